@@ -1,0 +1,1 @@
+// Keeps the game library non-empty while the game has no sources of its own yet.
