@@ -1,0 +1,87 @@
+#include "engine/core/JobHandler.h"
+
+#include "engine/core/Console.h"
+#include "engine/core/FatalError.h"
+
+void cWorker::DoJob(cJob*)
+{
+}
+
+cJobHandler::cJobHandler()
+{
+    hasThread = thread.Start(ThreadLoop, this, platform::ThreadPriority::BelowNormal);
+    if (!hasThread)
+    {
+        FatalError("JobHandler: Unable to create the JobHandler thread.");
+        return;
+    }
+    cConsole::Log("JobHandler: Initialized.", 0, "", "");
+}
+
+cJobHandler::~cJobHandler()
+{
+    Stop();
+    for (cJob* job : jobs)
+        delete job;
+    jobs.Clear();
+    jobCount.store(0);
+}
+
+void cJobHandler::AddJob(cWorker* worker, int number, const cString& text)
+{
+    if (!hasThread)
+    {
+        cConsole::Log("Cannot queue job '" + text + "'. No job thread.", 4, "", "");
+        return;
+    }
+    cJob* job = ZNEW cJob();
+    job->Set(false, "Job", number, text);
+    job->worker = worker;
+    platform::ScopedLock<platform::Lock> guard(lock);
+    jobs.Add(job);
+    jobCount.store(jobs.GetCount());
+}
+
+void cJobHandler::Wait() const
+{
+    if (GetJobCount() > 0)
+        platform::Sleep(BusySleepMs);
+}
+
+void cJobHandler::Stop()
+{
+    stop.store(true);
+    if (!IsJobThread())
+        thread.Join();
+}
+
+void cJobHandler::ThreadLoop(void* handler)
+{
+    cJobHandler* self = static_cast<cJobHandler*>(handler);
+    while (!self->stop.load())
+    {
+        if (!self->RunFirstJob())
+            platform::Sleep(IdleSleepMs);
+    }
+}
+
+bool cJobHandler::RunFirstJob()
+{
+    cJob* job;
+    {
+        platform::ScopedLock<platform::Lock> guard(lock);
+        if (jobs.GetCount() == 0)
+            return false;
+        job = jobs[0];
+    }
+    // No lock while the job runs, so that it can queue further jobs.
+    if (job->worker != nullptr)
+        job->worker->DoJob(job);
+    {
+        platform::ScopedLock<platform::Lock> guard(lock);
+        jobs.RemoveAt(0);
+        jobCount.store(jobs.GetCount());
+    }
+    delete job;
+    return true;
+}

@@ -1,0 +1,262 @@
+#include "engine/core/Console.h"
+#include "engine/core/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_logged;
+
+void CaptureLine(const cString& line)
+{
+    g_logged.push_back(static_cast<const char*>(line));
+}
+
+// Every test runs in a fresh temporary working folder, with the user folder inside it.
+class FileSystemTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previousFolder = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-fs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        std::filesystem::current_path(folder);
+        userFolder = folder + "/home";
+        setenv("ZARN_USER_DATA_PATH", userFolder.c_str(), 1);
+
+        g_logged.clear();
+        console = new cConsole();
+        console->Init();
+        console->SetLineSink(CaptureLine);
+        g_console = console;
+        fileSystem = new cFileSystem();
+    }
+
+    void TearDown() override
+    {
+        delete fileSystem;
+        delete console;
+        unsetenv("ZARN_USER_DATA_PATH");
+        std::filesystem::current_path(previousFolder);
+        std::filesystem::remove_all(folder);
+    }
+
+    static void Make(const std::string& path, const std::string& text)
+    {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty())
+            std::filesystem::create_directories(parent);
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static std::string Text(cFS_File* file)
+    {
+        std::string text(file->GetSize(), '\0');
+        file->Seek(0);
+        file->Read(text.data(), file->GetSize());
+        return text;
+    }
+
+    std::string previousFolder;
+    std::string folder;
+    std::string userFolder;
+    cConsole* console = nullptr;
+    cFileSystem* fileSystem = nullptr;
+};
+
+TEST_F(FileSystemTest, PathsNameTheirRootByTheirFirstCharacter)
+{
+    struct Case
+    {
+        const char* path;
+        std::string expectedPath;
+        std::string onDisk;
+    };
+    const Case cases[] = {
+        // The data and the scripts spell folders in any case.
+        {"Scripts/x", "Data/Scripts/x", "data/scripts/X"},
+        {"@TovinGames\\Moltara\\config.zsc", userFolder + "/TovinGames\\Moltara\\config.zsc",
+            userFolder + "/TovinGames/Moltara/config.zsc"},
+        {"#profile1.zsc", "User/profile1.zsc", "User/profile1.zsc"},
+        {"Worlds/Meadow.zsc", "Data/Worlds/Meadow.zsc", "Data/Worlds/Meadow.zsc"},
+    };
+    for (const Case& c : cases)
+    {
+        Make(c.onDisk, c.path);
+        cFS_File* file = fileSystem->Open(c.path);
+        EXPECT_STREQ(file->GetPath(), c.expectedPath.c_str());
+        EXPECT_TRUE(file->Exists()) << c.path;
+        EXPECT_TRUE(file->IsWritable());
+        EXPECT_EQ(Text(file), c.path);
+        // Written back, the bytes replace the file found, whatever its case.
+        file->Seek(0);
+        file->Free();
+        EXPECT_TRUE(file->WriteLine("new"));
+        EXPECT_TRUE(fileSystem->CloseFile(file));
+        EXPECT_EQ(Contents(c.onDisk), "new\r\n") << c.path;
+    }
+    EXPECT_FALSE(std::filesystem::exists("Data/Scripts"));
+}
+
+TEST_F(FileSystemTest, LinesEndOnlyAtCarriageReturnLineFeed)
+{
+    std::filesystem::create_directories("Data/Scripts");
+    cFS_File* created = fileSystem->Open("Scripts/new.zsc");
+    EXPECT_FALSE(created->Exists());
+    EXPECT_TRUE(created->WriteLine("first"));
+    EXPECT_TRUE(created->WriteLine("second"));
+    EXPECT_TRUE(fileSystem->CloseFile(created));
+    EXPECT_FALSE(fileSystem->CloseFile(created)); // no longer listed: left alone
+    EXPECT_EQ(Contents("Data/Scripts/new.zsc"), "first\r\nsecond\r\n");
+
+    Make("Data/lines.zsc", "one\r\ntwo\nstill two\r\n\r\nlone\rcr\r\nlast");
+    cFS_File* file = fileSystem->Open("lines.zsc");
+    std::vector<std::string> lines;
+    while (!file->Eof())
+        lines.push_back(static_cast<const char*>(file->ReadLine()));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two\nstill two", "", "lone\rcr", "last"}));
+    EXPECT_STREQ(file->ReadLine(), "");
+    fileSystem->CloseFile(file);
+}
+
+TEST_F(FileSystemTest, PathsLeavingTheirRootAreRefused)
+{
+    Make("outside.zsc", "secret");
+    struct Case
+    {
+        const char* path;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"../outside.zsc", "Data/../outside.zsc"},
+        {"Worlds\\..\\..\\outside.zsc", "Data/Worlds\\..\\..\\outside.zsc"},
+        {"#../outside.zsc", "User/../outside.zsc"},
+        {"@../../outside.zsc", userFolder + "/../../outside.zsc"},
+    };
+    for (const Case& c : cases)
+    {
+        g_logged.clear();
+        cFS_File* file = fileSystem->Open(c.path);
+        EXPECT_FALSE(file->Exists()) << c.path;
+        EXPECT_FALSE(file->IsWritable());
+        EXPECT_FALSE(file->Write("x", 1));
+        EXPECT_TRUE(fileSystem->CloseFile(file));
+        EXPECT_EQ(g_logged, std::vector<std::string>{
+                                "FileSystem[FILESYSTEM]: Warning: Cannot open file '" + c.shown + "'. Outside its folder."});
+    }
+    EXPECT_EQ(Contents("outside.zsc"), "secret");
+}
+
+TEST_F(FileSystemTest, FailedWriteKeepsTheOldFileAndSaysSo)
+{
+    Make("User/profile1.zsc", "old profile");
+    cFS_File* file = fileSystem->Open("#profile1.zsc");
+    file->Free();
+    const std::string replacement(4096, 'n');
+    ASSERT_TRUE(file->Write(replacement.data(), static_cast<int>(replacement.size())));
+
+    // The system refuses to let any file grow past 8 bytes, so the new file cannot be written.
+    rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 8;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    g_logged.clear();
+    const bool flushed = file->Flush();
+    const bool closed = fileSystem->CloseFile(file);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_FALSE(closed); // still unwritten when closed
+    EXPECT_EQ(Contents("User/profile1.zsc"), "old profile");
+    EXPECT_EQ(g_logged, std::vector<std::string>(2, "FileSystem[FILESYSTEM]: Error: Cannot write file 'User/profile1.zsc'."));
+}
+
+TEST_F(FileSystemTest, ReadOnlyFilesAreRefusedEvenForTheSuperuser)
+{
+    Make("Data/Worlds/locked.zsc", "kept");
+    chmod("Data/Worlds/locked.zsc", 0444);
+    cFS_File* file = fileSystem->Open("Worlds/locked.zsc");
+    EXPECT_TRUE(file->Exists());
+    EXPECT_FALSE(file->IsWritable());
+    EXPECT_EQ(Text(file), "kept");
+    EXPECT_FALSE(file->WriteLine("lost"));
+    EXPECT_TRUE(fileSystem->CloseFile(file));
+    EXPECT_EQ(Contents("Data/Worlds/locked.zsc"), "kept");
+}
+
+TEST_F(FileSystemTest, ShortReadsFailAndZeroWhatIsMissing)
+{
+    Make("Data/Models/short.z3d", std::string("\x01\x02\x03\x04\x05\x06", 6));
+    cFS_File* file = fileSystem->Open("Models/short.z3d");
+    int value = -1;
+    EXPECT_TRUE(file->ReadInt(&value));
+    EXPECT_EQ(value, 0x04030201);
+    EXPECT_FALSE(file->ReadInt(&value)); // two bytes left
+    EXPECT_EQ(value, 0x0605);
+    EXPECT_TRUE(file->Eof());
+    char bytes[3] = {'x', 'x', 'x'};
+    EXPECT_FALSE(file->Read(bytes, 3));
+    EXPECT_EQ(std::string(bytes, 3), std::string(3, '\0'));
+    EXPECT_FALSE(file->ReadAt(4, bytes, 3));
+    EXPECT_EQ(std::string(bytes, 3), std::string("\x05\x06\0", 3));
+    EXPECT_TRUE(file->ReadAt(0, bytes, 2));
+
+    // A missing file holds nothing to read.
+    cFS_File* missing = fileSystem->Open("Models/missing.z3d");
+    EXPECT_FALSE(missing->ReadInt(&value));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(FileSystemTest, WriteAfterSeekPastTheEndZeroesTheGap)
+{
+    Make("Data/gap.bin", "ab");
+    cFS_File* file = fileSystem->Open("gap.bin");
+    file->Seek(5);
+    EXPECT_TRUE(file->Write("cd", 2));
+    EXPECT_EQ(file->GetSize(), 7);
+    file->Seek(0);
+    EXPECT_TRUE(file->Write("A", 1)); // overwrites from the position, the rest stays
+    EXPECT_TRUE(fileSystem->CloseFile(file));
+    EXPECT_EQ(Contents("Data/gap.bin"), std::string("Ab\0\0\0cd", 7));
+}
+
+TEST_F(FileSystemTest, FilesStillOpenAtShutdownAreWrittenAndReported)
+{
+    std::filesystem::create_directories("User");
+    cFS_File* file = fileSystem->Open("#unsaved.zsc");
+    file->WriteLine("kept");
+    fileSystem->Open("Scripts/read.zsc");
+    g_logged.clear();
+    fileSystem->Shutdown();
+    EXPECT_EQ(Contents("User/unsaved.zsc"), "kept\r\n");
+    EXPECT_EQ(g_logged, (std::vector<std::string>{
+                            "FileSystem[FILESYSTEM]: Warning: File 'User/unsaved.zsc' still open at shut-down. Closed.",
+                            "FileSystem[FILESYSTEM]: Warning: File 'Data/Scripts/read.zsc' still open at shut-down. Closed.",
+                        }));
+}
+
+} // namespace
