@@ -1,0 +1,100 @@
+// The message queue of the game's window. Peek takes one message at a time, as the message loop
+// wants it. When the queue is empty it is refilled: SDL's events of the attached window turned into
+// messages (Message.h), in their order, then the world editor's lines; on the way the
+// single-instance guard is polled, and the window is shown and raised when a second start of the
+// game asked for it. Messages given to Post join the queue at its end.
+//
+// The window itself belongs to the screen, which attaches it when it has made it and detaches it
+// before it destroys it. Without a window the pump still hands out posted messages and editor
+// lines, SDL's request to end the process still becomes Close, and the window queries answer
+// "not minimised, not in front".
+//
+// The screen saver is kept off while the window is in front. The window is in front when it has the
+// input focus; on a display without a window manager (offscreen, dummy, a bare X server) nothing
+// hands out the focus, so there the window counts as in front while it is shown.
+//
+// Main thread only, like SDL's event and window calls.
+#pragma once
+
+#include "platform/window/Message.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace platform
+{
+
+class EditorSocket;
+class SingleInstance;
+
+class MessagePump
+{
+public:
+    MessagePump();
+    ~MessagePump();
+    MessagePump(const MessagePump&) = delete;
+    MessagePump& operator=(const MessagePump&) = delete;
+
+    // Takes the window whose events become messages; null detaches it. Events of any other window
+    // are dropped.
+    void AttachWindow(SDL_Window* window);
+    SDL_Window* GetWindow() const { return window; }
+
+    // Lines of this link become EditorLine messages (null: none). The link stays the caller's.
+    void SetEditorSocket(EditorSocket* link) { editor = link; }
+    // This guard's show requests show and raise the window (null: none). Stays the caller's.
+    void SetSingleInstance(SingleInstance* guard) { instance = guard; }
+
+    // Takes the next message into *message; false when the queue is empty.
+    bool Peek(Message* message);
+    // Queues a message behind those already queued; an EditorLine's text is copied.
+    void Post(const Message& message);
+
+    // The window's state as the last Peek saw it.
+    bool IsMinimised() const;
+    bool IsForeground() const;
+
+    // Window actions; nothing happens without a window.
+    void ShowWindow();
+    void HideWindow();
+    // Restores the window when it is minimised, shows it and brings it to the front.
+    void BringToFront();
+
+    // Asks for one MouseLeave when the pointer next leaves the window. False without a window.
+    bool RequestLeaveNotice();
+    // Shows or hides the system's mouse cursor over the window.
+    void SetSystemCursorVisible(bool visible);
+
+private:
+    struct Queued
+    {
+        Message message;
+        std::string text;
+    };
+
+    void Gather();
+    void Translate(const SDL_Event& event);
+    void TranslateWindowEvent(const SDL_WindowEvent& event);
+    void TranslateText(const char* utf8);
+    void TranslateKey(const SDL_KeyboardEvent& event);
+    void TranslateMotion(const SDL_MouseMotionEvent& event);
+    void Push(const Message& message, const char* text = nullptr);
+    bool IsOurs(std::uint32_t windowId) const { return window != nullptr && windowId == windowIdentity; }
+    bool IsShown() const;
+    void UpdateScreenSaver();
+
+    SDL_Window* window = nullptr;
+    std::uint32_t windowIdentity = 0;
+    bool focused = false;
+    bool minimised = false;
+    bool leaveRequested = false;
+    bool windowManaged = true;
+    EditorSocket* editor = nullptr;
+    SingleInstance* instance = nullptr;
+    std::deque<Queued> queue;
+    std::string currentText;
+};
+
+} // namespace platform

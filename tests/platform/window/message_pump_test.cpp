@@ -1,0 +1,257 @@
+// The message pump: SDL events of the attached window become the window procedure's messages.
+#include "platform/window/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string Describe(const platform::Message& message)
+{
+    using platform::MessageKind;
+    switch (message.kind)
+    {
+    case MessageKind::Close:
+        return "close";
+    case MessageKind::MouseMove:
+        return "move " + std::to_string(message.x) + " " + std::to_string(message.y);
+    case MessageKind::ButtonDown:
+        return "down " + std::to_string(message.button);
+    case MessageKind::ButtonUp:
+        return "up " + std::to_string(message.button);
+    case MessageKind::Wheel:
+        return "wheel " + std::to_string(message.wheelDelta);
+    case MessageKind::Char:
+        return "char " + std::to_string(message.character);
+    case MessageKind::Activate:
+        return "activate " + std::to_string(message.active ? 1 : 0);
+    case MessageKind::Restore:
+        return "restore";
+    case MessageKind::MouseLeave:
+        return "leave";
+    case MessageKind::EditorLine:
+        return std::string("line ") + message.line;
+    case MessageKind::Quit:
+        return "quit " + std::to_string(message.exitCode);
+    }
+    return "?";
+}
+
+// Every message the pump has now, described and joined with "|".
+std::string Drain(platform::MessagePump& pump)
+{
+    std::string all;
+    platform::Message message;
+    while (pump.Peek(&message))
+        all += (all.empty() ? "" : "|") + Describe(message);
+    return all;
+}
+
+SDL_Event WindowEvent(Uint32 window, Uint8 which)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = window;
+    event.window.event = which;
+    return event;
+}
+
+SDL_Event Motion(Uint32 window, int x, int y)
+{
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = window;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event Button(Uint32 window, Uint32 type, Uint8 button)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.button.windowID = window;
+    event.button.button = button;
+    return event;
+}
+
+SDL_Event Wheel(Uint32 window, int x, int y, Uint32 direction)
+{
+    SDL_Event event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = window;
+    event.wheel.x = x;
+    event.wheel.y = y;
+    event.wheel.direction = direction;
+    return event;
+}
+
+SDL_Event Text(Uint32 window, const char* utf8)
+{
+    SDL_Event event = {};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = window;
+    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
+    return event;
+}
+
+SDL_Event Key(Uint32 window, SDL_Keycode key)
+{
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = window;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event QuitEvent()
+{
+    SDL_Event event = {};
+    event.type = SDL_QUIT;
+    return event;
+}
+
+class MessagePumpTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+        window = SDL_CreateWindow("pump test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(nullptr, window) << SDL_GetError();
+        id = SDL_GetWindowID(window);
+        pump.AttachWindow(window);
+        Drain(pump);
+    }
+
+    void TearDown() override
+    {
+        pump.AttachWindow(nullptr);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    std::string PushAndDrain(const std::vector<SDL_Event>& events)
+    {
+        for (SDL_Event event : events)
+            SDL_PushEvent(&event);
+        return Drain(pump);
+    }
+
+    platform::MessagePump pump;
+    SDL_Window* window = nullptr;
+    Uint32 id = 0;
+};
+
+TEST_F(MessagePumpTest, EventsBecomeTheWindowProceduresMessages)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<SDL_Event> events;
+        const char* expected;
+    };
+    const Uint32 other = id + 1;
+    const Case cases[] = {
+        {"pointer in window pixels, signed", {Motion(id, 10, -5)}, "move 10 -5"},
+        {"buttons 0 left, 1 middle, 2 right; side buttons ignored",
+         {Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE),
+          Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1),
+          Button(id, SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT)},
+         "down 0|down 1|down 2|up 2"},
+        {"wheel 120 per notch, flipped devices turned back, sideways ignored",
+         {Wheel(id, 0, 1, SDL_MOUSEWHEEL_NORMAL), Wheel(id, 0, -2, SDL_MOUSEWHEEL_NORMAL),
+          Wheel(id, 0, 1, SDL_MOUSEWHEEL_FLIPPED), Wheel(id, 3, 0, SDL_MOUSEWHEEL_NORMAL)},
+         "wheel 120|wheel -240|wheel -120"},
+        {"text as UTF-16 units, a surrogate pair beyond the basic plane",
+         {Text(id, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")},
+         "char 97|char 233|char 8364|char 55357|char 56832"},
+        {"malformed UTF-8 is skipped", {Text(id, "\xC3x\xFF")}, "char 120"},
+        {"control keys type their characters, other keys nothing",
+         {Key(id, SDLK_BACKSPACE), Key(id, SDLK_TAB), Key(id, SDLK_RETURN), Key(id, SDLK_KP_ENTER),
+          Key(id, SDLK_ESCAPE), Key(id, SDLK_a)},
+         "char 8|char 9|char 13|char 13|char 27"},
+        {"activation both ways",
+         {WindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED), WindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST)},
+         "activate 1|activate 0"},
+        {"restore and maximise ask for the window; minimising says nothing",
+         {WindowEvent(id, SDL_WINDOWEVENT_MINIMIZED), WindowEvent(id, SDL_WINDOWEVENT_RESTORED),
+          WindowEvent(id, SDL_WINDOWEVENT_MAXIMIZED)},
+         "restore|restore"},
+        {"one close per request, from the window or from the process",
+         {WindowEvent(id, SDL_WINDOWEVENT_CLOSE), QuitEvent(), WindowEvent(id, SDL_WINDOWEVENT_CLOSE)},
+         "close|close|close"},
+        {"leaving without a leave request", {WindowEvent(id, SDL_WINDOWEVENT_LEAVE)}, ""},
+        {"another window's events",
+         {WindowEvent(other, SDL_WINDOWEVENT_CLOSE), Motion(other, 1, 1), Text(other, "x"), Key(other, SDLK_TAB),
+          Button(other, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)},
+         ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, PushAndDrain(c.events)) << c.what;
+}
+
+TEST_F(MessagePumpTest, LeaveIsReportedOncePerRequest)
+{
+    ASSERT_TRUE(pump.RequestLeaveNotice());
+    EXPECT_EQ("move 3 4|leave",
+              PushAndDrain({Motion(id, 3, 4), WindowEvent(id, SDL_WINDOWEVENT_LEAVE)}));
+    EXPECT_EQ("", PushAndDrain({WindowEvent(id, SDL_WINDOWEVENT_ENTER), WindowEvent(id, SDL_WINDOWEVENT_LEAVE)}));
+}
+
+TEST_F(MessagePumpTest, MinimisedAndForegroundFollowTheWindow)
+{
+    // The offscreen display has no window manager: shown means in front.
+    EXPECT_FALSE(pump.IsForeground());
+    pump.ShowWindow();
+    EXPECT_TRUE(pump.IsForeground());
+
+    PushAndDrain({WindowEvent(id, SDL_WINDOWEVENT_MINIMIZED)});
+    EXPECT_TRUE(pump.IsMinimised());
+    PushAndDrain({WindowEvent(id, SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_FALSE(pump.IsMinimised());
+
+    pump.HideWindow();
+    EXPECT_FALSE(pump.IsForeground());
+    pump.BringToFront();
+    EXPECT_TRUE(pump.IsForeground());
+
+    pump.AttachWindow(nullptr);
+    EXPECT_FALSE(pump.IsForeground());
+    EXPECT_FALSE(pump.IsMinimised());
+    EXPECT_FALSE(pump.RequestLeaveNotice());
+    EXPECT_EQ("", PushAndDrain({Motion(id, 1, 2), WindowEvent(id, SDL_WINDOWEVENT_CLOSE)}));
+    EXPECT_EQ("close", PushAndDrain({QuitEvent()}));
+}
+
+TEST(MessagePumpWithoutSdl, PostedMessagesComeBackInOrderWithTheirText)
+{
+    platform::MessagePump pump;
+    std::string text = "echo hi";
+    platform::Message line;
+    line.kind = platform::MessageKind::EditorLine;
+    line.line = text.c_str();
+    pump.Post(line);
+    text = "changed after posting";
+    platform::Message quit;
+    quit.kind = platform::MessageKind::Quit;
+    quit.exitCode = 3;
+    pump.Post(quit);
+
+    platform::Message message;
+    ASSERT_TRUE(pump.Peek(&message));
+    EXPECT_EQ("line echo hi", Describe(message));
+    ASSERT_TRUE(pump.Peek(&message));
+    EXPECT_EQ("quit 3", Describe(message));
+    EXPECT_EQ(nullptr, message.line);
+    EXPECT_FALSE(pump.Peek(&message));
+    EXPECT_FALSE(pump.IsForeground());
+}
+
+} // namespace
