@@ -3,6 +3,18 @@
 namespace platform
 {
 
+void SpinLock::SpinThenWait()
+{
+    const int spinsBeforeWaiting = 100;
+    for (int spin = 0; spin < spinsBeforeWaiting; ++spin)
+    {
+        __builtin_ia32_pause();
+        if (mutex.try_lock())
+            return;
+    }
+    mutex.lock();
+}
+
 void RecursiveLock::Enter()
 {
     Reacquire(1);

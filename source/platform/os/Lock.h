@@ -25,6 +25,31 @@ private:
     std::mutex mutex;
 };
 
+// A lock for structures held only for a few instructions at a time (the memory manager's pools): a
+// waiter first spins briefly, trying again, before it falls asleep in the kernel, so the short
+// critical sections of two busy threads do not turn into sleeps and wake-ups. Uncontended it costs
+// what a Lock costs. Like Lock it is constant-initialised and trivially destructible, so a global one
+// works before and after every other object.
+class SpinLock
+{
+public:
+    SpinLock() = default;
+    SpinLock(const SpinLock&) = delete;
+    SpinLock& operator=(const SpinLock&) = delete;
+
+    void Enter()
+    {
+        if (!mutex.try_lock())
+            SpinThenWait();
+    }
+    void Leave() { mutex.unlock(); }
+
+private:
+    void SpinThenWait();
+
+    std::mutex mutex;
+};
+
 class RecursiveLock
 {
 public:
