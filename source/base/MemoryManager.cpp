@@ -189,7 +189,7 @@ public:
         if (!file)
             return kFileNameCapacity;
         RecentFile& recent = recentFiles[RecentSlot(file)];
-        if (recent.file == file)
+        if (recent.file == file && SameFileName(fileNames[recent.index], file))
             return recent.index;
         int index = FindFile(file);
         if (index == kFileNameCapacity)
@@ -213,8 +213,8 @@ private:
     char fileNames[kFileNameCapacity][kFileNameLength] = {};
 
     // The addresses of names recently registered, each with its entry: a name asked for again from the
-    // same address (the callers pass __FILE__ literals, whose text never changes) costs one pointer
-    // comparison instead of a walk through the table.
+    // same address (a __FILE__ literal) costs one comparison instead of a walk through the table. The
+    // comparison keeps the answer that of the walk even when the text at an address has changed.
     struct RecentFile
     {
         const char* file;
