@@ -1,0 +1,14 @@
+// A surface: something drawing can go into or be copied from (the device's back buffer, a level of a
+// render-target texture). Only its identity and reference count are visible to callers.
+#pragma once
+
+#include "platform/gfx/GfxObject.h"
+
+namespace platform {
+
+class cGfxSurface : public cGfxObject {
+protected:
+    cGfxSurface() = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// The device over OpenGL 2.1 (compatibility profile) in an SDL window.
+//
+// Drawing goes into a framebuffer object, the back buffer, drawn upside down so that its row 0 is the top
+// row of the picture: read-backs, copies and scissor rectangles then use top-left coordinates. Present
+// flips and stretches it into the window. Matrices load unchanged; the projection gets the depth fix-up
+// z' = 2z - w (depth 0..w becomes GL's -w..w), the flip, and half a pixel of shift so that pixel centres
+// sit on whole coordinates. Eye space is mirrored in z (right-handed for GL); lighting and fog distances
+// are unchanged by the mirror.
+//
+// GL is called only on the thread that created the device.
+#pragma once
+
+#include "platform/gfx/GfxDevice.h"
+#include "platform/gfx/GfxRules.h"
+#include "platform/gfx/GlLightSet.h"
+
+#include <thread>
+
+typedef void* SDL_GLContext;
+
+namespace platform {
+
+class cGlSurface;
+
+class cGlDevice : public cGfxDevice {
+public:
+    // Creates the context and the back buffer for one creation attempt; null with *result set on failure.
+    static cGlDevice* Create(SDL_Window* focusWindow, cGfxPresentParams* params, uint32_t desktopFormat,
+                             int32_t* result);
+
+    int32_t TestDevice() override;
+    int32_t Reset(cGfxPresentParams* params) override;
+    int32_t Present() override;
+    int32_t BeginDrawing() override;
+    int32_t EndDrawing() override;
+    int32_t Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+    int32_t SetState(uint32_t state, uint32_t value) override;
+    int32_t SetFilter(uint32_t stage, uint32_t kind, uint32_t value) override;
+    int32_t SetStageState(uint32_t stage, uint32_t state, uint32_t value) override;
+    int32_t SetMatrix(uint32_t kind, const float matrix[16]) override;
+    int32_t SetMaterial(const cGfxMaterial* material) override;
+    int32_t SetLight(uint32_t index, const cGfxLight* light) override;
+    int32_t EnableLight(uint32_t index, bool enable) override;
+    int32_t BindTexture(uint32_t stage, cGfxTexture* texture) override;
+    int32_t SetScissor(const cGfxRect* rect) override;
+    int32_t SetVertexFormat(uint32_t vertexFormat) override;
+    int32_t DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                        const void* indexData, uint32_t indexFormat, const void* vertexData,
+                        uint32_t vertexStride) override;
+    int32_t GetTarget(cGfxSurface** surface) override;
+    int32_t GetBackBuffer(cGfxSurface** surface) override;
+    int32_t SetTarget(cGfxSurface* surface) override;
+
+    int GetBackBufferWidth() const { return m_width; }
+    int GetBackBufferHeight() const { return m_height; }
+    // Copies the back buffer as RGBA bytes, top row first, into width x height x 4 bytes.
+    void ReadBackBuffer(unsigned char* rgba) const;
+
+    static constexpr uint32_t kStageCount = 8;
+
+private:
+    cGlDevice(SDL_Window* window, SDL_GLContext context, uint32_t desktopFormat);
+    ~cGlDevice() override;
+
+    void AssertMainThread() const;
+    int32_t ChooseParams(const cGfxPresentParams& asked, cGfxPresentParams* chosen) const;
+    bool ApplyWindowMode(const cGfxPresentParams& params);
+    int32_t BuildBackBuffer(const cGfxPresentParams& params);
+    void DeleteBackBuffer();
+    void ResetState();
+    void ApplyRenderState(uint32_t state, uint32_t value);
+    void ApplyAlphaTest();
+    void ApplyBlend();
+    void ApplyCull();
+    void ApplyFog();
+    void SendMaterial();
+    void UpdateColorMaterial();
+    void UpdateVertexArrays(const void* vertices, uint32_t stride);
+    void FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
+    void LoadProjection();
+    void LoadModelView();
+    void BindRenderTarget(cGlSurface* target);
+
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+    std::thread::id m_mainThread;
+    uint32_t m_desktopFormat;
+    bool m_fullScreen = false;
+
+    unsigned m_frameBuffer = 0;
+    unsigned m_colorBuffer = 0;
+    unsigned m_depthBuffer = 0;
+    int m_width = 0;
+    int m_height = 0;
+    cGlSurface* m_backBuffer = nullptr;
+    cGlSurface* m_renderTarget = nullptr;
+    bool m_drawing = false;
+
+    uint32_t m_renderStates[256] = {};
+    uint32_t m_filters[kStageCount][3] = {};  // by filter kind - FilterKind::Mag
+    uint32_t m_stageStates[kStageCount][33] = {};
+    cGfxTexture* m_textures[kStageCount] = {};
+
+    float m_world[16];
+    float m_view[16];
+    float m_projection[16];
+    float m_textureMatrices[kStageCount][16];
+    bool m_projectionDirty = true;
+    bool m_modelViewDirty = true;
+
+    cGfxMaterial m_material;
+    unsigned m_colorMaterialMode = 0;  // the GL property tracking the vertex colour, 0 for none
+    cGlLightSet m_lights;
+
+    cVertexLayout m_layout;
+};
+
+}  // namespace platform

@@ -1,0 +1,315 @@
+#include "platform/gfx/RecordingDevice.h"
+
+#include "platform/gfx/GfxRules.h"
+#include "platform/gfx/GfxTexture.h"
+#include "platform/gfx/RecordingSystem.h"
+
+#include <cstring>
+
+namespace platform {
+
+cRecordingDevice::cRecordingDevice(cRecordingSystem* system, const cGfxPresentParams& params)
+    : m_system(system), m_params(params), m_backBuffer(new cRecordingSurface("BackBuffer"))
+{
+    m_system->AddRef();
+    m_backBuffer->AddRef();
+    m_renderTarget = m_backBuffer;
+}
+
+cRecordingDevice::~cRecordingDevice()
+{
+    ReleaseBindings();
+    m_renderTarget->Release();
+    m_backBuffer->Release();
+    m_system->Forget(this);
+    m_system->Release();
+}
+
+void cRecordingDevice::ReleaseBindings()
+{
+    for (cGfxTexture*& texture : m_textures) {
+        if (texture)
+            texture->Release();
+        texture = nullptr;
+    }
+}
+
+std::vector<cRecordedCall> cRecordingDevice::GetCalls() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_calls;
+}
+
+std::vector<std::string> cRecordingDevice::GetCallTexts() const
+{
+    std::vector<std::string> texts;
+    for (const cRecordedCall& call : GetCalls())
+        texts.push_back(call.Text());
+    return texts;
+}
+
+void cRecordingDevice::ClearCalls()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.clear();
+}
+
+cRecordedCall cRecordingDevice::Call(eGfxCall call, uint32_t a0, uint32_t a1, uint32_t a2) const
+{
+    cRecordedCall record;
+    record.call = call;
+    record.args[0] = a0;
+    record.args[1] = a1;
+    record.args[2] = a2;
+    return record;
+}
+
+int32_t cRecordingDevice::Record(cRecordedCall call)
+{
+    const int32_t result = call.result;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.push_back(std::move(call));
+    return result;
+}
+
+// Surfaces by their own label, other objects as "Object1", "Object2", ... in the order first seen.
+std::string cRecordingDevice::Label(const cGfxObject* object)
+{
+    if (!object)
+        return "null";
+    if (const cRecordingSurface* surface = dynamic_cast<const cRecordingSurface*>(object))
+        return surface->GetLabel();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_labels.find(object);
+    if (found == m_labels.end())
+        found = m_labels.emplace(object, "Object" + std::to_string(m_labels.size() + 1)).first;
+    return found->second;
+}
+
+int32_t cRecordingDevice::TestDevice()
+{
+    cRecordedCall call = Call(eGfxCall::TestDevice);
+    call.result = m_loss.Check();
+    return Record(call);
+}
+
+int32_t cRecordingDevice::Reset(cGfxPresentParams* params)
+{
+    cRecordedCall call = Call(eGfxCall::Reset);
+    if (!params) {
+        call.result = GfxResult::InvalidCall;
+        return Record(call);
+    }
+    call.params = *params;
+    cGfxPresentParams chosen;
+    call.result = m_system->Choose(*params, &chosen);
+    if (call.result == GfxResult::Ok)
+        call.result = m_loss.TakeResetResult();
+    if (call.result == GfxResult::Ok) {
+        // As on the GL device: bindings go, the back buffer becomes the target again.
+        ReleaseBindings();
+        m_backBuffer->AddRef();
+        m_renderTarget->Release();
+        m_renderTarget = m_backBuffer;
+        m_drawing = false;
+        m_vertexStride = 0;
+        m_params = chosen;
+        *params = chosen;
+        call.params = chosen;
+    }
+    return Record(call);
+}
+
+int32_t cRecordingDevice::Present()
+{
+    cRecordedCall call = Call(eGfxCall::Present);
+    call.result = m_loss.IsLost() ? GfxResult::DeviceLost : GfxResult::Ok;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::BeginDrawing()
+{
+    cRecordedCall call = Call(eGfxCall::BeginDrawing);
+    call.result = m_drawing ? GfxResult::InvalidCall : GfxResult::Ok;
+    m_drawing = true;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::EndDrawing()
+{
+    cRecordedCall call = Call(eGfxCall::EndDrawing);
+    call.result = m_drawing ? GfxResult::Ok : GfxResult::InvalidCall;
+    m_drawing = false;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil)
+{
+    cRecordedCall call = Call(eGfxCall::Clear, flags, color, stencil);
+    call.z = z;
+    if ((flags & ClearFlag::ZBuffer) && !m_params.hasDepthBuffer)
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetState(uint32_t state, uint32_t value)
+{
+    cRecordedCall call = Call(eGfxCall::SetState, state, value);
+    if (state >= 256)
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetFilter(uint32_t stage, uint32_t kind, uint32_t value)
+{
+    cRecordedCall call = Call(eGfxCall::SetFilter, stage, kind, value);
+    if (!IsOfferedFilter(stage, kind))
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetStageState(uint32_t stage, uint32_t state, uint32_t value)
+{
+    cRecordedCall call = Call(eGfxCall::SetStageState, stage, state, value);
+    if (!IsOfferedStageState(stage, state))
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetMatrix(uint32_t kind, const float matrix[16])
+{
+    cRecordedCall call = Call(eGfxCall::SetMatrix, kind);
+    if (matrix)
+        std::memcpy(call.matrix, matrix, sizeof(call.matrix));
+    if (!matrix || !IsOfferedMatrix(kind))
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetMaterial(const cGfxMaterial* material)
+{
+    cRecordedCall call = Call(eGfxCall::SetMaterial);
+    if (material)
+        call.material = *material;
+    else
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetLight(uint32_t index, const cGfxLight* light)
+{
+    cRecordedCall call = Call(eGfxCall::SetLight, index);
+    if (light)
+        call.light = *light;
+    call.result = CheckLight(index, light);
+    return Record(call);
+}
+
+int32_t cRecordingDevice::EnableLight(uint32_t index, bool enable)
+{
+    cRecordedCall call = Call(eGfxCall::EnableLight, index, enable ? 1 : 0);
+    if (index >= kLightCount)
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::BindTexture(uint32_t stage, cGfxTexture* texture)
+{
+    cRecordedCall call = Call(eGfxCall::BindTexture, stage);
+    call.object = Label(texture);
+    if (stage >= kStageCount) {
+        call.result = GfxResult::InvalidCall;
+        return Record(call);
+    }
+    if (texture)
+        texture->AddRef();
+    if (m_textures[stage])
+        m_textures[stage]->Release();
+    m_textures[stage] = texture;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetScissor(const cGfxRect* rect)
+{
+    cRecordedCall call = Call(eGfxCall::SetScissor);
+    if (rect)
+        call.rect = *rect;
+    if (!rect || rect->right < rect->left || rect->bottom < rect->top)
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetVertexFormat(uint32_t vertexFormat)
+{
+    cRecordedCall call = Call(eGfxCall::SetVertexFormat, vertexFormat);
+    const cVertexLayout layout = VertexLayoutOf(vertexFormat);
+    m_vertexStride = layout.valid ? uint32_t(layout.stride) : 0;
+    if (!layout.valid && vertexFormat != 0)
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount,
+                                      uint32_t primitiveCount, const void* indexData, uint32_t indexFormat,
+                                      const void* vertexData, uint32_t vertexStride)
+{
+    cRecordedCall call = Call(eGfxCall::DrawIndexed, primitiveKind, minVertexIndex, vertexCount);
+    call.args[3] = primitiveCount;
+    call.args[4] = indexFormat;
+    call.args[5] = vertexStride;
+    cVertexLayout layout;
+    layout.valid = m_vertexStride != 0;
+    layout.stride = int(m_vertexStride);
+    call.result = CheckDraw(layout, primitiveKind, vertexCount, indexData, indexFormat, vertexData, vertexStride);
+    if (call.result == GfxResult::Ok) {
+        const unsigned char* vertices =
+            static_cast<const unsigned char*>(vertexData) + size_t(minVertexIndex) * vertexStride;
+        call.vertices.assign(vertices, vertices + size_t(vertexCount) * vertexStride);
+        const unsigned char* indices = static_cast<const unsigned char*>(indexData);
+        call.indices.assign(indices,
+                            indices + size_t(IndexCountOf(primitiveKind, primitiveCount)) * IndexSizeOf(indexFormat));
+    }
+    return Record(call);
+}
+
+int32_t cRecordingDevice::GetTarget(cGfxSurface** surface)
+{
+    cRecordedCall call = Call(eGfxCall::GetTarget);
+    if (!surface) {
+        call.result = GfxResult::InvalidCall;
+        return Record(call);
+    }
+    m_renderTarget->AddRef();
+    *surface = m_renderTarget;
+    call.object = Label(m_renderTarget);
+    return Record(call);
+}
+
+int32_t cRecordingDevice::GetBackBuffer(cGfxSurface** surface)
+{
+    cRecordedCall call = Call(eGfxCall::GetBackBuffer);
+    if (!surface) {
+        call.result = GfxResult::InvalidCall;
+        return Record(call);
+    }
+    m_backBuffer->AddRef();
+    *surface = m_backBuffer;
+    call.object = Label(m_backBuffer);
+    return Record(call);
+}
+
+int32_t cRecordingDevice::SetTarget(cGfxSurface* surface)
+{
+    cRecordedCall call = Call(eGfxCall::SetTarget);
+    call.object = Label(surface);
+    if (!dynamic_cast<cRecordingSurface*>(surface)) {
+        call.result = GfxResult::InvalidCall;
+        return Record(call);
+    }
+    surface->AddRef();
+    m_renderTarget->Release();
+    m_renderTarget = surface;
+    return Record(call);
+}
+
+}  // namespace platform

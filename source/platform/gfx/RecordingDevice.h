@@ -1,0 +1,86 @@
+// A device without a window or GPU that records every call with its arguments, for tests of what the
+// engine asks of the device (state caches, frame order, device loss). It answers as the GL device does:
+// the same argument checks, the same loss behaviour, the same surfaces.
+#pragma once
+
+#include "platform/gfx/GfxDevice.h"
+#include "platform/gfx/GfxSurface.h"
+#include "platform/gfx/RecordedCall.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class cRecordingSystem;
+
+// A surface of the recording device, known by its label in the recorded calls.
+class cRecordingSurface : public cGfxSurface {
+public:
+    explicit cRecordingSurface(const char* label) : m_label(label) {}
+    const std::string& GetLabel() const { return m_label; }
+
+private:
+    std::string m_label;
+};
+
+class cRecordingDevice : public cGfxDevice {
+public:
+    static constexpr uint32_t kStageCount = 8;
+    static constexpr uint32_t kLightCount = 8;
+
+    // The calls so far, oldest first, and their text forms (cRecordedCall::Text).
+    std::vector<cRecordedCall> GetCalls() const;
+    std::vector<std::string> GetCallTexts() const;
+    void ClearCalls();
+
+    int32_t TestDevice() override;
+    int32_t Reset(cGfxPresentParams* params) override;
+    int32_t Present() override;
+    int32_t BeginDrawing() override;
+    int32_t EndDrawing() override;
+    int32_t Clear(uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+    int32_t SetState(uint32_t state, uint32_t value) override;
+    int32_t SetFilter(uint32_t stage, uint32_t kind, uint32_t value) override;
+    int32_t SetStageState(uint32_t stage, uint32_t state, uint32_t value) override;
+    int32_t SetMatrix(uint32_t kind, const float matrix[16]) override;
+    int32_t SetMaterial(const cGfxMaterial* material) override;
+    int32_t SetLight(uint32_t index, const cGfxLight* light) override;
+    int32_t EnableLight(uint32_t index, bool enable) override;
+    int32_t BindTexture(uint32_t stage, cGfxTexture* texture) override;
+    int32_t SetScissor(const cGfxRect* rect) override;
+    int32_t SetVertexFormat(uint32_t vertexFormat) override;
+    int32_t DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                        const void* indexData, uint32_t indexFormat, const void* vertexData,
+                        uint32_t vertexStride) override;
+    int32_t GetTarget(cGfxSurface** surface) override;
+    int32_t GetBackBuffer(cGfxSurface** surface) override;
+    int32_t SetTarget(cGfxSurface* surface) override;
+
+private:
+    friend class cRecordingSystem;
+
+    cRecordingDevice(cRecordingSystem* system, const cGfxPresentParams& params);
+    ~cRecordingDevice() override;
+
+    cRecordedCall Call(eGfxCall call, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0) const;
+    int32_t Record(cRecordedCall call);
+    std::string Label(const cGfxObject* object);
+    void ReleaseBindings();
+
+    cRecordingSystem* m_system;
+    cGfxPresentParams m_params;
+    cRecordingSurface* m_backBuffer;
+    cGfxSurface* m_renderTarget;
+    cGfxTexture* m_textures[kStageCount] = {};
+    uint32_t m_vertexStride = 0;  // of the current layout, 0 when it is not drawable
+    bool m_drawing = false;
+
+    mutable std::mutex m_mutex;
+    std::vector<cRecordedCall> m_calls;
+    std::map<const cGfxObject*, std::string> m_labels;
+};
+
+}  // namespace platform
