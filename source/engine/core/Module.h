@@ -38,6 +38,14 @@ public:
     // Applies the property to the object after it was set: number 0 renames the module; other numbers
     // belong to subclasses and log a level-3 message here.
     virtual void CommitProperty(cProperty* property);
+    // The module's property lines as script ("sp" lines ending in CR LF, in descending sort-key
+    // order), "Name" included and locked properties left out, whatever the persistent flag.
+    virtual cString GetPropertyScript();
+    // Empty when the module is not persistent. Otherwise its property lines at the indent, "Name"
+    // left out, followed when recursive by one "> name" ... "<" block per written child (children in
+    // name order; cameras, particle holders, helpers and transient children are left out). Running
+    // the text with this module current restores the properties of the subtree.
+    virtual cString GetScript(const cString& indent, bool recursive);
 
     const cString& GetType() const { return type; }
     cModule* GetParent() const { return parent; }
