@@ -1,8 +1,9 @@
-// The program "moltara". Until the application object and its entry point exist, it only says so.
-#include <cstdio>
+// The program "moltara": the engine's entry point with the game as its application.
+#include "base/MemoryManager.h"
+#include "engine/core/WinMain.h"
+#include "game/Game.h"
 
 int main()
 {
-    std::printf("Moltara is built, but the game does not start yet: the application object is still to come.\n");
-    return 0;
+    return WinMain([]() -> cZarn* { return ZNEW cGame(); });
 }
