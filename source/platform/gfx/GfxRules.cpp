@@ -35,21 +35,72 @@ bool IsValidBehaviour(uint32_t behaviour)
            processing == CreateFlag::MixedVertexProcessing;
 }
 
-bool IsOfferedFilter(uint32_t stage, uint32_t kind)
+bool IsOfferedFilter(uint32_t stage, uint32_t kind, uint32_t value)
 {
-    return stage < 8 && kind >= FilterKind::Mag && kind <= FilterKind::Mip;
+    return stage < 8 && kind >= FilterKind::Mag && kind <= FilterKind::Mip && value <= TextureFilter::Linear;
 }
 
-bool IsOfferedStageState(uint32_t stage, uint32_t state)
+namespace {
+
+bool IsOfferedStageOp(uint32_t op)
 {
-    return stage < 8 && ((state >= StageState::ColorOp && state <= StageState::AlphaArg2) ||
-                         state == StageState::TexCoordIndex || state == StageState::TextureTransformFlags);
+    return (op >= StageOp::Disable && op <= StageOp::Modulate2x) || op == StageOp::BlendFactorAlpha;
+}
+
+}  // namespace
+
+bool IsOfferedStageState(uint32_t stage, uint32_t state, uint32_t value)
+{
+    if (stage >= 8)
+        return false;
+    switch (state) {
+    case StageState::ColorOp:
+    case StageState::AlphaOp: return IsOfferedStageOp(value);
+    case StageState::ColorArg1:
+    case StageState::ColorArg2:
+    case StageState::AlphaArg1:
+    case StageState::AlphaArg2: return value <= StageArg::TFactor;
+    case StageState::TexCoordIndex: {
+        const uint32_t generation = value & ~0xFFFFu;
+        return (value & 0xFFFFu) < 8 && (generation == 0 || generation == TexCoordIndex::SphereMap);
+    }
+    case StageState::TextureTransformFlags:
+        return value == TextureTransform::Disable || value == TextureTransform::Count2;
+    default: return false;
+    }
 }
 
 bool IsOfferedMatrix(uint32_t kind)
 {
     return kind == MatrixKind::World || kind == MatrixKind::View || kind == MatrixKind::Projection ||
            (kind >= MatrixKind::Texture0 && kind < MatrixKind::Texture0 + 8);
+}
+
+int32_t CheckTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                     uint32_t maxSize)
+{
+    if (width == 0 || height == 0 || width > maxSize || height > maxSize || levels != 1 || BytesPerPixelOf(format) == 0)
+        return GfxResult::InvalidCall;
+    switch (pool) {
+    case MemoryPool::Managed:
+        return usage == 0 || usage == TextureUsage::AutoGenMipmap ? GfxResult::Ok : GfxResult::InvalidCall;
+    case MemoryPool::Default:
+        if (usage == TextureUsage::RenderTarget)
+            return format == PixelFormat::A8 ? GfxResult::NotAvailable : GfxResult::Ok;
+        return usage == TextureUsage::Dynamic ? GfxResult::Ok : GfxResult::InvalidCall;
+    case MemoryPool::SystemMem: return usage == 0 ? GfxResult::Ok : GfxResult::InvalidCall;
+    default: return GfxResult::InvalidCall;
+    }
+}
+
+uint32_t BytesPerPixelOf(uint32_t format)
+{
+    switch (format) {
+    case PixelFormat::A8: return 1;
+    case PixelFormat::X8R8G8B8:
+    case PixelFormat::A8R8G8B8: return 4;
+    default: return 0;
+    }
 }
 
 int32_t CheckLight(uint32_t index, const cGfxLight* light)
@@ -82,6 +133,7 @@ cVertexLayout VertexLayoutOf(uint32_t vertexFormat)
     }
     if (texCount > 0) {
         layout.texCoords = offset;
+        layout.texCount = texCount;
         offset += int(texCount) * 8;
     }
     layout.stride = offset;

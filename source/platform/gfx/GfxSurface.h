@@ -1,5 +1,5 @@
 // A surface: something drawing can go into or be copied from (the device's back buffer, a level of a
-// render-target texture). Only its identity and reference count are visible to callers.
+// texture). Only its identity and reference count are visible to callers.
 #pragma once
 
 #include "platform/gfx/GfxObject.h"
@@ -9,6 +9,8 @@ namespace platform {
 class cGfxSurface : public cGfxObject {
 protected:
     cGfxSurface() = default;
+    // A level of a texture: its references are the texture's.
+    explicit cGfxSurface(cGfxObject* texture) : cGfxObject(texture) {}
 };
 
 }  // namespace platform

@@ -82,8 +82,9 @@ enum : uint32_t { Diffuse = 0, Current = 1, Texture = 2, TFactor = 3 };
 namespace TexCoordIndex {
 enum : uint32_t { SphereMap = 0x40000 };
 }
+// Disable ignores the stage's texture matrix; Count2 transforms the two texture coordinates by it.
 namespace TextureTransform {
-enum : uint32_t { Disable = 0 };
+enum : uint32_t { Disable = 0, Count2 = 2 };
 }
 
 // Transform slots: Texture0 + stage for the stage matrices.

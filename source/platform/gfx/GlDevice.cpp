@@ -1,10 +1,11 @@
 #include "platform/gfx/GlDevice.h"
 
-#include "platform/gfx/GfxTexture.h"
+#include "platform/gfx/GfxRules.h"
+#include "platform/gfx/GlDeletionList.h"
 #include "platform/gfx/GlHeaders.h"
 #include "platform/gfx/GlMatrix.h"
 #include "platform/gfx/GlSurface.h"
-#include "platform/gfx/GfxRules.h"
+#include "platform/gfx/GlTexture.h"
 
 #include <SDL2/SDL.h>
 
@@ -166,13 +167,19 @@ cGlDevice* cGlDevice::Create(SDL_Window* focusWindow, cGfxPresentParams* params,
 }
 
 cGlDevice::cGlDevice(SDL_Window* window, SDL_GLContext context, uint32_t desktopFormat)
-    : m_window(window), m_context(context), m_mainThread(std::this_thread::get_id()), m_desktopFormat(desktopFormat)
+    : m_window(window),
+      m_context(context),
+      m_mainThread(std::this_thread::get_id()),
+      m_desktopFormat(desktopFormat),
+      m_registry(std::make_shared<cGfxTextureRegistry>()),
+      m_deletions(std::make_shared<cGlDeletionList>(m_mainThread))
 {
     SetIdentityMatrix(m_world);
     SetIdentityMatrix(m_view);
     SetIdentityMatrix(m_projection);
-    for (float* m : m_textureMatrices)
-        SetIdentityMatrix(m);
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    m_maxTextureSize = uint32_t(size);
 }
 
 cGlDevice::~cGlDevice()
@@ -182,13 +189,13 @@ cGlDevice::~cGlDevice()
     SDL_Window* otherWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext otherContext = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(m_window, m_context);
-    for (cGfxTexture*& texture : m_textures) {
-        if (texture)
-            texture->Release();
-        texture = nullptr;
-    }
+    ReleaseBindings();
     if (m_renderTarget)
         m_renderTarget->Release();
+    m_renderTarget = nullptr;
+    // Textures that outlive the device lose their GL objects with the context.
+    m_deletions->DeleteAll();
+    m_registry->ForEach([](cGfxMemoryTexture* texture) { static_cast<cGlTexture*>(texture)->LeaveDevice(); });
     if (m_backBuffer) {
         m_backBuffer->Detach();
         m_backBuffer->Release();
@@ -256,9 +263,9 @@ int32_t cGlDevice::BuildBackBuffer(const cGfxPresentParams& params)
     m_width = width;
     m_height = height;
     if (m_backBuffer)
-        m_backBuffer->Rebind(m_frameBuffer, width, height);
+        m_backBuffer->Rebind(m_frameBuffer, width, height, params.backBufferFormat);
     else
-        m_backBuffer = new cGlSurface(m_frameBuffer, width, height);
+        m_backBuffer = new cGlSurface(m_frameBuffer, width, height, params.backBufferFormat);
     return GfxResult::Ok;
 }
 
@@ -290,6 +297,7 @@ void cGlDevice::ResetState()
     glMatrixMode(GL_MODELVIEW);
     glEnableClientState(GL_VERTEX_ARRAY);
 
+    m_stages.Reset();
     ApplyRenderState(RenderState::ZEnable, m_depthBuffer ? 1 : 0);
     for (const cStateValue& initial : kInitialRenderStates)
         ApplyRenderState(initial.state, initial.value);
@@ -298,20 +306,8 @@ void cGlDevice::ResetState()
         m_filters[stage][FilterKind::Mag - FilterKind::Mag] = TextureFilter::Point;
         m_filters[stage][FilterKind::Min - FilterKind::Mag] = TextureFilter::Point;
         m_filters[stage][FilterKind::Mip - FilterKind::Mag] = TextureFilter::None;
-        uint32_t* stageStates = m_stageStates[stage];
-        stageStates[StageState::ColorOp] = stage == 0 ? StageOp::Modulate : StageOp::Disable;
-        stageStates[StageState::ColorArg1] = StageArg::Texture;
-        stageStates[StageState::ColorArg2] = StageArg::Current;
-        stageStates[StageState::AlphaOp] = stage == 0 ? StageOp::SelectArg1 : StageOp::Disable;
-        stageStates[StageState::AlphaArg1] = StageArg::Texture;
-        stageStates[StageState::AlphaArg2] = StageArg::Current;
-        stageStates[StageState::TexCoordIndex] = stage;
-        stageStates[StageState::TextureTransformFlags] = TextureTransform::Disable;
-        SetIdentityMatrix(m_textureMatrices[stage]);
-        if (m_textures[stage])
-            m_textures[stage]->Release();
-        m_textures[stage] = nullptr;
     }
+    ReleaseBindings();
 
     SetIdentityMatrix(m_world);
     SetIdentityMatrix(m_view);
@@ -364,6 +360,12 @@ int32_t cGlDevice::Reset(cGfxPresentParams* params)
     if (result != GfxResult::Ok)
         return result;
     ResetState();
+    // What the default pool holds is lost, as on a display change.
+    m_registry->ForEach([](cGfxMemoryTexture* texture) {
+        if (texture->GetDesc().pool == MemoryPool::Default)
+            texture->LoseContents();
+    });
+    m_deletions->DeleteAll();
     *params = chosen;
     return GfxResult::Ok;
 }
@@ -395,6 +397,8 @@ int32_t cGlDevice::Present()
 
 int32_t cGlDevice::BeginDrawing()
 {
+    AssertMainThread();
+    m_deletions->DeleteAll();
     if (m_drawing)
         return GfxResult::InvalidCall;
     m_drawing = true;
@@ -493,8 +497,9 @@ void cGlDevice::ApplyRenderState(uint32_t state, uint32_t value)
     }
     case RenderState::LocalViewer: glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, value ? 1 : 0); break;
     case RenderState::SpecularEnable: SendMaterial(); break;
-    // The colour sources are resolved at the next draw, where the vertex layout is known; the texture
-    // factor is read by the texture stages; multisampling is never on (no multisample buffer).
+    case RenderState::TextureFactor: m_stages.SetFactor(value); break;
+    // The colour sources are resolved at the next draw, where the vertex layout is known; multisampling is
+    // never on (no multisample buffer).
     default: break;
     }
 }
@@ -561,7 +566,7 @@ void cGlDevice::ApplyFog()
 int32_t cGlDevice::SetFilter(uint32_t stage, uint32_t kind, uint32_t value)
 {
     AssertMainThread();
-    if (!IsOfferedFilter(stage, kind))
+    if (!IsOfferedFilter(stage, kind, value))
         return GfxResult::InvalidCall;
     m_filters[stage][kind - FilterKind::Mag] = value;
     return GfxResult::Ok;
@@ -570,9 +575,9 @@ int32_t cGlDevice::SetFilter(uint32_t stage, uint32_t kind, uint32_t value)
 int32_t cGlDevice::SetStageState(uint32_t stage, uint32_t state, uint32_t value)
 {
     AssertMainThread();
-    if (!IsOfferedStageState(stage, state))
+    if (!IsOfferedStageState(stage, state, value))
         return GfxResult::InvalidCall;
-    m_stageStates[stage][state] = value;
+    m_stages.SetState(stage, state, value);
     return GfxResult::Ok;
 }
 
@@ -598,7 +603,7 @@ int32_t cGlDevice::SetMatrix(uint32_t kind, const float matrix[16])
     default:
         if (!IsOfferedMatrix(kind))
             return GfxResult::InvalidCall;
-        std::memcpy(m_textureMatrices[kind - MatrixKind::Texture0], matrix, sizeof(m_textureMatrices[0]));
+        m_stages.SetMatrix(kind - MatrixKind::Texture0, matrix);
         return GfxResult::Ok;
     }
 }
@@ -675,18 +680,28 @@ int32_t cGlDevice::EnableLight(uint32_t index, bool enable)
     return m_lights.Enable(index, enable);
 }
 
-// The stage keeps its texture referenced; binding it for drawing is the texture stages' part.
+// The stage keeps its texture referenced; it is bound to its unit (and uploaded) at the next draw.
 int32_t cGlDevice::BindTexture(uint32_t stage, cGfxTexture* texture)
 {
     AssertMainThread();
-    if (stage >= kStageCount)
+    cGlTexture* own = dynamic_cast<cGlTexture*>(texture);
+    if (stage >= kStageCount || (texture && (!own || !own->BelongsTo(m_registry.get()))))
         return GfxResult::InvalidCall;
-    if (texture)
-        texture->AddRef();
+    if (own)
+        own->AddRef();
     if (m_textures[stage])
         m_textures[stage]->Release();
-    m_textures[stage] = texture;
+    m_textures[stage] = own;
     return GfxResult::Ok;
+}
+
+void cGlDevice::ReleaseBindings()
+{
+    for (cGlTexture*& texture : m_textures) {
+        if (texture)
+            texture->Release();
+        texture = nullptr;
+    }
 }
 
 // The back buffer is drawn top row first, so GL's scissor box takes the top-left rectangle as it is.
@@ -727,6 +742,22 @@ void cGlDevice::UpdateVertexArrays(const void* vertices, uint32_t stride)
         glNormalPointer(GL_FLOAT, GLsizei(stride), base + m_layout.normal);
     if (m_layout.diffuse >= 0)
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), base + m_layout.diffuse);
+    m_stages.SetCoordinates(vertices, stride, m_layout.texCoords, m_layout.texCount);
+}
+
+// Binds each stage in use to its unit with its texture (uploading what changed) and sends the units what
+// changed; the units of stages not in use go off.
+void cGlDevice::ApplyStages()
+{
+    const uint32_t active = m_stages.GetActiveCount();
+    for (uint32_t stage = 0; stage < kStageCount; ++stage) {
+        unsigned name = 0;
+        if (stage < active && m_textures[stage]) {
+            m_stages.SelectUnit(stage);
+            name = m_textures[stage]->BindForDrawing(m_filters[stage]);
+        }
+        m_stages.ApplyStage(stage, name != 0);
+    }
 }
 
 // Projection x depth fix-up x flip x half-pixel shift, with the eye-space mirror in front:
@@ -774,6 +805,7 @@ void cGlDevice::FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint
     if (m_modelViewDirty)
         LoadModelView();
     UpdateColorMaterial();
+    ApplyStages();
     if (m_renderStates[RenderState::Lighting] && m_lights.HasEnabledPointLight())
         m_lights.CutOutOfRange(m_world, vertices, firstVertex, vertexCount, stride);
 }
@@ -789,8 +821,8 @@ int32_t cGlDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, 
         return check;
     if (primitiveCount == 0 || m_loss.IsLost())
         return GfxResult::Ok;
-    UpdateVertexArrays(vertexData, vertexStride);
     FlushBeforeDraw(vertexData, minVertexIndex, vertexCount, vertexStride);
+    UpdateVertexArrays(vertexData, vertexStride);
     glDrawRangeElements(primitiveKind == PrimitiveKind::LineList ? GL_LINES : GL_TRIANGLES, minVertexIndex,
                         minVertexIndex + vertexCount - 1, GLsizei(IndexCountOf(primitiveKind, primitiveCount)),
                         IndexSizeOf(indexFormat) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indexData);
@@ -816,10 +848,22 @@ int32_t cGlDevice::GetBackBuffer(cGfxSurface** surface)
     return GfxResult::Ok;
 }
 
+// The back buffer, or a level of one of this device's textures; null for anything else.
+cGlSurface* cGlDevice::OwnSurface(cGfxSurface* surface) const
+{
+    cGlSurface* own = dynamic_cast<cGlSurface*>(surface);
+    if (!own)
+        return nullptr;
+    if (own == m_backBuffer)
+        return own;
+    cGlTexture* texture = own->GetTexture();
+    return texture && texture->BelongsTo(m_registry.get()) ? own : nullptr;
+}
+
 int32_t cGlDevice::SetTarget(cGfxSurface* surface)
 {
     AssertMainThread();
-    cGlSurface* target = dynamic_cast<cGlSurface*>(surface);
+    cGlSurface* target = OwnSurface(surface);
     if (!target || target->GetFrameBuffer() == 0)
         return GfxResult::InvalidCall;
     target->AddRef();
@@ -827,6 +871,78 @@ int32_t cGlDevice::SetTarget(cGfxSurface* surface)
     m_renderTarget = target;
     BindRenderTarget(target);
     return GfxResult::Ok;
+}
+
+int32_t cGlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                                 uint32_t pool, cGfxTexture** texture)
+{
+    if (!texture)
+        return GfxResult::InvalidCall;
+    *texture = nullptr;
+    const int32_t result = CheckTexture(width, height, levels, usage, format, pool, m_maxTextureSize);
+    if (result != GfxResult::Ok)
+        return result;
+    cGfxTextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.usage = usage;
+    desc.format = format;
+    desc.pool = pool;
+    cGlTexture* made = new cGlTexture(desc, m_registry, m_deletions);
+    made->JoinRegistry();
+    *texture = made;
+    return GfxResult::Ok;
+}
+
+// Both surfaces are kept top row first, so the blit copies rows in order. Blits obey the scissor test.
+int32_t cGlDevice::CopySurface(cGfxSurface* source, cGfxSurface* destination, uint32_t filter)
+{
+    AssertMainThread();
+    cGlSurface* from = OwnSurface(source);
+    cGlSurface* to = OwnSurface(destination);
+    if (!from || !to || from == to || !to->GetTexture() || filter > TextureFilter::Linear)
+        return GfxResult::InvalidCall;
+    const unsigned readBuffer = from->GetFrameBuffer();
+    const unsigned drawBuffer = to->GetFrameBuffer();
+    if (!readBuffer || !drawBuffer)
+        return GfxResult::InvalidCall;
+    if (m_loss.IsLost())
+        return GfxResult::Ok;
+    const bool sameSize = from->GetWidth() == to->GetWidth() && from->GetHeight() == to->GetHeight();
+    const bool scissor = m_renderStates[RenderState::ScissorTestEnable] != 0;
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawBuffer);
+    glBlitFramebuffer(0, 0, from->GetWidth(), from->GetHeight(), 0, 0, to->GetWidth(), to->GetHeight(),
+                      GL_COLOR_BUFFER_BIT, sameSize || filter != TextureFilter::Linear ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_renderTarget->GetFrameBuffer());
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return GfxResult::Ok;
+}
+
+int32_t cGlDevice::ReadTarget(cGfxSurface* target, cGfxSurface* destination)
+{
+    AssertMainThread();
+    cGlSurface* from = OwnSurface(target);
+    cGlSurface* to = dynamic_cast<cGlSurface*>(destination);
+    cGlTexture* texture = to ? to->GetTexture() : nullptr;
+    if (!from || !texture || !texture->BelongsTo(m_registry.get()) || !texture->IsInSystemMemory() ||
+        from->GetWidth() != to->GetWidth() || from->GetHeight() != to->GetHeight() ||
+        from->GetFormat() != to->GetFormat())
+        return GfxResult::InvalidCall;
+    const unsigned readBuffer = from->GetFrameBuffer();
+    if (!readBuffer)
+        return GfxResult::InvalidCall;
+    if (m_loss.IsLost())
+        return GfxResult::DeviceLost;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readBuffer);
+    const bool written = texture->WriteCopy([&](unsigned char* bytes) {
+        glReadPixels(0, 0, from->GetWidth(), from->GetHeight(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bytes);
+    });
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_renderTarget->GetFrameBuffer());
+    return written ? GfxResult::Ok : GfxResult::InvalidCall;
 }
 
 void cGlDevice::ReadBackBuffer(unsigned char* rgba) const

@@ -7,20 +7,28 @@
 // sit on whole coordinates. Eye space is mirrored in z (right-handed for GL); lighting and fog distances
 // are unchanged by the mirror.
 //
-// GL is called only on the thread that created the device.
+// GL is called only on the thread that created the device. Textures may be created, locked, unlocked and
+// released on any thread: they keep level 0 in memory, get their GL objects and uploads on this thread
+// when they are next drawn with, and GL objects released elsewhere wait on a deletion list until the next
+// BeginDrawing.
 #pragma once
 
 #include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxRules.h"
+#include "platform/gfx/GfxTextureRegistry.h"
 #include "platform/gfx/GlLightSet.h"
+#include "platform/gfx/GlStageCombiner.h"
 
+#include <memory>
 #include <thread>
 
 typedef void* SDL_GLContext;
 
 namespace platform {
 
+class cGlDeletionList;
 class cGlSurface;
+class cGlTexture;
 
 class cGlDevice : public cGfxDevice {
 public:
@@ -50,6 +58,10 @@ public:
     int32_t GetTarget(cGfxSurface** surface) override;
     int32_t GetBackBuffer(cGfxSurface** surface) override;
     int32_t SetTarget(cGfxSurface* surface) override;
+    int32_t CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                          uint32_t pool, cGfxTexture** texture) override;
+    int32_t CopySurface(cGfxSurface* source, cGfxSurface* destination, uint32_t filter) override;
+    int32_t ReadTarget(cGfxSurface* target, cGfxSurface* destination) override;
 
     int GetBackBufferWidth() const { return m_width; }
     int GetBackBufferHeight() const { return m_height; }
@@ -77,6 +89,9 @@ private:
     void UpdateColorMaterial();
     void UpdateVertexArrays(const void* vertices, uint32_t stride);
     void FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
+    void ApplyStages();
+    void ReleaseBindings();
+    cGlSurface* OwnSurface(cGfxSurface* surface) const;
     void LoadProjection();
     void LoadModelView();
     void BindRenderTarget(cGlSurface* target);
@@ -98,13 +113,15 @@ private:
 
     uint32_t m_renderStates[256] = {};
     uint32_t m_filters[kStageCount][3] = {};  // by filter kind - FilterKind::Mag
-    uint32_t m_stageStates[kStageCount][33] = {};
-    cGfxTexture* m_textures[kStageCount] = {};
+    cGlStageCombiner m_stages;
+    cGlTexture* m_textures[kStageCount] = {};
+    std::shared_ptr<cGfxTextureRegistry> m_registry;
+    std::shared_ptr<cGlDeletionList> m_deletions;
+    uint32_t m_maxTextureSize = 0;
 
     float m_world[16];
     float m_view[16];
     float m_projection[16];
-    float m_textureMatrices[kStageCount][16];
     bool m_projectionDirty = true;
     bool m_modelViewDirty = true;
 

@@ -83,6 +83,19 @@ const cName kFormatNames[] = {
     {PixelFormat::Index32, "Index32"},
 };
 
+const cName kUsageNames[] = {
+    {0, "0"},
+    {TextureUsage::RenderTarget, "RenderTarget"},
+    {TextureUsage::Dynamic, "Dynamic"},
+    {TextureUsage::AutoGenMipmap, "AutoGenMipmap"},
+};
+
+const cName kPoolNames[] = {
+    {MemoryPool::Default, "Default"},
+    {MemoryPool::Managed, "Managed"},
+    {MemoryPool::SystemMem, "SystemMem"},
+};
+
 const cName kTransformNames[] = {
     {MatrixKind::View, "View"},
     {MatrixKind::Projection, "Projection"},
@@ -206,6 +219,11 @@ std::string Arguments(const cRecordedCall& c)
         return Name(kPrimitiveNames, a[0]) + Format(", %u, %u, %u, ", a[1], a[2], a[3]) + Name(kFormatNames, a[4]) +
                Format(", %u", a[5]);
     case eGfxCall::SetTarget: return c.object;
+    case eGfxCall::CreateTexture:
+        return Format("%u, %u, %u, ", a[0], a[1], a[2]) + Name(kUsageNames, a[3]) + ", " + Name(kFormatNames, a[4]) +
+               ", " + Name(kPoolNames, a[5]);
+    case eGfxCall::CopySurface: return c.object + ", " + c.destination + Format(", %u", a[0]);
+    case eGfxCall::ReadTarget: return c.object + ", " + c.destination;
     }
     return "";
 }
@@ -236,6 +254,9 @@ const char* CallName(eGfxCall call)
     case eGfxCall::GetTarget: return "GetTarget";
     case eGfxCall::GetBackBuffer: return "GetBackBuffer";
     case eGfxCall::SetTarget: return "SetTarget";
+    case eGfxCall::CreateTexture: return "CreateTexture";
+    case eGfxCall::CopySurface: return "CopySurface";
+    case eGfxCall::ReadTarget: return "ReadTarget";
     }
     return "?";
 }
@@ -246,7 +267,9 @@ const char* CallName(eGfxCall call)
 std::string cRecordedCall::Text() const
 {
     std::string text = std::string(CallName(call)) + "(" + Arguments(*this) + ")";
-    if ((call == eGfxCall::GetTarget || call == eGfxCall::GetBackBuffer) && result == GfxResult::Ok)
+    const bool handsOut =
+        call == eGfxCall::GetTarget || call == eGfxCall::GetBackBuffer || call == eGfxCall::CreateTexture;
+    if (handsOut && result == GfxResult::Ok)
         text += " = " + object;
     if (result != GfxResult::Ok)
         text += " -> " + Name(kResultNames, uint32_t(result));

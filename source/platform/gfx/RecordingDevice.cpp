@@ -3,13 +3,17 @@
 #include "platform/gfx/GfxRules.h"
 #include "platform/gfx/GfxTexture.h"
 #include "platform/gfx/RecordingSystem.h"
+#include "platform/gfx/RecordingTexture.h"
 
 #include <cstring>
 
 namespace platform {
 
 cRecordingDevice::cRecordingDevice(cRecordingSystem* system, const cGfxPresentParams& params)
-    : m_system(system), m_params(params), m_backBuffer(new cRecordingSurface("BackBuffer"))
+    : m_system(system),
+      m_params(params),
+      m_backBuffer(new cRecordingSurface("BackBuffer")),
+      m_registry(std::make_shared<cGfxTextureRegistry>())
 {
     m_system->AddRef();
     m_backBuffer->AddRef();
@@ -72,13 +76,16 @@ int32_t cRecordingDevice::Record(cRecordedCall call)
     return result;
 }
 
-// Surfaces by their own label, other objects as "Object1", "Object2", ... in the order first seen.
+// Surfaces and textures by their own label, other objects as "Object1", "Object2", ... in the order first
+// seen.
 std::string cRecordingDevice::Label(const cGfxObject* object)
 {
     if (!object)
         return "null";
     if (const cRecordingSurface* surface = dynamic_cast<const cRecordingSurface*>(object))
         return surface->GetLabel();
+    if (const cRecordingTexture* texture = dynamic_cast<const cRecordingTexture*>(object))
+        return texture->GetLabel();
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_labels.find(object);
     if (found == m_labels.end())
@@ -106,8 +113,13 @@ int32_t cRecordingDevice::Reset(cGfxPresentParams* params)
     if (call.result == GfxResult::Ok)
         call.result = m_loss.TakeResetResult();
     if (call.result == GfxResult::Ok) {
-        // As on the GL device: bindings go, the back buffer becomes the target again.
+        // As on the GL device: bindings go, the back buffer becomes the target again, and the default pool
+        // loses its contents.
         ReleaseBindings();
+        m_registry->ForEach([](cGfxMemoryTexture* texture) {
+            if (texture->GetDesc().pool == MemoryPool::Default)
+                texture->LoseContents();
+        });
         m_backBuffer->AddRef();
         m_renderTarget->Release();
         m_renderTarget = m_backBuffer;
@@ -163,7 +175,7 @@ int32_t cRecordingDevice::SetState(uint32_t state, uint32_t value)
 int32_t cRecordingDevice::SetFilter(uint32_t stage, uint32_t kind, uint32_t value)
 {
     cRecordedCall call = Call(eGfxCall::SetFilter, stage, kind, value);
-    if (!IsOfferedFilter(stage, kind))
+    if (!IsOfferedFilter(stage, kind, value))
         call.result = GfxResult::InvalidCall;
     return Record(call);
 }
@@ -171,7 +183,7 @@ int32_t cRecordingDevice::SetFilter(uint32_t stage, uint32_t kind, uint32_t valu
 int32_t cRecordingDevice::SetStageState(uint32_t stage, uint32_t state, uint32_t value)
 {
     cRecordedCall call = Call(eGfxCall::SetStageState, stage, state, value);
-    if (!IsOfferedStageState(stage, state))
+    if (!IsOfferedStageState(stage, state, value))
         call.result = GfxResult::InvalidCall;
     return Record(call);
 }
@@ -217,7 +229,7 @@ int32_t cRecordingDevice::BindTexture(uint32_t stage, cGfxTexture* texture)
 {
     cRecordedCall call = Call(eGfxCall::BindTexture, stage);
     call.object = Label(texture);
-    if (stage >= kStageCount) {
+    if (stage >= kStageCount || (texture && !OwnTexture(texture))) {
         call.result = GfxResult::InvalidCall;
         return Record(call);
     }
@@ -302,13 +314,109 @@ int32_t cRecordingDevice::SetTarget(cGfxSurface* surface)
 {
     cRecordedCall call = Call(eGfxCall::SetTarget);
     call.object = Label(surface);
-    if (!dynamic_cast<cRecordingSurface*>(surface)) {
+    cRecordingSurface* target = OwnSurface(surface);
+    if (!target || (target->GetTexture() && !target->GetTexture()->IsRenderTarget())) {
         call.result = GfxResult::InvalidCall;
         return Record(call);
     }
     surface->AddRef();
     m_renderTarget->Release();
     m_renderTarget = surface;
+    return Record(call);
+}
+
+cRecordingTexture* cRecordingDevice::OwnTexture(cGfxObject* object) const
+{
+    cRecordingTexture* texture = dynamic_cast<cRecordingTexture*>(object);
+    return texture && texture->BelongsTo(m_registry.get()) ? texture : nullptr;
+}
+
+// The back buffer, or a level of one of this device's textures.
+cRecordingSurface* cRecordingDevice::OwnSurface(cGfxSurface* surface) const
+{
+    cRecordingSurface* own = dynamic_cast<cRecordingSurface*>(surface);
+    if (!own || own == m_backBuffer)
+        return own;
+    return own->GetTexture() && own->GetTexture()->BelongsTo(m_registry.get()) ? own : nullptr;
+}
+
+int32_t cRecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                        uint32_t format, uint32_t pool, cGfxTexture** texture)
+{
+    cRecordedCall call = Call(eGfxCall::CreateTexture, width, height, levels);
+    call.args[3] = usage;
+    call.args[4] = format;
+    call.args[5] = pool;
+    call.result = texture ? CheckTexture(width, height, levels, usage, format, pool, m_system->GetMaxTextureSize())
+                          : GfxResult::InvalidCall;
+    if (texture)
+        *texture = nullptr;
+    if (call.result == GfxResult::Ok) {
+        cGfxTextureDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.usage = usage;
+        desc.format = format;
+        desc.pool = pool;
+        const std::string label = "Texture" + std::to_string(++m_texturesMade);
+        cRecordingTexture* made = new cRecordingTexture(desc, m_registry, label);
+        made->JoinRegistry();
+        *texture = made;
+        call.object = label;
+    }
+    return Record(call);
+}
+
+int32_t cRecordingDevice::CopySurface(cGfxSurface* source, cGfxSurface* destination, uint32_t filter)
+{
+    cRecordedCall call = Call(eGfxCall::CopySurface, filter);
+    call.object = Label(source);
+    call.destination = Label(destination);
+    cRecordingSurface* from = OwnSurface(source);
+    cRecordingSurface* to = OwnSurface(destination);
+    const bool fromTarget = from && (from == m_backBuffer || from->GetTexture()->IsRenderTarget());
+    const bool toTarget = to && to->GetTexture() && to->GetTexture()->IsRenderTarget();
+    if (!fromTarget || !toTarget || from == to || filter > TextureFilter::Linear)
+        call.result = GfxResult::InvalidCall;
+    return Record(call);
+}
+
+int32_t cRecordingDevice::ReadTarget(cGfxSurface* target, cGfxSurface* destination)
+{
+    cRecordedCall call = Call(eGfxCall::ReadTarget);
+    call.object = Label(target);
+    call.destination = Label(destination);
+    cRecordingSurface* from = OwnSurface(target);
+    cRecordingSurface* to = OwnSurface(destination);
+    cRecordingTexture* source = from ? from->GetTexture() : nullptr;
+    cRecordingTexture* copy = to ? to->GetTexture() : nullptr;
+    const bool fromTarget = from && (from == m_backBuffer || source->IsRenderTarget());
+    const uint32_t width = source ? source->GetDesc().width : m_params.backBufferWidth;
+    const uint32_t height = source ? source->GetDesc().height : m_params.backBufferHeight;
+    const uint32_t format = source ? source->GetDesc().format : m_params.backBufferFormat;
+    if (!fromTarget || !copy || !copy->IsInSystemMemory() || copy->GetDesc().width != width ||
+        copy->GetDesc().height != height || copy->GetDesc().format != format) {
+        call.result = GfxResult::InvalidCall;
+        return Record(call);
+    }
+    if (m_loss.IsLost()) {
+        call.result = GfxResult::DeviceLost;
+        return Record(call);
+    }
+    // The back buffer holds no picture: only a render target's bytes are copied (a locked destination is
+    // refused either way).
+    bool written = false;
+    if (source) {
+        source->ReadCopy([&](const unsigned char* bytes) {
+            written = copy->WriteCopy([&](unsigned char* into) {
+                std::memcpy(into, bytes, size_t(copy->GetPitch()) * height);
+            });
+        });
+    } else {
+        written = copy->WriteCopy([](unsigned char*) {});
+    }
+    if (!written)
+        call.result = GfxResult::InvalidCall;
     return Record(call);
 }
 

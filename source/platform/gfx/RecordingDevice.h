@@ -1,13 +1,18 @@
 // A device without a window or GPU that records every call with its arguments, for tests of what the
 // engine asks of the device (state caches, frame order, device loss). It answers as the GL device does:
-// the same argument checks, the same loss behaviour, the same surfaces.
+// the same argument checks, the same loss behaviour, the same surfaces, textures in memory with the same
+// locking and the same losses on a reset. It draws nothing: the back buffer holds no picture, so copies
+// change no bytes, and a read-back copies only a render-target texture's bytes (which tests set).
 #pragma once
 
 #include "platform/gfx/GfxDevice.h"
-#include "platform/gfx/GfxSurface.h"
+#include "platform/gfx/GfxTextureRegistry.h"
 #include "platform/gfx/RecordedCall.h"
+#include "platform/gfx/RecordingSurface.h"
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,16 +20,7 @@
 namespace platform {
 
 class cRecordingSystem;
-
-// A surface of the recording device, known by its label in the recorded calls.
-class cRecordingSurface : public cGfxSurface {
-public:
-    explicit cRecordingSurface(const char* label) : m_label(label) {}
-    const std::string& GetLabel() const { return m_label; }
-
-private:
-    std::string m_label;
-};
+class cRecordingTexture;
 
 class cRecordingDevice : public cGfxDevice {
 public:
@@ -58,6 +54,10 @@ public:
     int32_t GetTarget(cGfxSurface** surface) override;
     int32_t GetBackBuffer(cGfxSurface** surface) override;
     int32_t SetTarget(cGfxSurface* surface) override;
+    int32_t CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                          uint32_t pool, cGfxTexture** texture) override;
+    int32_t CopySurface(cGfxSurface* source, cGfxSurface* destination, uint32_t filter) override;
+    int32_t ReadTarget(cGfxSurface* target, cGfxSurface* destination) override;
 
 private:
     friend class cRecordingSystem;
@@ -69,6 +69,8 @@ private:
     int32_t Record(cRecordedCall call);
     std::string Label(const cGfxObject* object);
     void ReleaseBindings();
+    cRecordingTexture* OwnTexture(cGfxObject* object) const;
+    cRecordingSurface* OwnSurface(cGfxSurface* surface) const;
 
     cRecordingSystem* m_system;
     cGfxPresentParams m_params;
@@ -77,6 +79,8 @@ private:
     cGfxTexture* m_textures[kStageCount] = {};
     uint32_t m_vertexStride = 0;  // of the current layout, 0 when it is not drawable
     bool m_drawing = false;
+    std::shared_ptr<cGfxTextureRegistry> m_registry;
+    std::atomic<uint32_t> m_texturesMade{0};
 
     mutable std::mutex m_mutex;
     std::vector<cRecordedCall> m_calls;

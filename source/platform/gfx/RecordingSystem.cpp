@@ -3,6 +3,8 @@
 #include "platform/gfx/GfxRules.h"
 #include "platform/gfx/RecordingDevice.h"
 
+#include <algorithm>
+
 namespace platform {
 
 cRecordingSystem::cRecordingSystem()
@@ -83,6 +85,12 @@ int32_t cRecordingSystem::Choose(const cGfxPresentParams& asked, cGfxPresentPara
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return ChoosePresentParams(asked, m_windowWidth, m_windowHeight, m_mode.format, chosen);
+}
+
+uint32_t cRecordingSystem::GetMaxTextureSize() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::min(m_caps.maxTextureWidth, m_caps.maxTextureHeight);
 }
 
 int32_t cRecordingSystem::GetLimits(cGfxLimits* caps)

@@ -44,6 +44,8 @@ private:
     void Forget(cRecordingDevice* device);
     // The parameters a device gets, by the same rules as the GL system.
     int32_t Choose(const cGfxPresentParams& asked, cGfxPresentParams* chosen) const;
+    // The largest texture side its devices accept.
+    uint32_t GetMaxTextureSize() const;
 
     mutable std::mutex m_mutex;
     cGfxLimits m_caps;

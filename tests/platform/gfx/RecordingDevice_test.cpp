@@ -184,6 +184,12 @@ TEST_F(RecordingDeviceTest, RefusesWhatTheGlDeviceRefuses)
         {"light 8", m_device->EnableLight(8, true)},
         {"stage 8", m_device->BindTexture(8, nullptr)},
         {"filter kind 0", m_device->SetFilter(0, 0, 1)},
+        {"anisotropic filter", m_device->SetFilter(0, FilterKind::Min, 3)},
+        {"stage operation add", m_device->SetStageState(0, StageState::ColorOp, 7)},
+        {"complemented argument", m_device->SetStageState(0, StageState::ColorArg1, 0x10 | StageArg::Texture)},
+        {"coordinate set 8", m_device->SetStageState(0, StageState::TexCoordIndex, 8)},
+        {"camera-space normals as coordinates", m_device->SetStageState(1, StageState::TexCoordIndex, 0x10000)},
+        {"three transformed coordinates", m_device->SetStageState(0, StageState::TextureTransformFlags, 3)},
         {"unknown transform", m_device->SetMatrix(MatrixKind::Texture0 + 8, vertices)},
         {"inverted scissor",
          [&] {

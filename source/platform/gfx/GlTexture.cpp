@@ -1,0 +1,166 @@
+#include "platform/gfx/GlTexture.h"
+
+#include "platform/gfx/GfxRules.h"
+#include "platform/gfx/GlDeletionList.h"
+#include "platform/gfx/GlHeaders.h"
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kNoFilter = ~0u;
+
+struct cGlFormat {
+    GLint internalFormat;
+    GLenum format;
+    GLenum type;
+};
+
+// Level-0 bytes in memory order: B, G, R, A (or X) for the 32-bit formats, A alone for A8. An X8R8G8B8
+// texture has no alpha in GL, so its alpha reads 1 whatever the fourth byte holds.
+cGlFormat GlFormatOf(uint32_t format)
+{
+    switch (format) {
+    case PixelFormat::A8: return {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE};
+    case PixelFormat::X8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    }
+}
+
+// A one-level texture ignores the mip filter, so that it stays complete whatever the filter says.
+GLint MinFilterOf(uint32_t min, uint32_t mip, bool hasMipmaps)
+{
+    const bool linear = min == TextureFilter::Linear;
+    if (!hasMipmaps || mip == TextureFilter::None)
+        return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == TextureFilter::Linear)
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+}
+
+}  // namespace
+
+cGlTexture::cGlTexture(const cGfxTextureDesc& desc, std::shared_ptr<cGfxTextureRegistry> registry,
+                       std::shared_ptr<cGlDeletionList> deletions)
+    : cGfxMemoryTexture(desc, std::move(registry), (desc.usage & TextureUsage::RenderTarget) == 0),
+      m_deletions(std::move(deletions)),
+      m_surface(this),
+      m_filters{kNoFilter, kNoFilter, kNoFilter}
+{
+}
+
+cGlTexture::~cGlTexture()
+{
+    LeaveRegistry();
+    if (m_deletions->IsGlThread())
+        DeleteGlObjects();
+    else
+        m_deletions->Defer(m_name, m_frameBuffer);
+}
+
+int32_t cGlTexture::GetLevelSurface(uint32_t level, cGfxSurface** surface)
+{
+    if (!surface || level != 0)
+        return GfxResult::InvalidCall;
+    AddRef();
+    *surface = &m_surface;
+    return GfxResult::Ok;
+}
+
+void cGlTexture::MakeGlObject()
+{
+    const cGfxTextureDesc& desc = GetDesc();
+    const cGlFormat gl = GlFormatOf(desc.format);
+    glGenTextures(1, &m_name);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    // A render target starts out cleared; the others receive their bytes from memory at once.
+    std::vector<unsigned char> zeros;
+    if (IsRenderTarget())
+        zeros.assign(size_t(GetPitch()) * desc.height, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, gl.internalFormat, GLsizei(desc.width), GLsizei(desc.height), 0, gl.format,
+                 gl.type, zeros.empty() ? nullptr : zeros.data());
+    m_filters[0] = m_filters[1] = m_filters[2] = kNoFilter;
+}
+
+void cGlTexture::Upload(const unsigned char* bytes)
+{
+    const cGfxTextureDesc& desc = GetDesc();
+    const cGlFormat gl = GlFormatOf(desc.format);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(desc.width), GLsizei(desc.height), gl.format, gl.type, bytes);
+    if (HasMipmaps())
+        glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void cGlTexture::ApplyFilters(const uint32_t filters[3])
+{
+    if (filters[0] == m_filters[0] && filters[1] == m_filters[1] && filters[2] == m_filters[2])
+        return;
+    const uint32_t mag = filters[FilterKind::Mag - FilterKind::Mag];
+    const uint32_t min = filters[FilterKind::Min - FilterKind::Mag];
+    const uint32_t mip = filters[FilterKind::Mip - FilterKind::Mag];
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(min, mip, HasMipmaps()));
+    for (int i = 0; i < 3; ++i)
+        m_filters[i] = filters[i];
+}
+
+unsigned cGlTexture::BindForDrawing(const uint32_t filters[3])
+{
+    if (IsInSystemMemory() || m_deviceGone)
+        return 0;
+    if (m_name)
+        glBindTexture(GL_TEXTURE_2D, m_name);
+    else
+        MakeGlObject();
+    TakeChanges([this](const unsigned char* bytes) { Upload(bytes); });
+    ApplyFilters(filters);
+    return m_name;
+}
+
+unsigned cGlTexture::PrepareFrameBuffer()
+{
+    if (!IsRenderTarget() || m_deviceGone)
+        return 0;
+    if (m_frameBuffer)
+        return m_frameBuffer;
+    GLint previousTexture = 0, previousFrameBuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFrameBuffer);
+    if (!m_name)
+        MakeGlObject();
+    glGenFramebuffers(1, &m_frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_name, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &m_frameBuffer);
+        m_frameBuffer = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFrameBuffer));
+    glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
+    return m_frameBuffer;
+}
+
+void cGlTexture::DeleteGlObjects()
+{
+    if (m_frameBuffer)
+        glDeleteFramebuffers(1, &m_frameBuffer);
+    if (m_name)
+        glDeleteTextures(1, &m_name);
+    m_frameBuffer = m_name = 0;
+}
+
+void cGlTexture::LoseContents()
+{
+    cGfxMemoryTexture::LoseContents();
+    DeleteGlObjects();
+}
+
+void cGlTexture::LeaveDevice()
+{
+    m_deviceGone = true;
+    m_frameBuffer = m_name = 0;
+}
+
+}  // namespace platform
