@@ -14,6 +14,9 @@
 #include <new>
 #include <type_traits>
 
+#include <link.h>
+#include <sys/auxv.h>
+
 namespace
 {
 
@@ -54,6 +57,68 @@ bool SameFileName(const char* entry, const char* file)
 {
     return std::strncmp(entry, file, kFileNameLength - 1) == 0;
 }
+
+// The read-only segments of the program's own image: its code and its constant data, where the
+// source-file names that new and the engine's containers pass (__FILE__ literals) lie. Bytes there
+// cannot change while the program runs.
+class cReadOnlyImage
+{
+public:
+    // Reads the program headers the loader mapped; without them no range is known.
+    cReadOnlyImage()
+    {
+        const auto* headers = reinterpret_cast<const ElfW(Phdr)*>(getauxval(AT_PHDR));
+        const auto headerCount = static_cast<int>(getauxval(AT_PHNUM));
+        if (headers == nullptr)
+            return;
+        // The load address: where the headers are against where the image places them.
+        std::uintptr_t bias = 0;
+        bool placed = false;
+        for (int i = 0; i < headerCount; ++i)
+        {
+            if (headers[i].p_type == PT_PHDR)
+            {
+                bias = reinterpret_cast<std::uintptr_t>(headers) - headers[i].p_vaddr;
+                placed = true;
+            }
+        }
+        if (!placed)
+            return;
+        for (int i = 0; i < headerCount && rangeCount < kMaxRanges; ++i)
+        {
+            if (headers[i].p_type == PT_LOAD && (headers[i].p_flags & PF_W) == 0)
+                ranges[rangeCount++] = {bias + headers[i].p_vaddr, bias + headers[i].p_vaddr + headers[i].p_memsz};
+        }
+    }
+
+    // Whether the bytes of the name that a comparison of file names reads (up to its terminator, at
+    // most 255) all lie in one read-only segment.
+    bool HoldsFileName(const char* file) const
+    {
+        const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(file);
+        for (int i = 0; i < rangeCount; ++i)
+        {
+            if (begin < ranges[i].begin || begin >= ranges[i].end)
+                continue;
+            const std::size_t compared = kFileNameLength - 1;
+            const std::size_t room = ranges[i].end - begin;
+            const std::size_t limit = room < compared ? room : compared;
+            // The terminator lies in the segment, or the 255 bytes compared do.
+            return strnlen(file, limit) < limit || limit == compared;
+        }
+        return false;
+    }
+
+private:
+    struct Range
+    {
+        std::uintptr_t begin;
+        std::uintptr_t end;
+    };
+    static constexpr int kMaxRanges = 8;
+    Range ranges[kMaxRanges] = {};
+    int rangeCount = 0;
+};
 
 #if !ZARN_SYSTEM_ALLOCATOR
 
@@ -189,7 +254,7 @@ public:
         if (!file)
             return kFileNameCapacity;
         RecentFile& recent = recentFiles[RecentSlot(file)];
-        if (recent.file == file && SameFileName(fileNames[recent.index], file))
+        if (recent.file == file && (recent.fixedText || SameFileName(fileNames[recent.index], file)))
             return recent.index;
         int index = FindFile(file);
         if (index == kFileNameCapacity)
@@ -199,7 +264,7 @@ public:
             index = fileNameCount++;
             std::strncpy(fileNames[index], file, kFileNameLength - 1);
         }
-        recent = {file, index};
+        recent = {file, index, readOnlyImage.HoldsFileName(file)};
         return index;
     }
 
@@ -211,14 +276,18 @@ public:
 private:
     int fileNameCount = 0;
     char fileNames[kFileNameCapacity][kFileNameLength] = {};
+    cReadOnlyImage readOnlyImage;
 
     // The addresses of names recently registered, each with its entry: a name asked for again from the
     // same address (a __FILE__ literal) costs one comparison instead of a walk through the table. The
-    // comparison keeps the answer that of the walk even when the text at an address has changed.
+    // comparison keeps the answer that of the walk even when the text at an address has changed. A
+    // name in the program's read-only image cannot change, and entries are never changed or removed,
+    // so for it the entry found once stays the walk's answer and the comparison is left out.
     struct RecentFile
     {
         const char* file;
         int index;
+        bool fixedText;
     };
     static constexpr int kRecentFileCount = 64;
     RecentFile recentFiles[kRecentFileCount] = {};

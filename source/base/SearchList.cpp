@@ -1,6 +1,5 @@
 #include "base/SearchList.h"
 
-#include <cstring>
 #include <functional>
 
 namespace
@@ -43,10 +42,22 @@ cString CountedUpName(const cString& name)
     return counted;
 }
 
-} // namespace
-
-int cSearchList::BinarySearch(const char* name) const
+// The byte order of two texts, bytes compared as unsigned values (as strcmp orders them). Names
+// mostly differ within their first few bytes, which a loop here finds sooner than a library call.
+int CompareNames(const char* a, const char* b)
 {
+    while (*a != '\0' && *a == *b)
+    {
+        ++a;
+        ++b;
+    }
+    return static_cast<int>(static_cast<unsigned char>(*a)) - static_cast<int>(static_cast<unsigned char>(*b));
+}
+
+// BinarySearch, telling also whether the element at the position found has exactly that name.
+int Search(const cArray<cSearchable*>& items, const char* name, bool* found)
+{
+    *found = false;
     if (items.GetCount() == 0)
         return -1;
     int lo = 0;
@@ -54,16 +65,26 @@ int cSearchList::BinarySearch(const char* name) const
     while (lo <= hi)
     {
         const int mid = (lo + hi) / 2;
-        // strcmp compares the bytes as unsigned values.
-        const int order = std::strcmp(name, items[mid]->name);
+        const int order = CompareNames(name, items[mid]->GetName());
         if (order > 0)
             lo = mid + 1;
         else if (order == 0)
+        {
+            *found = true;
             return mid;
+        }
         else
             hi = mid - 1;
     }
     return lo;
+}
+
+} // namespace
+
+int cSearchList::BinarySearch(const char* name) const
+{
+    bool found;
+    return Search(items, name, &found);
 }
 
 bool cSearchList::HoldsNameAt(int position, const char* name) const
@@ -79,8 +100,9 @@ cSearchable* cSearchList::Find(const char* name) const
 
 int cSearchList::PositionOfName(const char* name) const
 {
-    int position = BinarySearch(name);
-    if (!HoldsNameAt(position, name))
+    bool found;
+    int position = Search(items, name, &found);
+    if (!found)
         return -1;
     while (equalNamesAllowed && HoldsNameAt(position - 1, name))
         --position;

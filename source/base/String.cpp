@@ -34,6 +34,12 @@ private:
     locale_t previous;
 };
 
+// The buffer bytes of a string of n > 0 characters.
+int BufferSizeFor(int n)
+{
+    return (n > MinimumBufferLength ? n : MinimumBufferLength) + 1;
+}
+
 int TextLength(const char* text)
 {
     return text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
@@ -60,6 +66,12 @@ cString::cString(const char* text) : data(nullptr), length(0)
 cString::cString(const cString& other) : data(nullptr), length(0)
 {
     Assign(other.data, other.length);
+}
+
+cString::cString(const char* text, int count) : data(nullptr), length(0)
+{
+    if (count > 0)
+        Assign(text, static_cast<int>(strnlen(text, static_cast<std::size_t>(count))));
 }
 
 // The widths and the precision go in as '*' arguments: the same text as a format built with them
@@ -177,8 +189,11 @@ void cString::SetLength(int n)
         length = 0;
         return;
     }
-    const int bufferSize = (n > MinimumBufferLength ? n : MinimumBufferLength) + 1;
-    data = static_cast<char*>(MemRealloc(data, bufferSize, __FILE__, BufferLine));
+    // A buffer that already has the size the new length asks for is left as it is: the reallocation
+    // would keep the block in place and record the same size, file and line in it again.
+    const int bufferSize = BufferSizeFor(n);
+    if (data == nullptr || bufferSize != BufferSizeFor(length))
+        data = static_cast<char*>(MemRealloc(data, bufferSize, __FILE__, BufferLine));
     length = n;
     data[n] = 0;
 }

@@ -1,7 +1,9 @@
 // The engine's one text type: a zero-terminated byte buffer and a length, with no spare capacity and
 // no sharing. Every change of length reallocates the buffer through the memory manager to
 // max(length, 40) + 1 bytes, so short strings all live in the manager's 64-byte class and keep their
-// block while they stay below 64 characters. An empty string has no buffer and reads as "".
+// block while they stay below 64 characters; a change that leaves that size as it was (among lengths
+// 1 to 40, or to the same length) keeps the block and its record without calling the manager at all.
+// An empty string has no buffer and reads as "".
 // Texts are bytes; comparisons are case-sensitive and unsigned. A string has no lock: one user at a time.
 #pragma once
 
@@ -19,6 +21,8 @@ public:
     cString();
     cString(const char* text);
     cString(const cString& other);
+    // A copy of text up to its first zero byte or its count-th byte, whichever comes first.
+    cString(const char* text, int count);
     // The decimal text of value. width < 0: zero-padded to -width digits ("%03d"); width > 0:
     // right-aligned in width places with blanks ("%3d"); 0: the plain number.
     cString(int value, int width);

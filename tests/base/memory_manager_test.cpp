@@ -203,6 +203,9 @@ TEST(MemoryManager, ReallocStaysWhileTheClassHoldsTheSizeAndMovesOtherwise)
     MemFree(fresh);
 }
 
+// A name in the program's writable data, not among its constant texts.
+char g_writableName[] = "memory_manager_test/writable.cpp";
+
 TEST(MemoryManager, FileTableKeepsEachNameOnceUpTo256)
 {
     std::string name = "memory_manager_test/first.cpp";
@@ -212,13 +215,18 @@ TEST(MemoryManager, FileTableKeepsEachNameOnceUpTo256)
     name.back() = 'h';                                             // other bytes at the same address
     const int changed = MemRegisterFile(name.c_str());
     EXPECT_NE(changed, first);
+    const int writable = MemRegisterFile(g_writableName);
+    g_writableName[0] = 'M';
+    const int rewritten = MemRegisterFile(g_writableName);
+    EXPECT_NE(rewritten, writable);
+    EXPECT_EQ(MemRegisterFile("memory_manager_test/writable.cpp"), writable);
     const std::string longName(300, 'x');
     const int longIndex = MemRegisterFile(longName.c_str());
     EXPECT_EQ(MemRegisterFile(longName.c_str()), longIndex);
     EXPECT_EQ(MemRegisterFile(nullptr), 256);
 
     // Fill the rest of the table: new names take consecutive entries, then 256 and nothing is stored.
-    int previous = std::max(changed, longIndex);
+    int previous = std::max({changed, longIndex, rewritten});
     for (int n = 0;; ++n)
     {
         const int index = MemRegisterFile(("memory_manager_test/fill" + std::to_string(n)).c_str());

@@ -2,8 +2,11 @@
 // in one block of the memory manager.
 #include "base/String.h"
 
+#include "base/MemoryManager.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +176,11 @@ TEST(StringTest, BuildingCopiesAndAppends)
     copy += "x";
     EXPECT_STREQ("90", grow);
     EXPECT_STREQ("90x", copy);
+
+    // A counted copy stops at a zero byte among the bytes it is given, as a text does.
+    EXPECT_TRUE(cString("abcdef", 3) == cString("abc"));
+    EXPECT_TRUE(cString("ab\0cd", 5) == cString("ab"));
+    EXPECT_EQ(0, cString("abc", 0).StrLen());
 }
 
 // Every string up to 63 characters fits the 64-byte block of its first allocation, so it never moves.
@@ -188,6 +196,17 @@ TEST(StringTest, ShortStringsKeepTheirBlock)
     EXPECT_EQ(63, text.StrLen());
     EXPECT_EQ(first, static_cast<const char*>(text));
     EXPECT_EQ(0, text[63]);
+
+    // Whatever the way a length is reached, the block records max(length, 40) + 1 bytes.
+    cString changing;
+    for (const int length : {10, 45, 20, 30, 63, 50, 50, 41, 40, 1})
+    {
+        changing = std::string(length, 'c').c_str();
+        cMemoryBlockInfo info;
+        ASSERT_TRUE(MemGetBlockInfo(static_cast<const char*>(changing), &info));
+        EXPECT_EQ(std::max(length, 40) + 1, info.size) << length;
+        EXPECT_EQ(100, info.line) << length;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include <locale.h>
@@ -215,18 +216,26 @@ void cArgument::SetFromConstant(cModule* module)
 
 cCommand::~cCommand()
 {
-    ClearArgs();
+    for (cArgument* argument : arguments)
+    {
+        if (!IsInline(argument))
+            delete argument;
+    }
+    for (cArgument* argument : spareArguments)
+    {
+        if (!IsInline(argument))
+            delete argument;
+    }
 }
 
 void cCommand::Set(bool isSystem, const cString& owner, int number, const char* text)
 {
-    // The line may be one of this command's own strings: the old arguments are deleted and the name
-    // replaced only once the new words have been taken.
-    const int oldArgumentCount = arguments.GetCount();
-
-    // Words are collected one after the other in one buffer, the name kept at its start. A word
-    // never holds more bytes than it consumed, and every word but the last was ended by a byte of
-    // its own, so the buffer needs no more room than the text.
+    // The text, or the owner type, may be one of this command's own strings: the words are all taken
+    // into a buffer of their own, and the owner type stored, before any string of the command changes.
+    //
+    // Words are collected one after the other in the buffer, each ended by a zero, the name first. A
+    // word never holds more bytes than it consumed, and every word but the last was ended by a byte
+    // of its own, so the buffer needs no more room than the text.
     const int length = static_cast<int>(std::strlen(text));
     char localBuffer[256];
     cArray<char> longBuffer;
@@ -238,7 +247,7 @@ void cCommand::Set(bool isSystem, const cString& owner, int number, const char* 
     }
 
     bool quoted = false;
-    int nameLength = 0;
+    int wordCount = 0;
     char* word = buffer;
     int wordLength = 0;
     auto endWord = [&]() {
@@ -246,18 +255,18 @@ void cCommand::Set(bool isSystem, const cString& owner, int number, const char* 
         if (wordLength == 0)
             return;
         word[wordLength] = '\0';
-        if (nameLength == 0)
-        {
-            nameLength = wordLength;
-            word = buffer + nameLength + 1;
-        }
-        else
-            arguments.Add(NewArgument(word));
+        word += wordLength + 1;
         wordLength = 0;
+        ++wordCount;
     };
     for (const char* p = text; *p != '\0'; ++p)
     {
         const char c = *p;
+        if (c > ',') // above every separator and quote: the bytes of most words
+        {
+            word[wordLength++] = c;
+            continue;
+        }
         if (IsQuote(c))
         {
             if (quoted)
@@ -275,16 +284,18 @@ void cCommand::Set(bool isSystem, const cString& owner, int number, const char* 
     system = isSystem;
     ownerType = owner;
     id = number;
-    commandName = nameLength > 0 ? buffer : "<NULL>";
-    for (int i = 0; i < oldArgumentCount; ++i)
-        delete arguments[i];
-    if (oldArgumentCount > 0)
+    commandName = wordCount > 0 ? buffer : "<NULL>";
+    const int argumentCount = wordCount > 0 ? wordCount - 1 : 0;
+    const char* argumentText = buffer + std::strlen(buffer) + 1;
+    for (int i = 0; i < argumentCount; ++i)
     {
-        const int newArgumentCount = arguments.GetCount() - oldArgumentCount;
-        for (int i = 0; i < newArgumentCount; ++i)
-            arguments[i] = arguments[oldArgumentCount + i];
-        arguments.SetSize(newArgumentCount);
+        if (i < arguments.GetCount())
+            arguments[i]->Set(argumentText);
+        else
+            AddArgument(argumentText);
+        argumentText += std::strlen(argumentText) + 1;
     }
+    KeepArguments(argumentCount);
 }
 
 void cCommand::Assign(const cCommand* registered)
@@ -294,19 +305,48 @@ void cCommand::Assign(const cCommand* registered)
     ownerType = registered->ownerType;
     id = registered->id;
     for (int i = arguments.GetCount(); i < registered->arguments.GetCount(); ++i)
-        arguments.Add(NewArgument(registered->arguments[i]->GetText()));
+        AddArgument(registered->arguments[i]->GetText());
 }
 
 void cCommand::ClearArgs()
 {
+    // The command's own objects cannot be deleted: they wait among the spares.
     for (cArgument* argument : arguments)
-        delete argument;
+    {
+        if (IsInline(argument))
+            spareArguments.Add(argument);
+        else
+            delete argument;
+    }
     arguments.SetSize(0);
 }
 
-cArgument* cCommand::NewArgument(const char* text)
+void cCommand::AddArgument(const char* text)
 {
-    cArgument* argument = ZNEW cArgument;
+    cArgument* argument;
+    if (spareArguments.GetCount() > 0)
+    {
+        argument = spareArguments[spareArguments.GetCount() - 1];
+        spareArguments.RemoveAt(-1);
+    }
+    else if (inlineArgumentsTaken < InlineArgumentCount)
+        argument = &inlineArguments[inlineArgumentsTaken++];
+    else
+        argument = ZNEW cArgument;
     argument->Set(text);
-    return argument;
+    arguments.Add(argument);
+}
+
+bool cCommand::IsInline(const cArgument* argument) const
+{
+    const std::less<const cArgument*> before;
+    return !before(argument, inlineArguments) && before(argument, inlineArguments + InlineArgumentCount);
+}
+
+void cCommand::KeepArguments(int count)
+{
+    for (int i = count; i < arguments.GetCount(); ++i)
+        spareArguments.Add(arguments[i]);
+    if (count < arguments.GetCount())
+        arguments.SetSize(count);
 }

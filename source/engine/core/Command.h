@@ -49,7 +49,9 @@ public:
     ~cCommand() override;
 
     // Stores the system flag, owner type and id, then tokenises text: the first word is the name
-    // ("<NULL>" when there is none), every later word an argument. Arguments held before are deleted.
+    // ("<NULL>" when there is none), every later word an argument. Arguments held before are replaced
+    // (their objects are kept for reuse by later words of this command, so a command set again and
+    // again, like the interpreter's parsed line, allocates nothing for words that fit its buffers).
     // Words are separated by blanks, commas and TABs; a double or a single quote opens a quoted run
     // (separators kept), and either quote closes it, ending the word; a quote never belongs to a word,
     // there is no escape, and empty words (two quotes in a row) are dropped. CR and LF are ordinary
@@ -69,15 +71,28 @@ public:
     const cString& GetName() const { return commandName; }
     const cString& GetOwnerType() const { return ownerType; }
     bool IsSystem() const { return system; }
-    // Deletes every argument.
+    // Deletes every argument (the objects inside the command itself are kept for its next words).
     void ClearArgs();
 
 private:
-    static cArgument* NewArgument(const char* text);
+    // The argument objects of the first words live in the command itself, so that a line of a few
+    // words asks the memory manager for no argument object at all.
+    static constexpr int InlineArgumentCount = 4;
+
+    // Appends an argument set from text: a spare object when there is one, else an unused one of the
+    // command's own, else a new one.
+    void AddArgument(const char* text);
+    // Keeps the first count arguments; the others become spares.
+    void KeepArguments(int count);
+    bool IsInline(const cArgument* argument) const;
 
     bool system = false;
     int id = 0;
     cString ownerType;
     cString commandName;
     cArray<cArgument*> arguments;
+    // Argument objects this command no longer uses, kept with their text buffers for its next words.
+    cArray<cArgument*> spareArguments;
+    cArgument inlineArguments[InlineArgumentCount];
+    int inlineArgumentsTaken = 0;
 };

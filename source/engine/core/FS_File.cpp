@@ -17,17 +17,10 @@ int Advance(int position, int n)
     return next > INT_MAX ? INT_MAX : static_cast<int>(next);
 }
 
-// A string of the count bytes at bytes.
+// The line's bytes as a string: up to the first zero byte among them, as a text reads.
 cString TextOf(const unsigned char* bytes, int count)
 {
-    if (count <= 0)
-        return cString();
-    char* buffer = static_cast<char*>(MemAlloc(count + 1, __FILE__, __LINE__));
-    std::memcpy(buffer, bytes, count);
-    buffer[count] = '\0';
-    cString text(buffer);
-    MemFree(buffer);
-    return text;
+    return cString(reinterpret_cast<const char*>(bytes), count);
 }
 
 } // namespace
@@ -117,12 +110,16 @@ cString cFS_File::ReadLine()
     if (!loaded || position < 0 || position >= size)
         return cString();
     const int start = position;
-    for (int i = start; i + 1 < size; ++i)
+    const unsigned char* end = data + size;
+    for (const unsigned char* p = data + start; p + 1 < end; ++p)
     {
-        if (data[i] == '\r' && data[i + 1] == '\n')
+        p = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - 1 - p)));
+        if (p == nullptr)
+            break;
+        if (p[1] == '\n')
         {
-            position = i + 2;
-            return TextOf(data + start, i - start);
+            position = static_cast<int>(p - data) + 2;
+            return TextOf(data + start, static_cast<int>(p - data) - start);
         }
     }
     position = size;

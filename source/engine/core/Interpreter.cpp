@@ -74,6 +74,8 @@ cInterpreter::~cInterpreter()
     groups.DeleteAll();
     texts.DeleteAll();
     chars.DeleteAll();
+    for (cCommand* line : spareLines)
+        delete line;
     constants.Clear();
     commands.Clear();
     groups.Clear();
@@ -134,6 +136,7 @@ void cInterpreter::FileCommand(bool system, const cString& ownerType, int id, co
         return;
     }
     commands.AddNamed(command, ownerType + "/" + command->GetName());
+    ForgetLookups();
 }
 
 void cInterpreter::AddConstant(cModule* owner, int value, const cString& constantName)
@@ -148,6 +151,7 @@ void cInterpreter::AddConstant(cModule* owner, int value, const cString& constan
         return;
     }
     constants.AddNamed(constant, owner->GetType() + "/" + constant->GetName());
+    ForgetLookups();
 }
 
 cCommand* cInterpreter::FindFiled(const cSearchList& list, const char* ownerType, const char* commandName) const
@@ -248,6 +252,11 @@ void cInterpreter::WaitForJobs(const cJobHandler* jobHandler)
 bool cInterpreter::ExecuteLine(cModule* module, const cString& line)
 {
     Guard guard(lock);
+    return ExecuteHeldLine(module, line);
+}
+
+bool cInterpreter::ExecuteHeldLine(cModule* module, const char* line)
+{
     cModule* target = module;
     const char* commandText = nullptr;
     if (!ResolvePath(line, &target, &commandText))
@@ -319,32 +328,71 @@ bool cInterpreter::ResolvePath(const char* line, cModule** target, const char** 
 
 bool cInterpreter::RunCommandText(const char* commandText)
 {
+    cCommand* parsed;
+    if (spareLines.GetCount() > 0)
+    {
+        parsed = spareLines[spareLines.GetCount() - 1];
+        spareLines.RemoveAt(-1);
+    }
+    else
+        parsed = ZNEW cCommand;
+    const bool terminated = RunParsedLine(parsed, commandText);
+    spareLines.Add(parsed);
+    return terminated;
+}
+
+bool cInterpreter::RunParsedLine(cCommand* parsed, const char* commandText)
+{
     cModule* current = Current();
-    cCommand parsed;
-    parsed.Set(false, current->GetType(), 0, commandText);
-    if (parsed.IsNull())
+    parsed->Set(false, current->GetType(), 0, commandText);
+    if (parsed->IsNull())
         return false;
-    const cCommand* registered = FindFiled(commands, current->GetType(), parsed.GetName());
-    if (registered == nullptr)
-        registered = FindFiled(commands, "SYSTEM", parsed.GetName());
+    const cLookup& lookup = LookUp(current->GetType(), parsed->GetName());
+    const cCommand* registered = lookup.command;
+    const bool typeHasConstants = lookup.typeHasConstants;
     if (registered == nullptr)
     {
-        Log("Command '" + parsed.GetName() + "' is not available in module '" + current->GetName() + "' [" +
+        Log("Command '" + parsed->GetName() + "' is not available in module '" + current->GetName() + "' [" +
                 current->GetType() + "].",
             2);
         return false;
     }
-    parsed.Assign(registered);
-    if (HasConstantsOf(current->GetType()))
+    parsed->Assign(registered);
+    if (typeHasConstants)
     {
-        for (int i = 0; i < parsed.GetArgCount(); ++i)
-            parsed.GetArg(i)->SetFromConstant(current);
+        for (int i = 0; i < parsed->GetArgCount(); ++i)
+            parsed->GetArg(i)->SetFromConstant(current);
     }
-    if (parsed.IsSystem())
-        return RunSystemCommand(&parsed);
+    if (parsed->IsSystem())
+        return RunSystemCommand(parsed);
     // The handler may delete the module: nothing here touches it afterwards.
-    current->OnCommand(&parsed);
+    current->OnCommand(parsed);
     return false;
+}
+
+const cInterpreter::cLookup& cInterpreter::LookUp(const cString& type, const cString& name)
+{
+    for (const cLookup& lookup : lookups)
+    {
+        if (lookup.used && lookup.name == name && lookup.type == type)
+            return lookup;
+    }
+    cLookup& lookup = lookups[nextLookup];
+    nextLookup = (nextLookup + 1) % LookupCount;
+    lookup.type = type;
+    lookup.name = name;
+    lookup.command = FindFiled(commands, type, name);
+    if (lookup.command == nullptr)
+        lookup.command = FindFiled(commands, "SYSTEM", name);
+    lookup.typeHasConstants = HasConstantsOf(type);
+    lookup.used = true;
+    return lookup;
+}
+
+void cInterpreter::ForgetLookups()
+{
+    for (cLookup& lookup : lookups)
+        lookup.used = false;
 }
 
 void cInterpreter::RunFile(const cString& name, cModule* module)
@@ -385,7 +433,8 @@ void cInterpreter::RunOpenedFile(cFS_File* file, const cString& name, cModule* m
     {
         while (!file->Eof())
         {
-            if (ExecuteLine(nullptr, file->ReadLine()))
+            // The lock held for the whole file is the one each line holds.
+            if (ExecuteHeldLine(nullptr, file->ReadLine()))
                 break;
         }
     }

@@ -139,6 +139,20 @@ private:
     // The interpreter's own command for its type.
     static constexpr int CommandChar = 0;
 
+    // The look-ups of recent lines: a module type and a command name, the registered command found for
+    // them (the type's own or the system command; null for none) and whether the type has constants.
+    // Emptied whenever a command or a constant is filed, the only changes of what a look-up answers,
+    // so an entry always equals a new look-up. Guarded by the lock.
+    struct cLookup
+    {
+        cString type;
+        cString name;
+        const cCommand* command = nullptr;
+        bool typeHasConstants = false;
+        bool used = false;
+    };
+    static constexpr int LookupCount = 4;
+
     // Makes and files a command; the registry operations above and the system command set-up share it.
     void FileCommand(bool system, const cString& ownerType, int id, const cString& signature);
     // The command filed under ownerType + "/" + name, or null. Caller holds the lock.
@@ -150,13 +164,21 @@ private:
     // The current module, the root when unset. Caller holds the lock.
     cModule* Current();
 
+    // ExecuteLine for a caller that holds the lock.
+    bool ExecuteHeldLine(cModule* module, const char* line);
     // Walks the module path of the line's first word from target, which it updates; on success
     // points commandText at the command's name (the last segment) and returns true. A segment that
     // names no module is logged and gives false.
     bool ResolvePath(const char* line, cModule** target, const char** commandText);
-    // Steps 4 to 8 of a line: tokenises the command text against the current module, looks the
-    // command up, fills its defaults and constants and dispatches it. True for "terminate".
+    // Steps 4 to 8 of a line, in a spare parsed-line command (a new one when none is spare) that is
+    // spare again afterwards. True for "terminate".
     bool RunCommandText(const char* commandText);
+    // Tokenises the command text into parsed against the current module, looks the command up, fills
+    // its defaults and constants and dispatches it. True for "terminate".
+    bool RunParsedLine(cCommand* parsed, const char* commandText);
+    // The look-up of a line's command for the module type (through the recent look-ups).
+    const cLookup& LookUp(const cString& type, const cString& name);
+    void ForgetLookups();
     // Runs an opened script file (the lock is held inside); reports a missing file when asked.
     void RunOpenedFile(cFS_File* file, const cString& name, cModule* module);
     // "runifexists": runs the file only when it exists, silently otherwise.
@@ -193,6 +215,12 @@ private:
     cSearchList texts;
     cSearchList chars;
     cArray<cModule**> rememberedSlots;
+    // Parsed-line commands not in use, kept so that each line reuses the argument objects and string
+    // buffers of an earlier one. A line takes one for its length; lines inside lines, and lines of
+    // the other thread while this one waits in WaitForJobs, take others. Guarded by the lock.
+    cArray<cCommand*> spareLines;
+    cLookup lookups[LookupCount];
+    int nextLookup = 0;
     platform::RecursiveLock lock;
 };
 

@@ -76,30 +76,37 @@ TEST(CommandTest, LinesSplitIntoNamesAndArgumentsWithBothReadings)
     cTestScriptHost host;
     host.constants = {{"LAMP/mipmapped", 1}, {"LAMP/never", -1}, {"OTHER/Mipmapped", 5}};
     cLampModule lamp;
-    for (const cLineCase& test : lineCases)
+    // Each line in a command of its own, then all of them in one command set again and again, as
+    // the interpreter parses its lines: a command set again holds exactly what a new one would.
+    cCommand reusedCommand;
+    for (const bool reused : {false, true})
     {
-        SCOPED_TRACE(test.line);
-        cCommand parsed;
-        parsed.Set(false, "LAMP", 0, test.line);
-        if (test.signature != nullptr)
+        for (const cLineCase& test : lineCases)
         {
-            cCommand registered;
-            registered.Set(false, "LAMP", 7, test.signature);
-            parsed.Assign(&registered);
-        }
-        for (int i = 0; i < parsed.GetArgCount(); ++i)
-            parsed.GetArg(i)->SetFromConstant(&lamp);
+            SCOPED_TRACE(std::string(test.line) + (reused ? " (reused command)" : ""));
+            cCommand newCommand;
+            cCommand& parsed = reused ? reusedCommand : newCommand;
+            parsed.Set(false, "LAMP", 0, test.line);
+            if (test.signature != nullptr)
+            {
+                cCommand registered;
+                registered.Set(false, "LAMP", 7, test.signature);
+                parsed.Assign(&registered);
+            }
+            for (int i = 0; i < parsed.GetArgCount(); ++i)
+                parsed.GetArg(i)->SetFromConstant(&lamp);
 
-        EXPECT_STREQ(test.name, parsed.GetName());
-        EXPECT_EQ(std::string(test.name) == "<NULL>", parsed.IsNull());
-        ASSERT_EQ(static_cast<int>(test.arguments.size()), parsed.GetArgCount());
-        for (int i = 0; i < parsed.GetArgCount(); ++i)
-        {
-            const cArgument* argument = parsed.GetArg(i);
-            const cWord& word = test.arguments[i];
-            EXPECT_STREQ(word.text, argument->GetText()) << "argument " << i;
-            EXPECT_EQ(word.value, argument->GetFloat()) << word.text;
-            EXPECT_EQ(word.intValue, argument->GetInt()) << word.text;
+            EXPECT_STREQ(test.name, parsed.GetName());
+            EXPECT_EQ(std::string(test.name) == "<NULL>", parsed.IsNull());
+            ASSERT_EQ(static_cast<int>(test.arguments.size()), parsed.GetArgCount());
+            for (int i = 0; i < parsed.GetArgCount(); ++i)
+            {
+                const cArgument* argument = parsed.GetArg(i);
+                const cWord& word = test.arguments[i];
+                EXPECT_STREQ(word.text, argument->GetText()) << "argument " << i;
+                EXPECT_EQ(word.value, argument->GetFloat()) << word.text;
+                EXPECT_EQ(word.intValue, argument->GetInt()) << word.text;
+            }
         }
     }
 }
@@ -129,6 +136,14 @@ TEST(CommandTest, AssignTakesTheRegisteredIdentityAndSetStartsAfresh)
     EXPECT_FALSE(parsed.IsSystem());
     EXPECT_EQ(0, parsed.GetArgCount());
     EXPECT_EQ(3, parsed.GetId());
+
+    parsed.Set(false, "LAMP", 0, "f 1 2 3 4 5 6");
+    parsed.ClearArgs();
+    EXPECT_EQ(0, parsed.GetArgCount());
+    parsed.Set(false, "LAMP", 0, "g 7 8 9 10 11");
+    ASSERT_EQ(5, parsed.GetArgCount());
+    EXPECT_STREQ("7", parsed.GetArg(0)->GetText());
+    EXPECT_EQ(11.0f, parsed.GetArg(4)->GetFloat());
 }
 
 } // namespace

@@ -138,6 +138,15 @@ TEST_F(FileSystemTest, LinesEndOnlyAtCarriageReturnLineFeed)
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two\nstill two", "", "lone\rcr", "last"}));
     EXPECT_STREQ(file->ReadLine(), "");
     fileSystem->CloseFile(file);
+
+    // A zero byte ends the text of its line; the line itself still ends at CR LF.
+    const char zeroLines[] = "ze\0ro\r\nnext\r";
+    Make("Data/zero.zsc", std::string(zeroLines, sizeof(zeroLines) - 1));
+    file = fileSystem->Open("zero.zsc");
+    EXPECT_TRUE(file->ReadLine() == cString("ze"));
+    EXPECT_TRUE(file->ReadLine() == cString("next\r"));
+    EXPECT_TRUE(file->Eof());
+    fileSystem->CloseFile(file);
 }
 
 TEST_F(FileSystemTest, PathsLeavingTheirRootAreRefused)

@@ -198,6 +198,54 @@ TEST_F(ScriptTreeTest, EchoWritesItsFirstArgument)
     EXPECT_EQ((Lines{"a", "a b", "null", "second"}), Logged());
 }
 
+// A module type whose commands and constants are filed only once lines have already asked for them.
+// "Nest" runs its first argument as a line, then records its second.
+class cLateModule : public cModule
+{
+public:
+    cLateModule()
+    {
+        SetName("late");
+        type = "LATE";
+    }
+
+    void OnCommand(cCommand* command) override
+    {
+        if (command->GetId() == 3)
+            cInterpreter::GetInterpreter()->ExecuteLine(nullptr, command->GetArg(0)->GetText());
+        const cArgument* recorded = command->GetArg(command->GetId() == 3 ? 1 : 0);
+        calls.push_back(std::to_string(command->GetId()) + " " + static_cast<const char*>(recorded->GetText()) +
+            " " + std::to_string(recorded->GetInt()));
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(ScriptTreeTest, LinesFollowCommandsAndConstantsFiledAfterEarlierLines)
+{
+    cLateModule late;
+    interpreter->SetCurrentModule(&late);
+    Run("Mark a");
+    Run("echo b");
+    Run("Mark c");
+    EXPECT_EQ((Lines{"Command 'Mark' is not available in module 'late' [LATE].", "b",
+                  "Command 'Mark' is not available in module 'late' [LATE]."}),
+        Logged());
+
+    interpreter->AddCommand(&late, 1, "Mark null");
+    interpreter->AddCommand(&late, 2, "echo null");
+    interpreter->AddCommand(&late, 3, "Nest null null");
+    Run("Mark ab");
+    Run("echo ab");
+    interpreter->AddConstant(&late, 9, "ab");
+    Run("Mark ab");
+    // Each inner line runs while the lines around it are still held by their handlers.
+    Run("Nest 'Nest Mark 5' 2");
+    EXPECT_EQ(Lines{}, Logged());
+    EXPECT_EQ((std::vector<std::string>{"1 ab 171", "2 ab 171", "1 ab 9", "1 null 0", "3 5 5", "3 2 2"}), late.calls);
+    interpreter->SetCurrentModule(nullptr);
+}
+
 TEST_F(ScriptTreeTest, SettingProperties)
 {
     interpreter->SetCurrentModule(b);
