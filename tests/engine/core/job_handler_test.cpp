@@ -9,7 +9,8 @@
 
 namespace {
 
-// Records what each job saw; the test thread reads the record only once the queue is empty.
+// Records what each job saw; the test thread reads the record only once the queue is empty. Its jobs
+// wait until the test opens the gate, so that every job is queued before the first one looks.
 class RecordingWorker : public cWorker
 {
 public:
@@ -17,6 +18,8 @@ public:
 
     void DoJob(cJob* job) override
     {
+        while (!gateOpen.load())
+            platform::Sleep(1);
         std::string entry = std::to_string(job->GetId()) + " " + static_cast<const char*>(job->GetName());
         for (int i = 0; i < job->GetArgCount(); ++i)
             entry += std::string(" ") + static_cast<const char*>(job->GetArg(i)->GetText());
@@ -27,6 +30,7 @@ public:
     }
 
     cJobHandler& handler;
+    std::atomic<bool> gateOpen{true};
     std::mutex mutex;
     std::vector<std::string> entries;
 };
@@ -42,9 +46,11 @@ TEST(JobHandlerTest, JobThreadRunsJobsInOrderAndCountsTheRunningOne)
     cJobHandler handler;
     ASSERT_TRUE(handler.HasThread());
     RecordingWorker worker(handler);
+    worker.gateOpen = false;
     handler.AddJob(&worker, 0, "LoadWorld Meadow");
     handler.AddJob(nullptr, 0, "SetBugClass Ant"); // no worker: removed without running
     handler.AddJob(&worker, 1, "LoadWorldSave 'Player One'");
+    worker.gateOpen = true;
     WaitForEmptyQueue(handler);
 
     std::lock_guard<std::mutex> guard(worker.mutex);
