@@ -1,0 +1,320 @@
+// The program "moltara" on an X server of its own (xvfb-run): started as the README starts it, on a
+// first run, it opens its window full screen at the desktop's size, clears it to black, and ends
+// through its shut-down when the window is closed; inside the external editor it presents its frames
+// into the panel the editor named, beside its own window. The X screens are read back through the X
+// library SDL itself runs on, looked up at run time.
+//
+// GameWindowTest runs this same program again under xvfb-run (a white root window, so that what the
+// game has not drawn shows) with only the GameWindowUnderX tests; outside that run they are skipped.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+const char* const UnderX = "ZARN_TEST_UNDER_XVFB";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// Starts a program in `folder` with its output in `output`; with `input`, its standard input is
+// the read end of that pipe.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& folder, const std::string& output,
+    const int* input = nullptr)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (input != nullptr)
+    {
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_addclose(&actions, input[1]);
+    }
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies)
+        argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The child's exit status once it ends within `seconds`; -1 when it had to be killed or did not exit.
+int WaitForExit(pid_t child, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+template <typename tCondition>
+bool Await(double seconds, tCondition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(GameWindowTest, UnderAnXServer)
+{
+    if (std::getenv(UnderX) != nullptr)
+        GTEST_SKIP() << "already under the X server";
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    const std::string output = std::filesystem::temp_directory_path() / ("zarn-xvfb-" + std::to_string(::getpid()));
+    ::setenv(UnderX, "1", 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    const pid_t run = Spawn({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -wr", self,
+                                "--gtest_filter=GameWindowUnderX.*"},
+        "/", output);
+    ::unsetenv(UnderX);
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_GT(run, 0);
+    const int status = WaitForExit(run, 240);
+    const std::string text = ReadFile(output);
+    std::filesystem::remove(output);
+    EXPECT_EQ(0, status) << text;
+    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+}
+
+// The few calls of the X library the tests use.
+struct cX11
+{
+    Display* (*OpenDisplay)(const char*) = nullptr;
+    int (*CloseDisplay)(Display*) = nullptr;
+    Window (*Root)(Display*) = nullptr;
+    Status (*QueryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    Status (*FetchName)(Display*, Window, char**) = nullptr;
+    int (*Free)(void*) = nullptr;
+    Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    XImage* (*GetImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
+    Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
+    Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*Sync)(Display*, Bool) = nullptr;
+    Window (*CreateSimpleWindow)(Display*, Window, int, int, unsigned int, unsigned int, unsigned int, unsigned long,
+        unsigned long) = nullptr;
+    int (*MapWindow)(Display*, Window) = nullptr;
+    int (*DestroyWindow)(Display*, Window) = nullptr;
+    unsigned long (*White)(Display*, int) = nullptr;
+    unsigned long (*Black)(Display*, int) = nullptr;
+    XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
+
+    void* library = nullptr;
+
+    bool Load()
+    {
+        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        return library != nullptr && Find(OpenDisplay, "XOpenDisplay") && Find(CloseDisplay, "XCloseDisplay") &&
+               Find(Root, "XDefaultRootWindow") && Find(QueryTree, "XQueryTree") &&
+               Find(FetchName, "XFetchName") && Find(Free, "XFree") &&
+               Find(GetWindowAttributes, "XGetWindowAttributes") && Find(GetImage, "XGetImage") &&
+               Find(InternAtom, "XInternAtom") && Find(SendEvent, "XSendEvent") && Find(Sync, "XSync") &&
+               Find(CreateSimpleWindow, "XCreateSimpleWindow") && Find(MapWindow, "XMapWindow") &&
+               Find(DestroyWindow, "XDestroyWindow") && Find(White, "XWhitePixel") &&
+               Find(Black, "XBlackPixel") && Find(SetErrorHandler, "XSetErrorHandler");
+    }
+
+    template <typename tFunction>
+    bool Find(tFunction& function, const char* name)
+    {
+        function = reinterpret_cast<tFunction>(dlsym(library, name));
+        return function != nullptr;
+    }
+};
+
+class GameWindowUnderX : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv(UnderX) == nullptr)
+            GTEST_SKIP() << "runs only under the X server GameWindowTest starts";
+        ASSERT_TRUE(x.Load());
+        // Windows of the game come and go while the tests look at them (the one that measures the
+        // graphics hardware lives for a moment): a window that is gone is no error here.
+        x.SetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        display = x.OpenDisplay(nullptr);
+        ASSERT_NE(nullptr, display);
+        char pattern[] = "/tmp/zarn-window-test-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(pattern));
+        folder = pattern;
+        std::filesystem::copy(ZARN_RUN_DATA, folder + "/Data", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(folder + "/user");
+        ::setenv("ZARN_USER_DATA_PATH", (folder + "/user").c_str(), 1);
+        ::setenv("ZARN_EDITOR_SOCKET", (folder + "/editor.sock").c_str(), 1);
+        ::setenv("ZARN_LOG_STDERR", "1", 1);
+    }
+
+    void TearDown() override
+    {
+        if (display != nullptr)
+            x.CloseDisplay(display);
+        ::unsetenv("ZARN_LOG_STDERR");
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+
+    // The shown top-level window titled "Moltara", or 0.
+    Window FindGameWindow()
+    {
+        Window root = 0, parent = 0, found = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (x.QueryTree(display, x.Root(display), &root, &parent, &children, &count) == 0)
+            return 0;
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+        {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (x.FetchName(display, children[i], &name) != 0 && name != nullptr)
+            {
+                if (std::string(name) == "Moltara" && x.GetWindowAttributes(display, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable)
+                    found = children[i];
+                x.Free(name);
+            }
+        }
+        if (children != nullptr)
+            x.Free(children);
+        return found;
+    }
+
+    // Whether every pixel of the window, as the X server shows it, is black.
+    bool AllBlack(Window window)
+    {
+        XWindowAttributes attributes;
+        if (x.GetWindowAttributes(display, window, &attributes) == 0)
+            return false;
+        XImage* image = x.GetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        bool black = true;
+        for (int py = 0; py < attributes.height && black; ++py)
+        {
+            for (int px = 0; px < attributes.width && black; ++px)
+                black = (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+        }
+        XDestroyImage(image);
+        return black;
+    }
+
+    cX11 x;
+    Display* display = nullptr;
+    std::string folder;
+    const std::string game = std::string(ZARN_TOOLS_DIR) + "/../moltara";
+    const std::string peer = std::string(ZARN_TOOLS_DIR) + "/editor_peer";
+};
+
+TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughTheShutDown)
+{
+    const std::string log = folder + "/game.log";
+    const pid_t child = Spawn({game}, folder, log);
+    ASSERT_GT(child, 0);
+    Window window = 0;
+    ASSERT_TRUE(Await(30, [&] { return (window = FindGameWindow()) != 0; })) << ReadFile(log);
+
+    XWindowAttributes attributes;
+    ASSERT_NE(0, x.GetWindowAttributes(display, window, &attributes));
+    EXPECT_EQ(1024, attributes.width);
+    EXPECT_EQ(768, attributes.height);
+    // Never presented, the window would show the server's white root behind it.
+    EXPECT_TRUE(Await(10, [&] { return AllBlack(window); })) << ReadFile(log);
+
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = x.InternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(x.InternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    x.SendEvent(display, window, False, NoEventMask, &close);
+    x.Sync(display, False);
+    EXPECT_EQ(0, WaitForExit(child, 30)) << ReadFile(log);
+
+    const std::string text = ReadFile(log);
+    EXPECT_NE(std::string::npos, text.find("Screen[SCREEN]: Fullscreen 1024X768.")) << text;
+    EXPECT_NE(std::string::npos, text.find("Screen[SCREEN]: Device successfully created.")) << text;
+    EXPECT_NE(std::string::npos, text.find("System: Close...")) << text;
+}
+
+TEST_F(GameWindowUnderX, InsideTheEditorTheFramesGoToItsPanel)
+{
+    const int screen = 0;
+    const Window panel = x.CreateSimpleWindow(display, x.Root(display), 600, 400, 320, 240, 0,
+        x.Black(display, screen), x.White(display, screen));
+    x.MapWindow(display, panel);
+    x.Sync(display, False);
+    ASSERT_FALSE(AllBlack(panel)) << "the panel starts white";
+
+    int peerInput[2];
+    ASSERT_EQ(0, ::pipe(peerInput));
+    const std::string socket = folder + "/editor.sock";
+    const pid_t editor = Spawn({peer, "--socket", socket, "--panel", std::to_string(panel), "--record",
+                                   folder + "/blocks.txt", "--timeout", "60", "--await", "start", "--stdin"},
+        folder, folder + "/peer.log", peerInput);
+    ::close(peerInput[0]);
+    ASSERT_GT(editor, 0);
+    ASSERT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
+
+    const std::string log = folder + "/game.log";
+    const pid_t child = Spawn({game}, folder, log);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
+    EXPECT_NE(0u, FindGameWindow()) << "the game's own window stands beside the panel";
+
+    const std::string quit = "quit\n";
+    EXPECT_EQ(static_cast<ssize_t>(quit.size()), ::write(peerInput[1], quit.data(), quit.size()));
+    EXPECT_EQ(0, WaitForExit(child, 30)) << ReadFile(log);
+    ::close(peerInput[1]);
+    EXPECT_EQ(0, WaitForExit(editor, 30)) << ReadFile(folder + "/peer.log");
+    const std::string text = ReadFile(log);
+    EXPECT_NE(std::string::npos, text.find("Screen[SCREEN]: Window 768X576.")) << text;
+    x.DestroyWindow(display, panel);
+}
+
+} // namespace
