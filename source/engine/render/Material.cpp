@@ -1,0 +1,163 @@
+#include "engine/render/Material.h"
+
+#include "engine/core/Command.h"
+#include "engine/core/Interpreter.h"
+#include "engine/render/ResourceManager.h"
+#include "engine/render/Texture.h"
+
+#include <atomic>
+
+namespace
+{
+
+// Every construction takes the next number, on whichever thread it happens.
+std::atomic<int> g_materialsConstructed{0};
+
+// A stage from a script number, truncated toward zero; numbers far outside the stages give -1 (which
+// names no stage) rather than an integer they cannot be converted to.
+int StageFromNumber(float number)
+{
+    if (!(number > -2.0f && number < static_cast<float>(cMaterial::StageCount + 1)))
+        return -1;
+    return static_cast<int>(number);
+}
+
+// Local textures are this size on both sides.
+constexpr int LocalTextureSize = 128;
+
+bool IsStage(int stage)
+{
+    return stage >= 0 && stage < cMaterial::StageCount;
+}
+
+} // namespace
+
+cMaterial::cMaterial()
+{
+    SetName("mat" + cString(g_materialsConstructed.fetch_add(1), 0));
+    type = "MATERIAL";
+    colors.diffuse = 0xFF808080u;
+    colors.ambient = 0xFF404040u;
+    colors.emissive = 0;
+    colors.specular = 0;
+    colors.power = 100.0f;
+
+    cInterpreter* interpreter = cInterpreter::GetInterpreter();
+    if (interpreter != nullptr && !interpreter->HasCommandsOf(type))
+    {
+        interpreter->AddCommand(this, CommandAssignLocalToStage, "AssignLocalToStage null 0");
+        interpreter->AddCommand(this, CommandClearStage, "ClearStage 0");
+    }
+}
+
+cMaterial::~cMaterial()
+{
+    // No texture may keep a binding to a material that is gone.
+    for (int stage = 0; stage < StageCount; ++stage)
+        ClearStage(stage);
+    ReleaseLocalTextures();
+    localTextures.Clear();
+    users.Clear();
+}
+
+void cMaterial::OnCommand(cCommand* command)
+{
+    switch (command->GetId())
+    {
+    case CommandAssignLocalToStage:
+        AssignLocalToStage(command->GetArg(0)->GetText(), StageFromNumber(command->GetArg(1)->GetFloat()));
+        break;
+    case CommandClearStage:
+        ClearStage(StageFromNumber(command->GetArg(0)->GetFloat()));
+        break;
+    default:
+        break;
+    }
+}
+
+void cMaterial::Update(float)
+{
+    for (cTexture* texture : stageTextures)
+    {
+        if (texture != nullptr && texture->HasChannelData() && texture->IsChannelDataDirty())
+            texture->WriteChannelData();
+    }
+}
+
+void cMaterial::AssignLocalToStage(const cString& localName, int stage)
+{
+    cSearchable* local = localTextures.Find(name + "/" + localName);
+    if (local != nullptr && IsStage(stage))
+        SetStageTexture(stage, static_cast<cTexture*>(local));
+}
+
+void cMaterial::SetStageTexture(int stage, cTexture* texture)
+{
+    if (texture == nullptr || !IsStage(stage))
+        return;
+    if (stageTextures[stage] != texture)
+        ClearStage(stage);
+    texture->PrepareForRendering();
+    texture->GetBindings().Add(cTextureBinding{this, stage});
+    stageTextures[stage] = texture;
+}
+
+void cMaterial::ClearStage(int stage)
+{
+    if (!IsStage(stage) || stageTextures[stage] == nullptr)
+        return;
+    stageTextures[stage]->GetBindings().RemoveAll(cTextureBinding{this, stage});
+    stageTextures[stage] = nullptr;
+}
+
+cTexture* cMaterial::GetStageTexture(int i) const
+{
+    return IsStage(i) ? stageTextures[i] : nullptr;
+}
+
+void cMaterial::SetTwoSided(bool on)
+{
+    twoSided = on;
+    renderStates.alphaBlendEnable = 1;
+    renderStates.zWriteEnable = 0;
+}
+
+cTexture* cMaterial::CreateLocalTexture(const cString& localName, int kind)
+{
+    cResourceManager* resources = cResourceManager::GetResourceManager();
+    if (resources == nullptr)
+        return nullptr;
+    const cString fullName = name + "/" + localName;
+    // A local texture of that name is replaced: it goes first, so that the list never keeps it.
+    if (cTexture* old = static_cast<cTexture*>(localTextures.Find(fullName)))
+        ReleaseLocalTexture(resources, old);
+    cTexture* texture =
+        resources->CreateTexture(fullName, LocalTextureSize, LocalTextureSize, TextureFormat::A8R8G8B8, kind, false);
+    if (texture == nullptr)
+        return nullptr;
+    localTextures.Add(texture);
+    texture->GetBindings().Add(cTextureBinding{this, -1});
+    return texture;
+}
+
+cTexture* cMaterial::FindLocalTexture(const cString& localName)
+{
+    cResourceManager* resources = cResourceManager::GetResourceManager();
+    return resources != nullptr ? resources->GetTexture(name + "/" + localName, false) : nullptr;
+}
+
+void cMaterial::ReleaseLocalTextures()
+{
+    cResourceManager* resources = cResourceManager::GetResourceManager();
+    while (localTextures.GetCount() > 0)
+        ReleaseLocalTexture(resources, static_cast<cTexture*>(localTextures.GetAt(0)));
+}
+
+void cMaterial::ReleaseLocalTexture(cResourceManager* resources, cTexture* texture)
+{
+    localTextures.Remove(texture);
+    // Without the owner's record the resource manager lets the texture go.
+    texture->GetBindings().RemoveAll(cTextureBinding{this, -1});
+    if (resources != nullptr)
+        resources->RemoveTexture(texture);
+}

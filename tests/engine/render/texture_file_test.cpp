@@ -1,0 +1,227 @@
+// Textures filled from files on the recording device: ".ztx" files through the file system (any
+// letter case), damaged ones refused whole; JPEG images through libjpeg, on a 1024 x 1024 canvas or at
+// their own size, with the decoder's failures reported and nothing created.
+#include "TextureTestSupport.h"
+
+#include "engine/render/Jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The colour of each quadrant of a 640 x 480 test picture, as R, G, B.
+void QuadrantColor(int x, int y, unsigned char* rgb)
+{
+    const bool right = x >= 320;
+    const bool bottom = y >= 240;
+    rgb[0] = right ? 40 : 220;
+    rgb[1] = bottom ? 200 : 60;
+    rgb[2] = right != bottom ? 180 : 20;
+}
+
+void ExpectNear(const cTexel& expected, const cTexel& actual, int tolerance, const char* where)
+{
+    EXPECT_NEAR(expected.b, actual.b, tolerance) << where;
+    EXPECT_NEAR(expected.g, actual.g, tolerance) << where;
+    EXPECT_NEAR(expected.r, actual.r, tolerance) << where;
+    EXPECT_EQ(expected.a, actual.a) << where;
+}
+
+bool MadeAnyTexture(const std::vector<std::string>& calls)
+{
+    for (const std::string& call : calls)
+        if (call.find("CreateTexture") == 0)
+            return true;
+    return false;
+}
+
+TEST_F(TextureTest, AZtxFileFillsTheTextureInFileOrderWhateverTheLetterCaseOfItsName)
+{
+    std::vector<std::uint8_t> texels = {1, 2, 3, 4};
+    texels.resize(16, 0xEE);
+    WriteFile("Data/Textures/Tiny/Example.ztx", TextureFile(2, 2, 1, 1, texels));
+
+    for (int kind : {TextureKind::Normal, TextureKind::Temporary})
+    {
+        cTexture texture;
+        ASSERT_TRUE(texture.Load("example", "tiny/EXAMPLE", kind, true)) << "kind " << kind;
+        EXPECT_STREQ("example", texture.GetName());
+        EXPECT_EQ(2, texture.GetWidth());
+        EXPECT_EQ(TextureFormat::A8R8G8B8, texture.GetFormat());
+        EXPECT_EQ(1, texture.GetPictureWidth());
+        EXPECT_EQ(0.5f, texture.GetPictureScaleV());
+        // Plane c is byte 3 - c of the texel: the planes read A 4, R 3, G 2, B 1.
+        const float planes[4] = {4 / 256.0f, 3 / 256.0f, 2 / 256.0f, 1 / 256.0f};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(planes[c], texture.GetChannelPlane(c)[0]) << "kind " << kind << ", plane " << c;
+        EXPECT_EQ(0xEE / 256.0f, texture.GetChannelPlane(TextureChannel::A)[3]);
+        if (kind == TextureKind::Normal)
+            EXPECT_EQ(cTexel({1, 2, 3, 4}), TexelAt(texture, 0, 0));
+        else
+            EXPECT_EQ(nullptr, texture.GetD3DTexture());
+    }
+}
+
+TEST_F(TextureTest, DamagedZtxFilesAreRefusedWithTheirReasonAndLoadNothing)
+{
+    const std::string fixtures = ZARN_TEST_FIXTURES;
+    WriteFile("Data/Textures/truncated_header.ztx", ReadWhole(fixtures + "/truncated_header.ztx"));
+    WriteFile("Data/Textures/negative_size.ztx", ReadWhole(fixtures + "/negative_size.ztx"));
+    WriteFile("Data/Textures/truncated_pixels.ztx", ReadWhole(fixtures + "/truncated_pixels.ztx"));
+    WriteFile("Data/Textures/huge_size.ztx", TextureFile(100000, 100000, 1, 1, {}));
+    WriteFile("Data/Textures/oversized_picture.ztx", TextureFile(2, 2, 3, 1, std::vector<std::uint8_t>(16)));
+    WriteFile("Data/Textures/trailing_bytes.ztx", TextureFile(1, 1, 1, 1, std::vector<std::uint8_t>(5)));
+    const struct
+    {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"truncated_header", "its 10 bytes are too few for the header"},
+        {"negative_size", "its size -2 x 2 is outside 1 .. 16384"},
+        {"huge_size", "its size 100000 x 100000 is outside 1 .. 16384"},
+        {"truncated_pixels", "a texture of 2 x 2 takes 32 bytes, the file has 28"},
+        {"trailing_bytes", "a texture of 1 x 1 takes 20 bytes, the file has 21"},
+        {"oversized_picture", "its picture of 3 x 1 does not fit its size 2 x 2"},
+    };
+    for (const auto& test : cases)
+    {
+        cTexture texture;
+        EXPECT_FALSE(texture.Load("victim", test.file, TextureKind::Normal, true)) << test.file;
+        EXPECT_EQ(Lines({"Cannot load texture 'victim'. File 'Textures/" + std::string(test.file) +
+                         ".ztx' is damaged: " + test.reason + "."}),
+            TakeLines(3));
+        EXPECT_STREQ("!NULL", texture.GetName()) << test.file;
+        EXPECT_EQ(0, texture.GetWidth()) << test.file;
+        EXPECT_EQ(TextureKind::Temporary, texture.GetKind()) << test.file;
+        EXPECT_FALSE(texture.HasChannelData()) << test.file;
+        EXPECT_FALSE(MadeAnyTexture(TakeCalls())) << test.file;
+    }
+
+    // A missing file is no damage: nothing is said.
+    cTexture texture;
+    EXPECT_FALSE(texture.Load("ghost", "not/there", TextureKind::Normal, true));
+    EXPECT_EQ(Lines(), TakeLines());
+    EXPECT_STREQ("!NULL", texture.GetName());
+}
+
+TEST_F(TextureTest, AJpegUpTo1024IsPlacedOpaqueOnATransparentWhiteCanvas)
+{
+    ASSERT_TRUE(WriteTestJpeg(folder + "/ScreenBranding/Loading.jpg", 640, 480, 3, QuadrantColor));
+    cTexture texture;
+    ASSERT_TRUE(texture.LoadJpeg("screenbranding\\loading.jpg", "brandlogo"));
+    EXPECT_STREQ("brandlogo", texture.GetName());
+    EXPECT_EQ(1024, texture.GetWidth());
+    EXPECT_EQ(1024, texture.GetHeight());
+    EXPECT_EQ(TextureKind::Mipmapped, texture.GetKind());
+    EXPECT_EQ(640, texture.GetPictureWidth());
+    EXPECT_EQ(480, texture.GetPictureHeight());
+    EXPECT_EQ(0.625f, texture.GetPictureScaleU());
+    EXPECT_EQ(0.46875f, texture.GetPictureScaleV());
+
+    // The quadrants keep their places (rows top first), opaque.
+    ExpectNear({20, 60, 220, 255}, TexelAt(texture, 100, 100), 6, "top left");
+    ExpectNear({180, 60, 40, 255}, TexelAt(texture, 500, 100), 6, "top right");
+    ExpectNear({180, 200, 220, 255}, TexelAt(texture, 100, 400), 6, "bottom left");
+    ExpectNear({20, 200, 40, 255}, TexelAt(texture, 639, 479), 6, "bottom right corner");
+    const cTexel transparentWhite = {255, 255, 255, 0};
+    EXPECT_EQ(transparentWhite, TexelAt(texture, 640, 0));
+    EXPECT_EQ(transparentWhite, TexelAt(texture, 0, 480));
+    EXPECT_EQ(transparentWhite, TexelAt(texture, 1023, 1023));
+}
+
+TEST_F(TextureTest, ALargerJpegKeepsItsOwnSizeAndAGreyOneLoadsAsEqualColours)
+{
+    ASSERT_TRUE(WriteTestJpeg(folder + "/strip.jpg", 1025, 10, 3, [](int, int, unsigned char* rgb) {
+        rgb[0] = 10;
+        rgb[1] = 120;
+        rgb[2] = 240;
+    }));
+    cTexture strip;
+    ASSERT_TRUE(strip.LoadJpeg("strip.jpg", "strip"));
+    EXPECT_EQ(1025, strip.GetWidth());
+    EXPECT_EQ(10, strip.GetHeight());
+    EXPECT_EQ(1.0f, strip.GetPictureScaleU());
+    ExpectNear({240, 120, 10, 255}, TexelAt(strip, 1024, 9), 4, "last texel, no border");
+
+    ASSERT_TRUE(WriteTestJpeg(folder + "/grey.jpg", 16, 16, 1, [](int x, int, unsigned char* grey) {
+        grey[0] = static_cast<unsigned char>(x * 16);
+    }));
+    cTexture grey;
+    ASSERT_TRUE(grey.LoadJpeg("grey.jpg", "grey"));
+    for (int x = 0; x < 16; x += 5)
+    {
+        const cTexel texel = TexelAt(grey, x, 3);
+        EXPECT_EQ(texel.r, texel.g) << "x " << x;
+        EXPECT_EQ(texel.r, texel.b) << "x " << x;
+        EXPECT_NEAR(x * 16, texel.r, 8) << "x " << x;
+    }
+}
+
+TEST_F(TextureTest, AJpegThatCannotBeReadCreatesNothingAndSaysWhy)
+{
+    // A busy picture, so that its compressed rows make up most of the file.
+    ASSERT_TRUE(WriteTestJpeg(folder + "/whole.jpg", 128, 128, 3, [](int x, int y, unsigned char* rgb) {
+        rgb[0] = static_cast<unsigned char>(x * 37 ^ y * 11);
+        rgb[1] = static_cast<unsigned char>(x * y);
+        rgb[2] = static_cast<unsigned char>(x + y * 5);
+    }));
+    const std::string whole = ReadWhole(folder + "/whole.jpg");
+    WriteFile("cut.jpg", whole.substr(0, whole.size() / 2));
+    WriteFile("garbage.jpg", "this is no picture at all");
+    ASSERT_TRUE(WriteTestJpeg(folder + "/wide.jpg", cTexture::MaxSize + 1, 8, 1, [](int, int, unsigned char* grey) {
+        grey[0] = 0;
+    }));
+    const struct
+    {
+        const char* path;
+        const char* logged; // on the console, at level 0
+        const char* box;    // on standard error, where every box also goes
+    } cases[] = {
+        {"nothing/there.jpg", "JPEG :\nCan't open nothing/there.jpg\n", nullptr},
+        {"cut.jpg", "JPEG :\ncut.jpg ends before its picture does\n", "JPEG Error: Premature end of JPEG file"},
+        {"garbage.jpg", nullptr, "JPEG Fatal Error: Not a JPEG file"},
+        {"wide.jpg", "JPEG :\nwide.jpg is larger than a texture can be\n", nullptr},
+    };
+    for (const auto& test : cases)
+    {
+        testing::internal::CaptureStderr();
+        int width = -1;
+        int height = -1;
+        unsigned char* picture = JpegFileToRGB(&width, &height, test.path);
+        const std::string boxes = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(nullptr, picture) << test.path;
+        EXPECT_EQ(0, width) << test.path;
+        EXPECT_EQ(0, height) << test.path;
+        EXPECT_EQ(test.logged ? Lines({test.logged}) : Lines(), TakeLines(0)) << test.path;
+        if (test.box != nullptr)
+        {
+            EXPECT_NE(std::string::npos, boxes.find(test.box)) << test.path << ": " << boxes;
+        }
+
+        cTexture texture;
+        EXPECT_FALSE(texture.LoadJpeg(test.path, "picture")) << test.path;
+        EXPECT_STREQ("!NULL", texture.GetName()) << test.path;
+        EXPECT_FALSE(MadeAnyTexture(TakeCalls())) << test.path;
+        console.Clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,388 @@
+// generate_textures <Data folder>: draws the sample textures of the game from code and writes them as
+// ".ztx" files into <Data folder>/Textures, and the brand logo as a JPEG into
+// <Data folder>/../screenbranding/loading.jpg (the game reads it relative to its working folder, the
+// folder that holds Data). The pictures depend on nothing but this file, so every build makes the same
+// bytes; a file whose bytes are already those is left alone.
+//
+// A ".ztx" file is four little-endian int32 (texture width and height, picture width and height) and
+// then the texels, rows top first, each B, G, R, A. Pictures are stored top row first.
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct Color
+{
+    double r = 0, g = 0, b = 0, a = 1; // 0..1
+};
+
+Color Mix(const Color& from, const Color& to, double t)
+{
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+            from.a + (to.a - from.a) * t};
+}
+
+double Clamp01(double v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+
+// 0 outside, 1 inside, a one-texel ramp across the edge; distance < 0 is inside.
+double Coverage(double distance)
+{
+    return Clamp01(0.5 - distance);
+}
+
+class Picture
+{
+public:
+    Picture(int width, int height, const Color& fill) : width(width), height(height), texels(size_t(width) * height, fill)
+    {
+    }
+
+    Color& At(int x, int y) { return texels[size_t(y) * width + x]; }
+    const Color& At(int x, int y) const { return texels[size_t(y) * width + x]; }
+
+    // Lays color over every texel by the coverage that shape(x + 0.5, y + 0.5) gives (0..1).
+    template <typename tShape>
+    void Paint(const Color& color, tShape shape)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const double cover = Clamp01(shape(x + 0.5, y + 0.5)) * color.a;
+                if (cover <= 0)
+                    continue;
+                Color& texel = At(x, y);
+                const double alpha = cover + texel.a * (1 - cover);
+                if (alpha > 0)
+                {
+                    texel.r = (color.r * cover + texel.r * texel.a * (1 - cover)) / alpha;
+                    texel.g = (color.g * cover + texel.g * texel.a * (1 - cover)) / alpha;
+                    texel.b = (color.b * cover + texel.b * texel.a * (1 - cover)) / alpha;
+                }
+                texel.a = alpha;
+            }
+    }
+
+    const int width;
+    const int height;
+
+private:
+    std::vector<Color> texels;
+};
+
+int Byte(double v)
+{
+    return int(std::lround(Clamp01(v) * 255));
+}
+
+// A hash of integer coordinates into 0..1, for noise that tiles with the period given.
+double Hash(int x, int y, int period, uint32_t seed)
+{
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return double(h ^ (h >> 16)) / 4294967295.0;
+}
+
+// Smooth value noise of the cell size given, tiling every `period` cells.
+double ValueNoise(double x, double y, double cell, int period, uint32_t seed)
+{
+    const double fx = x / cell;
+    const double fy = y / cell;
+    const int x0 = int(std::floor(fx));
+    const int y0 = int(std::floor(fy));
+    const double tx = fx - x0;
+    const double ty = fy - y0;
+    const double sx = tx * tx * (3 - 2 * tx);
+    const double sy = ty * ty * (3 - 2 * ty);
+    const double top = Hash(x0, y0, period, seed) * (1 - sx) + Hash(x0 + 1, y0, period, seed) * sx;
+    const double bottom = Hash(x0, y0 + 1, period, seed) * (1 - sx) + Hash(x0 + 1, y0 + 1, period, seed) * sx;
+    return top * (1 - sy) + bottom * sy;
+}
+
+std::vector<unsigned char> TextureBytes(const Picture& picture)
+{
+    std::vector<unsigned char> bytes;
+    for (int value : {picture.width, picture.height, picture.width, picture.height})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back((uint32_t(value) >> shift) & 0xFF);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const Color& c = picture.At(x, y);
+            bytes.push_back(Byte(c.b));
+            bytes.push_back(Byte(c.g));
+            bytes.push_back(Byte(c.r));
+            bytes.push_back(Byte(c.a));
+        }
+    return bytes;
+}
+
+std::vector<unsigned char> JpegBytes(const Picture& picture, int quality)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(picture.width);
+    info.image_height = JDIMENSION(picture.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(size_t(picture.width) * 3);
+    while (info.next_scanline < info.image_height)
+    {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const Color& c = picture.At(x, y);
+            row[size_t(x) * 3] = Byte(c.r);
+            row[size_t(x) * 3 + 1] = Byte(c.g);
+            row[size_t(x) * 3 + 2] = Byte(c.b);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<unsigned char> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
+
+// Writes the file unless it already holds exactly these bytes; a new file replaces the old one only
+// once it is complete.
+bool WriteIfChanged(const fs::path& path, const std::vector<unsigned char>& bytes)
+{
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in)
+        {
+            const std::vector<unsigned char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old == bytes)
+                return true;
+        }
+    }
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out)
+        {
+            std::fprintf(stderr, "generate_textures: cannot write %s\n", temporary.string().c_str());
+            return false;
+        }
+    }
+    fs::rename(temporary, path, error);
+    if (error)
+    {
+        std::fprintf(stderr, "generate_textures: cannot replace %s: %s\n", path.string().c_str(), error.message().c_str());
+        return false;
+    }
+    std::printf("generate_textures: wrote %s\n", path.string().c_str());
+    return true;
+}
+
+// Opaque white, for untextured looks that still go through a texture stage.
+Picture White()
+{
+    return Picture(8, 8, {1, 1, 1, 1});
+}
+
+// Light and dark grey squares of 8 texels.
+Picture Checker()
+{
+    Picture picture(64, 64, {});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+            picture.At(x, y) = light ? Color{0.82, 0.82, 0.82, 1} : Color{0.35, 0.35, 0.35, 1};
+        }
+    return picture;
+}
+
+// A ground tile of grass that repeats seamlessly: patches of green over darker soil, with blades.
+Picture Grass()
+{
+    const int size = 128;
+    Picture picture(size, size, {});
+    const Color soil = {0.24, 0.20, 0.10, 1};
+    const Color dark = {0.18, 0.38, 0.10, 1};
+    const Color light = {0.45, 0.66, 0.22, 1};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const double patches = ValueNoise(x, y, 32, size / 32, 1) * 0.6 + ValueNoise(x, y, 8, size / 8, 2) * 0.4;
+            const double blades = ValueNoise(x, y * 0.25, 2, size / 2, 3); // streaks along y
+            Color c = Mix(dark, light, Clamp01(patches * 1.2 - 0.1));
+            c = Mix(c, light, Clamp01(blades - 0.55) * 1.5);
+            c = Mix(soil, c, Clamp01(patches * 3 - 0.3));
+            picture.At(x, y) = c;
+        }
+    return picture;
+}
+
+// The reflection on water, seen through a sphere map: a sky that pales towards the rim (the horizon),
+// with a few soft clouds and a bright sun.
+Picture WaterReflection()
+{
+    const int size = 128;
+    Picture picture(size, size, {});
+    const Color zenith = {0.20, 0.42, 0.78, 1};
+    const Color horizon = {0.78, 0.88, 0.95, 1};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const double dx = (x + 0.5) / size * 2 - 1;
+            const double dy = (y + 0.5) / size * 2 - 1;
+            const double radius = std::sqrt(dx * dx + dy * dy);
+            Color c = Mix(zenith, horizon, Clamp01(radius * radius));
+            const double cloud = Clamp01((ValueNoise(x, y, 16, size / 16, 7) - 0.55) * 3);
+            c = Mix(c, {1, 1, 1, 1}, cloud * 0.6);
+            const double sx = dx + 0.35;
+            const double sy = dy + 0.40;
+            const double sun = std::exp(-(sx * sx + sy * sy) * 60);
+            c = Mix(c, {1, 0.97, 0.85, 1}, sun);
+            picture.At(x, y) = c;
+        }
+    return picture;
+}
+
+// The pointer: a ring around the spot the mouse points at (12, 20 on the 32 x 32 picture, where the
+// interface places the mouse on the cursor image), with a dot in its middle. Held down, the ring
+// closes in and brightens.
+Picture Cursor(bool held)
+{
+    Picture picture(32, 32, {1, 1, 1, 0});
+    const double cx = 12.5;
+    const double cy = 20.5;
+    const double radius = held ? 6.0 : 8.0;
+    const Color outline = {0.10, 0.06, 0.0, 0.9};
+    const Color ring = held ? Color{1.0, 0.92, 0.45, 1} : Color{0.95, 0.72, 0.15, 1};
+    auto ringShape = [&](double width) {
+        return [=](double x, double y) {
+            const double d = std::abs(std::hypot(x - cx, y - cy) - radius);
+            return Coverage(d - width / 2);
+        };
+    };
+    picture.Paint(outline, ringShape(4.0));
+    picture.Paint(ring, ringShape(2.0));
+    picture.Paint(outline, [=](double x, double y) { return Coverage(std::hypot(x - cx, y - cy) - 2.2); });
+    picture.Paint(ring, [=](double x, double y) { return Coverage(std::hypot(x - cx, y - cy) - 1.2); });
+    return picture;
+}
+
+// The brand logo shown before the menu: a honeycomb emblem with a flower in it, on a dark amber
+// ground that glows towards the middle.
+Picture BrandLogo()
+{
+    const int width = 1024;
+    const int height = 768;
+    Picture picture(width, height, {});
+    const double cx = width / 2.0;
+    const double cy = height / 2.0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const double d = std::hypot((x - cx) / width, (y - cy) / height) * 2;
+            picture.At(x, y) = Mix({0.42, 0.26, 0.06, 1}, {0.07, 0.04, 0.0, 1}, Clamp01(d));
+        }
+
+    // Hexagon of "radius" r (centre to corner) with flat top and bottom: the distance to its edge.
+    auto hexagon = [](double hx, double hy, double r) {
+        return [=](double x, double y) {
+            const double px = std::abs(x - hx);
+            const double py = std::abs(y - hy);
+            const double edge = std::max(py, px * 0.8660254 + py * 0.5) - r * 0.8660254;
+            return Coverage(edge);
+        };
+    };
+    const double cell = 70;
+    const Color honey = {0.96, 0.70, 0.18, 1};
+    const Color comb = {0.55, 0.34, 0.06, 1};
+    // The centre cell and its six neighbours.
+    picture.Paint(comb, hexagon(cx, cy, cell * 1.08));
+    picture.Paint(honey, hexagon(cx, cy, cell * 0.94));
+    for (int i = 0; i < 6; ++i)
+    {
+        const double angle = 3.14159265358979 / 6 + i * 3.14159265358979 / 3;
+        const double hx = cx + std::cos(angle) * cell * 1.8;
+        const double hy = cy + std::sin(angle) * cell * 1.8;
+        picture.Paint(comb, hexagon(hx, hy, cell * 1.08));
+        picture.Paint(Mix(honey, comb, 0.35 + 0.08 * i), hexagon(hx, hy, cell * 0.94));
+    }
+    // A flower of six petals in the middle cell.
+    const Color petal = {0.98, 0.95, 0.88, 1};
+    for (int i = 0; i < 6; ++i)
+    {
+        const double angle = i * 3.14159265358979 / 3;
+        const double px = cx + std::cos(angle) * 30;
+        const double py = cy + std::sin(angle) * 30;
+        picture.Paint(petal, [=](double x, double y) {
+            // An ellipse along the petal's direction.
+            const double u = (x - px) * std::cos(angle) + (y - py) * std::sin(angle);
+            const double v = -(x - px) * std::sin(angle) + (y - py) * std::cos(angle);
+            return Coverage((std::sqrt(u * u / (26.0 * 26.0) + v * v / (13.0 * 13.0)) - 1) * 13);
+        });
+    }
+    picture.Paint({0.85, 0.45, 0.05, 1}, [=](double x, double y) { return Coverage(std::hypot(x - cx, y - cy) - 16); });
+    return picture;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: generate_textures <Data folder>\n");
+        return 2;
+    }
+    fs::path data = fs::path(argv[1]).lexically_normal();
+    if (!data.has_filename()) // a trailing separator
+        data = data.parent_path();
+    const fs::path textures = data / "Textures";
+    struct Texture
+    {
+        const char* name;
+        Picture (*draw)();
+    };
+    const Texture all[] = {
+        {"white", White},
+        {"checker", Checker},
+        {"grass", Grass},
+        {"water_reflection_01", WaterReflection},
+        {"GUI/gizmos/cursor_v1_a", [] { return Cursor(false); }},
+        {"GUI/gizmos/cursor_v1_b", [] { return Cursor(true); }},
+    };
+    bool written = true;
+    for (const Texture& texture : all)
+        written = WriteIfChanged(textures / (std::string(texture.name) + ".ztx"), TextureBytes(texture.draw())) && written;
+    written = WriteIfChanged(data.parent_path() / "screenbranding" / "loading.jpg", JpegBytes(BrandLogo(), 90)) && written;
+    return written ? 0 : 1;
+}
