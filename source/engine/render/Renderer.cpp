@@ -2,6 +2,8 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/FatalError.h"
+#include "engine/render/Material.h"
+#include "engine/render/ResourceManager.h"
 #include "engine/render/Screen.h"
 #include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxSurface.h"
@@ -146,7 +148,9 @@ void cRenderer::InitDevice(const cString& title, int width, int height, bool win
     disabledStage.alphaOp = StageOp::Disable;
     ApplyDefaultStates();
 
-    // The resource manager, with its preset materials and the brand logo, is made here.
+    resourceManager = ZNEW cResourceManager();
+    resourceManager->Init();
+    AttachChild(resourceManager);
 
     if (g_d3dDevice != nullptr)
     {
@@ -167,7 +171,7 @@ void cRenderer::Release()
 {
     if (!deviceInitialised)
         return;
-    // The resource manager's materials and textures go first, with it.
+    DestroyResourceManager();
 
     if (backBuffer != nullptr)
     {
@@ -329,7 +333,8 @@ void cRenderer::LoseBackBuffer(const char* line)
     backBuffer->Release();
     backBuffer = nullptr;
     currentTarget = nullptr;
-    // The resource manager lets its render-target textures go here.
+    if (resourceManager != nullptr)
+        resourceManager->ReleaseRenderTargets();
     Log(line, 0);
     platform::Sleep(LostDeviceWaitMs);
 }
@@ -339,7 +344,8 @@ void cRenderer::RestoreAfterReset()
     platform::Sleep(LostDeviceWaitMs);
     g_d3dDevice->GetTarget(&backBuffer);
     currentTarget = backBuffer;
-    // The resource manager makes its render-target textures again here, without their contents.
+    if (resourceManager != nullptr)
+        resourceManager->RecreateRenderTargets();
     Log("Device reset.", 0);
     ApplyDefaultStates();
 }
@@ -406,10 +412,34 @@ void cRenderer::RenderFrame(float dt)
     g_d3dDevice->SetTarget(backBuffer);
     g_d3dDevice->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
     g_d3dDevice->BeginDrawing();
-    // The materials' updates and the layers' passes come here.
+    UpdateMaterials(dt);
+    // The layers' passes come here.
     g_d3dDevice->EndDrawing();
     g_d3dDevice->Present();
     busy = false;
+}
+
+// Every material updates itself once per frame, in the order of the material list. The registry lock
+// keeps a world load on the job thread from changing the list meanwhile.
+void cRenderer::UpdateMaterials(float dt)
+{
+    if (resourceManager == nullptr)
+        return;
+    platform::ScopedLock<platform::RecursiveLock> guard(resourceManager->GetLock());
+    const cSearchList& materials = resourceManager->GetMaterials();
+    for (int i = 0; i < materials.GetCount(); ++i)
+        static_cast<cMaterial*>(materials.GetAt(i))->Update(dt);
+}
+
+// Its materials (by force) and textures go with it.
+void cRenderer::DestroyResourceManager()
+{
+    if (resourceManager == nullptr)
+        return;
+    RemoveChild(resourceManager);
+    resourceManager->DestroyAll();
+    delete resourceManager;
+    resourceManager = nullptr;
 }
 
 void cRenderer::SetWireframe(bool on)

@@ -109,6 +109,8 @@ private:
     void LoseBackBuffer(const char* line);
     // The device back after a reset: its back buffer, the default states.
     void RestoreAfterReset();
+    void UpdateMaterials(float dt);
+    void DestroyResourceManager();
     void SetChangedState(std::uint32_t state, std::uint32_t value, std::uint32_t cached, bool force);
     void SetChangedFilter(std::uint32_t kind, std::uint32_t value, std::uint32_t cached, bool force);
 

@@ -258,11 +258,17 @@ TEST_F(ScreenTest, TheGamesWindowIsCentredFramedAndFeedsTheWindowProcedure)
     const std::vector<cLoggedLine> logged = console.Lines();
     Lines start;
     for (const cLoggedLine& line : logged)
-        start.push_back(line.source + ": " + line.text);
+    {
+        // The preset materials' textures have no files in this test's data folder; their warnings
+        // are not the screen's.
+        if (line.text.rfind("Texture ", 0) != 0)
+            start.push_back(line.source + ": " + line.text);
+    }
     EXPECT_EQ(Lines({"Renderer: Creating DirectX 9 renderer...", "Renderer: MaxTextureSize: 4096",
                   "Renderer: MaxTextureBlendStages: 8", "Renderer: Initialized.", ":  ",
                   "Screen: Creating DirectX 9 device...", "Screen: Window 800X600.",
                   "Screen: Trying backbuffer format ARGB32...", "Screen: Device successfully created.", ":  ",
+                  "ResourceManager: Initialized.",
                   "Renderer: Device initialized.", ":  "}),
         start);
 

@@ -1,0 +1,281 @@
+#include "engine/render/Model.h"
+
+#include "base/MemoryManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/ResourceManager.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+struct cVertexLayout
+{
+    std::uint32_t formatCode;
+    int stride;
+};
+
+// Declared rows without a stride are used by no kind.
+const cVertexLayout VertexLayouts[VertexType::Count] = {
+    {0x042, 16}, {0x142, 24}, {0x112, 0}, {0x052, 0}, {0x152, 36}, {0x212, 0}, {0x242, 0}, {0x252, 0},
+};
+
+bool IsStage(int stage)
+{
+    return stage >= 0 && stage < cModelPart::StageCount;
+}
+} // namespace
+
+cModel::cModel()
+{
+    EnsureParts(1);
+}
+
+cModel::~cModel()
+{
+    ClearParts();
+    parts.Clear();
+}
+
+std::uint32_t cModel::GetVertexFormatCode(int typeIndex)
+{
+    return typeIndex >= 0 && typeIndex < VertexType::Count ? VertexLayouts[typeIndex].formatCode : 0;
+}
+
+int cModel::GetVertexStride(int typeIndex)
+{
+    return typeIndex >= 0 && typeIndex < VertexType::Count ? VertexLayouts[typeIndex].stride : 0;
+}
+
+void cModel::Rebuild()
+{
+    needsRebuild = false;
+}
+
+void cModel::Update(float)
+{
+}
+
+void cModel::SetTransform(const float parent[16], bool queue)
+{
+    if (!visible)
+        return;
+    cMatrix4 parentMatrix;
+    std::memcpy(parentMatrix.m, parent, sizeof(parentMatrix.m));
+    worldMatrix.MultiplyAffine(localMatrix, parentMatrix);
+    if (needsRebuild)
+        Rebuild();
+    if (queue)
+    {
+        for (cModelPart& part : parts)
+            part.queued = true;
+    }
+}
+
+void cModel::ClearParts()
+{
+    for (int i = 0; i < parts.GetCount(); ++i)
+    {
+        ReleasePartMaterial(i);
+        for (int stage = 0; stage < cModelPart::StageCount; ++stage)
+            ReleasePartTexture(i, stage);
+        cModelPart& part = parts[i];
+        MemFree(part.indexData);
+        part.indexData = nullptr;
+        part.indexBytesUsed = 0;
+        part.indexBytesAllocated = 0;
+    }
+    MemFree(vertexData);
+    vertexData = nullptr;
+    vertexBytesUsed = 0;
+    vertexBytesAllocated = 0;
+    parts.SetSize(1);
+    std::memset(static_cast<void*>(&parts[0]), 0, sizeof(cModelPart));
+}
+
+void cModel::EnsureParts(int n)
+{
+    const int count = parts.GetCount();
+    if (n <= count)
+        return;
+    parts.SetSize(n);
+    std::memset(static_cast<void*>(&parts[count]), 0, sizeof(cModelPart) * static_cast<size_t>(n - count));
+}
+
+std::uint8_t* cModel::Resize(std::uint8_t* data, int oldBytes, int newBytes)
+{
+    std::uint8_t* resized = nullptr;
+    if (newBytes > 0)
+    {
+        resized = static_cast<std::uint8_t*>(MemAlloc(newBytes, __FILE__, __LINE__));
+        if (data != nullptr)
+            std::memcpy(resized, data, static_cast<size_t>(std::min(oldBytes, newBytes)));
+    }
+    MemFree(data);
+    return resized;
+}
+
+void cModel::SetVertexCapacity(int n)
+{
+    const int bytes = GetVertexStride(vertexType) * std::max(n, 0);
+    if (bytes == vertexBytesAllocated)
+        return;
+    vertexData = Resize(vertexData, vertexBytesAllocated, bytes);
+    vertexBytesAllocated = bytes;
+    vertexBytesUsed = std::min(vertexBytesUsed, vertexBytesAllocated);
+}
+
+void cModel::SetVertexCount(int n, bool grow)
+{
+    const int bytes = GetVertexStride(vertexType) * std::max(n, 0);
+    if (grow && bytes > vertexBytesAllocated)
+        SetVertexCapacity(n);
+    vertexBytesUsed = std::min(bytes, vertexBytesAllocated);
+}
+
+void cModel::SetIndexCapacity(int part, int n)
+{
+    cModelPart& p = GetPart(part);
+    const int bytes = GetIndexSize() * std::max(n, 0);
+    if (bytes == p.indexBytesAllocated)
+        return;
+    p.indexData = Resize(p.indexData, p.indexBytesAllocated, bytes);
+    p.indexBytesAllocated = bytes;
+    p.indexBytesUsed = std::min(p.indexBytesUsed, p.indexBytesAllocated);
+}
+
+void cModel::SetIndexCount(int part, int n, bool grow)
+{
+    const int bytes = GetIndexSize() * std::max(n, 0);
+    if (grow && bytes > GetPart(part).indexBytesAllocated)
+        SetIndexCapacity(part, n);
+    cModelPart& p = GetPart(part);
+    p.indexBytesUsed = std::min(bytes, p.indexBytesAllocated);
+}
+
+int cModel::GetVertexCount() const
+{
+    const int stride = GetVertexStride(vertexType);
+    return stride > 0 ? vertexBytesUsed / stride : 0;
+}
+
+std::uint8_t* cModel::GetIndexData(int part)
+{
+    return GetPart(part).indexData;
+}
+
+int cModel::GetIndexCount(int part)
+{
+    return GetPart(part).indexBytesUsed / GetIndexSize();
+}
+
+cModelPart& cModel::GetPart(int part)
+{
+    EnsureParts(part + 1);
+    return parts[part];
+}
+
+cMaterial* cModel::GetPartMaterial(int part)
+{
+    return GetPart(part).material;
+}
+
+cTexture* cModel::GetPartTexture(int part, int stage)
+{
+    cModelPart& p = GetPart(part);
+    return IsStage(stage) ? p.textures[stage] : nullptr;
+}
+
+void cModel::ReleasePartMaterial(int part)
+{
+    cModelPart& p = GetPart(part);
+    if (p.material == nullptr)
+        return;
+    if (g_resourceManager != nullptr)
+        g_resourceManager->ReleaseMaterial(p.material, this, part);
+    p.material = nullptr;
+}
+
+void cModel::SetPartMaterial(int part, cMaterial* material)
+{
+    ReleasePartMaterial(part);
+    GetPart(part).material = material;
+    if (material != nullptr && material->IsManaged() && g_resourceManager != nullptr)
+        g_resourceManager->AllocateMaterial(material, this, part);
+}
+
+void cModel::SetPartMaterialByName(int part, const cString& materialName)
+{
+    if (g_resourceManager == nullptr)
+        return;
+    cMaterial* material = g_resourceManager->GetMaterial(materialName, true);
+    if (material == nullptr && materialName != "SYSTEM/default")
+        material = g_resourceManager->GetMaterial("SYSTEM/default", true);
+    if (material != nullptr)
+        SetPartMaterial(part, material);
+}
+
+void cModel::SetMaterial(const cString& materialName)
+{
+    for (int i = 0; i < parts.GetCount(); ++i)
+        SetPartMaterialByName(i, materialName);
+}
+
+void cModel::SetMaterial(cMaterial* material)
+{
+    for (int i = 0; i < parts.GetCount(); ++i)
+        SetPartMaterial(i, material);
+}
+
+void cModel::ReleasePartTexture(int part, int stage)
+{
+    cModelPart& p = GetPart(part);
+    if (!IsStage(stage) || p.textures[stage] == nullptr)
+        return;
+    if (g_resourceManager != nullptr)
+        g_resourceManager->ReleaseTexture(p.textures[stage], this, part, stage);
+    p.textures[stage] = nullptr;
+}
+
+void cModel::SetPartTexture(int part, int stage, cTexture* texture)
+{
+    if (!IsStage(stage))
+        return;
+    ReleasePartTexture(part, stage);
+    GetPart(part).textures[stage] = texture;
+    if (texture != nullptr && texture->IsManaged() && g_resourceManager != nullptr)
+        g_resourceManager->AllocateTexture(texture, this, part, stage);
+}
+
+void cModel::SetPartTextureByName(int part, int stage, const cString& textureName)
+{
+    cTexture* texture = g_resourceManager != nullptr ? g_resourceManager->GetTexture(textureName, true) : nullptr;
+    if (texture != nullptr)
+        SetPartTexture(part, stage, texture);
+}
+
+void cModel::SetTextureByName(const cString& textureName, int stage)
+{
+    for (int i = 0; i < parts.GetCount(); ++i)
+        SetPartTextureByName(i, stage, textureName);
+}
+
+void cModel::SetTexture(cTexture* texture)
+{
+    for (int i = 0; i < parts.GetCount(); ++i)
+        SetPartTexture(i, 0, texture);
+}
+
+void cModel::SetLocalPosition(float x, float y, float z)
+{
+    localMatrix.m[12] = x;
+    localMatrix.m[13] = y;
+    localMatrix.m[14] = z;
+}
+
+void cModel::SetClipSize(float width, float height)
+{
+    clipWidth = width;
+    clipHeight = height;
+}
