@@ -2,16 +2,11 @@
 // drawn with raw GL calls in the same process. The ratio of the two is the device's overhead.
 // (Texture coordinates are in the vertices; textures are not bound, as the device's textures are not
 // part of this frame.)
-#include "platform/gfx/GfxSurface.h"
-#include "platform/gfx/GlDevice.h"
-#include "platform/gfx/GlHeaders.h"
-#include "platform/gfx/GlSystem.h"
+#include "BenchSupport.h"
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -105,45 +100,17 @@ struct cScene {
 };
 
 struct cContext {
-    SDL_Window* window = nullptr;
-    cGfxSystem* system = nullptr;
     cGlDevice* device = nullptr;
-    GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    GLuint frameBuffer = 0;
     cScene scene;
 
     cContext()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        system = cGlSystem::Create();
-        if (!system)
+        device = OpenBenchDevice(kWidth, kHeight, true).device;
+        if (!device)
             return;
-        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        cGfxPresentParams params;
-        params.windowed = true;
-        params.backBufferFormat = PixelFormat::X8R8G8B8;
-        params.hasDepthBuffer = true;
-        params.depthFormat = PixelFormat::D24X8;
-        params.presentationInterval = PresentInterval::Immediate;
-        cGfxDevice* created = nullptr;
-        if (!window ||
-            system->CreateDevice(window, CreateFlag::HardwareVertexProcessing, &params, &created) != GfxResult::Ok)
-            return;
-        device = static_cast<cGlDevice*>(created);
-        // The raw GL frame draws into a framebuffer of its own of the same kind.
-        glGenFramebuffers(1, &frameBuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        glGenRenderbuffers(1, &colorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-        cGfxSurface* backBuffer = nullptr;
-        device->GetBackBuffer(&backBuffer);
-        device->SetTarget(backBuffer);  // binds the device's framebuffer again
-        backBuffer->Release();
+        frameBuffer = CreateRawFramebuffer(kWidth, kHeight, true);
+        RestoreBackBuffer(device);
     }
 };
 
@@ -252,14 +219,9 @@ void RawFrame(const cContext& context)
 void BM_DeviceFrame(benchmark::State& state)
 {
     cContext& context = Context();
-    if (!context.device) {
-        state.SkipWithError("no GL device");
+    if (SkipWithoutDevice(state, context.device != nullptr))
         return;
-    }
-    cGfxSurface* backBuffer = nullptr;
-    context.device->GetBackBuffer(&backBuffer);
-    context.device->SetTarget(backBuffer);
-    backBuffer->Release();
+    RestoreBackBuffer(context.device);
     for (auto _ : state) {
         DeviceFrame(context.device, context.scene);
         glFinish();
@@ -270,19 +232,13 @@ BENCHMARK(BM_DeviceFrame)->Unit(benchmark::kMicrosecond);
 void BM_RawGlFrame(benchmark::State& state)
 {
     cContext& context = Context();
-    if (!context.device) {
-        state.SkipWithError("no GL device");
+    if (SkipWithoutDevice(state, context.device != nullptr))
         return;
-    }
     for (auto _ : state) {
         RawFrame(context);
         glFinish();
     }
-    // The device keeps its own view of the GL state: give it its framebuffer back.
-    cGfxSurface* backBuffer = nullptr;
-    context.device->GetBackBuffer(&backBuffer);
-    context.device->SetTarget(backBuffer);
-    backBuffer->Release();
+    RestoreBackBuffer(context.device);
 }
 BENCHMARK(BM_RawGlFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,16 +1,11 @@
 // A 512x512 texture changed every frame and drawn over an 800x600 frame: through the GL device (lock,
 // write, unlock; the device uploads at the draw) and with raw GL calls in the same process (write into a
 // buffer, glTexSubImage2D, draw). The ratio of the two is the device's overhead on texture uploads.
-#include "platform/gfx/GfxSurface.h"
+#include "BenchSupport.h"
 #include "platform/gfx/GfxTexture.h"
-#include "platform/gfx/GlDevice.h"
-#include "platform/gfx/GlHeaders.h"
-#include "platform/gfx/GlSystem.h"
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,29 +39,16 @@ void WriteFrame(unsigned char* bytes, int frame)
 }
 
 struct cContext {
-    SDL_Window* window = nullptr;
-    cGfxSystem* system = nullptr;
     cGlDevice* device = nullptr;
     cGfxTexture* texture = nullptr;
-    GLuint frameBuffer = 0, colorBuffer = 0, rawTexture = 0;
+    GLuint frameBuffer = 0, rawTexture = 0;
     std::vector<unsigned char> rawBytes;
 
     cContext()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        system = cGlSystem::Create();
-        if (!system)
+        device = OpenBenchDevice(kWidth, kHeight, false).device;
+        if (!device)
             return;
-        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        cGfxPresentParams params;
-        params.windowed = true;
-        params.backBufferFormat = PixelFormat::X8R8G8B8;
-        params.presentationInterval = PresentInterval::Immediate;
-        cGfxDevice* created = nullptr;
-        if (!window ||
-            system->CreateDevice(window, CreateFlag::HardwareVertexProcessing, &params, &created) != GfxResult::Ok)
-            return;
-        device = static_cast<cGlDevice*>(created);
         device->CreateTexture(kTextureSize, kTextureSize, 1, 0, PixelFormat::A8R8G8B8, MemoryPool::Managed, &texture);
         device->SetState(RenderState::Lighting, 0);
         device->SetState(RenderState::CullMode, CullMode::None);
@@ -76,12 +58,7 @@ struct cContext {
         device->BindTexture(0, texture);
 
         // The raw GL frame: a framebuffer and a texture of its own of the same kinds.
-        glGenFramebuffers(1, &frameBuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        glGenRenderbuffers(1, &colorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+        frameBuffer = CreateRawFramebuffer(kWidth, kHeight, false);
         glActiveTexture(GL_TEXTURE0);
         glGenTextures(1, &rawTexture);
         glBindTexture(GL_TEXTURE_2D, rawTexture);
@@ -90,10 +67,7 @@ struct cContext {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         rawBytes.resize(kTextureBytes);
-        cGfxSurface* backBuffer = nullptr;
-        device->GetBackBuffer(&backBuffer);
-        device->SetTarget(backBuffer);  // binds the device's framebuffer again
-        backBuffer->Release();
+        RestoreBackBuffer(device);
     }
 };
 
@@ -147,10 +121,8 @@ void RawFrame(cContext& context, int frame)
 void BM_DeviceTextureUpload(benchmark::State& state)
 {
     cContext& context = Context();
-    if (!context.device || !context.texture) {
-        state.SkipWithError("no GL device");
+    if (SkipWithoutDevice(state, context.device && context.texture))
         return;
-    }
     int frame = 0;
     for (auto _ : state) {
         DeviceFrame(context.device, context.texture, frame++);
@@ -163,21 +135,15 @@ BENCHMARK(BM_DeviceTextureUpload)->Unit(benchmark::kMicrosecond);
 void BM_RawGlTextureUpload(benchmark::State& state)
 {
     cContext& context = Context();
-    if (!context.device || !context.texture) {
-        state.SkipWithError("no GL device");
+    if (SkipWithoutDevice(state, context.device && context.texture))
         return;
-    }
     int frame = 0;
     for (auto _ : state) {
         RawFrame(context, frame++);
         glFinish();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kTextureBytes));
-    // The device keeps its own view of the GL state: give it its framebuffer back.
-    cGfxSurface* backBuffer = nullptr;
-    context.device->GetBackBuffer(&backBuffer);
-    context.device->SetTarget(backBuffer);
-    backBuffer->Release();
+    RestoreBackBuffer(context.device);
 }
 BENCHMARK(BM_RawGlTextureUpload)->Unit(benchmark::kMicrosecond);
 

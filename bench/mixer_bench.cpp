@@ -6,11 +6,12 @@
 // the baseline and its share of one core are printed.
 #include "platform/audio/SoundDevice.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,22 +131,6 @@ void BM_BaselinePlainSum(benchmark::State& state)
 }
 BENCHMARK(BM_BaselinePlainSum)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's CPU time per iteration (per second of audio) in seconds.
-class CollectingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
-        }
-    }
-
-    std::map<std::string, double> cpuSeconds;
-};
 
 } // namespace
 

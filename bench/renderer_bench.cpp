@@ -3,9 +3,8 @@
 // kind, blit into the window, swap). The ratio of the two is the renderer's overhead per frame.
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "platform/gfx/GfxDevice.h"
-#include "platform/gfx/GfxSurface.h"
-#include "platform/gfx/GlHeaders.h"
+
+#include "BenchSupport.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,7 +20,7 @@ constexpr int kHeight = 480;
 struct cContext
 {
     cRenderer* renderer = nullptr;
-    GLuint frameBuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    GLuint frameBuffer = 0;
 
     cContext()
     {
@@ -32,16 +31,7 @@ struct cContext
         if (!renderer->IsDeviceReady())
             return;
         // The raw GL frame draws into a framebuffer of its own, of the kind the device's back buffer is.
-        glGenFramebuffers(1, &frameBuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        glGenRenderbuffers(1, &colorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        frameBuffer = CreateRawFramebuffer(kWidth, kHeight, true);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
 };
@@ -67,11 +57,8 @@ void RawFrame(const cContext& context)
 void BM_RendererEmptyFrame(benchmark::State& state)
 {
     cContext& context = Context();
-    if (!context.renderer->IsDeviceReady())
-    {
-        state.SkipWithError("no GL device");
+    if (SkipWithoutDevice(state, context.renderer->IsDeviceReady()))
         return;
-    }
     for (auto _ : state)
     {
         context.renderer->RenderFrame(0.016f);
@@ -83,21 +70,14 @@ BENCHMARK(BM_RendererEmptyFrame)->Unit(benchmark::kMicrosecond);
 void BM_RawGlEmptyFrame(benchmark::State& state)
 {
     cContext& context = Context();
-    if (!context.renderer->IsDeviceReady())
-    {
-        state.SkipWithError("no GL device");
+    if (SkipWithoutDevice(state, context.renderer->IsDeviceReady()))
         return;
-    }
     for (auto _ : state)
     {
         RawFrame(context);
         glFinish();
     }
-    // The device keeps its own view of the GL state: give it its framebuffer back.
-    platform::cGfxSurface* backBuffer = nullptr;
-    cRenderer::GetDevice()->GetBackBuffer(&backBuffer);
-    cRenderer::GetDevice()->SetTarget(backBuffer);
-    backBuffer->Release();
+    RestoreBackBuffer(cRenderer::GetDevice());
 }
 BENCHMARK(BM_RawGlEmptyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -9,12 +9,13 @@
 #include "engine/core/SoundManager.h"
 #include "platform/audio/SoundDevice.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -100,22 +101,6 @@ void BM_MixerAlone(benchmark::State& state)
 }
 BENCHMARK(BM_MixerAlone)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's CPU time per iteration (per second of audio) in seconds.
-class CollectingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
-        }
-    }
-
-    std::map<std::string, double> cpuSeconds;
-};
 
 // The build's "run" folder: the sample data the manager reads as "Data/Audio/...".
 bool EnterRunFolder()

@@ -3,7 +3,8 @@
 // mono), all at 44,100 frames per second. The output depends on nothing but this file, so every build
 // makes the same sounds. Each file carries the generator's version in its comments; a file that
 // already carries it is left alone, so a build encodes only what changed.
-#include <vorbis/vorbisenc.h>
+#include "OggVorbisEncoder.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <cerrno>
@@ -431,76 +432,13 @@ uint32_t SerialOf(const std::string& name)
 bool Encode(const Samples& samples, int channels, float quality, const std::string& name,
             std::vector<unsigned char>& out)
 {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, kRate, quality) != 0)
-    {
-        vorbis_info_clear(&info);
-        return false;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "TITLE", name.c_str());
-    vorbis_comment_add_tag(&comment, "GENERATOR", kGeneratorTag);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, int(SerialOf(name) & 0x7fffffff));
-
-    ogg_page page;
-    auto append = [&out](const ogg_page& p) {
-        out.insert(out.end(), p.header, p.header + p.header_len);
-        out.insert(out.end(), p.body, p.body + p.body_len);
-    };
-    ogg_packet header, commentHeader, codebooks;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codebooks);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codebooks);
-    while (ogg_stream_flush(&stream, &page))
-        append(page);
-
-    auto drain = [&]() {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page))
-                    append(page);
-            }
-        }
-    };
-    const int frames = int(samples.size()) / channels;
-    for (int done = 0; done < frames;)
-    {
-        const int count = frames - done < 4096 ? frames - done : 4096;
-        float** buffer = vorbis_analysis_buffer(&dsp, count);
-        for (int i = 0; i < count; ++i)
-        {
-            for (int c = 0; c < channels; ++c)
-                buffer[c][i] = samples[size_t(done + i) * channels + c];
-        }
-        vorbis_analysis_wrote(&dsp, count);
-        drain();
-        done += count;
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&stream, &page))
-        append(page);
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return true;
+    OggVorbisSettings settings;
+    settings.channels = channels;
+    settings.rate = kRate;
+    settings.quality = quality;
+    settings.serial = int(SerialOf(name) & 0x7fffffff);
+    settings.tags = {{"TITLE", name}, {"GENERATOR", kGeneratorTag}};
+    return EncodeOggVorbis(samples, settings, out);
 }
 
 // A readable file that this version of the generator wrote.

@@ -2,23 +2,20 @@
 // driven through the editor link by the editor test peer: the start-up lines reach the editor in
 // order and then "start", a line from the editor runs, a second start gives way at once, and "quit"
 // ends the game through its shut-down.
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -30,14 +27,6 @@ struct Block
     std::string name;
     std::string payload; // as the peer writes it, escaped
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 // The peer's record: one "name TAB size TAB payload" line per block.
 std::vector<Block> ReadBlocks(const std::string& path)
@@ -64,25 +53,6 @@ bool HasOutput(const std::vector<Block>& blocks, const std::string& text)
             return true;
     }
     return false;
-}
-
-// Waits for the child to end, at most `seconds`; its exit status, or -1 when it did not end in time
-// (it is killed then) or did not exit normally.
-int WaitForExit(pid_t child, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0)
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class GameTest : public testing::Test
@@ -114,28 +84,8 @@ protected:
     // `input`, its standard input is the read end of that pipe.
     pid_t Spawn(const std::vector<std::string>& arguments, const std::string& label, const int* input = nullptr)
     {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, (folder + "/" + label + ".out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder + "/" + label + ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (input != nullptr)
-        {
-            posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-            posix_spawn_file_actions_addclose(&actions, input[1]);
-        }
-        std::vector<std::string> copies = arguments;
-        std::vector<char*> argv;
-        for (std::string& argument : copies)
-            argv.push_back(&argument[0]);
-        argv.push_back(nullptr);
-        pid_t child = -1;
-        if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            child = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return child;
+        const std::string output = folder + "/" + label;
+        return SpawnInFolder(arguments, folder, output + ".out", output + ".err", input);
     }
 
     std::string Output(const std::string& label) const
@@ -146,14 +96,7 @@ protected:
     // Waits until the peer's record holds the console line `text`.
     bool AwaitOutput(const std::string& text, double seconds)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (HasOutput(ReadBlocks(recordPath), text))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return Await(seconds, [&] { return HasOutput(ReadBlocks(recordPath), text); });
     }
 
     std::string folder;

@@ -6,98 +6,25 @@
 //
 // GameWindowTest runs this same program again under xvfb-run (a white root window, so that what the
 // game has not drawn shows) with only the GameWindowUnderX tests; outside that run they are skipped.
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 
 const char* const UnderX = "ZARN_TEST_UNDER_XVFB";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-// Starts a program in `folder` with its output in `output`; with `input`, its standard input is
-// the read end of that pipe.
-pid_t Spawn(const std::vector<std::string>& arguments, const std::string& folder, const std::string& output,
-    const int* input = nullptr)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (input != nullptr)
-    {
-        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        posix_spawn_file_actions_addclose(&actions, input[1]);
-    }
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies)
-        argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        child = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
-// The child's exit status once it ends within `seconds`; -1 when it had to be killed or did not exit.
-int WaitForExit(pid_t child, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0)
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-template <typename tCondition>
-bool Await(double seconds, tCondition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 TEST(GameWindowTest, UnderAnXServer)
 {
@@ -108,7 +35,7 @@ TEST(GameWindowTest, UnderAnXServer)
     const std::string output = std::filesystem::temp_directory_path() / ("zarn-xvfb-" + std::to_string(::getpid()));
     ::setenv(UnderX, "1", 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const pid_t run = Spawn({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -wr", self,
+    const pid_t run = SpawnInFolder({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -wr", self,
                                 "--gtest_filter=GameWindowUnderX.*"},
         "/", output);
     ::unsetenv(UnderX);
@@ -253,7 +180,7 @@ protected:
 TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughTheShutDown)
 {
     const std::string log = folder + "/game.log";
-    const pid_t child = Spawn({game}, folder, log);
+    const pid_t child = SpawnInFolder({game}, folder, log);
     ASSERT_GT(child, 0);
     Window window = 0;
     ASSERT_TRUE(Await(30, [&] { return (window = FindGameWindow()) != 0; })) << ReadFile(log);
@@ -294,15 +221,15 @@ TEST_F(GameWindowUnderX, InsideTheEditorTheFramesGoToItsPanel)
     int peerInput[2];
     ASSERT_EQ(0, ::pipe(peerInput));
     const std::string socket = folder + "/editor.sock";
-    const pid_t editor = Spawn({peer, "--socket", socket, "--panel", std::to_string(panel), "--record",
+    const pid_t editor = SpawnInFolder({peer, "--socket", socket, "--panel", std::to_string(panel), "--record",
                                    folder + "/blocks.txt", "--timeout", "60", "--await", "start", "--stdin"},
-        folder, folder + "/peer.log", peerInput);
+        folder, folder + "/peer.log", "", peerInput);
     ::close(peerInput[0]);
     ASSERT_GT(editor, 0);
     ASSERT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
 
     const std::string log = folder + "/game.log";
-    const pid_t child = Spawn({game}, folder, log);
+    const pid_t child = SpawnInFolder({game}, folder, log);
     ASSERT_GT(child, 0);
     EXPECT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
     EXPECT_NE(0u, FindGameWindow()) << "the game's own window stands beside the panel";

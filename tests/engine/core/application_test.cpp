@@ -11,11 +11,15 @@
 #include "engine/core/WinMain.h"
 #include "engine/core/Zarn.h"
 #include "game/Game.h"
-#include "platform/editorlink/LocalSocket.h"
 #include "platform/os/Thread.h"
 #include "platform/os/Time.h"
 #include "platform/window/Message.h"
 #include "platform/window/MessagePump.h"
+#include "support/ChildProcess.h"
+#include "support/EditorOfAnotherUser.h"
+#include "support/FileContents.h"
+#include "support/SdlEvents.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +28,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <poll.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -95,53 +91,6 @@ private:
     std::string calls;
 };
 
-SDL_Event WindowEvent(Uint32 window, Uint8 which)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = window;
-    event.window.event = which;
-    return event;
-}
-
-SDL_Event Motion(Uint32 window, int x, int y)
-{
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = window;
-    event.motion.x = x;
-    event.motion.y = y;
-    return event;
-}
-
-SDL_Event Button(Uint32 window, Uint32 type, Uint8 button)
-{
-    SDL_Event event = {};
-    event.type = type;
-    event.button.windowID = window;
-    event.button.button = button;
-    return event;
-}
-
-SDL_Event Wheel(Uint32 window, int y)
-{
-    SDL_Event event = {};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.windowID = window;
-    event.wheel.y = y;
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    return event;
-}
-
-SDL_Event Key(Uint32 window, SDL_Keycode key)
-{
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = window;
-    event.key.keysym.sym = key;
-    return event;
-}
-
 // Hands every queued message to the window procedure, as the message loop does between frames.
 void Dispatch(platform::MessagePump& pump)
 {
@@ -177,33 +126,13 @@ pid_t StartPeer(const std::string& socket, const std::string& record, std::vecto
     const std::string tool = std::string(ZARN_TOOLS_DIR) + "/editor_peer";
     std::vector<std::string> arguments = {tool, "--socket", socket, "--record", record, "--timeout", "20"};
     arguments.insert(arguments.end(), steps.begin(), steps.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
-    pid_t peer = 0;
-    if (::posix_spawn(&peer, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    const pid_t peer = SpawnProgram(arguments);
+    if (peer < 0)
         return -1;
     struct stat status;
     for (int i = 0; i < 500 && ::stat(socket.c_str(), &status) != 0; ++i)
         platform::Sleep(10);
     return peer;
-}
-
-int WaitForExit(pid_t child)
-{
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 // Each test works in a folder of its own: the working folder, the user folder and the editor's
@@ -213,12 +142,10 @@ class ApplicationTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zarn-app-test-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        folder = pattern;
+        ASSERT_TRUE(temp.Make("zarn-app-test-"));
+        temp.Enter();
+        folder = temp.Path();
         socketPath = folder + "/editor.sock";
-        savedFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
         ::setenv("ZARN_USER_DATA_PATH", (folder + "/user").c_str(), 1);
         ::setenv("ZARN_EDITOR_SOCKET", socketPath.c_str(), 1);
     }
@@ -226,16 +153,12 @@ protected:
     void TearDown() override
     {
         g_messagePump = nullptr;
-        std::filesystem::current_path(savedFolder);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        temp.Remove();
     }
 
     void WriteConfig(const std::string& text)
     {
-        const std::string configFolder = folder + "/user/TovinGames/Moltara";
-        std::filesystem::create_directories(configFolder);
-        std::ofstream(configFolder + "/config.zsc", std::ios::binary) << text;
+        WriteFile(folder + "/user/TovinGames/Moltara/config.zsc", text);
     }
 
     void Start(cZarn& app)
@@ -258,9 +181,9 @@ protected:
         return lines;
     }
 
+    cTempFolder temp;
     std::string folder;
     std::string socketPath;
-    std::filesystem::path savedFolder;
 };
 
 // A window on the offscreen display, which has no window manager: shown means in front.
@@ -443,7 +366,7 @@ TEST_F(WindowedApplicationTest, WindowInputReachesTheInterfaceLayerAndEachCloseI
     EXPECT_TRUE(g_mouseTracking);
     EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
 
-    PushAndDispatch(pump, {Wheel(id, 1), Wheel(id, -2), Key(id, SDLK_BACKSPACE), Key(id, SDLK_TAB),
+    PushAndDispatch(pump, {Wheel(id, 0, 1), Wheel(id, 0, -2), Key(id, SDLK_BACKSPACE), Key(id, SDLK_TAB),
                            Key(id, SDLK_RETURN), Key(id, SDLK_ESCAPE),
                            Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT),
                            Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE),
@@ -458,11 +381,9 @@ TEST_F(WindowedApplicationTest, WindowInputReachesTheInterfaceLayerAndEachCloseI
     EXPECT_FALSE(g_mouseTracking);
     EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
 
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
     PushAndDispatch(pump, {WindowEvent(id, SDL_WINDOWEVENT_CLOSE)});
     EXPECT_EQ(1, app.quits);
-    PushAndDispatch(pump, {quit});
+    PushAndDispatch(pump, {QuitEvent()});
     EXPECT_EQ(2, app.quits);
 
     // Between the steps of a reset there is no interface layer: input does nothing.
@@ -554,30 +475,8 @@ TEST_F(ApplicationTest, EditorOfAnotherUserIsRefused)
     if (::geteuid() != 0)
         GTEST_SKIP() << "running an editor as another user needs root";
     ASSERT_EQ(0, ::chmod(folder.c_str(), 0777));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        ::alarm(20);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        const int listener = platform::ListenLocalSocket(socketPath.c_str(), platform::SocketName::Path);
-        if (listener < 0)
-            ::_exit(3);
-        // Says hello to whoever connects, so only the user check keeps the game away.
-        const unsigned char hello[] = {10, 0, 0, 0, 'Z', 'a', 'r', 'n', 'E', 'd', 'i', 't', 'o', 'r'};
-        for (;;)
-        {
-            pollfd waiting = {listener, POLLIN, 0};
-            ::poll(&waiting, 1, 1000);
-            const int game = platform::AcceptLocalSocket(listener);
-            if (game >= 0)
-                ::send(game, hello, sizeof(hello), MSG_NOSIGNAL);
-        }
-    }
-    struct stat status;
-    for (int i = 0; i < 200 && ::stat(socketPath.c_str(), &status) != 0; ++i)
-        platform::Sleep(10);
+    const pid_t child = StartEditorOfAnotherUser(socketPath);
+    ASSERT_GT(child, 0);
 
     platform::MessagePump pump;
     g_messagePump = &pump;

@@ -1,16 +1,15 @@
 #include "engine/core/Console.h"
 #include "engine/core/FileSystem.h"
+#include "support/FileContents.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,11 +28,9 @@ class FileSystemTest : public testing::Test
 protected:
     void SetUp() override
     {
-        previousFolder = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-fs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::current_path(folder);
+        ASSERT_TRUE(temp.Make("zarn-fs-"));
+        temp.Enter();
+        folder = temp.Path();
         userFolder = folder + "/home";
         setenv("ZARN_USER_DATA_PATH", userFolder.c_str(), 1);
 
@@ -50,24 +47,7 @@ protected:
         delete fileSystem;
         delete console;
         unsetenv("ZARN_USER_DATA_PATH");
-        std::filesystem::current_path(previousFolder);
-        std::filesystem::remove_all(folder);
-    }
-
-    static void Make(const std::string& path, const std::string& text)
-    {
-        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty())
-            std::filesystem::create_directories(parent);
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        temp.Remove();
     }
 
     static std::string Text(cFS_File* file)
@@ -78,7 +58,7 @@ protected:
         return text;
     }
 
-    std::string previousFolder;
+    cTempFolder temp;
     std::string folder;
     std::string userFolder;
     cConsole* console = nullptr;
@@ -103,7 +83,7 @@ TEST_F(FileSystemTest, PathsNameTheirRootByTheirFirstCharacter)
     };
     for (const Case& c : cases)
     {
-        Make(c.onDisk, c.path);
+        WriteFile(c.onDisk, c.path);
         cFS_File* file = fileSystem->Open(c.path);
         EXPECT_STREQ(file->GetPath(), c.expectedPath.c_str());
         EXPECT_TRUE(file->Exists()) << c.path;
@@ -114,7 +94,7 @@ TEST_F(FileSystemTest, PathsNameTheirRootByTheirFirstCharacter)
         file->Free();
         EXPECT_TRUE(file->WriteLine("new"));
         EXPECT_TRUE(fileSystem->CloseFile(file));
-        EXPECT_EQ(Contents(c.onDisk), "new\r\n") << c.path;
+        EXPECT_EQ(ReadFile(c.onDisk), "new\r\n") << c.path;
     }
     EXPECT_FALSE(std::filesystem::exists("Data/Scripts"));
 }
@@ -128,9 +108,9 @@ TEST_F(FileSystemTest, LinesEndOnlyAtCarriageReturnLineFeed)
     EXPECT_TRUE(created->WriteLine("second"));
     EXPECT_TRUE(fileSystem->CloseFile(created));
     EXPECT_FALSE(fileSystem->CloseFile(created)); // no longer listed: left alone
-    EXPECT_EQ(Contents("Data/Scripts/new.zsc"), "first\r\nsecond\r\n");
+    EXPECT_EQ(ReadFile("Data/Scripts/new.zsc"), "first\r\nsecond\r\n");
 
-    Make("Data/lines.zsc", "one\r\ntwo\nstill two\r\n\r\nlone\rcr\r\nlast");
+    WriteFile("Data/lines.zsc", "one\r\ntwo\nstill two\r\n\r\nlone\rcr\r\nlast");
     cFS_File* file = fileSystem->Open("lines.zsc");
     std::vector<std::string> lines;
     while (!file->Eof())
@@ -141,7 +121,7 @@ TEST_F(FileSystemTest, LinesEndOnlyAtCarriageReturnLineFeed)
 
     // A zero byte ends the text of its line; the line itself still ends at CR LF.
     const char zeroLines[] = "ze\0ro\r\nnext\r";
-    Make("Data/zero.zsc", std::string(zeroLines, sizeof(zeroLines) - 1));
+    WriteFile("Data/zero.zsc", std::string(zeroLines, sizeof(zeroLines) - 1));
     file = fileSystem->Open("zero.zsc");
     EXPECT_TRUE(file->ReadLine() == cString("ze"));
     EXPECT_TRUE(file->ReadLine() == cString("next\r"));
@@ -151,7 +131,7 @@ TEST_F(FileSystemTest, LinesEndOnlyAtCarriageReturnLineFeed)
 
 TEST_F(FileSystemTest, PathsLeavingTheirRootAreRefused)
 {
-    Make("outside.zsc", "secret");
+    WriteFile("outside.zsc", "secret");
     struct Case
     {
         const char* path;
@@ -174,39 +154,36 @@ TEST_F(FileSystemTest, PathsLeavingTheirRootAreRefused)
         EXPECT_EQ(g_logged, std::vector<std::string>{
                                 "FileSystem[FILESYSTEM]: Warning: Cannot open file '" + c.shown + "'. Outside its folder."});
     }
-    EXPECT_EQ(Contents("outside.zsc"), "secret");
+    EXPECT_EQ(ReadFile("outside.zsc"), "secret");
 }
 
 TEST_F(FileSystemTest, FailedWriteKeepsTheOldFileAndSaysSo)
 {
-    Make("User/profile1.zsc", "old profile");
+    WriteFile("User/profile1.zsc", "old profile");
     cFS_File* file = fileSystem->Open("#profile1.zsc");
     file->Free();
     const std::string replacement(4096, 'n');
     ASSERT_TRUE(file->Write(replacement.data(), static_cast<int>(replacement.size())));
 
     // The system refuses to let any file grow past 8 bytes, so the new file cannot be written.
-    rlimit previous;
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 8;
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    g_logged.clear();
-    const bool flushed = file->Flush();
-    const bool closed = fileSystem->CloseFile(file);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool flushed = true;
+    bool closed = true;
+    {
+        const cFileSizeLimit limit(8);
+        g_logged.clear();
+        flushed = file->Flush();
+        closed = fileSystem->CloseFile(file);
+    }
 
     EXPECT_FALSE(flushed);
     EXPECT_FALSE(closed); // still unwritten when closed
-    EXPECT_EQ(Contents("User/profile1.zsc"), "old profile");
+    EXPECT_EQ(ReadFile("User/profile1.zsc"), "old profile");
     EXPECT_EQ(g_logged, std::vector<std::string>(2, "FileSystem[FILESYSTEM]: Error: Cannot write file 'User/profile1.zsc'."));
 }
 
 TEST_F(FileSystemTest, ReadOnlyFilesAreRefusedEvenForTheSuperuser)
 {
-    Make("Data/Worlds/locked.zsc", "kept");
+    WriteFile("Data/Worlds/locked.zsc", "kept");
     chmod("Data/Worlds/locked.zsc", 0444);
     cFS_File* file = fileSystem->Open("Worlds/locked.zsc");
     EXPECT_TRUE(file->Exists());
@@ -214,12 +191,12 @@ TEST_F(FileSystemTest, ReadOnlyFilesAreRefusedEvenForTheSuperuser)
     EXPECT_EQ(Text(file), "kept");
     EXPECT_FALSE(file->WriteLine("lost"));
     EXPECT_TRUE(fileSystem->CloseFile(file));
-    EXPECT_EQ(Contents("Data/Worlds/locked.zsc"), "kept");
+    EXPECT_EQ(ReadFile("Data/Worlds/locked.zsc"), "kept");
 }
 
 TEST_F(FileSystemTest, ShortReadsFailAndZeroWhatIsMissing)
 {
-    Make("Data/Models/short.z3d", std::string("\x01\x02\x03\x04\x05\x06", 6));
+    WriteFile("Data/Models/short.z3d", std::string("\x01\x02\x03\x04\x05\x06", 6));
     cFS_File* file = fileSystem->Open("Models/short.z3d");
     int value = -1;
     EXPECT_TRUE(file->ReadInt(&value));
@@ -242,7 +219,7 @@ TEST_F(FileSystemTest, ShortReadsFailAndZeroWhatIsMissing)
 
 TEST_F(FileSystemTest, WriteAfterSeekPastTheEndZeroesTheGap)
 {
-    Make("Data/gap.bin", "ab");
+    WriteFile("Data/gap.bin", "ab");
     cFS_File* file = fileSystem->Open("gap.bin");
     file->Seek(5);
     EXPECT_TRUE(file->Write("cd", 2));
@@ -250,7 +227,7 @@ TEST_F(FileSystemTest, WriteAfterSeekPastTheEndZeroesTheGap)
     file->Seek(0);
     EXPECT_TRUE(file->Write("A", 1)); // overwrites from the position, the rest stays
     EXPECT_TRUE(fileSystem->CloseFile(file));
-    EXPECT_EQ(Contents("Data/gap.bin"), std::string("Ab\0\0\0cd", 7));
+    EXPECT_EQ(ReadFile("Data/gap.bin"), std::string("Ab\0\0\0cd", 7));
 }
 
 TEST_F(FileSystemTest, FilesStillOpenAtShutdownAreWrittenAndReported)
@@ -261,7 +238,7 @@ TEST_F(FileSystemTest, FilesStillOpenAtShutdownAreWrittenAndReported)
     fileSystem->Open("Scripts/read.zsc");
     g_logged.clear();
     fileSystem->Shutdown();
-    EXPECT_EQ(Contents("User/unsaved.zsc"), "kept\r\n");
+    EXPECT_EQ(ReadFile("User/unsaved.zsc"), "kept\r\n");
     EXPECT_EQ(g_logged, (std::vector<std::string>{
                             "FileSystem[FILESYSTEM]: Warning: File 'User/unsaved.zsc' still open at shut-down. Closed.",
                             "FileSystem[FILESYSTEM]: Warning: File 'Data/Scripts/read.zsc' still open at shut-down. Closed.",

@@ -7,8 +7,9 @@
 #include "ModuleTestSupport.h"
 #include "platform/audio/SoundDevice.h"
 
+#include "../tools/OggVorbisEncoder.h"
+
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,70 +49,21 @@ std::vector<float> Tones(double seconds, int rate, const std::vector<double>& fr
 // nothing.
 Bytes Encode(const std::vector<float>& samples, int channels, int rate, bool garbleAudio = false)
 {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    EXPECT_EQ(0, vorbis_encode_init_vbr(&info, channels, rate, 0.4f));
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 7);
-
-    Bytes out;
-    ogg_page page;
-    auto append = [&out](const ogg_page& p) {
-        out.insert(out.end(), p.header, p.header + p.header_len);
-        out.insert(out.end(), p.body, p.body + p.body_len);
-    };
-    ogg_packet header, commentHeader, codebooks;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codebooks);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codebooks);
-    while (ogg_stream_flush(&stream, &page))
-        append(page);
-
-    const int frames = int(samples.size()) / channels;
-    for (int done = 0;;)
+    OggVorbisSettings settings;
+    settings.channels = channels;
+    settings.rate = rate;
+    settings.quality = 0.4f;
+    settings.serial = 7;
+    Bytes garbage;
+    if (garbleAudio)
     {
-        const int count = std::min(4096, frames - done);
-        if (count > 0)
-        {
-            float** buffer = vorbis_analysis_buffer(&dsp, count);
-            for (int i = 0; i < count; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = samples[size_t(done + i) * channels + c];
-        }
-        vorbis_analysis_wrote(&dsp, count);
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            {
-                Bytes garbage(size_t(packet.bytes), 0xFF);
-                if (garbleAudio)
-                    packet.packet = garbage.data();
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page))
-                    append(page);
-            }
-        }
-        if (count == 0)
-            break;
-        done += count;
+        settings.alterAudioPacket = [&garbage](ogg_packet& packet) {
+            garbage.assign(size_t(packet.bytes), 0xFF);
+            packet.packet = garbage.data();
+        };
     }
-    while (ogg_stream_flush(&stream, &page))
-        append(page);
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+    Bytes out;
+    EXPECT_TRUE(EncodeOggVorbis(samples, settings, out));
     return out;
 }
 

@@ -5,16 +5,17 @@
 #include "platform/editorlink/LocalSocket.h"
 #include "platform/os/Thread.h"
 #include "platform/window/MessagePump.h"
+#include "support/ChildProcess.h"
+#include "support/EditorOfAnotherUser.h"
+#include "support/FileContents.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <poll.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,8 +23,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -159,21 +158,14 @@ class EditorSocketTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zarn-editor-test-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        folder = pattern;
+        ASSERT_TRUE(temp.Make("zarn-editor-test-"));
+        folder = temp.Path();
         path = folder + "/editor.sock";
-    }
-
-    void TearDown() override
-    {
-        ::unlink(path.c_str());
-        ::unlink(recordPath().c_str());
-        ::rmdir(folder.c_str());
     }
 
     std::string recordPath() const { return folder + "/blocks.txt"; }
 
+    cTempFolder temp;
     std::string folder;
     std::string path;
 };
@@ -307,29 +299,8 @@ TEST_F(EditorSocketTest, ListenerOfAnotherUserIsRefused)
     if (::geteuid() != 0)
         GTEST_SKIP() << "running a listener as another user needs root";
     ASSERT_EQ(0, ::chmod(folder.c_str(), 0777));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        ::alarm(20);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        const int listener = platform::ListenLocalSocket(path.c_str(), platform::SocketName::Path);
-        if (listener < 0)
-            ::_exit(3);
-        const std::string hello = Frame("ZarnEditor");
-        for (;;)
-        {
-            pollfd waiting = {listener, POLLIN, 0};
-            ::poll(&waiting, 1, 1000);
-            const int game = platform::AcceptLocalSocket(listener);
-            if (game >= 0)
-                ::send(game, hello.data(), hello.size(), MSG_NOSIGNAL);
-        }
-    }
-    struct stat status;
-    for (int i = 0; i < 200 && ::stat(path.c_str(), &status) != 0; ++i)
-        platform::Sleep(10);
+    const pid_t child = StartEditorOfAnotherUser(path);
+    ASSERT_GT(child, 0);
 
     EditorSocket link(path.c_str());
     EXPECT_FALSE(link.Connect());
@@ -403,12 +374,8 @@ TEST_F(EditorSocketTest, TestPeerDrivesTheLinkThroughThePump)
     std::vector<std::string> arguments = {tool,          "--socket",       path,   "--record", record,
                                           "--timeout",   "10",             "--panel", "77",    "--await",
                                           "start",       "echo hi",        "--await-output", "hi", "quit"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(&argument[0]);
-    argv.push_back(nullptr);
-    pid_t peer = 0;
-    ASSERT_EQ(0, ::posix_spawn(&peer, tool.c_str(), nullptr, nullptr, argv.data(), environ));
+    const pid_t peer = SpawnProgram(arguments);
+    ASSERT_GT(peer, 0);
 
     EditorSocket link(path.c_str());
     platform::MessagePump pump;
@@ -438,11 +405,6 @@ TEST_F(EditorSocketTest, TestPeerDrivesTheLinkThroughThePump)
     EXPECT_EQ("quit", nextLine());
     link.Disconnect();
 
-    int status = 0;
-    ASSERT_EQ(peer, ::waitpid(peer, &status, 0));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream file(record);
-    std::stringstream content;
-    content << file.rdbuf();
-    EXPECT_EQ("treedata\t5\ta\\r\\nb\\\\\nstart\t0\t\nconsoleoutput\t2\thi\n", content.str());
+    EXPECT_EQ(0, WaitForExit(peer));
+    EXPECT_EQ("treedata\t5\ta\\r\\nb\\\\\nstart\t0\t\nconsoleoutput\t2\thi\n", ReadFile(record));
 }

@@ -1,17 +1,16 @@
 #include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
+#include "support/FileContents.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,33 +23,9 @@ class FilesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        previousFolder_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zarn-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        std::filesystem::current_path(folder_);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::current_path(previousFolder_);
-        std::filesystem::remove_all(folder_);
-    }
-
-    static void Make(const std::string& path, const std::string& text = "")
-    {
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        if (!folder.empty())
-            std::filesystem::create_directories(folder);
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        ASSERT_TRUE(temp_.Make("zarn-files-"));
+        temp_.Enter();
+        folder_ = temp_.Path();
     }
 
     static std::vector<std::string> Names(const platform::FolderListing& listing)
@@ -61,15 +36,15 @@ protected:
         return names;
     }
 
-    std::filesystem::path previousFolder_;
+    cTempFolder temp_;
     std::string folder_;
 };
 
 TEST_F(FilesTest, PathsResolveWithEitherSeparatorAndAnyLetterCase)
 {
-    Make("Data/Scripts/x");
-    Make("Data/Scripts/Tie");
-    Make("Data/Scripts/tie");
+    WriteFile("Data/Scripts/x", "");
+    WriteFile("Data/Scripts/Tie", "");
+    WriteFile("Data/Scripts/tie", "");
     struct Case {
         const char* root;
         const char* name;
@@ -122,7 +97,7 @@ TEST_F(FilesTest, ListingsMatchWildcardsAndComeSortedIgnoringCase)
 {
     for (const char* name : {"profile1.zsc", "Profile2.ZSC", "profile10.zsc", "profile.zsc", "ab.zsc",
                              "a_b.zsc", "A.zsc", "tie.zsc", "Tie.zsc", "notes.txt"})
-        Make(std::string("Users/") + name);
+        WriteFile(std::string("Users/") + name, "");
     std::filesystem::create_directory("Users/Sub.zsc");
 
     EXPECT_EQ(Names(platform::ListFolder("users\\PROFILE?.zsc")),
@@ -139,7 +114,7 @@ TEST_F(FilesTest, ListingsMatchWildcardsAndComeSortedIgnoringCase)
 
 TEST_F(FilesTest, WholeFileReadsReportShortReads)
 {
-    Make("Data/hello.txt", "hello");
+    WriteFile("Data/hello.txt", "hello");
     platform::FileInfo info = platform::GetFileInfo("data\\HELLO.txt");
     ASSERT_TRUE(info.Exists());
     EXPECT_FALSE(info.isFolder);
@@ -160,47 +135,43 @@ TEST_F(FilesTest, WholeFileReadsReportShortReads)
 
 TEST_F(FilesTest, FailedWriteLeavesTheOldFileIntact)
 {
-    Make("User/config.zsc", "old contents");
+    WriteFile("User/config.zsc", "old contents");
     const std::string replacement(4096, 'n');
 
     // The system refuses to let any file grow past 8 bytes, so writing the temporary file fails.
-    rlimit previous;
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 8;
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    FileStatus failed = platform::WriteWholeFile("user/Config.zsc", replacement.data(), 4096);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    FileStatus failed = FileStatus::Ok;
+    {
+        const cFileSizeLimit limit(8);
+        failed = platform::WriteWholeFile("user/Config.zsc", replacement.data(), 4096);
+    }
 
     EXPECT_EQ(failed, FileStatus::Failed);
-    EXPECT_EQ(Contents("User/config.zsc"), "old contents");
+    EXPECT_EQ(ReadFile("User/config.zsc"), "old contents");
     EXPECT_EQ(Names(platform::ListFolder("User/*")), std::vector<std::string>{"config.zsc"});
     EXPECT_EQ(platform::WriteWholeFile("Nowhere/config.zsc", "x", 1), FileStatus::Failed);
 
     ASSERT_EQ(platform::WriteWholeFile("user/Config.zsc", replacement.data(), 4096), FileStatus::Ok);
-    EXPECT_EQ(Contents("User/config.zsc"), replacement);
+    EXPECT_EQ(ReadFile("User/config.zsc"), replacement);
     EXPECT_EQ(Names(platform::ListFolder("User/*")), std::vector<std::string>{"config.zsc"});
 }
 
 TEST_F(FilesTest, ReadOnlyFilesAreRefusedEvenForTheSuperuser)
 {
-    Make("Data/Worlds/locked.zsc", "kept");
+    WriteFile("Data/Worlds/locked.zsc", "kept");
     chmod("Data/Worlds/locked.zsc", 0444);
     EXPECT_TRUE(platform::GetFileInfo("Data/Worlds/locked.zsc").readOnly);
     EXPECT_EQ(platform::WriteWholeFile("data/worlds/LOCKED.zsc", "lost", 4), FileStatus::ReadOnly);
     EXPECT_EQ(platform::RemoveFile("Data/Worlds/locked.zsc"), FileStatus::ReadOnly);
-    EXPECT_EQ(Contents("Data/Worlds/locked.zsc"), "kept");
+    EXPECT_EQ(ReadFile("Data/Worlds/locked.zsc"), "kept");
 }
 
 TEST_F(FilesTest, NewFilesAndFoldersTakeAnExistingCaseVariant)
 {
-    Make("Saves/Config.zsc", "old");
+    WriteFile("Saves/Config.zsc", "old");
     ASSERT_EQ(platform::WriteWholeFile("saves\\config.ZSC", "new", 3), FileStatus::Ok);
     ASSERT_EQ(platform::WriteWholeFile("saves/NewOne.zsc", "", 0), FileStatus::Ok);
     EXPECT_EQ(Names(platform::ListFolder("Saves/*")), (std::vector<std::string>{"Config.zsc", "NewOne.zsc"}));
-    EXPECT_EQ(Contents("Saves/Config.zsc"), "new");
+    EXPECT_EQ(ReadFile("Saves/Config.zsc"), "new");
 
     EXPECT_EQ(platform::MakeFolder("SAVES"), FileStatus::AlreadyExists);
     EXPECT_EQ(platform::MakeFolder("saves/Sub"), FileStatus::Ok);
@@ -222,7 +193,7 @@ TEST_F(FilesTest, UserFolderFollowsTheEnvironmentAndFallsBack)
         wasSet.push_back(value != nullptr);
         saved.push_back(value != nullptr ? value : "");
     }
-    Make("plain-file");
+    WriteFile("plain-file", "");
     const std::string fallback = folder_ + "/UserData";
     struct Case {
         std::string overridden, dataHome, home, expected;

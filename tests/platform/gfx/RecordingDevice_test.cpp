@@ -5,46 +5,22 @@
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingSystem.h"
 
+#include "RecordingDeviceFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 using namespace platform;
+using namespace platform::recordingtest;
 
 namespace {
 
-cGfxPresentParams WindowedParams()
-{
-    cGfxPresentParams params;
-    params.windowed = true;
-    params.hasDepthBuffer = true;
-    params.depthFormat = PixelFormat::D24X8;
-    params.presentationInterval = PresentInterval::Immediate;
-    return params;
-}
-
 const uint32_t kBehaviour = CreateFlag::HardwareVertexProcessing | CreateFlag::Multithreaded;
 
-class RecordingDeviceTest : public testing::Test {
+class RecordingDeviceTest : public cRecordingDeviceFixture {
 protected:
-    void SetUp() override
-    {
-        m_system = new cRecordingSystem();
-        cGfxPresentParams params = WindowedParams();
-        cGfxDevice* device = nullptr;
-        ASSERT_EQ(m_system->CreateDevice(nullptr, kBehaviour, &params, &device), GfxResult::Ok);
-        m_device = static_cast<cRecordingDevice*>(device);
-    }
-
-    void TearDown() override
-    {
-        if (m_device)
-            m_device->Release();
-        m_system->Release();
-    }
-
-    cRecordingSystem* m_system = nullptr;
-    cRecordingDevice* m_device = nullptr;
+    RecordingDeviceTest() : cRecordingDeviceFixture(kBehaviour) {}
 };
 
 TEST_F(RecordingDeviceTest, RecordsAScriptedFrameCallByCall)

@@ -5,6 +5,8 @@
 #include "platform/gfx/RecordingSystem.h"
 #include "platform/gfx/RecordingTexture.h"
 
+#include "RecordingDeviceFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,36 +17,19 @@
 #include <vector>
 
 using namespace platform;
+using namespace platform::recordingtest;
 
 namespace {
 
-cGfxPresentParams WindowedParams()
-{
-    cGfxPresentParams params;
-    params.windowed = true;
-    params.hasDepthBuffer = true;
-    params.depthFormat = PixelFormat::D24X8;
-    return params;
-}
-
-class RecordingTextureTest : public testing::Test {
+class RecordingTextureTest : public cRecordingDeviceFixture {
 protected:
-    void SetUp() override
-    {
-        m_system = new cRecordingSystem();
-        cGfxPresentParams params = WindowedParams();
-        cGfxDevice* device = nullptr;
-        ASSERT_EQ(m_system->CreateDevice(nullptr, CreateFlag::HardwareVertexProcessing, &params, &device),
-                  GfxResult::Ok);
-        m_device = static_cast<cRecordingDevice*>(device);
-    }
+    RecordingTextureTest() : cRecordingDeviceFixture(CreateFlag::HardwareVertexProcessing) {}
 
     void TearDown() override
     {
         for (cGfxTexture* texture : m_made)
             texture->Release();
-        m_device->Release();
-        m_system->Release();
+        cRecordingDeviceFixture::TearDown();
     }
 
     cRecordingTexture* Make(uint32_t width, uint32_t height, uint32_t usage, uint32_t format, uint32_t pool)
@@ -71,8 +56,6 @@ protected:
         m_surfaces.clear();
     }
 
-    cRecordingSystem* m_system = nullptr;
-    cRecordingDevice* m_device = nullptr;
     std::vector<cGfxTexture*> m_made;
     std::vector<cGfxSurface*> m_surfaces;
 };

@@ -1,10 +1,11 @@
 // The message pump: SDL events of the attached window become the window procedure's messages.
 #include "platform/window/MessagePump.h"
 
+#include "support/SdlEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,70 +51,6 @@ std::string Drain(platform::MessagePump& pump)
     while (pump.Peek(&message))
         all += (all.empty() ? "" : "|") + Describe(message);
     return all;
-}
-
-SDL_Event WindowEvent(Uint32 window, Uint8 which)
-{
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = window;
-    event.window.event = which;
-    return event;
-}
-
-SDL_Event Motion(Uint32 window, int x, int y)
-{
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = window;
-    event.motion.x = x;
-    event.motion.y = y;
-    return event;
-}
-
-SDL_Event Button(Uint32 window, Uint32 type, Uint8 button)
-{
-    SDL_Event event = {};
-    event.type = type;
-    event.button.windowID = window;
-    event.button.button = button;
-    return event;
-}
-
-SDL_Event Wheel(Uint32 window, int x, int y, Uint32 direction)
-{
-    SDL_Event event = {};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.windowID = window;
-    event.wheel.x = x;
-    event.wheel.y = y;
-    event.wheel.direction = direction;
-    return event;
-}
-
-SDL_Event Text(Uint32 window, const char* utf8)
-{
-    SDL_Event event = {};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = window;
-    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
-    return event;
-}
-
-SDL_Event Key(Uint32 window, SDL_Keycode key)
-{
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = window;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event QuitEvent()
-{
-    SDL_Event event = {};
-    event.type = SDL_QUIT;
-    return event;
 }
 
 class MessagePumpTest : public testing::Test
