@@ -555,14 +555,19 @@ void cResourceManager::DestroyAllTextures()
     }
 }
 
+// Dynamic textures and render targets are what the device loses on a reset.
+static bool IsLostOnReset(const cTexture* texture)
+{
+    return texture->GetKind() == TextureKind::Dynamic || texture->GetKind() == TextureKind::RenderTarget;
+}
+
 void cResourceManager::ReleaseRenderTargets()
 {
     cGuard guard(*this);
     for (int i = 0; i < textures.GetCount(); ++i)
     {
-        cTexture* texture = TextureAt(textures, i);
-        if (texture->GetKind() == TextureKind::Dynamic || texture->GetKind() == TextureKind::RenderTarget)
-            texture->Unprepare();
+        if (IsLostOnReset(TextureAt(textures, i)))
+            TextureAt(textures, i)->Unprepare();
     }
 }
 
@@ -571,9 +576,8 @@ void cResourceManager::RecreateRenderTargets()
     cGuard guard(*this);
     for (int i = 0; i < textures.GetCount(); ++i)
     {
-        cTexture* texture = TextureAt(textures, i);
-        if (texture->GetKind() == TextureKind::Dynamic || texture->GetKind() == TextureKind::RenderTarget)
-            texture->PrepareForRendering();
+        if (IsLostOnReset(TextureAt(textures, i)))
+            TextureAt(textures, i)->PrepareForRendering();
     }
 }
 
