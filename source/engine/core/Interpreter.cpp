@@ -423,6 +423,23 @@ void cInterpreter::RunFileIfExists(const cString& name)
 void cInterpreter::RunOpenedFile(cFS_File* file, const cString& name, cModule* module)
 {
     Guard guard(lock);
+    if (openFiles == 0)
+        filesRun = 0;
+    if (openFiles >= MaxOpenFiles)
+    {
+        Log("Cannot run '" + name + "'. Maximum file depth exceeded.", 3);
+        return;
+    }
+    if (filesRun >= MaxFilesPerRun)
+    {
+        // Said once per run: the files that asked for more would otherwise flood the console.
+        if (filesRun == MaxFilesPerRun)
+            Log("Cannot run '" + name + "'. Too many files run from one file.", 3);
+        filesRun = MaxFilesPerRun + 1;
+        return;
+    }
+    ++openFiles;
+    ++filesRun;
     cModule* remembered = currentModule;
     if (module != nullptr)
     {
@@ -445,6 +462,7 @@ void cInterpreter::RunOpenedFile(cFS_File* file, const cString& name, cModule* m
         Forget(&remembered);
         currentModule = remembered;
     }
+    --openFiles;
 }
 
 void cInterpreter::Remember(cModule** slot)

@@ -47,6 +47,12 @@ public:
 
     // At most this many "run" and "runifexists" commands are active at once.
     static constexpr int MaxFileDepth = 8;
+    // At most this many files are read at once, however they were started: a module's script that
+    // runs itself again would otherwise nest until the stack runs out.
+    static constexpr int MaxOpenFiles = 32;
+    // At most this many files are read from the start of a file run to its end, that file included:
+    // a file that runs itself several times would otherwise take forever within the depth limits.
+    static constexpr int MaxFilesPerRun = 4096;
 
     // Registers the system commands and its own "char" command, sets g_interpreter, installs itself
     // as the module tree's script host and logs "Initialized.".
@@ -212,6 +218,8 @@ private:
     cModule* currentModule = nullptr;
     cModule* rootModule = nullptr;
     int fileDepth = 0;
+    int openFiles = 0;
+    int filesRun = 0;
     cSearchList texts;
     cSearchList chars;
     cArray<cModule**> rememberedSlots;

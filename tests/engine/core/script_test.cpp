@@ -2,6 +2,9 @@
 // commands' exact output, property lines, and modules written as script and read back.
 #include "ScriptTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 
@@ -98,6 +101,49 @@ TEST_F(ScriptTreeTest, TerminateEndsOnlyTheFileItIsIn)
     EXPECT_EQ(Lines{"one"}, Logged());
     interpreter->RunFile("outer", nullptr);
     EXPECT_EQ((Lines{"one", "after"}), Logged());
+}
+
+TEST_F(ScriptTreeTest, FilesThatRunThemselvesStopAtTheFileLimits)
+{
+    // The module's own "Run" command passes by the "run" depth count; the depth limit still holds.
+    WriteScript("self", {"echo in", "Run self"});
+    Lines expected(cInterpreter::MaxOpenFiles, "in");
+    expected.push_back("Cannot run 'self'. Maximum file depth exceeded.");
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        t->RunScript("self");
+        EXPECT_EQ(expected, Logged());
+        EXPECT_EQ(root, interpreter->GetCurrentModule());
+    }
+    // A file that runs itself several times per level would take forever within the depths: the
+    // run as a whole stops after its share of files, says so once, and the next run has its share.
+    struct Case
+    {
+        const char* name;
+        Lines lines;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"fan", {"t/Mark in", "run fan", "run fan", "run fan", "run fan", "run fan", "run fan"},
+         [this] { Run("run fan"); }},
+        {"twice", {"Mark in", "Run twice", "Run twice"}, [this] { t->RunScript("twice"); }},
+    };
+    for (const Case& c : cases)
+    {
+        WriteScript(c.name, c.lines);
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            t->marks.clear();
+            log->Clear();
+            c.start();
+            EXPECT_EQ(size_t(cInterpreter::MaxFilesPerRun), t->marks.size()) << c.name;
+            const std::string refusal =
+                std::string("Cannot run '") + c.name + "'. Too many files run from one file.";
+            const Lines logged = Logged();
+            EXPECT_EQ(1, std::count(logged.begin(), logged.end(), refusal)) << c.name;
+            EXPECT_EQ(root, interpreter->GetCurrentModule());
+        }
+    }
 }
 
 TEST_F(ScriptTreeTest, TheNinthNestedRunIsRefusedAndTheDepthUnwinds)
