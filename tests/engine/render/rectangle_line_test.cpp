@@ -53,7 +53,7 @@ TEST(ColorTest, ModulateColorMultipliesChannelsAndShiftsBy8)
     EXPECT_EQ(0x00100000u, ModulateColor(0x00204060u, 0xFF800000u));
 }
 
-TEST(LineTest, FewerThanTwoPointsBuildNothing)
+TEST(LineTest, FewerThanTwoPointsOrMoreVerticesThanSixteenBitIndicesReachBuildNothing)
 {
     cLine line;
     line.SetStroke(4.0f, 0xFFFFFFFFu);
@@ -63,6 +63,15 @@ TEST(LineTest, FewerThanTwoPointsBuildNothing)
     EXPECT_EQ(0, line.GetVertexCount());
     EXPECT_EQ(0, line.GetIndexCount(0));
     EXPECT_EQ(1, line.GetPartCount());
+
+    // Two vertices per point: 32768 points fit, one more would wrap the indices.
+    line.SetPoint(32767, 1.0f, 0.0f, 0.0f);
+    line.Rebuild();
+    EXPECT_EQ(65536, line.GetVertexCount());
+    line.SetPoint(32768, 2.0f, 0.0f, 0.0f);
+    line.Rebuild();
+    EXPECT_EQ(0, line.GetVertexCount());
+    EXPECT_EQ(0, line.GetIndexCount(0));
 }
 
 TEST(LineTest, AStraightLineWithOneRightStrokeIsOneQuadBelowItsPoints)

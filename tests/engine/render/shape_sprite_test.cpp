@@ -36,6 +36,12 @@ TEST(ShapeTest, TwoCornersBuildNothingAndASquareBecomesTwoTriangles)
     shape.ClearPoints();
     shape.Rebuild();
     EXPECT_EQ(0, shape.GetIndexCount(0));
+
+    // More corners than 16-bit indices can name build nothing.
+    shape.SetPoint(65536, 0.0f, 0.0f, 0.0f);
+    shape.Rebuild();
+    EXPECT_EQ(0, shape.GetVertexCount());
+    EXPECT_EQ(0, shape.GetIndexCount(0));
 }
 
 TEST(ShapeTest, ConvexPolygonsBecomeAFanAndAReflexCornerIsCutLater)
