@@ -1,15 +1,18 @@
-// The flat model kinds drawn for real (Mesa in software, SDL's offscreen driver): a rectangle, a
-// closed line, a sprite, a radial polygon and a grid, each built by its Rebuild and drawn from its
-// own vertex and index arrays under its world matrix, land where their geometry says.
+// The flat model kinds drawn for real (Mesa in software, SDL's offscreen driver) by an interface
+// layer of the renderer's frame: a rectangle, a closed line, a sprite, a radial polygon and a grid on
+// bodies of the layer land where their geometry says.
 #include "GlRenderTestSupport.h"
 #include "support/FrameArtefact.h"
 
 #include "engine/render/Grid.h"
+#include "engine/render/Layer.h"
 #include "engine/render/Line.h"
 #include "engine/render/Material.h"
 #include "engine/render/RadialPoly.h"
 #include "engine/render/Rectangle.h"
+#include "engine/render/ResourceManager.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Body.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +21,40 @@
 namespace
 {
 
+// The interface layer's rule: the layer walks its bodies and draws every model of each.
+class cFlatLayer : public cLayer
+{
+public:
+    cFlatLayer() { SetGui(true); }
+};
+
 class FlatModelsGlTest : public GlRenderTest
 {
 protected:
-    // Places the model at (x, y), then draws its part 0 with a plain material's states, unculled.
-    void Draw(cModel& model, float x, float y)
+    void SetUp() override
     {
-        cMatrix4 parent;
-        parent.m[12] = x;
-        parent.m[13] = y;
-        model.SetTransform(parent.m, false);
-        cMaterial material;
-        renderer->SetStates(material.GetRenderStates(), false);
-        renderer->SetMaterial(material.GetColors(), false);
-        renderer->SetStageStates(0, material.GetStage(0), false);
-        renderer->SetTexture(0, nullptr, false);
-        device->SetState(platform::RenderState::CullMode, platform::CullMode::None);
-        device->SetMatrix(platform::MatrixKind::World, model.GetWorldMatrix());
-        device->SetVertexFormat(cModel::GetVertexFormatCode(model.GetVertexType()));
-        const int indices = model.GetIndexCount(0);
-        const bool lines = model.IsLineList();
-        EXPECT_EQ(platform::GfxResult::Ok,
-                  device->DrawIndexed(lines ? platform::PrimitiveKind::LineList : platform::PrimitiveKind::TriangleList, 0,
-                                      static_cast<std::uint32_t>(model.GetVertexCount()),
-                                      static_cast<std::uint32_t>(indices / (lines ? 2 : 3)), model.GetIndexData(0),
-                                      platform::PixelFormat::Index16, model.GetVertexData(),
-                                      static_cast<std::uint32_t>(cModel::GetVertexStride(model.GetVertexType()))));
+        GlRenderTest::SetUp();
+        material = renderer->GetResourceManager()->CreateMaterial("FlatModels");
+        layer = new cFlatLayer();
+        layer->SetOrtho(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight), 0.0f, 0.0f);
+        layer->SetUpdateBodies();
+        renderer->AddLayer(layer);
+    }
+
+    void TearDown() override
+    {
+        delete layer;
+        for (cBody* body : bodies)
+            delete body;
+        GlRenderTest::TearDown();
+    }
+
+    // A body of the layer holding the model at (x, y), drawn with the plain material.
+    void Add(cModel* model, float x, float y)
+    {
+        model->SetPartMaterial(0, material);
+        model->SetLocalPosition(x, y, 0.0f);
+        bodies.push_back(layer->CreateBody(model));
     }
 
     // Whether a pixel of the row y between x0 and x1 has that colour (thin lines may fall on either
@@ -57,54 +68,57 @@ protected:
         }
         return false;
     }
+
+    cMaterial* material = nullptr;
+    cFlatLayer* layer = nullptr;
+    std::vector<cBody*> bodies;
 };
 
 TEST_F(FlatModelsGlTest, RectangleLineSpriteRadialPolygonAndGridLandWhereTheirGeometrySays)
 {
-    cRectangle rectangle;
-    rectangle.SetSize(60.0f, 40.0f);
-    rectangle.SetColors(0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u);
-    rectangle.Rebuild();
+    cRectangle* rectangle = new cRectangle();
+    rectangle->SetSize(60.0f, 40.0f);
+    rectangle->SetColors(0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u);
+    rectangle->Rebuild();
+    Add(rectangle, 10.0f, 10.0f);
 
     // A closed square border whose one band lies outside the points.
-    cLine line;
-    line.SetCentreColor(0xFF00FF00u);
-    line.SetStroke(6.0f, 0xFF00FF00u);
+    cLine* line = new cLine();
+    line->SetCentreColor(0xFF00FF00u);
+    line->SetStroke(6.0f, 0xFF00FF00u);
     const float corners[4][2] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
     for (int i = 0; i < 4; ++i)
-        line.SetPoint(i, corners[i][0], corners[i][1], 0.0f);
-    line.SetClosed(true);
-    line.Rebuild();
+        line->SetPoint(i, corners[i][0], corners[i][1], 0.0f);
+    line->SetClosed(true);
+    line->Rebuild();
+    Add(line, 100.0f, 10.0f);
 
-    cSprite sprite;
-    sprite.SetCameraFacing(false);
-    sprite.SetSize(40.0f, 30.0f);
-    sprite.SetColor(0xFF0000FFu);
-    sprite.SetCornerOrigin();
-    sprite.SetYDown(true);
+    // Rebuilt by its transform in the layer's update.
+    cSprite* sprite = new cSprite();
+    sprite->SetCameraFacing(false);
+    sprite->SetSize(40.0f, 30.0f);
+    sprite->SetColor(0xFF0000FFu);
+    sprite->SetCornerOrigin();
+    sprite->SetYDown(true);
+    Add(sprite, 200.0f, 10.0f);
 
-    cRadialPoly disc;
-    disc.SetSides(24);
-    disc.SetColor(0xFFFFFF00u);
-    disc.SetSegment(0, 30.0f, 0.0f, 0xFFFFFF00u);
-    disc.Rebuild();
+    cRadialPoly* disc = new cRadialPoly();
+    disc->SetSides(24);
+    disc->SetColor(0xFFFFFF00u);
+    disc->SetSegment(0, 30.0f, 0.0f, 0xFFFFFF00u);
+    disc->Rebuild();
+    Add(disc, 60.0f, 170.0f);
 
-    cGrid grid;
-    grid.SetSize(2);
-    grid.SetSpacing(20.0f);
-    grid.SetHighlightEvery(2);
-    grid.SetColor(0xFF808080u);
-    grid.SetColorHighlight(0xFFFFFFFFu);
-    grid.Rebuild();
+    cGrid* grid = new cGrid();
+    grid->SetSize(2);
+    grid->SetSpacing(20.0f);
+    grid->SetHighlightEvery(2);
+    grid->SetColor(0xFF808080u);
+    grid->SetColorHighlight(0xFFFFFFFFu);
+    grid->Rebuild();
+    Add(grid, 240.0f, 170.0f);
 
-    device->BeginDrawing();
-    device->Clear(platform::ClearFlag::Target | platform::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
-    Draw(rectangle, 10.0f, 10.0f);
-    Draw(line, 100.0f, 10.0f);
-    Draw(sprite, 200.0f, 10.0f); // rebuilt by its transform
-    Draw(disc, 60.0f, 170.0f);
-    Draw(grid, 240.0f, 170.0f);
-    device->EndDrawing();
+    renderer->RenderFrame(0.02f);
     const std::vector<unsigned char> rgba = ReadBack();
     EXPECT_TRUE(SaveFrameArtefact("FlatModelsGlTest_RectangleLineSpriteRadialPolygonAndGrid", rgba, ScreenWidth, ScreenHeight));
 
