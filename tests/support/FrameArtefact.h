@@ -22,10 +22,11 @@ inline std::string FrameArtefactPath(const std::string& name)
 }
 
 // rgba: width x height pixels of the bytes R, G, B, A, top row first. True when the file was written.
-inline bool SaveFrameArtefact(const std::string& name, std::vector<unsigned char>& rgba, int width, int height)
+inline bool SaveFrameArtefact(const std::string& name, const std::vector<unsigned char>& rgba, int width, int height)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    // The surface only reads the pixels it is given.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba.data()), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr)
         return false;
     const bool saved = SDL_SaveBMP(surface, FrameArtefactPath(name).c_str()) == 0;

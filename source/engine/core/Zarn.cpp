@@ -72,6 +72,28 @@ cString InstanceTitle()
     return text;
 }
 
+// A "screensize" argument as a window side. A window needs at least 1 by 1: what is no number of at
+// least 1 that an int holds (infinite, NaN, negative, below 1) counts as 0, which lets the screen
+// choose.
+int WindowSide(float value)
+{
+    if (!(value >= 1.0f) || value >= 2147483648.0f)
+        return 0;
+    return static_cast<int>(value);
+}
+
+// Makes "TovinGames" and "TovinGames/Moltara" in the user folder; the second path, and whether it is
+// a folder now (a plain file may stand in its place).
+bool MakeGameFolderIn(const cString& userData, cString* gameFolder)
+{
+    // The folders are named with this machine's separator, as the log shows them.
+    *gameFolder = userData + "/" + "TovinGames/Moltara";
+    platform::MakeFolder(userData + "/" + "TovinGames");
+    platform::MakeFolder(*gameFolder);
+    const platform::FileInfo info = platform::GetFileInfo(*gameFolder);
+    return info.Exists() && info.isFolder;
+}
+
 } // namespace
 
 cZarn::cZarn()
@@ -135,12 +157,16 @@ void cZarn::Initialize()
     app->fileSystem = ZNEW cFileSystem();
     app->fileSystem->Initialize();
 
-    // The folders are named with this machine's separator, as the log shows them.
-    const cString userData = GetUserDataPath();
-    const cString userFolder = userData + "/" + "TovinGames";
-    const cString gameFolder = userData + "/" + "TovinGames/Moltara";
-    platform::MakeFolder(userFolder);
-    platform::MakeFolder(gameFolder);
+    // A game folder that cannot be made in the user folder makes that folder unusable: the game keeps
+    // its files in the fallback instead.
+    cString gameFolder;
+    if (!MakeGameFolderIn(GetUserDataPath(), &gameFolder))
+    {
+        app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
+        app->fileSystem->UseFallbackUserFolder();
+        if (!MakeGameFolderIn(GetUserDataPath(), &gameFolder))
+            app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
+    }
     app->Log("User path: " + gameFolder, 0);
 
     app->interpreter->LoadLanguage();
@@ -368,9 +394,9 @@ void cZarn::OnCommand(cCommand* command)
         quitRequested = true;
         break;
     case CommandScreenSize:
-        width = static_cast<int>(command->GetArg(0)->GetFloat());
-        height = static_cast<int>(command->GetArg(1)->GetFloat());
-        if (renderer != nullptr)
+        width = WindowSide(command->GetArg(0)->GetFloat());
+        height = WindowSide(command->GetArg(1)->GetFloat());
+        if (renderer != nullptr && width > 0 && height > 0)
             renderer->ResizeWindow(width, height);
         break;
     case CommandFullscreen:

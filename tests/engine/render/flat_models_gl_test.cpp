@@ -1,19 +1,18 @@
-// The flat model kinds drawn for real (Mesa in software, SDL's offscreen driver): a rectangle, a
-// closed line, a sprite, a radial polygon and a grid, each built by its Rebuild and drawn from its
-// own vertex and index arrays under its world matrix, land where their geometry says.
-#include "engine/core/ModuleTestSupport.h"
+// The flat model kinds drawn for real (Mesa in software, SDL's offscreen driver) by an interface
+// layer of the renderer's frame: a rectangle, a closed line, a sprite, a radial polygon and a grid on
+// bodies of the layer land where their geometry says.
+#include "GlRenderTestSupport.h"
 #include "support/FrameArtefact.h"
 
 #include "engine/render/Grid.h"
+#include "engine/render/Layer.h"
 #include "engine/render/Line.h"
 #include "engine/render/Material.h"
 #include "engine/render/RadialPoly.h"
 #include "engine/render/Rectangle.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/render/ResourceManager.h"
 #include "engine/render/Sprite.h"
-#include "platform/gfx/GlDevice.h"
-#include "platform/window/GameWindow.h"
+#include "engine/scene/Body.h"
 
 #include <gtest/gtest.h>
 
@@ -22,169 +21,140 @@
 namespace
 {
 
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 240;
-
-struct cRgb
+// The interface layer's rule: the layer walks its bodies and draws every model of each.
+class cFlatLayer : public cLayer
 {
-    int r, g, b;
+public:
+    cFlatLayer() { SetGui(true); }
 };
 
-class FlatModelsGlTest : public testing::Test
+class FlatModelsGlTest : public GlRenderTest
 {
 protected:
     void SetUp() override
     {
-        platform::SetTestDisplay({0, 0, 1280, 1024}, {});
-        g_editorWnd = cEditorWindow();
-        renderer = new cRenderer();
-        renderer->Init();
-        renderer->InitDevice("Moltara", ScreenWidth, ScreenHeight, true);
-        device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
-        ASSERT_NE(nullptr, device);
-        // Interface coordinates: x 0..320 to the right, y 0..240 downwards.
-        const float projection[16] = {2.0f / ScreenWidth, 0, 0, 0, 0, -2.0f / ScreenHeight, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-        device->SetMatrix(platform::MatrixKind::Projection, projection);
+        GlRenderTest::SetUp();
+        material = renderer->GetResourceManager()->CreateMaterial("FlatModels");
+        layer = new cFlatLayer();
+        layer->SetOrtho(static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight), 0.0f, 0.0f);
+        layer->SetUpdateBodies();
+        renderer->AddLayer(layer);
     }
 
     void TearDown() override
     {
-        delete renderer;
-        platform::ClearTestDisplay();
+        delete layer;
+        for (cBody* body : bodies)
+            delete body;
+        GlRenderTest::TearDown();
     }
 
-    // Places the model at (x, y), then draws its part 0 with a plain material's states, unculled.
-    void Draw(cModel& model, float x, float y)
+    // A body of the layer holding the model at (x, y), drawn with the plain material.
+    void Add(cModel* model, float x, float y)
     {
-        cMatrix4 parent;
-        parent.m[12] = x;
-        parent.m[13] = y;
-        model.SetTransform(parent.m, false);
-        cMaterial material;
-        renderer->SetStates(material.GetRenderStates(), false);
-        renderer->SetMaterial(material.GetColors(), false);
-        renderer->SetStageStates(0, material.GetStage(0), false);
-        renderer->SetTexture(0, nullptr, false);
-        device->SetState(platform::RenderState::CullMode, platform::CullMode::None);
-        device->SetMatrix(platform::MatrixKind::World, model.GetWorldMatrix());
-        device->SetVertexFormat(cModel::GetVertexFormatCode(model.GetVertexType()));
-        const int indices = model.GetIndexCount(0);
-        const bool lines = model.IsLineList();
-        EXPECT_EQ(platform::GfxResult::Ok,
-                  device->DrawIndexed(lines ? platform::PrimitiveKind::LineList : platform::PrimitiveKind::TriangleList, 0,
-                                      static_cast<std::uint32_t>(model.GetVertexCount()),
-                                      static_cast<std::uint32_t>(indices / (lines ? 2 : 3)), model.GetIndexData(0),
-                                      platform::PixelFormat::Index16, model.GetVertexData(),
-                                      static_cast<std::uint32_t>(cModel::GetVertexStride(model.GetVertexType()))));
-    }
-
-    cRgb PixelAt(int x, int y) const
-    {
-        const unsigned char* pixel = &rgba[(static_cast<std::size_t>(y) * ScreenWidth + x) * 4];
-        return {pixel[0], pixel[1], pixel[2]};
-    }
-
-    void ExpectPixel(int x, int y, cRgb expected, const char* what)
-    {
-        const cRgb actual = PixelAt(x, y);
-        EXPECT_NEAR(expected.r, actual.r, 2) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.g, actual.g, 2) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.b, actual.b, 2) << what << " at " << x << ", " << y;
+        model->SetPartMaterial(0, material);
+        model->SetLocalPosition(x, y, 0.0f);
+        bodies.push_back(layer->CreateBody(model));
     }
 
     // Whether a pixel of the row y between x0 and x1 has that colour (thin lines may fall on either
     // side of their coordinate).
-    bool RowHas(int y, int x0, int x1, cRgb expected) const
+    static bool RowHas(const std::vector<unsigned char>& rgba, int y, int x0, int x1, cRgb expected)
     {
         for (int x = x0; x <= x1; ++x)
         {
-            const cRgb actual = PixelAt(x, y);
-            if (std::abs(actual.r - expected.r) <= 2 && std::abs(actual.g - expected.g) <= 2 &&
-                std::abs(actual.b - expected.b) <= 2)
+            if (IsNear(PixelAt(rgba, x, y), expected, 2))
                 return true;
         }
         return false;
     }
 
-    cConsoleCapture console;
-    cRenderer* renderer = nullptr;
-    platform::cGlDevice* device = nullptr;
-    std::vector<unsigned char> rgba = std::vector<unsigned char>(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4);
+    cMaterial* material = nullptr;
+    cFlatLayer* layer = nullptr;
+    std::vector<cBody*> bodies;
 };
 
 TEST_F(FlatModelsGlTest, RectangleLineSpriteRadialPolygonAndGridLandWhereTheirGeometrySays)
 {
-    cRectangle rectangle;
-    rectangle.SetSize(60.0f, 40.0f);
-    rectangle.SetColors(0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u);
-    rectangle.Rebuild();
+    cRectangle* rectangle = new cRectangle();
+    rectangle->SetSize(60.0f, 40.0f);
+    rectangle->SetColors(0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u);
+    rectangle->Rebuild();
+    Add(rectangle, 10.0f, 10.0f);
 
     // A closed square border whose one band lies outside the points.
-    cLine line;
-    line.SetCentreColor(0xFF00FF00u);
-    line.SetStroke(6.0f, 0xFF00FF00u);
+    cLine* line = new cLine();
+    line->SetCentreColor(0xFF00FF00u);
+    line->SetStroke(6.0f, 0xFF00FF00u);
     const float corners[4][2] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}};
     for (int i = 0; i < 4; ++i)
-        line.SetPoint(i, corners[i][0], corners[i][1], 0.0f);
-    line.SetClosed(true);
-    line.Rebuild();
+        line->SetPoint(i, corners[i][0], corners[i][1], 0.0f);
+    line->SetClosed(true);
+    line->Rebuild();
+    Add(line, 100.0f, 10.0f);
 
-    cSprite sprite;
-    sprite.SetCameraFacing(false);
-    sprite.SetSize(40.0f, 30.0f);
-    sprite.SetColor(0xFF0000FFu);
-    sprite.SetCornerOrigin();
-    sprite.SetYDown(true);
+    // Rebuilt by its transform in the layer's update.
+    cSprite* sprite = new cSprite();
+    sprite->SetCameraFacing(false);
+    sprite->SetSize(40.0f, 30.0f);
+    sprite->SetColor(0xFF0000FFu);
+    sprite->SetCornerOrigin();
+    sprite->SetYDown(true);
+    Add(sprite, 200.0f, 10.0f);
 
-    cRadialPoly disc;
-    disc.SetSides(24);
-    disc.SetColor(0xFFFFFF00u);
-    disc.SetSegment(0, 30.0f, 0.0f, 0xFFFFFF00u);
-    disc.Rebuild();
+    cRadialPoly* disc = new cRadialPoly();
+    disc->SetSides(24);
+    disc->SetColor(0xFFFFFF00u);
+    disc->SetSegment(0, 30.0f, 0.0f, 0xFFFFFF00u);
+    disc->Rebuild();
+    Add(disc, 60.0f, 170.0f);
 
-    cGrid grid;
-    grid.SetSize(2);
-    grid.SetSpacing(20.0f);
-    grid.SetHighlightEvery(2);
-    grid.SetColor(0xFF808080u);
-    grid.SetColorHighlight(0xFFFFFFFFu);
-    grid.Rebuild();
+    cGrid* grid = new cGrid();
+    grid->SetSize(2);
+    grid->SetSpacing(20.0f);
+    grid->SetHighlightEvery(2);
+    grid->SetColor(0xFF808080u);
+    grid->SetColorHighlight(0xFFFFFFFFu);
+    grid->Rebuild();
+    Add(grid, 240.0f, 170.0f);
 
-    device->BeginDrawing();
-    device->Clear(platform::ClearFlag::Target | platform::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
-    Draw(rectangle, 10.0f, 10.0f);
-    Draw(line, 100.0f, 10.0f);
-    Draw(sprite, 200.0f, 10.0f); // rebuilt by its transform
-    Draw(disc, 60.0f, 170.0f);
-    Draw(grid, 240.0f, 170.0f);
-    device->EndDrawing();
-    device->ReadBackBuffer(rgba.data());
+    renderer->RenderFrame(0.02f);
+    const std::vector<unsigned char> rgba = ReadBack();
     EXPECT_TRUE(SaveFrameArtefact("FlatModelsGlTest_RectangleLineSpriteRadialPolygonAndGrid", rgba, ScreenWidth, ScreenHeight));
 
     const cRgb black = {0, 0, 0};
-    ExpectPixel(40, 30, {255, 0, 0}, "rectangle");
-    ExpectPixel(72, 30, black, "right of the rectangle");
-    ExpectPixel(40, 52, black, "below the rectangle");
-
-    ExpectPixel(163, 40, {0, 255, 0}, "the border's band, outside its right edge");
-    ExpectPixel(103, 7, {0, 255, 0}, "the border's band, outside its top edge");
-    ExpectPixel(130, 40, black, "inside the border");
-    ExpectPixel(168, 40, black, "beyond the band");
-
-    ExpectPixel(220, 25, {0, 0, 255}, "sprite");
-    ExpectPixel(220, 42, black, "below the sprite");
-
-    ExpectPixel(60, 170, {255, 255, 0}, "disc centre");
-    ExpectPixel(60 + 25, 170, {255, 255, 0}, "inside the disc");
-    ExpectPixel(60 + 34, 170, black, "outside the disc");
-    ExpectPixel(60 + 22, 170 + 22, black, "outside the disc, diagonally");
+    const struct
+    {
+        const char* what;
+        int x, y;
+        cRgb color;
+    } probes[] = {
+        {"rectangle", 40, 30, {255, 0, 0}},
+        {"right of the rectangle", 72, 30, black},
+        {"below the rectangle", 40, 52, black},
+        {"the border's band, outside its right edge", 163, 40, {0, 255, 0}},
+        {"the border's band, outside its top edge", 103, 7, {0, 255, 0}},
+        {"inside the border", 130, 40, black},
+        {"beyond the band", 168, 40, black},
+        {"sprite", 220, 25, {0, 0, 255}},
+        {"below the sprite", 220, 42, black},
+        {"disc centre", 60, 170, {255, 255, 0}},
+        {"inside the disc", 85, 170, {255, 255, 0}},
+        {"outside the disc", 94, 170, black},
+        {"outside the disc, diagonally", 82, 192, black},
+        {"between grid lines", 230, 175, black},
+        {"beyond the grid", 300, 175, black},
+    };
+    for (const auto& probe : probes)
+    {
+        SCOPED_TRACE(probe.what);
+        ExpectPixel(rgba, probe.x, probe.y, probe.color, 2);
+    }
 
     // Grid lines at x and y = 200, 220, 240, 260, 280; the centre and the outer ones highlighted.
-    EXPECT_TRUE(RowHas(175, 239, 241, {255, 255, 255})) << "the centre line";
-    EXPECT_TRUE(RowHas(175, 219, 221, {128, 128, 128})) << "an ordinary line";
-    EXPECT_TRUE(RowHas(175, 199, 201, {255, 255, 255})) << "the second line from the centre";
-    ExpectPixel(230, 175, black, "between grid lines");
-    ExpectPixel(300, 175, black, "beyond the grid");
+    EXPECT_TRUE(RowHas(rgba, 175, 239, 241, {255, 255, 255})) << "the centre line";
+    EXPECT_TRUE(RowHas(rgba, 175, 219, 221, {128, 128, 128})) << "an ordinary line";
+    EXPECT_TRUE(RowHas(rgba, 175, 199, 201, {255, 255, 255})) << "the second line from the centre";
 }
 
 } // namespace
