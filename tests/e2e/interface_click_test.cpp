@@ -8,6 +8,7 @@
 // test; outside that run it is skipped.
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/XServerRun.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,8 @@ TEST(InterfaceClickTest, UnderAnXServer)
         GTEST_SKIP() << "already under the X server";
     if (::access(Xdotool, X_OK) != 0)
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string output =
-        std::filesystem::temp_directory_path() / ("zarn-click-xvfb-" + std::to_string(::getpid()));
-    ::setenv(UnderX, "1", 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const pid_t run = SpawnInFolder({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", self,
-                                        "--gtest_filter=InterfaceClickUnderX.*"},
-        "/", output);
-    ::unsetenv(UnderX);
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_GT(run, 0);
-    const int status = WaitForExit(run, 240);
-    const std::string text = ReadFile(output);
-    std::filesystem::remove(output);
-    EXPECT_EQ(0, status) << text;
+    std::string text;
+    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24", "InterfaceClickUnderX.*", &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
 }
 
@@ -111,11 +98,15 @@ protected:
         return 0;
     }
 
-    // Moves the pointer to (x, y) in the window and clicks the left button.
+    // Moves the pointer to (x, y) in the window and clicks the left button. The game routes a move
+    // in its next frame and takes a press where the mouse was routed last, so the click waits for a
+    // few frames.
     bool ClickAt(const std::string& window, int x, int y)
     {
-        return RunXdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}) &&
-               RunXdotool({"click", "1"});
+        if (!RunXdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}))
+            return false;
+        ::usleep(200 * 1000);
+        return RunXdotool({"click", "1"});
     }
 
     bool PeerSaw(const std::string& text) { return ReadFile(folder + "/blocks.txt").find(text) != std::string::npos; }
@@ -130,7 +121,7 @@ TEST_F(InterfaceClickUnderX, AClickOnAPanelInTheGamesWindowRunsItsLine)
     const std::string socket = folder + "/editor.sock";
     const pid_t editor = SpawnInFolder({peer, "--socket", socket, "--record", folder + "/blocks.txt", "--timeout",
                                            "90", "--await", "start",
-                                           "--send", "*/Interface/addpanel Probe 800 0 800 1200 \"echo ProbeClicked\"",
+                                           "--send", "*/Interface/addpanel Probe 1000 0 5000 1200 \"echo ProbeClicked\"",
                                            "--send", "echo PanelAdded", "--await-output", "ProbeClicked",
                                            "--send", "quit"},
         folder, folder + "/peer.log");
@@ -148,14 +139,15 @@ TEST_F(InterfaceClickUnderX, AClickOnAPanelInTheGamesWindowRunsItsLine)
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
 
-    // The panel covers the right half of the screen: a click on the left half misses it.
+    // The panel covers the screen from 1000 units on, past its right edge (5/8 of a screen of 4:3):
+    // a click on the left half misses it.
     EXPECT_TRUE(ClickAt(window, width / 4, height / 2));
     ::usleep(500 * 1000);
     EXPECT_FALSE(PeerSaw("ProbeClicked")) << "a click beside the panel";
 
     // Clicks on the panel until its line has run (the first may come before the window takes input).
     EXPECT_TRUE(Await(30, [&] {
-        ClickAt(window, width * 3 / 4, height / 2);
+        ClickAt(window, width * 7 / 8, height / 2);
         return Await(1, [&] { return PeerSaw("ProbeClicked"); });
     })) << ReadFile(folder + "/blocks.txt");
 
