@@ -132,7 +132,7 @@ TEST(FrameGlTest, LitFoggedTwoSidedQuadAndItsBlurredCopy)
         for (int frame = 0; frame < 64; ++frame)
             renderer.RenderFrame(0.02f);
         device->ReadBackBuffer(rgba.data());
-        EXPECT_TRUE(SaveFrameArtefact(rgba.data(), ScreenWidth, ScreenHeight));
+        EXPECT_TRUE(SaveFrameArtefact("FrameGlTest_LitFoggedTwoSidedQuadAndItsBlurredCopy", rgba, ScreenWidth, ScreenHeight));
 
         const cRgb quadCentre = PixelAt(rgba, 124, 120);
         EXPECT_NEAR(128, quadCentre.r, 12) << "lit to white, then half of the way into the blue fog";
