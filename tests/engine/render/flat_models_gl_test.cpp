@@ -1,7 +1,7 @@
 // The flat model kinds drawn for real (Mesa in software, SDL's offscreen driver): a rectangle, a
 // closed line, a sprite, a radial polygon and a grid, each built by its Rebuild and drawn from its
 // own vertex and index arrays under its world matrix, land where their geometry says.
-#include "engine/core/ModuleTestSupport.h"
+#include "GlRendererTestSupport.h"
 #include "support/FrameArtefact.h"
 
 #include "engine/render/Grid.h"
@@ -9,11 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RadialPoly.h"
 #include "engine/render/Rectangle.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
-#include "platform/gfx/GlDevice.h"
-#include "platform/window/GameWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +18,16 @@
 namespace
 {
 
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 240;
-
-struct cRgb
-{
-    int r, g, b;
-};
-
-class FlatModelsGlTest : public testing::Test
+class FlatModelsGlTest : public GlRendererTest
 {
 protected:
     void SetUp() override
     {
-        platform::SetTestDisplay({0, 0, 1280, 1024}, {});
-        g_editorWnd = cEditorWindow();
-        renderer = new cRenderer();
-        renderer->Init();
-        renderer->InitDevice("Moltara", ScreenWidth, ScreenHeight, true);
-        device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
+        GlRendererTest::SetUp();
         ASSERT_NE(nullptr, device);
         // Interface coordinates: x 0..320 to the right, y 0..240 downwards.
         const float projection[16] = {2.0f / ScreenWidth, 0, 0, 0, 0, -2.0f / ScreenHeight, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
         device->SetMatrix(platform::MatrixKind::Projection, projection);
-    }
-
-    void TearDown() override
-    {
-        delete renderer;
-        platform::ClearTestDisplay();
     }
 
     // Places the model at (x, y), then draws its part 0 with a plain material's states, unculled.
@@ -78,38 +55,17 @@ protected:
                                       static_cast<std::uint32_t>(cModel::GetVertexStride(model.GetVertexType()))));
     }
 
-    cRgb PixelAt(int x, int y) const
-    {
-        const unsigned char* pixel = &rgba[(static_cast<std::size_t>(y) * ScreenWidth + x) * 4];
-        return {pixel[0], pixel[1], pixel[2]};
-    }
-
-    void ExpectPixel(int x, int y, cRgb expected, const char* what)
-    {
-        const cRgb actual = PixelAt(x, y);
-        EXPECT_NEAR(expected.r, actual.r, 2) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.g, actual.g, 2) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.b, actual.b, 2) << what << " at " << x << ", " << y;
-    }
-
     // Whether a pixel of the row y between x0 and x1 has that colour (thin lines may fall on either
     // side of their coordinate).
     bool RowHas(int y, int x0, int x1, cRgb expected) const
     {
         for (int x = x0; x <= x1; ++x)
         {
-            const cRgb actual = PixelAt(x, y);
-            if (std::abs(actual.r - expected.r) <= 2 && std::abs(actual.g - expected.g) <= 2 &&
-                std::abs(actual.b - expected.b) <= 2)
+            if (Near(PixelAt(x, y), expected, 2))
                 return true;
         }
         return false;
     }
-
-    cConsoleCapture console;
-    cRenderer* renderer = nullptr;
-    platform::cGlDevice* device = nullptr;
-    std::vector<unsigned char> rgba = std::vector<unsigned char>(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4);
 };
 
 TEST_F(FlatModelsGlTest, RectangleLineSpriteRadialPolygonAndGridLandWhereTheirGeometrySays)
@@ -158,7 +114,7 @@ TEST_F(FlatModelsGlTest, RectangleLineSpriteRadialPolygonAndGridLandWhereTheirGe
     Draw(disc, 60.0f, 170.0f);
     Draw(grid, 240.0f, 170.0f);
     device->EndDrawing();
-    device->ReadBackBuffer(rgba.data());
+    ReadFrame();
     EXPECT_TRUE(SaveFrameArtefact("FlatModelsGlTest_RectangleLineSpriteRadialPolygonAndGrid", rgba, ScreenWidth, ScreenHeight));
 
     const cRgb black = {0, 0, 0};

@@ -1,7 +1,7 @@
 // Particle systems drawn for real (Mesa in software, SDL's offscreen driver) through a 3D layer of the
 // renderer: grains of a 2 x 2 texture atlas turned to face a tilted camera, and a half-transparent flow
 // particle blended over the layer's clear colour, each where the camera's projection puts it.
-#include "engine/core/ModuleTestSupport.h"
+#include "GlRendererTestSupport.h"
 #include "support/FrameArtefact.h"
 
 #include "engine/render/Layer.h"
@@ -9,46 +9,30 @@
 #include "engine/render/ParticleFlow.h"
 #include "engine/render/ParticleGrains.h"
 #include "engine/render/ParticlePointEmitter.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ResourceManager.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Body.h"
-#include "platform/gfx/GlDevice.h"
-#include "platform/window/GameWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
 {
-
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 240;
-
-struct cRgb
-{
-    int r, g, b;
-};
 
 cVector3 Cross(const cVector3& a, const cVector3& b)
 {
     return cVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-class ParticleGlTest : public testing::Test
+class ParticleGlTest : public GlRendererTest
 {
 protected:
     void SetUp() override
     {
-        platform::SetTestDisplay({0, 0, 1280, 1024}, {});
-        g_editorWnd = cEditorWindow();
-        renderer = new cRenderer();
-        renderer->Init();
-        renderer->InitDevice("Moltara", ScreenWidth, ScreenHeight, true);
-        device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
+        GlRendererTest::SetUp();
         ASSERT_NE(nullptr, device);
         layer = new cLayer();
         layer->SetUpdateBodies();
@@ -62,8 +46,7 @@ protected:
         for (cBody* body : bodies)
             delete body;
         delete layer;
-        delete renderer;
-        platform::ClearTestDisplay();
+        GlRendererTest::TearDown();
     }
 
     // A camera 200 units back from the origin, looking 20 degrees down towards it (z is up), so that
@@ -129,28 +112,15 @@ protected:
         bodies.push_back(layer->CreateBody(system));
     }
 
-    cRgb PixelAt(float x, float y) const
+    // The pixel under a projected point, with a tolerance for the blend's rounding.
+    void ExpectPixelAt(float x, float y, cRgb expected, const char* what)
     {
-        const unsigned char* pixel =
-            &rgba[(static_cast<std::size_t>(y) * ScreenWidth + static_cast<std::size_t>(x)) * 4];
-        return {pixel[0], pixel[1], pixel[2]};
+        ExpectPixel(static_cast<int>(x), static_cast<int>(y), expected, what, 3);
     }
 
-    void ExpectPixel(float x, float y, cRgb expected, const char* what)
-    {
-        const cRgb actual = PixelAt(x, y);
-        EXPECT_NEAR(expected.r, actual.r, 3) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.g, actual.g, 3) << what << " at " << x << ", " << y;
-        EXPECT_NEAR(expected.b, actual.b, 3) << what << " at " << x << ", " << y;
-    }
-
-    cConsoleCapture console;
-    cRenderer* renderer = nullptr;
-    platform::cGlDevice* device = nullptr;
     cLayer* layer = nullptr;
     std::vector<cBody*> bodies;
     cVector3 eye, right, up, forward;
-    std::vector<unsigned char> rgba = std::vector<unsigned char>(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4);
 };
 
 TEST_F(ParticleGlTest, GrainsFaceTheCameraWithTheirAtlasFramesAndAFlowBlendsOverTheScene)
@@ -195,7 +165,7 @@ TEST_F(ParticleGlTest, GrainsFaceTheCameraWithTheirAtlasFramesAndAFlowBlendsOver
     emitter.EmitAll(1);
 
     renderer->RenderFrame(0.01f);
-    device->ReadBackBuffer(rgba.data());
+    ReadFrame();
     EXPECT_TRUE(SaveFrameArtefact("ParticleGlTest_GrainsFaceTheCameraAndAFlowBlends", rgba, ScreenWidth, ScreenHeight));
 
     const cRgb clear = {64, 64, 64};
@@ -204,22 +174,22 @@ TEST_F(ParticleGlTest, GrainsFaceTheCameraWithTheirAtlasFramesAndAFlowBlendsOver
         float x, y, scale;
         Project(grainAt[i] + cVector3(0, 0, 300), x, y, scale);
         const float half = 10.0f * scale;
-        ExpectPixel(x, y, frameColour[i], "grain centre");
+        ExpectPixelAt(x, y, frameColour[i], "grain centre");
         // Square on screen: a grain in the x-y plane would be a third as high.
-        ExpectPixel(x, y - 0.7f * half, frameColour[i], "grain top");
-        ExpectPixel(x, y + 0.7f * half, frameColour[i], "grain bottom");
-        ExpectPixel(x - 0.7f * half, y, frameColour[i], "grain left");
-        ExpectPixel(x + 0.7f * half, y, frameColour[i], "grain right");
-        ExpectPixel(x, y - 1.3f * half, clear, "above the grain");
-        ExpectPixel(x + 1.3f * half, y, clear, "beside the grain");
+        ExpectPixelAt(x, y - 0.7f * half, frameColour[i], "grain top");
+        ExpectPixelAt(x, y + 0.7f * half, frameColour[i], "grain bottom");
+        ExpectPixelAt(x - 0.7f * half, y, frameColour[i], "grain left");
+        ExpectPixelAt(x + 0.7f * half, y, frameColour[i], "grain right");
+        ExpectPixelAt(x, y - 1.3f * half, clear, "above the grain");
+        ExpectPixelAt(x + 1.3f * half, y, clear, "beside the grain");
     }
 
     float x, y, scale;
     Project({0, 0, 40}, x, y, scale);
     const cRgb blended = {(255 * 128 + 64 * 127) / 255, 64 * 127 / 255, 64 * 127 / 255};
-    ExpectPixel(x, y, blended, "flow particle");
-    ExpectPixel(x + 0.7f * 15.0f * scale, y, blended, "flow particle's edge");
-    ExpectPixel(x + 1.3f * 15.0f * scale, y, clear, "beside the flow particle");
+    ExpectPixelAt(x, y, blended, "flow particle");
+    ExpectPixelAt(x + 0.7f * 15.0f * scale, y, blended, "flow particle's edge");
+    ExpectPixelAt(x + 1.3f * 15.0f * scale, y, clear, "beside the flow particle");
 }
 
 } // namespace
