@@ -44,6 +44,7 @@ public:
     void SetCellLimit(int limit) { cellLimit = limit; }
 
     const cHashRange& GetHashRange() const { return hashRange; }
+    int GetPairRank() const { return pairRank; }
     // The cells that hold the object, in name order (elements are cHashSection).
     const cSearchList& GetCells() const { return cells; }
     const cBoundedObjectList& GetNeighbours() const { return neighbours; }
@@ -56,6 +57,9 @@ protected:
     cBox localBox;
     float radius = 0.0f;
     cBox worldBox;
+    // The place of the object in its physics world's pair order, kept beside the box so that the
+    // contact search reads both at once; set by the world.
+    int pairRank = 0;
     cHashRange hashRange;
     cSearchList cells;
     int cellLimit = 8;
@@ -69,4 +73,5 @@ private:
     cHashSpace* hashSpace = nullptr;
 
     friend class cHashSpace;
+    friend class cPhysicsWorld;
 };

@@ -66,6 +66,22 @@ float Impulse(float speed, float k)
 }
 
 // Impulse j along x to a, -j along x to b, each only when it responds; an impulse of 0 is none.
+// How many of the neighbours, which are kept in pair order, come before the entity of that rank.
+int CountEarlier(const cBoundedObjectList& neighbours, int rank)
+{
+    int lo = 0;
+    int hi = neighbours.GetCount();
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (static_cast<const cPhysicsEntity*>(neighbours.GetAt(mid))->GetPairRank() < rank)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
 {
     if (j == 0.0f)
@@ -94,6 +110,7 @@ void cPhysicsWorld::AddEntity(cPhysicsEntity* entity)
     if (entity->world != nullptr)
         return;
     entities.Add(entity);
+    pairRanksStale = true;
     entity->world = this;
     entity->ComputeBoundingBox();
     if (!entity->IsGlobal())
@@ -105,16 +122,19 @@ void cPhysicsWorld::RemoveEntity(cPhysicsEntity* entity)
     if (entity->world != this)
         return;
     entities.Remove(entity);
+    pairRanksStale = true;
     entity->world = nullptr;
     hashSpace.RemoveObject(entity);
-    for (int i = 0; i < entities.GetCount(); ++i)
+    for (int i = recorders.GetCount() - 1; i >= 0; --i)
     {
-        cArray<cContact>& recorded = GetEntity(i)->contacts;
+        cArray<cContact>& recorded = recorders[i]->contacts;
         for (int c = recorded.GetCount() - 1; c >= 0; --c)
         {
             if (recorded[c].a == entity || recorded[c].b == entity)
                 recorded.RemoveAt(c);
         }
+        if (recorded.GetCount() == 0)
+            recorders.RemoveAt(i);
     }
 }
 
@@ -127,6 +147,7 @@ void cPhysicsWorld::Clear()
         entity->world = nullptr;
         entity->contacts.SetSize(0);
     }
+    recorders.SetSize(0);
     entities.Empty();
     contacts.SetSize(0);
     hashSpace.Clear();
@@ -144,10 +165,21 @@ void cPhysicsWorld::Step()
     ResolveContacts();
 }
 
+void cPhysicsWorld::RefreshPairRanks()
+{
+    if (!pairRanksStale)
+        return;
+    for (int i = 0; i < entities.GetCount(); ++i)
+        entities.GetAt(i)->pairRank = i;
+    pairRanksStale = false;
+}
+
 void cPhysicsWorld::FindContacts()
 {
-    for (int i = 0; i < entities.GetCount(); ++i)
-        GetEntity(i)->contacts.SetSize(0);
+    RefreshPairRanks();
+    for (cPhysicsEntity* entity : recorders)
+        entity->contacts.SetSize(0);
+    recorders.SetSize(0);
     for (int i = 0; i < entities.GetCount(); ++i)
     {
         cPhysicsEntity* e1 = GetEntity(i);
@@ -166,7 +198,7 @@ void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
     for (int i = 0; i < entities.GetCount(); ++i)
     {
         cPhysicsEntity* e2 = GetEntity(i);
-        if (!e2->IsCollidable() || (e2->IsGlobal() && cBoundedObject::ComparePairOrder(e2, e1) >= 0))
+        if (!e2->IsCollidable() || (e2->IsGlobal() && e2->pairRank >= e1->pairRank))
             continue;
         if (!cPhysicsEntity::CanCollide(e1, e2))
             continue;
@@ -178,15 +210,17 @@ void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
 
 void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
 {
-    // Each pair of neighbours is tested once, from the one that comes later in pair order. The box
-    // test comes first because it rejects nearly every neighbour at the least cost.
+    // Each pair of neighbours is tested once, from the one that comes later in pair order. The
+    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones.
+    // The box test comes first because it rejects nearly every neighbour at the least cost.
     const cBoundedObjectList& neighbours = e1->GetNeighbours();
-    for (int i = 0; i < neighbours.GetCount(); ++i)
+    const int earlier = CountEarlier(neighbours, e1->pairRank);
+    for (int i = 0; i < earlier; ++i)
     {
         cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(neighbours.GetAt(i));
         if (!BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()) || !e2->IsCollidable())
             continue;
-        if (cBoundedObject::ComparePairOrder(e2, e1) >= 0 || !cPhysicsEntity::CanCollide(e1, e2))
+        if (!cPhysicsEntity::CanCollide(e1, e2))
             continue;
         const cContact c = e1->TestContact(e2, true);
         if (c.hit)
@@ -197,11 +231,18 @@ void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
 void cPhysicsWorld::FileContact(const cContact& c, bool alwaysResolve)
 {
     if (c.a->RecordsContacts())
-        c.a->contacts.Add(c);
+        Record(c.a, c);
     if (c.b->RecordsContacts())
-        c.b->contacts.Add(c);
+        Record(c.b, c);
     if (alwaysResolve || (!c.a->RecordsContacts() && !c.b->RecordsContacts()))
         contacts.Add(c);
+}
+
+void cPhysicsWorld::Record(cPhysicsEntity* entity, const cContact& c)
+{
+    if (entity->contacts.GetCount() == 0)
+        recorders.Add(entity);
+    entity->contacts.Add(c);
 }
 
 void cPhysicsWorld::ResolveContacts()

@@ -48,15 +48,22 @@ public:
     const cArray<cContact>& GetContacts() const { return contacts; }
 
 private:
+    // Numbers the entities in list order (their pair order) when the list has changed.
+    void RefreshPairRanks();
     void FindContactsOfGlobal(cPhysicsEntity* e1);
     void FindContactsOfFiled(cPhysicsEntity* e1);
     // Appends c to the lists of the parties that record contacts, and to the world's list when
     // alwaysResolve is set or neither party records.
     void FileContact(const cContact& c, bool alwaysResolve);
+    void Record(cPhysicsEntity* entity, const cContact& c);
     void ResolveContact(const cContact& c);
 
     // Every entity of the world in pair order (elements are cPhysicsEntity).
     cBoundedObjectList entities;
     cHashSpace hashSpace;
     cArray<cContact> contacts;
+    // The entities whose own contact lists are not empty: the only ones FindContacts must empty and
+    // RemoveEntity must look through.
+    cArray<cPhysicsEntity*> recorders;
+    bool pairRanksStale = false;
 };
