@@ -284,9 +284,10 @@ void cCommand::Set(bool isSystem, const cString& owner, int number, const char* 
     system = isSystem;
     ownerType = owner;
     id = number;
+    // With no word nothing was written into the buffer, so none of it is read.
     commandName = wordCount > 0 ? buffer : "<NULL>";
     const int argumentCount = wordCount > 0 ? wordCount - 1 : 0;
-    const char* argumentText = buffer + std::strlen(buffer) + 1;
+    const char* argumentText = wordCount > 0 ? buffer + std::strlen(buffer) + 1 : nullptr;
     for (int i = 0; i < argumentCount; ++i)
     {
         if (i < arguments.GetCount())

@@ -7,8 +7,11 @@ cFileSystem* g_fileSystem = nullptr;
 
 cString GetUserDataPath()
 {
-    const platform::UserFolder folder = platform::GetUserFolder();
-    if (folder.isFallback)
+    cFileSystem* fileSystem = g_fileSystem;
+    const bool refused = fileSystem != nullptr && fileSystem->usualUserFolderRefused;
+    const platform::UserFolder folder = refused ? platform::GetFallbackUserFolder() : platform::GetUserFolder();
+    // Said once: the path is asked for at every save and profile.
+    if (folder.isFallback && fileSystem != nullptr && !fileSystem->fallbackReported.exchange(true))
         cFileSystem::LogMessage("Cannot use the user folder. Using '" + cString(folder.path.c_str()) + "' instead.", 4);
     return folder.path.c_str();
 }
@@ -26,6 +29,11 @@ cFileSystem::~cFileSystem()
     openFiles.Clear();
     if (g_fileSystem == this)
         g_fileSystem = nullptr;
+}
+
+void cFileSystem::UseFallbackUserFolder()
+{
+    usualUserFolderRefused = true;
 }
 
 void cFileSystem::Initialize()

@@ -14,6 +14,8 @@
 #include "engine/core/Module.h"
 #include "platform/os/Lock.h"
 
+#include <atomic>
+
 class cFileSystem : public cModule
 {
 public:
@@ -35,6 +37,10 @@ public:
     // at level 3 and deleted.
     void Shutdown();
 
+    // From now on GetUserDataPath gives the fallback folder: the usual one cannot hold the game's
+    // folder (the application found a plain file where it belongs).
+    void UseFallbackUserFolder();
+
     static cFileSystem* GetFileSystem();
     // A line with the file system's name and type as its source (without a file system, none).
     static void LogMessage(const cString& text, int level);
@@ -44,10 +50,16 @@ private:
     bool initialized = false;
     bool shutDown = false;
     platform::Lock lock;
+    // Read by GetUserDataPath on either thread.
+    std::atomic<bool> usualUserFolderRefused{false};
+    std::atomic<bool> fallbackReported{false};
+
+    friend cString GetUserDataPath();
 };
 
 extern cFileSystem* g_fileSystem;
 
 // The user folder, without a trailing separator; never empty and never the file-system root. When the
-// usual folder cannot be used, a fallback in the working folder, logged at level 4.
+// usual folder cannot be used (or the file system was told to leave it), a fallback in the working
+// folder, logged at level 4 once per file system.
 cString GetUserDataPath();

@@ -6,6 +6,7 @@
 #include "engine/core/Group.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/TextData.h"
+#include "platform/files/Paths.h"
 #include "platform/os/Thread.h"
 
 #include <climits>
@@ -20,6 +21,22 @@ namespace
 using Guard = platform::ScopedLock<platform::RecursiveLock>;
 
 constexpr int JobWaitStepMs = 100;
+
+// Whether two script names name one file: either separator, any letter case, as the file layer reads
+// them.
+bool SameFileName(const char* a, const char* b)
+{
+    for (;; ++a, ++b)
+    {
+        const char x = *a == '\\' ? '/' : platform::FoldNameCase(*a);
+        const char y = *b == '\\' ? '/' : platform::FoldNameCase(*b);
+        if (x != y)
+            return false;
+        if (x == '\0')
+            return true;
+    }
+}
+
 // The language whose files LoadLanguage reads.
 constexpr int LanguageNumber = 4;
 
@@ -420,26 +437,52 @@ void cInterpreter::RunFileIfExists(const cString& name)
     fileSystem->CloseFile(file);
 }
 
-void cInterpreter::RunOpenedFile(cFS_File* file, const cString& name, cModule* module)
+int cInterpreter::CountOpenReadings(const cString& name) const
 {
-    Guard guard(lock);
+    int readings = 0;
+    for (int i = 0; i < openFiles; ++i)
+    {
+        if (SameFileName(*openFileNames[i], name))
+            ++readings;
+    }
+    return readings;
+}
+
+bool cInterpreter::MayOpen(const cString& name)
+{
     if (openFiles == 0)
-        filesRun = 0;
+        selfRuns = 0;
     if (openFiles >= MaxOpenFiles)
     {
         Log("Cannot run '" + name + "'. Maximum file depth exceeded.", 3);
-        return;
+        return false;
     }
-    if (filesRun >= MaxFilesPerRun)
+    const int readings = CountOpenReadings(name);
+    if (readings == 0)
+        return true;
+    if (readings >= MaxSelfNesting)
     {
-        // Said once per run: the files that asked for more would otherwise flood the console.
-        if (filesRun == MaxFilesPerRun)
-            Log("Cannot run '" + name + "'. Too many files run from one file.", 3);
-        filesRun = MaxFilesPerRun + 1;
-        return;
+        Log("Cannot run '" + name + "'. It runs itself too deeply.", 3);
+        return false;
     }
-    ++openFiles;
-    ++filesRun;
+    if (selfRuns >= MaxSelfRuns)
+    {
+        // Said once per run: the readings that asked for more would otherwise flood the console.
+        if (selfRuns == MaxSelfRuns)
+            Log("Cannot run '" + name + "'. It runs itself too often.", 3);
+        selfRuns = MaxSelfRuns + 1;
+        return false;
+    }
+    ++selfRuns;
+    return true;
+}
+
+void cInterpreter::RunOpenedFile(cFS_File* file, const cString& name, cModule* module)
+{
+    Guard guard(lock);
+    if (!MayOpen(name))
+        return;
+    openFileNames[openFiles++] = &name;
     cModule* remembered = currentModule;
     if (module != nullptr)
     {
@@ -462,7 +505,7 @@ void cInterpreter::RunOpenedFile(cFS_File* file, const cString& name, cModule* m
         Forget(&remembered);
         currentModule = remembered;
     }
-    --openFiles;
+    openFileNames[--openFiles] = nullptr;
 }
 
 void cInterpreter::Remember(cModule** slot)

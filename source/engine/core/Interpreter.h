@@ -47,12 +47,15 @@ public:
 
     // At most this many "run" and "runifexists" commands are active at once.
     static constexpr int MaxFileDepth = 8;
-    // At most this many files are read at once, however they were started: a module's script that
-    // runs itself again would otherwise nest until the stack runs out.
-    static constexpr int MaxOpenFiles = 32;
-    // At most this many files are read from the start of a file run to its end, that file included:
-    // a file that runs itself several times would otherwise take forever within the depth limits.
-    static constexpr int MaxFilesPerRun = 4096;
+    // At most this many files are read at once, however they were started: a guard for the stack that
+    // no load comes near (a world, its entities' scripts and their kinds nest a few files deep).
+    static constexpr int MaxOpenFiles = 256;
+    // A file that runs itself, however it was started: it is read at most this many times at once...
+    static constexpr int MaxSelfNesting = 8;
+    // ...and at most this many times inside its own reading from the start of the outermost file run
+    // to its end, so that one running itself several times per level ends soon. Files run one after
+    // the other are never counted, however many there are.
+    static constexpr int MaxSelfRuns = 4096;
 
     // Registers the system commands and its own "char" command, sets g_interpreter, installs itself
     // as the module tree's script host and logs "Initialized.".
@@ -200,6 +203,10 @@ private:
     void EnterChild(const cString& childName);
     void ExitToParent();
     void RunNested(cCommand* command);
+    // How many of the files being read are the file of that name (letter case and separator aside).
+    int CountOpenReadings(const cString& name) const;
+    // Whether the file may be read now, within the bounds above; logs the refusal when not.
+    bool MayOpen(const cString& name);
     void ListCommands(const cString& which);
     void ListModules();
     void ListProperties();
@@ -218,8 +225,10 @@ private:
     cModule* currentModule = nullptr;
     cModule* rootModule = nullptr;
     int fileDepth = 0;
+    // The names of the files being read, outermost first (each lives in its reader's frame).
+    const cString* openFileNames[MaxOpenFiles] = {};
     int openFiles = 0;
-    int filesRun = 0;
+    int selfRuns = 0;
     cSearchList texts;
     cSearchList chars;
     cArray<cModule**> rememberedSlots;

@@ -1,7 +1,7 @@
 #include "engine/core/SoundData.h"
 
 #include "platform/audio/SoundBuffer.h"
-#include "platform/files/Paths.h"
+#include "platform/files/FileIo.h"
 
 #include <cstdio>
 
@@ -18,10 +18,7 @@ bool IsPlayableFormat(const vorbis_info* info)
 
 SoundFileOpen OpenSoundFile(const cString& path, OggVorbis_File* decoder)
 {
-    const platform::ResolvedPath resolved = platform::ResolvePath(path);
-    if (resolved.status != platform::FileStatus::Ok)
-        return SoundFileOpen::Missing;
-    FILE* file = std::fopen(resolved.path.c_str(), "rb");
+    FILE* file = platform::OpenFileForReading(path);
     if (!file)
         return SoundFileOpen::Missing;
     // The decoder owns the file only once it has opened; on failure the file is still ours.

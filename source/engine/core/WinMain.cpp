@@ -118,6 +118,11 @@ void WndProc(const platform::Message& message)
             input->AcquireKeyboard();
         LogSystem("System: Activate...");
         break;
+    case platform::MessageKind::QueryOpen:
+        LogSystem("System: Query Open...");
+        if (g_messagePump != nullptr)
+            g_messagePump->BringToFront();
+        break;
     case platform::MessageKind::Restore:
         LogSystem("System: Restore...");
         if (g_messagePump != nullptr)

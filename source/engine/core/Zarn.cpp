@@ -7,6 +7,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/core/SoundManager.h"
 #include "engine/core/WinMain.h"
+#include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
 #include "platform/files/FileIo.h"
@@ -69,6 +70,28 @@ cString InstanceTitle()
     char text[FormatBufferSize];
     FormatBuffer(text, "%s %08X", WindowTitle, digest);
     return text;
+}
+
+// A "screensize" argument as a window side. A window needs at least 1 by 1: what is no number of at
+// least 1 that an int holds (infinite, NaN, negative, below 1) counts as 0, which lets the screen
+// choose.
+int WindowSide(float value)
+{
+    if (!(value >= 1.0f) || value >= 2147483648.0f)
+        return 0;
+    return static_cast<int>(value);
+}
+
+// Makes "TovinGames" and "TovinGames/Moltara" in the user folder; the second path, and whether it is
+// a folder now (a plain file may stand in its place).
+bool MakeGameFolderIn(const cString& userData, cString* gameFolder)
+{
+    // The folders are named with this machine's separator, as the log shows them.
+    *gameFolder = userData + "/" + "TovinGames/Moltara";
+    platform::MakeFolder(userData + "/" + "TovinGames");
+    platform::MakeFolder(*gameFolder);
+    const platform::FileInfo info = platform::GetFileInfo(*gameFolder);
+    return info.Exists() && info.isFolder;
 }
 
 } // namespace
@@ -134,12 +157,16 @@ void cZarn::Initialize()
     app->fileSystem = ZNEW cFileSystem();
     app->fileSystem->Initialize();
 
-    // The folders are named with this machine's separator, as the log shows them.
-    const cString userData = GetUserDataPath();
-    const cString userFolder = userData + "/" + "TovinGames";
-    const cString gameFolder = userData + "/" + "TovinGames/Moltara";
-    platform::MakeFolder(userFolder);
-    platform::MakeFolder(gameFolder);
+    // A game folder that cannot be made in the user folder makes that folder unusable: the game keeps
+    // its files in the fallback instead.
+    cString gameFolder;
+    if (!MakeGameFolderIn(GetUserDataPath(), &gameFolder))
+    {
+        app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
+        app->fileSystem->UseFallbackUserFolder();
+        if (!MakeGameFolderIn(GetUserDataPath(), &gameFolder))
+            app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
+    }
     app->Log("User path: " + gameFolder, 0);
 
     app->interpreter->LoadLanguage();
@@ -201,10 +228,16 @@ void cZarn::CreateSubsystems(cZarn* app)
     app->renderer->Init();
     app->renderer->InitDevice("Moltara", app->width, app->height, app->windowed);
 
-    // Then the interface layer (its mouse range the screen's size, windowInput = the layer) and the
-    // console view, attached to the console as a top-level item of the layer. The interface layer
-    // becomes a child of the application module, as the renderer does here.
+    // Then the interface layer, whose mouse positions are scaled by the screen's size, and which
+    // from now on receives the window's input. The console view, attached to the console, becomes a
+    // top-level item of the layer here.
+    app->interface = ZNEW cInterface();
+    app->interface->Init();
+    app->interface->SetMouseMax(app->renderer->GetScreenWidth(), app->renderer->GetScreenHeight());
+    app->windowInput = app->interface;
+
     app->AttachChild(app->renderer);
+    app->AttachChild(app->interface);
 
     app->subsystemsCreated = true;
 }
@@ -213,8 +246,13 @@ void cZarn::DestroySubsystems(cZarn* app)
 {
     if (!app->subsystemsCreated)
         return;
-    // The console view and the interface layer (windowInput cleared with it) are taken down here, in
-    // this order, before the renderer.
+    // The console view is taken down here, before the interface layer.
+    app->windowInput = nullptr;
+    app->interface->Release();
+    app->RemoveChild(app->interface);
+    delete app->interface;
+    app->interface = nullptr;
+
     app->renderer->Release();
     app->renderer->Shutdown();
     app->RemoveChild(app->renderer);
@@ -356,9 +394,9 @@ void cZarn::OnCommand(cCommand* command)
         quitRequested = true;
         break;
     case CommandScreenSize:
-        width = static_cast<int>(command->GetArg(0)->GetFloat());
-        height = static_cast<int>(command->GetArg(1)->GetFloat());
-        if (renderer != nullptr)
+        width = WindowSide(command->GetArg(0)->GetFloat());
+        height = WindowSide(command->GetArg(1)->GetFloat());
+        if (renderer != nullptr && width > 0 && height > 0)
             renderer->ResizeWindow(width, height);
         break;
     case CommandFullscreen:

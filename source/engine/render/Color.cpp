@@ -53,3 +53,11 @@ std::uint32_t MakeColor(int alpha, std::uint32_t rgb)
 {
     return FromChannel(std::clamp(alpha, 0, 255), 24) | (rgb & 0x00FFFFFFu);
 }
+
+std::uint32_t ModulateColor(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= FromChannel((Channel(a, shift) * Channel(b, shift)) >> 8, shift);
+    return result;
+}

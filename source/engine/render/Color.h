@@ -14,3 +14,5 @@ std::uint32_t GreyColor(std::uint32_t color);
 std::uint32_t BrightenColor(std::uint32_t color, int amount);
 // alpha (clamped to 0..255) over the low 24 bits of rgb.
 std::uint32_t MakeColor(int alpha, std::uint32_t rgb);
+// Channel by channel (a x b) >> 8: how point colours tint a line's bands.
+std::uint32_t ModulateColor(std::uint32_t a, std::uint32_t b);

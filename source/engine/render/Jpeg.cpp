@@ -3,7 +3,7 @@
 #include "base/MemoryManager.h"
 #include "engine/core/Console.h"
 #include "engine/render/Texture.h"
-#include "platform/files/Paths.h"
+#include "platform/files/FileIo.h"
 #include "platform/os/MessageBox.h"
 
 #include <csetjmp>
@@ -11,19 +11,15 @@
 #include <cstring>
 
 #include <jpeglib.h>
-// jerror.h after jpeglib.h: it names the decoder's message codes.
-#include <jerror.h>
 
 namespace
 {
 
-// libjpeg's standard error manager with a way back into the loader and a record of missing data.
+// libjpeg's standard error manager with a way back into the loader.
 struct cJpegErrorManager
 {
     jpeg_error_mgr standard; // first: libjpeg's pointer to it is a pointer to the whole record
-    void (*standardEmit)(j_common_ptr info, int level);
     std::jmp_buf jumpPoint;
-    bool dataMissing;
 };
 
 cJpegErrorManager* ErrorManagerOf(j_common_ptr info)
@@ -31,23 +27,12 @@ cJpegErrorManager* ErrorManagerOf(j_common_ptr info)
     return reinterpret_cast<cJpegErrorManager*>(info->err);
 }
 
-// The decoder's warnings.
+// The decoder's warnings (a file cut short among them): the box, and the picture is used as decoded.
 void JpegOutputMessage(j_common_ptr info)
 {
     char text[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, text);
     platform::ShowMessageBox("JPEG Error", text);
-}
-
-// Every message passes here first: the warnings that the file ended early, or that a segment of it
-// did, mark the picture as incomplete, whatever the decoder makes of the missing rows.
-void JpegEmitMessage(j_common_ptr info, int level)
-{
-    cJpegErrorManager* manager = ErrorManagerOf(info);
-    const int code = info->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
-        manager->dataMissing = true;
-    manager->standardEmit(info, level);
 }
 
 // A fatal error: the message in a box, then back to the jump point of the loader.
@@ -88,11 +73,8 @@ unsigned char* DecodeJpeg(std::FILE* file, const char* path, int* width, int* he
     jpeg_decompress_struct info;
     cJpegErrorManager errors;
     info.err = jpeg_std_error(&errors.standard);
-    errors.standardEmit = errors.standard.emit_message;
-    errors.standard.emit_message = JpegEmitMessage;
     errors.standard.output_message = JpegOutputMessage;
     errors.standard.error_exit = JpegErrorExit;
-    errors.dataMissing = false;
     unsigned char* volatile picture = nullptr;
 
     if (setjmp(errors.jumpPoint) != 0)
@@ -139,15 +121,6 @@ unsigned char* DecodeJpeg(std::FILE* file, const char* path, int* width, int* he
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-
-    if (errors.dataMissing)
-    {
-        LogJpegProblem("JPEG :\n%s ends before its picture does\n", path);
-        MemFree(picture);
-        *width = 0;
-        *height = 0;
-        return nullptr;
-    }
     return picture;
 }
 
@@ -157,8 +130,7 @@ unsigned char* JpegFileToRGB(int* width, int* height, cString path)
 {
     *width = 0;
     *height = 0;
-    const platform::ResolvedPath resolved = platform::ResolvePath(path);
-    std::FILE* file = resolved.status == platform::FileStatus::Ok ? std::fopen(resolved.path.c_str(), "rb") : nullptr;
+    std::FILE* file = platform::OpenFileForReading(path);
     if (file == nullptr)
     {
         LogJpegProblem("JPEG :\nCan't open %s\n", path);

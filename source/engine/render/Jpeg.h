@@ -1,10 +1,10 @@
 // JPEG pictures, decoded through libjpeg from a file into packed RGB rows.
 //
-// The decoder's warnings appear in a box captioned "JPEG Error" and its fatal errors in one captioned
-// "JPEG Fatal Error", after which decoding stops and nothing is returned; the program goes on. A file
-// that ends before its picture does (the decoder warns that data is missing) counts as failed too, as
-// does a picture larger than a texture can be. Colour pictures and grey ones are decoded; the rows of a
-// picture of any other colour space are left black.
+// The decoder's warnings appear in a box captioned "JPEG Error" and the picture is returned as the
+// decoder made it (a file that ends before its picture does gives the rows the decoder filled in); its
+// fatal errors appear in one captioned "JPEG Fatal Error", after which decoding stops and nothing is
+// returned; the program goes on. A picture larger than a texture can be counts as failed too. Colour
+// pictures and grey ones are decoded; the rows of a picture of any other colour space are left black.
 #pragma once
 
 #include "base/String.h"

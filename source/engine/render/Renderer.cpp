@@ -82,6 +82,7 @@ cRenderer::cRenderer()
 cRenderer::~cRenderer()
 {
     Shutdown();
+    layers.Clear();
     if (g_renderer == this)
         g_renderer = nullptr;
 }
@@ -317,6 +318,7 @@ void cRenderer::ApplyDefaultStates()
     g_d3dDevice->SetState(RenderState::LocalViewer, 1);
 
     SetStates(defaultStates, true);
+    cullMode = 0;
     const int stages = g_maxSimultaneousTextures < StageCount ? g_maxSimultaneousTextures : StageCount;
     for (int stage = 0; stage < stages; ++stage)
     {
@@ -344,6 +346,8 @@ void cRenderer::RestoreAfterReset()
     platform::Sleep(LostDeviceWaitMs);
     g_d3dDevice->GetTarget(&backBuffer);
     currentTarget = backBuffer;
+    // A reset device starts without the scissor test.
+    scissorOn = false;
     if (resourceManager != nullptr)
         resourceManager->RecreateRenderTargets();
     Log("Device reset.", 0);
@@ -397,38 +401,6 @@ bool cRenderer::HandleDeviceLost()
     RestoreAfterReset();
     // The frame after a reset is not drawn.
     return false;
-}
-
-void cRenderer::RenderFrame(float dt)
-{
-    totalTime += dt;
-    ++frames;
-    frameRate = 1.0f / dt;
-    if (!HandleDeviceLost() || backBuffer == nullptr)
-        return;
-
-    currentTarget = backBuffer;
-    busy = true;
-    g_d3dDevice->SetTarget(backBuffer);
-    g_d3dDevice->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
-    g_d3dDevice->BeginDrawing();
-    UpdateMaterials(dt);
-    // The layers' passes come here.
-    g_d3dDevice->EndDrawing();
-    g_d3dDevice->Present();
-    busy = false;
-}
-
-// Every material updates itself once per frame, in the order of the material list. The registry lock
-// keeps a world load on the job thread from changing the list meanwhile.
-void cRenderer::UpdateMaterials(float dt)
-{
-    if (resourceManager == nullptr)
-        return;
-    platform::ScopedLock<platform::RecursiveLock> guard(resourceManager->GetLock());
-    const cSearchList& materials = resourceManager->GetMaterials();
-    for (int i = 0; i < materials.GetCount(); ++i)
-        static_cast<cMaterial*>(materials.GetAt(i))->Update(dt);
 }
 
 // Its materials (by force) and textures go with it.

@@ -86,9 +86,10 @@ cString FindDamage(cFS_File* file, cTextureFileHeader* header)
         header->pictureHeight > header->height)
         return "its picture of " + SizeText(header->pictureWidth, header->pictureHeight) +
                " does not fit its size " + SizeText(header->width, header->height);
-    // Sizes up to MaxSize keep this within an int.
+    // Sizes up to MaxSize keep this within an int. Bytes after the texels are left unread, as files
+    // written by older tools may carry them.
     const int expected = TextureFileHeaderSize + header->width * header->height * 4;
-    if (size != expected)
+    if (size < expected)
         return "a texture of " + SizeText(header->width, header->height) + " takes " + cString(expected, 0) +
                " bytes, the file has " + cString(size, 0);
     return "";
@@ -535,8 +536,10 @@ bool cTexture::Load(const cString& textureName, const cString& fileName, int tex
     cTextureFileHeader header;
     const cString damage = FindDamage(file, &header);
     bool loaded = false;
+    // The texture keeps its old name until it is created, so the line names the one asked for.
     if (damage.StrLen() > 0)
-        Log("Cannot load texture '" + textureName + "'. File '" + path + "' is damaged: " + damage + ".", 3);
+        cConsole::Log("Cannot load texture '" + textureName + "'. File '" + path + "' is damaged: " + damage + ".",
+                      3, textureName, type);
     else if (Create(textureName, header.width, header.height, textureKind, withChannels, TextureFormat::A8R8G8B8))
     {
         pictureWidth = header.pictureWidth;

@@ -182,9 +182,9 @@ public:
 
     // Fills the texture from "Textures/" + fileName + ".ztx" of the data folder, as A8R8G8B8 of the
     // kind given. False, with nothing changed, when the file is missing (silently) or damaged (a header
-    // that is cut short, sizes outside 1..MaxSize, a picture larger than the texture, or a file whose
-    // length is not exactly that of its texels; logged). Also false when the texels cannot be written
-    // into the device texture.
+    // that is cut short, sizes outside 1..MaxSize, a picture larger than the texture, or a file shorter
+    // than its texels; logged with the texture name as the source). Bytes after the texels are
+    // ignored. Also false when the texels cannot be written into the device texture.
     bool Load(const cString& name, const cString& fileName, int kind, bool withChannels);
     // Decodes the JPEG file at path (relative to the working folder) into a mipmapped A8R8G8B8 texture:
     // a picture of at most 1024 x 1024 lies opaque in the top-left corner of a 1024 x 1024 texture of

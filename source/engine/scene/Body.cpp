@@ -6,6 +6,7 @@
 #include "engine/core/Property.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
+#include "engine/render/Renderer.h"
 
 namespace
 {
@@ -47,6 +48,9 @@ cBody::cBody()
 
 cBody::~cBody()
 {
+    // A layer that lists the body among its top-level bodies must not draw it any more.
+    if (cRenderer* renderer = cRenderer::GetRenderer())
+        renderer->ForgetBody(this);
     DisconnectAllOut();
     DisconnectAllIn();
     DeleteChildren();

@@ -43,7 +43,7 @@ bool EditorSocket::Connect()
     ScopedLock<Lock> guard(lock);
     if (socket >= 0)
     {
-        if (!helloReceived)
+        if (!frames.HelloReceived())
             ReadAvailableLocked();
         return IsUpLocked();
     }
@@ -59,7 +59,7 @@ bool EditorSocket::IsConnected() const
 std::uint64_t EditorSocket::GetPanelWindow() const
 {
     ScopedLock<Lock> guard(lock);
-    return IsUpLocked() ? panelWindow : 0;
+    return IsUpLocked() ? frames.GetPanelWindow() : 0;
 }
 
 EditorSendResult EditorSocket::Send(const char* name, const void* payload, int size)
@@ -73,7 +73,7 @@ EditorSendResult EditorSocket::Send(const char* name, const void* payload, int s
     ScopedLock<Lock> guard(lock);
     if (socket < 0 && (!connectTried || TickDifference(GetTickCount(), lastConnectTick) >= kRetryMs))
         ConnectLocked();
-    else if (socket >= 0 && !helloReceived)
+    else if (socket >= 0 && !frames.HelloReceived())
         ReadAvailableLocked();
     if (!IsUpLocked())
         return EditorSendResult::NoEditor;
@@ -136,13 +136,11 @@ bool EditorSocket::ConnectLocked()
         return false;
     }
     socket = candidate;
-    helloReceived = false;
-    panelWindow = 0;
-    incoming.clear();
+    frames.Reset();
 
     // An editor answers at once; one that does not is kept and may still say hello later.
     const std::uint32_t start = GetTickCount();
-    while (socket >= 0 && !helloReceived)
+    while (socket >= 0 && !frames.HelloReceived())
     {
         const int remaining = RemainingMs(start, kHelloWaitMs);
         if (remaining == 0)
@@ -159,9 +157,7 @@ void EditorSocket::CloseLocked(EditorLinkFault reason)
     if (socket >= 0)
         ::close(socket);
     socket = -1;
-    helloReceived = false;
-    panelWindow = 0;
-    incoming.clear();
+    frames.Reset();
     if (reason != EditorLinkFault::None)
         fault = reason;
 }
@@ -187,42 +183,14 @@ bool EditorSocket::ReadAvailableLocked()
             CloseLocked(EditorLinkFault::Vanished);
             return false;
         }
-        incoming.insert(incoming.end(), chunk, chunk + got);
         readNow += static_cast<std::size_t>(got);
-        if (!TakeFramesLocked())
-            return false;
-    }
-    return true;
-}
-
-bool EditorSocket::TakeFramesLocked()
-{
-    std::size_t at = 0;
-    while (incoming.size() - at >= static_cast<std::size_t>(kEditorFrameHeaderBytes))
-    {
-        const std::uint32_t length = GetFrameLength(incoming.data() + at);
-        if (length > static_cast<std::uint32_t>(kEditorMaxLineBytes))
+        const EditorFrameResult result = frames.Take(chunk, static_cast<std::size_t>(got), lines);
+        if (result != EditorFrameResult::Ok)
         {
-            CloseLocked(EditorLinkFault::Malformed);
+            CloseLocked(result == EditorFrameResult::BadHello ? EditorLinkFault::BadHello : EditorLinkFault::Malformed);
             return false;
         }
-        if (incoming.size() - at < kEditorFrameHeaderBytes + length)
-            break;
-        const char* frame = reinterpret_cast<const char*>(incoming.data() + at + kEditorFrameHeaderBytes);
-        at += kEditorFrameHeaderBytes + length;
-        if (!helloReceived)
-        {
-            if (!ParseEditorHello(frame, static_cast<int>(length), &panelWindow))
-            {
-                CloseLocked(EditorLinkFault::BadHello);
-                return false;
-            }
-            helloReceived = true;
-            continue;
-        }
-        lines.emplace_back(frame, strnlen(frame, length));
     }
-    incoming.erase(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(at));
     return true;
 }
 

@@ -11,6 +11,7 @@
 // main thread to report.
 #pragma once
 
+#include "platform/editorlink/EditorFrameReader.h"
 #include "platform/os/Lock.h"
 
 #include <atomic>
@@ -87,20 +88,17 @@ public:
 private:
     bool ConnectLocked();
     void CloseLocked(EditorLinkFault fault);
-    bool IsUpLocked() const { return socket >= 0 && helloReceived; }
+    bool IsUpLocked() const { return socket >= 0 && frames.HelloReceived(); }
     // Reads what is there and takes whole frames out of it. False when the link has been closed.
     bool ReadAvailableLocked();
-    bool TakeFramesLocked();
     bool WriteAllLocked(const unsigned char* header, int headerSize, const char* payload, int payloadSize);
 
     const std::string path;
     mutable Lock lock;
     int socket = -1;
-    bool helloReceived = false;
-    std::uint64_t panelWindow = 0;
     bool connectTried = false;
     std::uint32_t lastConnectTick = 0;
-    std::vector<unsigned char> incoming; // bytes of frames not yet complete
+    EditorFrameReader frames;
     std::deque<std::string> lines;
     std::string takenLine; // main thread only
     std::atomic<EditorLinkFault> fault{EditorLinkFault::None};

@@ -128,6 +128,29 @@ bool IsFolderEntry(const std::string& folder, const dirent& entry)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Opens a resolved path for reading without waiting: a FIFO would block an ordinary open until a
+// writer came. -1 for anything but a regular file (errno EISDIR for a folder, ENOENT for the rest);
+// the descriptor of a regular file then blocks as usual.
+int OpenRegularFile(const char* resolvedPath)
+{
+    int fd = open(resolvedPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info = {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        close(fd);
+        errno = folder ? EISDIR : ENOENT;
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 FileInfo GetFileInfo(const char* path)
@@ -139,7 +162,7 @@ FileInfo GetFileInfo(const char* path)
         return result;
     }
     struct stat info;
-    if (stat(resolved.path.c_str(), &info) != 0) {
+    if (stat(resolved.path.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
         result.status = FileStatus::NotFound;
         return result;
     }
@@ -163,13 +186,13 @@ ReadResult ReadWholeFile(const char* path, void* buffer, int size)
     }
     if (size < 0)
         return result;
-    int fd = open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(resolved.path.c_str());
     if (fd < 0) {
         result.status = StatusOfMissing();
         return result;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(fd, &info) != 0) {
         close(fd);
         return result;
     }
@@ -224,6 +247,20 @@ FileStatus WriteWholeFile(const char* path, const void* data, int size)
     }
     FlushFolder(folder);
     return FileStatus::Ok;
+}
+
+std::FILE* OpenFileForReading(const char* path)
+{
+    ResolvedPath resolved = ResolvePath(path);
+    if (resolved.status != FileStatus::Ok)
+        return nullptr;
+    int fd = OpenRegularFile(resolved.path.c_str());
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr)
+        close(fd);
+    return file;
 }
 
 FileStatus RemoveFile(const char* path)

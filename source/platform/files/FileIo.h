@@ -10,11 +10,14 @@
 
 #include "platform/files/Paths.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+// Only regular files and folders exist here: anything else on disk (a FIFO, a socket, a device) is
+// NotFound, so no reader ever waits on it.
 struct FileInfo {
     FileStatus status = FileStatus::NotFound;  // Ok (it exists), NotFound or OutsideRoot
     bool isFolder = false;
@@ -33,6 +36,7 @@ struct ReadResult {
 
 // Reads the first `size` bytes of the file into `buffer` (size as GetFileInfo gave it). A file that
 // ends sooner gives ShortRead with the bytes there were; the rest of the buffer is left untouched.
+// A folder gives Failed; anything else that is no regular file (a FIFO) NotFound, without waiting.
 ReadResult ReadWholeFile(const char* path, void* buffer, int size);
 
 // Replaces the file by `size` bytes of `data`, creating it when it is missing (a missing folder is not
@@ -40,6 +44,11 @@ ReadResult ReadWholeFile(const char* path, void* buffer, int size);
 // refuses any step; in every failing case the old file is left unchanged. The new file keeps the old
 // one's permission bits.
 FileStatus WriteWholeFile(const char* path, const void* data, int size);
+
+// The file at path opened for reading with the C library ("rb"), for the readers that use it (sound,
+// JPEG). Null when it is missing, refused, or no regular file: a FIFO, a device or a folder is never
+// opened, so nothing waits on it.
+std::FILE* OpenFileForReading(const char* path);
 
 // Deletes one file: NotFound, ReadOnly (a read-only file stays) or Failed (a folder, or refused).
 FileStatus RemoveFile(const char* path);

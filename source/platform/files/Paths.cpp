@@ -204,6 +204,12 @@ UserFolder GetUserFolder()
     result.path = UsableUserFolder(RequestedUserFolder());
     if (!result.path.empty() && MakeFolderWithParents(result.path))
         return result;
+    return GetFallbackUserFolder();
+}
+
+UserFolder GetFallbackUserFolder()
+{
+    UserFolder result;
     result.isFallback = true;
     result.path = UsableUserFolder("UserData");
     if (result.path.empty())

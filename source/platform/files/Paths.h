@@ -59,5 +59,8 @@ struct UserFolder {
 // none of them gives a folder that can be made, other than the file-system root, the fallback is
 // "UserData" in the working folder, and isFallback tells the caller to say so in the log.
 UserFolder GetUserFolder();
+// The fallback alone ("UserData" in the working folder, made when missing), isFallback set: for a
+// caller that finds the usual folder unusable for its own reasons.
+UserFolder GetFallbackUserFolder();
 
 }  // namespace platform

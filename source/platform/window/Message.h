@@ -13,7 +13,8 @@ enum class MessageKind
     Wheel,      // wheelDelta: 120 per notch, positive when turned away from the user
     Char,       // character: one UTF-16 code unit typed; Backspace 8, Tab 9, Return 13, Escape 27
     Activate,   // active: the window gained (true) or lost (false) the input focus
-    Restore,    // the window was restored from its minimised state or maximised
+    QueryOpen,  // the minimised window is being opened again
+    Restore,    // the window was restored (from maximised) or maximised
     MouseLeave, // the pointer left the window (only after RequestLeaveNotice, once per request)
     EditorLine, // line: one script line from the world editor
     Quit        // exitCode: posted with Post; the message loop ends on it

@@ -291,9 +291,12 @@ void MessagePump::TranslateWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+    {
+        const bool opened = minimised && event.event == SDL_WINDOWEVENT_RESTORED;
         minimised = false;
-        Push(MakeMessage(MessageKind::Restore));
+        Push(MakeMessage(opened ? MessageKind::QueryOpen : MessageKind::Restore));
         break;
+    }
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_HIDDEN:
         UpdateScreenSaver();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/EditorLink.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Interpreter.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/SoundManager.h"
@@ -28,6 +29,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -248,6 +250,8 @@ TEST_F(WindowedApplicationTest, FrameStepFollowsTheClocksAndStandsStillWithoutTh
     app.tickLast = platform::GetTickCount() - 300;
     cZarn::Frame();
     PushAndDispatch(pump, {WindowEvent(frameWindow, SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_EQ(1, CountOf(Logged(app), "System: Query Open...")) << "the minimised window opened again";
+    EXPECT_EQ(0, CountOf(Logged(app), "System: Restore..."));
     pump.HideWindow();
     app.tickLast = platform::GetTickCount() - 300;
     cZarn::Frame();
@@ -290,6 +294,49 @@ TEST_F(ApplicationTest, ConfigurationReachesTheSoundManagerAndCannotStartAReset)
     EXPECT_NEAR(0.5f, app.soundManager->GetSFXVolume(), 1e-4f) << "the configuration read again";
     cZarn::Frame();
     EXPECT_EQ(2, app.inits);
+}
+
+// A window needs at least 1 by 1: sizes that are no number of at least 1 fall back like 0 does.
+TEST_F(ApplicationTest, ScreenSizesThatAreNoUsableNumberCountAsZero)
+{
+    cTestApp app;
+    Start(app);
+    const struct
+    {
+        const char* line;
+        int width;
+        int height;
+    } cases[] = {
+        {"screensize 800.9 600", 800, 600},
+        {"screensize inf 600", 0, 600},
+        {"screensize 800 nan", 800, 0},
+        {"screensize -800 -600", 0, 0},
+        {"screensize -inf 0.5", 0, 0},
+        {"screensize 1e30 3e9", 0, 0},
+    };
+    for (const auto& test : cases)
+    {
+        g_interpreter->ExecuteLine(nullptr, test.line);
+        EXPECT_EQ(test.width, app.width) << test.line;
+        EXPECT_EQ(test.height, app.height) << test.line;
+    }
+}
+
+// A plain file where the game's folder belongs makes the user folder unusable: said as an error,
+// and the fallback takes its place for the configuration and the saves.
+TEST_F(ApplicationTest, AGameFolderThatCannotBeMadeFallsBackAndSaysSo)
+{
+    WriteFile(folder + "/user/TovinGames", "not a folder");
+    cTestApp app;
+    Start(app);
+    const std::vector<std::string> lines = Logged(app);
+    const std::string fallback = folder + "/UserData";
+    EXPECT_EQ(1, CountOf(lines, "Cannot make the folder '" + folder + "/user/TovinGames/Moltara'.")) << testing::PrintToString(lines);
+    EXPECT_EQ(1, CountOf(lines, "Cannot use the user folder. Using '" + fallback + "' instead."));
+    EXPECT_EQ(1, CountOf(lines, "User path: " + fallback + "/TovinGames/Moltara"));
+    EXPECT_EQ(fallback, std::string(GetUserDataPath()));
+    EXPECT_TRUE(std::filesystem::is_directory(fallback + "/TovinGames/Moltara"));
+    EXPECT_EQ(1, CountOf(Logged(app), "Cannot use the user folder. Using '" + fallback + "' instead."));
 }
 
 TEST_F(ApplicationTest, ResetAskedForByTheStartUpScriptRunsOnceInTheFirstFrame)

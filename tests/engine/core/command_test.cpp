@@ -111,6 +111,22 @@ TEST(CommandTest, LinesSplitIntoNamesAndArgumentsWithBothReadings)
     }
 }
 
+// A line without any word leaves the word buffer unwritten, whether the buffer lies on the stack
+// (short lines) or on the heap (lines of 256 bytes and more): none of it may be read. The sanitizer
+// and valgrind runs see such a read.
+TEST(CommandTest, ALineOfOnlySeparatorsOrQuotesReadsNothingOfItsWordBuffer)
+{
+    for (const std::string& line : {std::string(300, ','), std::string(301, '"'), std::string(255, '\''),
+             std::string(40, ','), std::string(1000, '\t')})
+    {
+        SCOPED_TRACE(line.substr(0, 4) + " x " + std::to_string(line.size()));
+        cCommand parsed;
+        parsed.Set(false, "LAMP", 0, line.c_str());
+        EXPECT_TRUE(parsed.IsNull());
+        EXPECT_EQ(0, parsed.GetArgCount());
+    }
+}
+
 TEST(CommandTest, AssignTakesTheRegisteredIdentityAndSetStartsAfresh)
 {
     cCommand registered;

@@ -1,13 +1,17 @@
 #include "engine/core/Console.h"
 #include "engine/core/FileSystem.h"
+#include "engine/core/SoundData.h"
+#include "engine/render/Jpeg.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
+#include "support/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -246,3 +250,50 @@ TEST_F(FileSystemTest, FilesStillOpenAtShutdownAreWrittenAndReported)
 }
 
 } // namespace
+
+// A FIFO in place of a script, a language file, a JPEG or an Ogg file is not found: the game never
+// waits on it.
+TEST_F(FileSystemTest, AFifoInPlaceOfAFileIsNotFoundAndNeverWaitedOn)
+{
+    std::filesystem::create_directories(folder + "/Data/Scripts");
+    cWatchedFifo script(folder + "/Data/Scripts/lang4.zln");
+    cWatchedFifo picture(folder + "/logo.jpg");
+    cWatchedFifo sound(folder + "/music.ogg");
+    ASSERT_TRUE(script.Made() && picture.Made() && sound.Made());
+    EXPECT_FALSE(script.WaitsOn([this] {
+        cFS_File* file = fileSystem->Open("scripts/LANG4.zln");
+        EXPECT_FALSE(file->Exists());
+        fileSystem->CloseFile(file);
+    }));
+    EXPECT_FALSE(picture.WaitsOn([] {
+        int width = -1;
+        int height = -1;
+        EXPECT_EQ(nullptr, JpegFileToRGB(&width, &height, "logo.jpg"));
+    }));
+    EXPECT_FALSE(sound.WaitsOn([] {
+        OggVorbis_File decoder;
+        EXPECT_EQ(SoundFileOpen::Missing, OpenSoundFile("music.ogg", &decoder));
+    }));
+}
+
+// The user folder is asked for at every save and profile: an unusable one is reported once, and a
+// file system told to leave the usual folder gives the fallback from then on.
+TEST_F(FileSystemTest, TheFallbackUserFolderIsReportedOnce)
+{
+    const std::string fallback = folder + "/UserData";
+    const std::string warning = "Cannot use the user folder. Using '" + fallback + "' instead.";
+    EXPECT_EQ(std::string(GetUserDataPath()), userFolder);
+    fileSystem->UseFallbackUserFolder();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(GetUserDataPath()), fallback);
+    EXPECT_EQ(std::count(g_logged.begin(), g_logged.end(), "FileSystem[FILESYSTEM]: Error: " + warning), 1)
+        << ::testing::PrintToString(g_logged);
+
+    setenv("ZARN_USER_DATA_PATH", "/", 1);
+    delete fileSystem;
+    g_logged.clear();
+    fileSystem = new cFileSystem();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(GetUserDataPath()), fallback);
+    EXPECT_EQ(g_logged.size(), 1u) << ::testing::PrintToString(g_logged);
+}

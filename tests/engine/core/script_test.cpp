@@ -103,47 +103,52 @@ TEST_F(ScriptTreeTest, TerminateEndsOnlyTheFileItIsIn)
     EXPECT_EQ((Lines{"one", "after"}), Logged());
 }
 
-TEST_F(ScriptTreeTest, FilesThatRunThemselvesStopAtTheFileLimits)
+TEST_F(ScriptTreeTest, FilesThatRunThemselvesStopAtTheSelfRecursionBounds)
 {
-    // The module's own "Run" command passes by the "run" depth count; the depth limit still holds.
-    WriteScript("self", {"echo in", "Run self"});
-    Lines expected(cInterpreter::MaxOpenFiles, "in");
-    expected.push_back("Cannot run 'self'. Maximum file depth exceeded.");
+    // The module's own "Run" command passes by the "run" depth count; a file read inside itself
+    // still stops at its nesting bound, whatever the letter case its name is run with.
+    WriteScript("self", {"echo in", "Run SELF"});
+    Lines expected(cInterpreter::MaxSelfNesting, "in");
+    expected.push_back("Cannot run 'SELF'. It runs itself too deeply.");
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         t->RunScript("self");
         EXPECT_EQ(expected, Logged());
         EXPECT_EQ(root, interpreter->GetCurrentModule());
     }
-    // A file that runs itself several times per level would take forever within the depths: the
-    // run as a whole stops after its share of files, says so once, and the next run has its share.
-    struct Case
+    // A file that runs itself several times per level would take forever within the nesting bounds:
+    // its readings inside itself stop after their share, said once, and the next run has its share.
+    WriteScript("fan", {"Mark in", "Run fan", "Run fan", "Run fan", "Run fan", "Run fan", "Run fan"});
+    for (int attempt = 0; attempt < 2; ++attempt)
     {
-        const char* name;
-        Lines lines;
-        std::function<void()> start;
-    };
-    const Case cases[] = {
-        {"fan", {"t/Mark in", "run fan", "run fan", "run fan", "run fan", "run fan", "run fan"},
-         [this] { Run("run fan"); }},
-        {"twice", {"Mark in", "Run twice", "Run twice"}, [this] { t->RunScript("twice"); }},
-    };
-    for (const Case& c : cases)
-    {
-        WriteScript(c.name, c.lines);
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            t->marks.clear();
-            log->Clear();
-            c.start();
-            EXPECT_EQ(size_t(cInterpreter::MaxFilesPerRun), t->marks.size()) << c.name;
-            const std::string refusal =
-                std::string("Cannot run '") + c.name + "'. Too many files run from one file.";
-            const Lines logged = Logged();
-            EXPECT_EQ(1, std::count(logged.begin(), logged.end(), refusal)) << c.name;
-            EXPECT_EQ(root, interpreter->GetCurrentModule());
-        }
+        t->marks.clear();
+        log->Clear();
+        Run("t/Run fan");
+        EXPECT_EQ(size_t(cInterpreter::MaxSelfRuns + 1), t->marks.size()) << "the outermost reading and its share";
+        const Lines logged = Logged();
+        EXPECT_EQ(1, std::count(logged.begin(), logged.end(), "Cannot run 'fan'. It runs itself too often."));
+        EXPECT_EQ(root, interpreter->GetCurrentModule());
     }
+}
+
+// Loads run many files one after the other and nest a few deep: none of them is ever cut.
+TEST_F(ScriptTreeTest, LoadsOfManyFilesRunWhole)
+{
+    // A world spawning 20,000 entities that each run their kind's script, which runs its card.
+    Lines world(20000, "t/Run kind");
+    WriteScript("world", world);
+    WriteScript("kind", {"Mark kind", "Run card"});
+    WriteScript("card", {"Mark card"});
+    // A level running its kind scripts with "run", each several files deep.
+    Lines level(5000, "run levelkind");
+    WriteScript("level", level);
+    WriteScript("levelkind", {"t/Run card"});
+    t->marks.clear();
+    interpreter->RunFile("world", nullptr);
+    EXPECT_EQ(size_t(40000), t->marks.size());
+    interpreter->RunFile("level", nullptr);
+    EXPECT_EQ(size_t(45000), t->marks.size());
+    EXPECT_EQ(Lines(), Logged());
 }
 
 TEST_F(ScriptTreeTest, TheNinthNestedRunIsRefusedAndTheDepthUnwinds)

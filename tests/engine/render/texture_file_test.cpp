@@ -3,6 +3,7 @@
 // their own size, with the decoder's failures reported and nothing created.
 #include "TextureTestSupport.h"
 
+#include "base/MemoryManager.h"
 #include "engine/render/Jpeg.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,6 @@ TEST_F(TextureTest, DamagedZtxFilesAreRefusedWithTheirReasonAndLoadNothing)
     WriteFile("Data/Textures/truncated_pixels.ztx", ReadWhole(fixtures + "/truncated_pixels.ztx"));
     WriteFile("Data/Textures/huge_size.ztx", TextureFile(100000, 100000, 1, 1, {}));
     WriteFile("Data/Textures/oversized_picture.ztx", TextureFile(2, 2, 3, 1, std::vector<std::uint8_t>(16)));
-    WriteFile("Data/Textures/trailing_bytes.ztx", TextureFile(1, 1, 1, 1, std::vector<std::uint8_t>(5)));
     const struct
     {
         const char* file;
@@ -98,13 +98,17 @@ TEST_F(TextureTest, DamagedZtxFilesAreRefusedWithTheirReasonAndLoadNothing)
         {"negative_size", "its size -2 x 2 is outside 1 .. 16384"},
         {"huge_size", "its size 100000 x 100000 is outside 1 .. 16384"},
         {"truncated_pixels", "a texture of 2 x 2 takes 32 bytes, the file has 28"},
-        {"trailing_bytes", "a texture of 1 x 1 takes 20 bytes, the file has 21"},
         {"oversized_picture", "its picture of 3 x 1 does not fit its size 2 x 2"},
     };
     for (const auto& test : cases)
     {
         cTexture texture;
         EXPECT_FALSE(texture.Load("victim", test.file, TextureKind::Normal, true)) << test.file;
+        // The line names the texture asked for, not the unnamed one that stays.
+        const std::vector<cLoggedLine> logged = console.Lines();
+        ASSERT_EQ(1u, logged.size()) << test.file;
+        EXPECT_EQ("victim", logged[0].source) << test.file;
+        EXPECT_EQ("TEXTURE", logged[0].sourceType) << test.file;
         EXPECT_EQ(Lines({"Cannot load texture 'victim'. File 'Textures/" + std::string(test.file) +
                          ".ztx' is damaged: " + test.reason + "."}),
             TakeLines(3));
@@ -120,6 +124,20 @@ TEST_F(TextureTest, DamagedZtxFilesAreRefusedWithTheirReasonAndLoadNothing)
     EXPECT_FALSE(texture.Load("ghost", "not/there", TextureKind::Normal, true));
     EXPECT_EQ(Lines(), TakeLines());
     EXPECT_STREQ("!NULL", texture.GetName());
+}
+
+// Stored files may carry bytes after their texels: they load, the extra bytes unread.
+TEST_F(TextureTest, AZtxFileWithBytesAfterItsTexelsLoads)
+{
+    WriteFile("Data/Textures/bytes_after_pixels.ztx",
+              ReadWhole(std::string(ZARN_TEST_FIXTURES) + "/bytes_after_pixels.ztx"));
+    cTexture texture;
+    ASSERT_TRUE(texture.Load("tail", "bytes_after_pixels", TextureKind::Normal, false));
+    EXPECT_EQ(Lines(), TakeLines(3));
+    EXPECT_EQ(2, texture.GetWidth());
+    EXPECT_EQ(2, texture.GetPictureWidth());
+    EXPECT_EQ((cTexel{1, 2, 3, 4}), TexelAt(texture, 0, 0));
+    EXPECT_EQ((cTexel{0xEE, 0xEE, 0xEE, 0xEE}), TexelAt(texture, 1, 1));
 }
 
 TEST_F(TextureTest, AJpegUpTo1024IsPlacedOpaqueOnATransparentWhiteCanvas)
@@ -175,7 +193,8 @@ TEST_F(TextureTest, ALargerJpegKeepsItsOwnSizeAndAGreyOneLoadsAsEqualColours)
     }
 }
 
-TEST_F(TextureTest, AJpegThatCannotBeReadCreatesNothingAndSaysWhy)
+// A file cut short only makes the decoder warn: the box says so, and the picture loads as decoded.
+TEST_F(TextureTest, AJpegCutShortShowsTheWarningAndLoadsWhatWasDecoded)
 {
     // A busy picture, so that its compressed rows make up most of the file.
     ASSERT_TRUE(WriteTestJpeg(folder + "/whole.jpg", 128, 128, 3, [](int x, int y, unsigned char* rgb) {
@@ -185,6 +204,28 @@ TEST_F(TextureTest, AJpegThatCannotBeReadCreatesNothingAndSaysWhy)
     }));
     const std::string whole = ReadWhole(folder + "/whole.jpg");
     WriteFile("cut.jpg", whole.substr(0, whole.size() / 2));
+    testing::internal::CaptureStderr();
+    int width = 0;
+    int height = 0;
+    unsigned char* picture = JpegFileToRGB(&width, &height, "cut.jpg");
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, boxes.find("JPEG Error: Premature end of JPEG file")) << boxes;
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(128, width);
+    EXPECT_EQ(128, height);
+    MemFree(picture);
+    EXPECT_EQ(Lines(), TakeLines(0));
+
+    testing::internal::CaptureStderr();
+    cTexture texture;
+    EXPECT_TRUE(texture.LoadJpeg("cut.jpg", "cut"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(128, texture.GetPictureWidth());
+    EXPECT_EQ(255, TexelAt(texture, 127, 127).a) << "the picture covers its corner of the canvas";
+}
+
+TEST_F(TextureTest, AJpegThatCannotBeReadCreatesNothingAndSaysWhy)
+{
     WriteFile("garbage.jpg", "this is no picture at all");
     ASSERT_TRUE(WriteTestJpeg(folder + "/wide.jpg", cTexture::MaxSize + 1, 8, 1, [](int, int, unsigned char* grey) {
         grey[0] = 0;
@@ -196,7 +237,6 @@ TEST_F(TextureTest, AJpegThatCannotBeReadCreatesNothingAndSaysWhy)
         const char* box;    // on standard error, where every box also goes
     } cases[] = {
         {"nothing/there.jpg", "JPEG :\nCan't open nothing/there.jpg\n", nullptr},
-        {"cut.jpg", "JPEG :\ncut.jpg ends before its picture does\n", "JPEG Error: Premature end of JPEG file"},
         {"garbage.jpg", nullptr, "JPEG Fatal Error: Not a JPEG file"},
         {"wide.jpg", "JPEG :\nwide.jpg is larger than a texture can be\n", nullptr},
     };

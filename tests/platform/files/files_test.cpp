@@ -3,6 +3,7 @@
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
+#include "support/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,35 @@ TEST_F(FilesTest, NewFilesAndFoldersTakeAnExistingCaseVariant)
     EXPECT_EQ(platform::RemoveFile("SAVES/newone.zsc"), FileStatus::Ok);
     EXPECT_EQ(platform::RemoveFile("Saves/NewOne.zsc"), FileStatus::NotFound);
     EXPECT_EQ(platform::RemoveFile("Saves/Sub"), FileStatus::Failed);
+}
+
+// A FIFO where a file is expected would block an ordinary open until a writer came: only regular
+// files are files.
+TEST_F(FilesTest, AFifoIsNoFileAndNothingWaitsOnIt)
+{
+    cWatchedFifo fifo(folder_ + "/config.zsc");
+    ASSERT_TRUE(fifo.Made());
+    EXPECT_FALSE(fifo.WaitsOn([] { EXPECT_EQ(platform::GetFileInfo("CONFIG.zsc").status, FileStatus::NotFound); }));
+    EXPECT_FALSE(fifo.WaitsOn([] {
+        char byte = 0;
+        EXPECT_EQ(platform::ReadWholeFile("config.zsc", &byte, 1).status, FileStatus::NotFound);
+    }));
+    EXPECT_FALSE(fifo.WaitsOn([] {
+        std::FILE* file = platform::OpenFileForReading("config.zsc");
+        EXPECT_EQ(file, nullptr);
+        if (file != nullptr)
+            std::fclose(file);
+    }));
+    // A folder stays a folder; a plain file opens.
+    std::filesystem::create_directory(folder_ + "/Sub");
+    char byte = 0;
+    EXPECT_EQ(platform::ReadWholeFile("Sub", &byte, 1).status, FileStatus::Failed);
+    EXPECT_EQ(platform::OpenFileForReading("Sub"), nullptr);
+    WriteFile("plain", "x");
+    std::FILE* plain = platform::OpenFileForReading("PLAIN");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(std::fgetc(plain), 'x');
+    std::fclose(plain);
 }
 
 TEST_F(FilesTest, UserFolderFollowsTheEnvironmentAndFallsBack)

@@ -31,6 +31,8 @@ std::string Describe(const platform::Message& message)
         return "char " + std::to_string(message.character);
     case MessageKind::Activate:
         return "activate " + std::to_string(message.active ? 1 : 0);
+    case MessageKind::QueryOpen:
+        return "query open";
     case MessageKind::Restore:
         return "restore";
     case MessageKind::MouseLeave:
@@ -117,10 +119,10 @@ TEST_F(MessagePumpTest, EventsBecomeTheWindowProceduresMessages)
         {"activation both ways",
          {WindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED), WindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST)},
          "activate 1|activate 0"},
-        {"restore and maximise ask for the window; minimising says nothing",
+        {"opening the minimised window, maximising and restoring ask for the window; minimising says nothing",
          {WindowEvent(id, SDL_WINDOWEVENT_MINIMIZED), WindowEvent(id, SDL_WINDOWEVENT_RESTORED),
-          WindowEvent(id, SDL_WINDOWEVENT_MAXIMIZED)},
-         "restore|restore"},
+          WindowEvent(id, SDL_WINDOWEVENT_MAXIMIZED), WindowEvent(id, SDL_WINDOWEVENT_RESTORED)},
+         "query open|restore|restore"},
         {"one close per request, from the window or from the process",
          {WindowEvent(id, SDL_WINDOWEVENT_CLOSE), QuitEvent(), WindowEvent(id, SDL_WINDOWEVENT_CLOSE)},
          "close|close|close"},

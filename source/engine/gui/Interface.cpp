@@ -1,0 +1,189 @@
+// The interface layer's set-up, frame, item list, commands and keyboard.
+#include "engine/gui/Interface.h"
+
+#include "engine/core/Command.h"
+#include "engine/core/Interpreter.h"
+#include "engine/gui/Fader.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "platform/input/Keyboard.h"
+
+namespace
+{
+
+cInterface* g_interface = nullptr;
+
+} // namespace
+
+cInterface::cInterface()
+{
+    type = "INTERFACE";
+    SetName("Interface");
+    SetKey(5000);
+    SetGui(true);
+    SetUpdateBodies();
+    RegisterCommands();
+    g_interface = this;
+}
+
+cInterface::~cInterface()
+{
+    Release();
+    if (g_interface == this)
+        g_interface = nullptr;
+}
+
+cInterface* cInterface::GetInstance()
+{
+    return g_interface;
+}
+
+void cInterface::RegisterCommands()
+{
+    if (g_interpreter == nullptr || g_interpreter->HasCommandsOf(type))
+        return;
+    g_interpreter->AddCommand(this, CommandMouseMove, "mousemove 0 0");
+    g_interpreter->AddCommand(this, CommandMouseMax, "mousemax 1280 1024");
+    g_interpreter->AddCommand(this, CommandMouseDown, "mousedown 1");
+    g_interpreter->AddCommand(this, CommandMouseUp, "mouseup 1");
+    g_interpreter->AddCommand(this, CommandMouseWheel, "mousewheel 120");
+}
+
+void cInterface::OnCommand(cCommand* command)
+{
+    const auto argument = [command](int i) { return static_cast<int>(command->GetArg(i)->GetFloat()); };
+    switch (command->GetId())
+    {
+    case CommandMouseMove:
+        SetMousePixel(argument(0), argument(1));
+        break;
+    case CommandMouseMax:
+        SetMouseMax(argument(0), argument(1));
+        break;
+    case CommandMouseDown:
+        MouseDown(argument(0));
+        break;
+    case CommandMouseUp:
+        MouseUp(argument(0));
+        break;
+    case CommandMouseWheel:
+        OnMouseWheel(argument(0));
+        break;
+    default:
+        break;
+    }
+}
+
+cFader* cInterface::MakeFader(const char* faderName, int key)
+{
+    cFader* fader = ZNEW cFader();
+    fader->LoadResources();
+    fader->SetName(faderName);
+    fader->SetKey(key);
+    AddItem(fader);
+    return fader;
+}
+
+void cInterface::Init()
+{
+    if (initialized)
+        return;
+    renderer = cRenderer::GetRenderer();
+    SetOrtho(GetWidth(), InterfaceHeight, 0.0f, 0.0f);
+    if (renderer != nullptr)
+        renderer->AddLayer(this);
+
+    topFader = MakeFader("TopFader", 6000);
+    middleFader = MakeFader("MiddleFader", 3000);
+    bottomFader = MakeFader("BottomFader", 0);
+    // The first frames come up from black.
+    topFader->Show();
+    topFader->FadeOut(2.0f);
+
+    // The keyboard of the game's window, read only while that window has the focus.
+    keyboard = ZNEW platform::cKeyboard(g_hWnd);
+    keyboard->Acquire();
+
+    SortItems();
+    initialized = true;
+}
+
+void cInterface::Release()
+{
+    if (!initialized)
+        return;
+    // A deleted body leaves the layers' lists by itself, so the walk goes over a copy.
+    cArray<cBody*> items;
+    for (int i = 0; i < GetBodyCount(); ++i)
+        items.Add(GetBody(i));
+    ClearBodies();
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        auto* item = static_cast<cInterfaceObject*>(items[i]);
+        item->DeleteChildren();
+        RemoveChild(item);
+        delete item;
+    }
+    topFader = middleFader = bottomFader = nullptr;
+    if (keyboard != nullptr)
+    {
+        keyboard->Unacquire();
+        delete keyboard;
+        keyboard = nullptr;
+    }
+    released = true;
+    initialized = false;
+}
+
+void cInterface::Update(float dt)
+{
+    std::uint8_t keys[256];
+    const bool keysRead = keyboard != nullptr && keyboard->GetState(keys);
+    UpdateInput(dt, keysRead ? keys : nullptr);
+    cLayer::Update(dt);
+}
+
+void cInterface::AddItem(cInterfaceObject* item)
+{
+    AttachChild(item);
+    AddBody(item);
+}
+
+void cInterface::RemoveItem(cInterfaceObject* item)
+{
+    RemoveChild(item);
+    RemoveBody(item);
+}
+
+void cInterface::SortItems()
+{
+    cArray<cSortable*> items;
+    for (int i = 0; i < GetBodyCount(); ++i)
+        items.Add(GetBody(i));
+    items.Sort();
+    ClearBodies();
+    for (int i = 0; i < items.GetCount(); ++i)
+        AddBody(static_cast<cBody*>(items[i]));
+}
+
+void cInterface::AcquireKeyboard()
+{
+    if (keyboard != nullptr)
+        keyboard->Acquire();
+}
+
+int cInterface::GetItemCount() const
+{
+    return GetBodyCount();
+}
+
+cInterfaceObject* cInterface::GetItem(int i) const
+{
+    return static_cast<cInterfaceObject*>(GetBody(i));
+}
+
+float cInterface::GetInterfaceWidth() const
+{
+    const cRenderer* screenRenderer = renderer != nullptr ? renderer : cRenderer::GetRenderer();
+    return screenRenderer != nullptr ? static_cast<float>(screenRenderer->GetGuiWidth()) : 0.0f;
+}
