@@ -139,8 +139,10 @@ protected:
         return found;
     }
 
-    // Whether every pixel of the window, as the X server shows it, is black.
-    bool AllBlack(Window window)
+    // Whether every pixel of the window, as the X server shows it, is black; with pointerFree, the
+    // square of 128 pixels around the window's centre, where the interface draws its mouse pointer
+    // until the mouse moves, is left out.
+    bool AllBlack(Window window, bool pointerFree = false)
     {
         XWindowAttributes attributes;
         if (x.GetWindowAttributes(display, window, &attributes) == 0)
@@ -152,7 +154,10 @@ protected:
         for (int py = 0; py < attributes.height && black; ++py)
         {
             for (int px = 0; px < attributes.width && black; ++px)
-                black = (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+            {
+                const bool nearCentre = std::abs(px - attributes.width / 2) < 64 && std::abs(py - attributes.height / 2) < 64;
+                black = (pointerFree && nearCentre) || (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+            }
         }
         XDestroyImage(image);
         return black;
@@ -178,7 +183,7 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughThe
     EXPECT_EQ(1024, attributes.width);
     EXPECT_EQ(768, attributes.height);
     // Never presented, the window would show the server's white root behind it.
-    EXPECT_TRUE(Await(10, [&] { return AllBlack(window); })) << ReadFile(log);
+    EXPECT_TRUE(Await(10, [&] { return AllBlack(window, true); })) << ReadFile(log);
 
     XEvent close = {};
     close.xclient.type = ClientMessage;

@@ -3,7 +3,10 @@
 
 #include "engine/core/Command.h"
 #include "engine/core/Interpreter.h"
+#include "engine/core/Zarn.h"
 #include "engine/gui/Fader.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/MousePointer.h"
 #include "engine/gui/ScriptPanel.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -13,6 +16,9 @@ namespace
 {
 
 cInterface* g_interface = nullptr;
+
+const char* const CursorReleased = "GUI/gizmos/cursor_v1_a";
+const char* const CursorHeld = "GUI/gizmos/cursor_v1_b";
 
 } // namespace
 
@@ -116,10 +122,17 @@ void cInterface::Init()
     topFader->Show();
     topFader->FadeOut(2.0f);
 
+    mousePointer = ZNEW cMousePointer();
+    mousePointer->LoadResources();
+    AddItem(mousePointer);
+    mousePointer->SetTexture(CursorReleased);
+
     // The keyboard of the game's window, read only while that window has the focus.
     keyboard = ZNEW platform::cKeyboard(g_hWnd);
     keyboard->Acquire();
 
+    LoadFont("system");
+    LoadFont("menufont_01");
     SortItems();
     initialized = true;
 }
@@ -141,6 +154,10 @@ void cInterface::Release()
         delete item;
     }
     topFader = middleFader = bottomFader = nullptr;
+    mousePointer = nullptr;
+    for (int i = 0; i < fonts.GetCount(); ++i)
+        delete fonts[i];
+    fonts.Clear();
     if (keyboard != nullptr)
     {
         keyboard->Unacquire();
@@ -153,10 +170,55 @@ void cInterface::Release()
 
 void cInterface::Update(float dt)
 {
+    if (mousePointer != nullptr)
+    {
+        const cZarn* app = cZarn::GetApp();
+        mousePointer->SetActive(app == nullptr || app->customCursors);
+    }
     std::uint8_t keys[256];
     const bool keysRead = keyboard != nullptr && keyboard->GetState(keys);
     UpdateInput(dt, keysRead ? keys : nullptr);
     cLayer::Update(dt);
+}
+
+void cInterface::OnPointerMoved(float guiX, float guiY)
+{
+    if (mousePointer == nullptr)
+        return;
+    mousePointer->SetRect(guiX, guiY, 0.0f, 0.0f);
+}
+
+void cInterface::OnButtonHeldChanged(bool held)
+{
+    if (mousePointer != nullptr)
+        mousePointer->SetTexture(held ? CursorHeld : CursorReleased);
+}
+
+cFont* cInterface::LoadFont(const cString& fontName)
+{
+    cFont* font = ZNEW cFont();
+    if (!font->Load(fontName))
+    {
+        delete font;
+        return nullptr;
+    }
+    fonts.Add(font);
+    return font;
+}
+
+cFont* cInterface::GetFont(const cString& fontName, bool load)
+{
+    for (int i = 0; i < fonts.GetCount(); ++i)
+    {
+        if (fonts[i]->GetName() == fontName)
+            return fonts[i];
+    }
+    if (load)
+    {
+        LoadFont(fontName);
+        return GetFont(fontName, false);
+    }
+    return fonts.GetCount() > 0 ? fonts[0] : nullptr;
 }
 
 void cInterface::AddItem(cInterfaceObject* item)

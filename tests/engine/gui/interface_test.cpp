@@ -57,7 +57,7 @@ TEST_F(InterfaceTest, InitMakesThreeFadersInKeyOrderAndComesUpFromBlack)
     EXPECT_EQ(layer, cInterface::GetInstance());
     EXPECT_TRUE(layer->IsGui());
     EXPECT_FLOAT_EQ(1600.0f, layer->GetWidth()) << "1200 x 800 / 600";
-    EXPECT_EQ((std::vector<std::string>{"BottomFader", "MiddleFader", "TopFader"}), ItemNames());
+    EXPECT_EQ((std::vector<std::string>{"BottomFader", "MiddleFader", "MousePointer", "TopFader"}), ItemNames());
     cFader* top = layer->GetTopFader();
     EXPECT_EQ(cFader::Lightening, top->GetState());
     EXPECT_FLOAT_EQ(1.0f, top->GetLevel());
