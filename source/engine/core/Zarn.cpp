@@ -7,6 +7,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/core/SoundManager.h"
 #include "engine/core/WinMain.h"
+#include "engine/gui/ConsoleView.h"
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
@@ -229,12 +230,17 @@ void cZarn::CreateSubsystems(cZarn* app)
     app->renderer->InitDevice("Moltara", app->width, app->height, app->windowed);
 
     // Then the interface layer, whose mouse positions are scaled by the screen's size, and which
-    // from now on receives the window's input. The console view, attached to the console, becomes a
-    // top-level item of the layer here.
+    // from now on receives the window's input, and the console view, attached to the console, as a
+    // top-level item of the layer.
     app->interface = ZNEW cInterface();
     app->interface->Init();
     app->interface->SetMouseMax(app->renderer->GetScreenWidth(), app->renderer->GetScreenHeight());
     app->windowInput = app->interface;
+    app->consoleView = ZNEW cConsoleView();
+    app->consoleView->LoadResources();
+    app->consoleView->SetConsole(app->console);
+    app->interface->AddItem(app->consoleView);
+    app->interface->SortItems();
 
     app->AttachChild(app->renderer);
     app->AttachChild(app->interface);
@@ -246,7 +252,10 @@ void cZarn::DestroySubsystems(cZarn* app)
 {
     if (!app->subsystemsCreated)
         return;
-    // The console view is taken down here, before the interface layer.
+    app->interface->RemoveItem(app->consoleView);
+    delete app->consoleView;
+    app->consoleView = nullptr;
+
     app->windowInput = nullptr;
     app->interface->Release();
     app->RemoveChild(app->interface);
