@@ -6,6 +6,8 @@
 //
 // A ".ztx" file is four little-endian int32 (texture width and height, picture width and height) and
 // then the texels, rows top first, each B, G, R, A. Pictures are stored top row first.
+#include "AssetFile.h"
+
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -15,8 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,8 +121,7 @@ std::vector<unsigned char> TextureBytes(const Picture& picture)
 {
     std::vector<unsigned char> bytes;
     for (int value : {picture.width, picture.height, picture.width, picture.height})
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back((uint32_t(value) >> shift) & 0xFF);
+        asset::AppendInt32(bytes, value);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
         {
@@ -170,41 +169,6 @@ std::vector<unsigned char> JpegBytes(const Picture& picture, int quality)
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return bytes;
-}
-
-// Writes the file unless it already holds exactly these bytes; a new file replaces the old one only
-// once it is complete.
-bool WriteIfChanged(const fs::path& path, const std::vector<unsigned char>& bytes)
-{
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in)
-        {
-            const std::vector<unsigned char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (old == bytes)
-                return true;
-        }
-    }
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out)
-        {
-            std::fprintf(stderr, "generate_textures: cannot write %s\n", temporary.string().c_str());
-            return false;
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error)
-    {
-        std::fprintf(stderr, "generate_textures: cannot replace %s: %s\n", path.string().c_str(), error.message().c_str());
-        return false;
-    }
-    std::printf("generate_textures: wrote %s\n", path.string().c_str());
-    return true;
 }
 
 // Opaque white, for untextured looks that still go through a texture stage.
@@ -382,7 +346,7 @@ int main(int argc, char** argv)
     };
     bool written = true;
     for (const Texture& texture : all)
-        written = WriteIfChanged(textures / (std::string(texture.name) + ".ztx"), TextureBytes(texture.draw())) && written;
-    written = WriteIfChanged(data.parent_path() / "screenbranding" / "loading.jpg", JpegBytes(BrandLogo(), 90)) && written;
+        written = asset::WriteIfChanged(textures / (std::string(texture.name) + ".ztx"), TextureBytes(texture.draw()), "generate_textures") && written;
+    written = asset::WriteIfChanged(data.parent_path() / "screenbranding" / "loading.jpg", JpegBytes(BrandLogo(), 90), "generate_textures") && written;
     return written ? 0 : 1;
 }

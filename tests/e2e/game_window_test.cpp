@@ -8,6 +8,7 @@
 // game has not drawn shows) with only the GameWindowUnderX tests; outside that run they are skipped.
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/XServerRun.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +33,8 @@ TEST(GameWindowTest, UnderAnXServer)
 {
     if (std::getenv(UnderX) != nullptr)
         GTEST_SKIP() << "already under the X server";
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string output = std::filesystem::temp_directory_path() / ("zarn-xvfb-" + std::to_string(::getpid()));
-    ::setenv(UnderX, "1", 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const pid_t run = SpawnInFolder({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -wr", self,
-                                "--gtest_filter=GameWindowUnderX.*"},
-        "/", output);
-    ::unsetenv(UnderX);
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_GT(run, 0);
-    const int status = WaitForExit(run, 240);
-    const std::string text = ReadFile(output);
-    std::filesystem::remove(output);
-    EXPECT_EQ(0, status) << text;
+    std::string text;
+    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24 -wr", "GameWindowUnderX.*", &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 4 tests.")) << text;
 }
 
@@ -153,8 +141,10 @@ protected:
         return found;
     }
 
-    // Whether every pixel of the window, as the X server shows it, is black.
-    bool AllBlack(Window window)
+    // Whether every pixel of the window, as the X server shows it, is black; with pointerFree, the
+    // square of 128 pixels around the window's centre, where the interface draws its mouse pointer
+    // until the mouse moves, is left out.
+    bool AllBlack(Window window, bool pointerFree = false)
     {
         XWindowAttributes attributes;
         if (x.GetWindowAttributes(display, window, &attributes) == 0)
@@ -166,7 +156,10 @@ protected:
         for (int py = 0; py < attributes.height && black; ++py)
         {
             for (int px = 0; px < attributes.width && black; ++px)
-                black = (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+            {
+                const bool nearCentre = std::abs(px - attributes.width / 2) < 64 && std::abs(py - attributes.height / 2) < 64;
+                black = (pointerFree && nearCentre) || (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+            }
         }
         XDestroyImage(image);
         return black;
@@ -229,7 +222,7 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughThe
     EXPECT_EQ(1024, attributes.width);
     EXPECT_EQ(768, attributes.height);
     // Never presented, the window would show the server's white root behind it.
-    EXPECT_TRUE(Await(10, [&] { return AllBlack(window); })) << ReadFile(log);
+    EXPECT_TRUE(Await(10, [&] { return AllBlack(window, true); })) << ReadFile(log);
 
     XEvent close = {};
     close.xclient.type = ClientMessage;

@@ -7,6 +7,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/core/SoundManager.h"
 #include "engine/core/WinMain.h"
+#include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
 #include "platform/files/FileIo.h"
@@ -227,10 +228,16 @@ void cZarn::CreateSubsystems(cZarn* app)
     app->renderer->Init();
     app->renderer->InitDevice("Moltara", app->width, app->height, app->windowed);
 
-    // Then the interface layer (its mouse range the screen's size, windowInput = the layer) and the
-    // console view, attached to the console as a top-level item of the layer. The interface layer
-    // becomes a child of the application module, as the renderer does here.
+    // Then the interface layer, whose mouse positions are scaled by the screen's size, and which
+    // from now on receives the window's input. The console view, attached to the console, becomes a
+    // top-level item of the layer here.
+    app->interface = ZNEW cInterface();
+    app->interface->Init();
+    app->interface->SetMouseMax(app->renderer->GetScreenWidth(), app->renderer->GetScreenHeight());
+    app->windowInput = app->interface;
+
     app->AttachChild(app->renderer);
+    app->AttachChild(app->interface);
 
     app->subsystemsCreated = true;
 }
@@ -239,8 +246,13 @@ void cZarn::DestroySubsystems(cZarn* app)
 {
     if (!app->subsystemsCreated)
         return;
-    // The console view and the interface layer (windowInput cleared with it) are taken down here, in
-    // this order, before the renderer.
+    // The console view is taken down here, before the interface layer.
+    app->windowInput = nullptr;
+    app->interface->Release();
+    app->RemoveChild(app->interface);
+    delete app->interface;
+    app->interface = nullptr;
+
     app->renderer->Release();
     app->renderer->Shutdown();
     app->RemoveChild(app->renderer);

@@ -73,6 +73,24 @@ void cModel::SetTransform(const float parent[16], bool queue)
     }
 }
 
+void cModel::FaceCamera(const cMatrix4& inverseView)
+{
+    const float x = worldMatrix.m[12];
+    const float y = worldMatrix.m[13];
+    const float z = worldMatrix.m[14];
+    if (roll != 0.0f)
+    {
+        cMatrix4 turn;
+        turn.RotateZ(roll);
+        worldMatrix.MultiplyAffine(turn, inverseView);
+    }
+    else
+        worldMatrix = inverseView;
+    worldMatrix.m[12] = x;
+    worldMatrix.m[13] = y;
+    worldMatrix.m[14] = z;
+}
+
 void cModel::ClearParts()
 {
     for (int i = 0; i < parts.GetCount(); ++i)

@@ -123,6 +123,9 @@ public:
     bool IsCameraFacing() const { return cameraFacing; }
     void SetCameraFacing(bool on) { cameraFacing = on; }
     float GetRoll() const { return roll; }
+    // For a camera-facing model: the world rotation becomes the inverse view (turned by the roll
+    // about the view direction first), the world translation stays.
+    void FaceCamera(const cMatrix4& inverseView);
     void AddRoll(float delta) { roll += delta; }
     float GetClipWidth() const { return clipWidth; }
     float GetClipHeight() const { return clipHeight; }

@@ -10,6 +10,8 @@
 #include "platform/gfx/GfxSystem.h"
 #include "platform/os/Thread.h"
 
+#include <cstring>
+
 using namespace platform;
 
 cRenderer* g_renderer = nullptr;
@@ -82,6 +84,7 @@ cRenderer::cRenderer()
 cRenderer::~cRenderer()
 {
     Shutdown();
+    layers.Clear();
     if (g_renderer == this)
         g_renderer = nullptr;
 }
@@ -226,6 +229,8 @@ void cRenderer::SetStates(const cRenderStateBlock& states, bool force)
     if (g_d3dDevice == nullptr)
         return;
     const cRenderStateBlock& held = currentStates;
+    if (!force && std::memcmp(&states, &held, sizeof(states)) == 0)
+        return;
     SetChangedState(RenderState::AlphaBlendEnable, states.alphaBlendEnable, held.alphaBlendEnable, force);
     SetChangedState(RenderState::SrcBlend, states.srcBlend, held.srcBlend, force);
     SetChangedState(RenderState::DestBlend, states.destBlend, held.destBlend, force);
@@ -268,7 +273,11 @@ void cRenderer::SetStageStates(int stage, const cMaterialStage& block, bool forc
 {
     if (g_d3dDevice == nullptr || stage < 0 || stage >= StageCount)
         return;
+    stageOff[stage] = false;
     const cMaterialStage& held = currentStages[stage];
+    // Most parts of a frame share their stage blocks: equal bytes need no value-by-value look.
+    if (!force && std::memcmp(&block, &held, sizeof(block)) == 0)
+        return;
     const std::uint32_t s = static_cast<std::uint32_t>(stage);
     const std::uint32_t states[] = {StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2,
                                     StageState::AlphaOp, StageState::AlphaArg1, StageState::AlphaArg2,
@@ -295,9 +304,17 @@ void cRenderer::SetTexture(int stage, platform::cGfxTexture* texture, bool force
 {
     if (g_d3dDevice == nullptr || stage < 0 || stage >= StageCount)
         return;
+    stageOff[stage] = false;
     if (force || texture != currentTextures[stage])
         g_d3dDevice->BindTexture(static_cast<std::uint32_t>(stage), texture);
     currentTextures[stage] = texture;
+}
+
+void cRenderer::DisableStage(int stage)
+{
+    SetStageStates(stage, disabledStage, false);
+    SetTexture(stage, nullptr, false);
+    stageOff[stage] = true;
 }
 
 void cRenderer::ApplyDefaultStates()
@@ -317,12 +334,14 @@ void cRenderer::ApplyDefaultStates()
     g_d3dDevice->SetState(RenderState::LocalViewer, 1);
 
     SetStates(defaultStates, true);
+    cullMode = 0;
     const int stages = g_maxSimultaneousTextures < StageCount ? g_maxSimultaneousTextures : StageCount;
     for (int stage = 0; stage < stages; ++stage)
     {
         SetStageStates(stage, disabledStage, true);
         g_d3dDevice->BindTexture(static_cast<std::uint32_t>(stage), nullptr);
         currentTextures[stage] = nullptr;
+        stageOff[stage] = true;
     }
     SetStageStates(0, enabledStage, true);
     SetMaterial(defaultColors, true);
@@ -344,6 +363,8 @@ void cRenderer::RestoreAfterReset()
     platform::Sleep(LostDeviceWaitMs);
     g_d3dDevice->GetTarget(&backBuffer);
     currentTarget = backBuffer;
+    // A reset device starts without the scissor test.
+    scissorOn = false;
     if (resourceManager != nullptr)
         resourceManager->RecreateRenderTargets();
     Log("Device reset.", 0);
@@ -397,38 +418,6 @@ bool cRenderer::HandleDeviceLost()
     RestoreAfterReset();
     // The frame after a reset is not drawn.
     return false;
-}
-
-void cRenderer::RenderFrame(float dt)
-{
-    totalTime += dt;
-    ++frames;
-    frameRate = 1.0f / dt;
-    if (!HandleDeviceLost() || backBuffer == nullptr)
-        return;
-
-    currentTarget = backBuffer;
-    busy = true;
-    g_d3dDevice->SetTarget(backBuffer);
-    g_d3dDevice->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
-    g_d3dDevice->BeginDrawing();
-    UpdateMaterials(dt);
-    // The layers' passes come here.
-    g_d3dDevice->EndDrawing();
-    g_d3dDevice->Present();
-    busy = false;
-}
-
-// Every material updates itself once per frame, in the order of the material list. The registry lock
-// keeps a world load on the job thread from changing the list meanwhile.
-void cRenderer::UpdateMaterials(float dt)
-{
-    if (resourceManager == nullptr)
-        return;
-    platform::ScopedLock<platform::RecursiveLock> guard(resourceManager->GetLock());
-    const cSearchList& materials = resourceManager->GetMaterials();
-    for (int i = 0; i < materials.GetCount(); ++i)
-        static_cast<cMaterial*>(materials.GetAt(i))->Update(dt);
 }
 
 // Its materials (by force) and textures go with it.

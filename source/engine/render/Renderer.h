@@ -7,13 +7,16 @@
 // Each frame starts with a test of the device: while it is lost nothing is drawn, and the application
 // holds its game update (IsDeviceReady); once the device can be reset it is, every 500 ms, and the
 // frame after a successful reset is still not drawn. A drawn frame clears the back buffer to opaque
-// black with depth 1 and presents it.
+// black with depth 1, updates every material, draws the layers in ascending order of their sort keys
+// (each enabled one with its clear, fog, transforms, update, lights and content; each one with a
+// target texture, enabled or not, gets a copy of the back buffer right after its turn) and presents.
 //
 // The application makes the one renderer (g_renderer), calls Init and InitDevice, and deletes it at
 // shut-down and on "reset". Drawing and states belong to the main thread; IsBusy is read by the job
 // thread, which waits for a drawn frame to end before a world load changes what frames draw.
 #pragma once
 
+#include "base/Array.h"
 #include "base/String.h"
 #include "engine/core/Module.h"
 #include "engine/render/MaterialColorBlock.h"
@@ -24,6 +27,9 @@
 #include <atomic>
 #include <cstdint>
 
+class cBody;
+class cLayer;
+class cModel;
 class cResourceManager;
 class cScreen;
 
@@ -74,8 +80,26 @@ public:
     // Called at the start of every frame: tests the device and restores it. Whether this frame may be
     // drawn.
     bool HandleDeviceLost();
-    // One frame: the device test, then the clear, the drawing and the present.
+    // One frame: the device test, then the clear, the material updates, the layers and the present.
     void RenderFrame(float dt);
+    // Draws the queued parts of the model (only part `part` unless it is -1) with their materials and
+    // textures; each drawn part, and each empty or material-less one, is no longer queued.
+    void DrawModel(cModel* model, int part);
+    // Every model of the body, whole, when the body is active and not disabled.
+    void DrawBodyModels(cBody* body);
+    // Culling, which layers and two-sided materials switch; sent when it differs from what the device
+    // was last given.
+    void SetCullMode(std::uint32_t mode);
+
+    // Layers: not owned. AddLayer appends and sorts; the smallest sort key is drawn first.
+    void AddLayer(cLayer* layer);
+    void SortLayers();
+    // Called by a layer that is deleted.
+    void RemoveLayer(cLayer* layer);
+    int GetLayerCount() const { return layers.GetCount(); }
+    cLayer* GetLayer(int i) const { return layers[i]; }
+    // Called by a body that is deleted: no layer keeps it among its bodies.
+    void ForgetBody(cBody* body);
 
     // Wire frames for the editor's views, sent at once.
     void SetWireframe(bool wireframe);
@@ -87,6 +111,11 @@ public:
     // The device holds its back buffer, that is it is not lost.
     bool IsDeviceReady() const { return backBuffer != nullptr; }
     void ResetStatistics();
+    int GetDrawCalls() const { return drawCalls; }
+    int GetIndexCount() const { return indices; }
+    int GetTriangleCount() const { return triangles; }
+    int GetVertexCount() const { return vertices; }
+    int GetFrameCount() const { return frames; }
 
     // The screen's window takes the outer size (windowed only); nothing without a screen.
     void ResizeWindow(int width, int height);
@@ -110,6 +139,17 @@ private:
     // The device back after a reset: its back buffer, the default states.
     void RestoreAfterReset();
     void UpdateMaterials(float dt);
+    // One layer's turn in the frame.
+    void RenderLayer(cLayer* layer, float dt);
+    void ApplyFog(const cLayer* layer);
+    void ApplyLights(const cLayer* layer);
+    // The back buffer into the layer's target texture.
+    void CopyToTarget(cLayer* layer);
+    void SetScissorFor(const cModel* model);
+    // The disabled stage block and no texture; remembered, so that parts without textures on the
+    // higher stages cost nothing there.
+    void DisableStage(int stage);
+    void DrawPart(cModel* model, int index);
     void DestroyResourceManager();
     void SetChangedState(std::uint32_t state, std::uint32_t value, std::uint32_t cached, bool force);
     void SetChangedFilter(std::uint32_t kind, std::uint32_t value, std::uint32_t cached, bool force);
@@ -128,6 +168,8 @@ private:
     platform::cGfxMaterial material;
     cMaterialStage currentStages[StageCount];
     platform::cGfxTexture* currentTextures[StageCount] = {};
+    // The stage holds the disabled block and no texture, as DisableStage left it.
+    bool stageOff[StageCount] = {};
     cMaterialStage enabledStage;
     cMaterialStage disabledStage;
     cResourceManager* resourceManager = nullptr;
@@ -136,6 +178,10 @@ private:
     // loss until the reset.
     platform::cGfxSurface* backBuffer = nullptr;
     bool wireframe = false;
+    bool scissorOn = false;
+    // The culling last sent; 0 (no mode) while the device's is not known.
+    std::uint32_t cullMode = 0;
+    cArray<cLayer*> layers;
     std::atomic<bool> busy{false};
     std::uint32_t ambientColor = 0x20202020u;
     int drawCalls = 0;

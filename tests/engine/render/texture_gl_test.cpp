@@ -1,7 +1,9 @@
 // Textures from files drawn for real (Mesa in software, SDL's offscreen driver): a ".ztx" texture
 // loaded on another thread and a JPEG picture, each on a quad drawn with a new material's states, show
 // their texels in place on the back buffer.
+#include "GlRenderTestSupport.h"
 #include "TextureTestSupport.h"
+#include "support/FrameArtefact.h"
 
 #include "engine/render/Material.h"
 #include "platform/gfx/GlDevice.h"
@@ -14,9 +16,6 @@
 namespace
 {
 
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 240;
-
 struct cQuadVertex
 {
     float x, y, z;
@@ -24,12 +23,7 @@ struct cQuadVertex
     float u, v;
 };
 
-struct cRgb
-{
-    int r, g, b;
-};
-
-class TextureGlTest : public testing::Test
+class TextureGlTest : public GlRenderTest
 {
 protected:
     void SetUp() override
@@ -41,22 +35,12 @@ protected:
         std::filesystem::create_directories(folder + "/Data/Textures");
         std::filesystem::current_path(folder);
         fileSystem = new cFileSystem();
-        platform::SetTestDisplay({0, 0, 1280, 1024}, {});
-        g_editorWnd = cEditorWindow();
-        renderer = new cRenderer();
-        renderer->Init();
-        renderer->InitDevice("Moltara", ScreenWidth, ScreenHeight, true);
-        device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
-        ASSERT_NE(nullptr, device);
-        // x 0..320 to the right, y 0..240 downwards.
-        const float projection[16] = {2.0f / ScreenWidth, 0, 0, 0, 0, -2.0f / ScreenHeight, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-        device->SetMatrix(platform::MatrixKind::Projection, projection);
+        GlRenderTest::SetUp();
     }
 
     void TearDown() override
     {
-        delete renderer;
-        platform::ClearTestDisplay();
+        GlRenderTest::TearDown();
         delete fileSystem;
         std::filesystem::current_path(previousFolder);
         std::filesystem::remove_all(folder);
@@ -86,26 +70,9 @@ protected:
         renderer->SetTexture(0, nullptr, false);
     }
 
-    cRgb PixelAt(const std::vector<unsigned char>& rgba, int x, int y) const
-    {
-        const unsigned char* pixel = &rgba[(static_cast<std::size_t>(y) * ScreenWidth + x) * 4];
-        return {pixel[0], pixel[1], pixel[2]};
-    }
-
-    void ExpectPixel(const std::vector<unsigned char>& rgba, int x, int y, cRgb expected, int tolerance)
-    {
-        const cRgb actual = PixelAt(rgba, x, y);
-        EXPECT_NEAR(expected.r, actual.r, tolerance) << "at " << x << ", " << y;
-        EXPECT_NEAR(expected.g, actual.g, tolerance) << "at " << x << ", " << y;
-        EXPECT_NEAR(expected.b, actual.b, tolerance) << "at " << x << ", " << y;
-    }
-
-    cConsoleCapture console;
     std::string previousFolder;
     std::string folder;
     cFileSystem* fileSystem = nullptr;
-    cRenderer* renderer = nullptr;
-    platform::cGlDevice* device = nullptr;
 };
 
 TEST_F(TextureGlTest, TexturesFromAZtxFileAndAJpegShowTheirTexelsInPlace)
@@ -142,8 +109,8 @@ TEST_F(TextureGlTest, TexturesFromAZtxFileAndAJpegShowTheirTexelsInPlace)
     DrawQuad(tile, 0, 0, 160, 240, 1, 1);
     DrawQuad(logo, 160, 0, 320, 240, logo.GetPictureScaleU(), logo.GetPictureScaleV());
     device->EndDrawing();
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4);
-    device->ReadBackBuffer(rgba.data());
+    const std::vector<unsigned char> rgba = ReadBack();
+    EXPECT_TRUE(SaveFrameArtefact("TextureGlTest_TexturesFromAZtxFileAndAJpeg", rgba, ScreenWidth, ScreenHeight));
 
     ExpectPixel(rgba, 40, 60, {255, 0, 0}, 1);
     ExpectPixel(rgba, 120, 60, {0, 255, 0}, 1);

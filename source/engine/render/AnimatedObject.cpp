@@ -1,0 +1,246 @@
+// The animated object: loading models and animations by name, the finishing of a load, and the
+// transform pass of a bone tree (see AnimatedObject.h).
+#include "engine/render/AnimatedObject.h"
+
+#include "engine/core/FileSystem.h"
+#include "engine/render/AnimationFile.h"
+#include "engine/render/BoneTrack.h"
+#include "engine/render/ModelBinaryFile.h"
+#include "engine/render/ModelTextReader.h"
+#include "engine/render/ResourceManager.h"
+#include "engine/render/Skin.h"
+#include "platform/files/FileIo.h"
+
+namespace
+{
+const float HalfPi = 1.5707963267948966f;
+
+// The model folder of the data folder, as the file system names it and as the disk does.
+const char ModelFolder[] = "Models/";
+const char DiskModelFolder[] = "Data/Models/";
+} // namespace
+
+cAnimatedObject::cAnimatedObject()
+{
+    type = "ANIMATEDOBJECT";
+    persistent = false;
+}
+
+cAnimatedObject::~cAnimatedObject()
+{
+    persistent = false;
+    DeleteChildren();
+    bones.Clear();
+}
+
+cSkin* cAnimatedObject::GetSkin(const cBone* bone)
+{
+    return bone != nullptr && bone->GetModelCount() > 0 ? dynamic_cast<cSkin*>(bone->GetModel(0)) : nullptr;
+}
+
+cBone* cAnimatedObject::FindBone(const cString& boneName) const
+{
+    for (cBone* bone : bones)
+    {
+        if (bone->GetName() == boneName)
+            return bone;
+    }
+    return nullptr;
+}
+
+int cAnimatedObject::IndexOfBone(const cBone* bone) const
+{
+    for (int i = bones.GetCount() - 1; i >= 0; --i)
+    {
+        if (bones[i] == bone)
+            return i;
+    }
+    return -1;
+}
+
+void cAnimatedObject::SetSkinInterval(int n)
+{
+    for (cBone* bone : bones)
+    {
+        if (cSkin* skin = GetSkin(bone))
+            skin->SetSkinInterval(n);
+    }
+}
+
+void cAnimatedObject::SetMaterialOnBones(cMaterial* material)
+{
+    for (cBone* bone : bones)
+    {
+        if (bone->GetModelCount() == 0)
+            continue;
+        cModel* model = bone->GetModel(0);
+        for (int part = 0; part < model->GetPartCount(); ++part)
+            model->SetPartMaterial(part, material);
+    }
+}
+
+void cAnimatedObject::SetMaterial(const cString& materialName)
+{
+    SetMaterialOnBones(g_resourceManager != nullptr ? g_resourceManager->GetMaterial(materialName, true) : nullptr);
+}
+
+void cAnimatedObject::ReleaseTextures()
+{
+    for (cBone* bone : bones)
+    {
+        if (bone->GetModelCount() == 0)
+            continue;
+        cModel* model = bone->GetModel(0);
+        for (int part = 0; part < model->GetPartCount(); ++part)
+            model->ReleasePartTexture(part, 0);
+    }
+}
+
+void cAnimatedObject::ClearBones()
+{
+    persistent = false;
+    DeleteChildren();
+    bones.SetSize(0);
+}
+
+void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
+{
+    if (dying || disabled)
+        return;
+    worldMatrix.MultiplyAffine(localMatrix, parent);
+    // The object's skeleton matrix stays the identity, so a top bone's skeleton matrix is its local
+    // matrix.
+    TransformChildrenAndModels(queue);
+    TakeBindPose();
+}
+
+bool cAnimatedObject::ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written)
+{
+    if (!written)
+    {
+        Log(cString("Cannot convert ") + kind + " '" + name + "'. The text file is kept.", 3);
+        return false;
+    }
+    const cString path = cString(DiskModelFolder) + name + textExtension;
+    if (platform::RemoveFile(path) != platform::FileStatus::Ok)
+        Log("Cannot delete file '" + path + "'.", 3);
+    return true;
+}
+
+void cAnimatedObject::LoadModel(float newScale, std::uint32_t tint, const cString& name)
+{
+    cString objectName;
+    for (const char* c = name; *c != 0; ++c)
+        objectName += (*c == '/' || *c == '\\') ? '.' : *c;
+    SetName(objectName);
+    persistent = true;
+    scale = newScale;
+    bones.SetSize(0);
+    if (g_fileSystem == nullptr)
+    {
+        Log("Cannot find model '" + name + "'.", 3);
+        persistent = false;
+        FinishLoad(tint);
+        return;
+    }
+    cFS_File* text = g_fileSystem->Open(cString(ModelFolder) + name + ".z3dt");
+    if (text->Exists())
+    {
+        cModelTextReader reader(*this, name);
+        const bool complete = reader.Read(text);
+        g_fileSystem->CloseFile(text);
+        const bool written = cModelBinaryFile::Write(*this, name);
+        ConvertedText(name, ".z3dt", "model", complete && written);
+    }
+    else
+    {
+        g_fileSystem->CloseFile(text);
+        cFS_File* binary = g_fileSystem->Open(cString(ModelFolder) + name + ".z3d");
+        if (!binary->Exists())
+        {
+            Log("Cannot find model '" + name + "'.", 3);
+            persistent = false;
+        }
+        else if (!cModelBinaryFile::Read(*this, binary))
+        {
+            Log("Cannot load model '" + name + "'. File is damaged.", 3);
+            persistent = false;
+        }
+        g_fileSystem->CloseFile(binary);
+    }
+    FinishLoad(tint);
+}
+
+void cAnimatedObject::FinishLoad(std::uint32_t tint)
+{
+    const std::uint32_t tintColor = tint & 0x00FFFFFFu;
+    for (cBone* bone : bones)
+    {
+        float* translation = bone->GetLocalMatrix().m + 12;
+        for (int c = 0; c < 3; ++c)
+            translation[c] *= scale;
+        cSkin* skin = GetSkin(bone);
+        if (skin == nullptr)
+            continue;
+        cSkinRenderVertex* vertices = skin->GetRenderVertices();
+        for (int v = 0; v < skin->GetVertexCount(); ++v)
+        {
+            for (float& p : vertices[v].position)
+                p *= scale;
+            if ((vertices[v].color & 0x00FFFFFFu) == 0x00FFFFFFu)
+                vertices[v].color = (vertices[v].color & 0xFF000000u) | tintColor;
+        }
+        if (!skin->IsSkinned())
+            continue;
+        for (int v = 0; v < skin->GetSkinVertexCount(); ++v)
+        {
+            for (float& p : skin->GetSkinVertex(v).position)
+                p *= scale;
+        }
+        // Hidden while the bones take their bind pose, so that the mesh is not bent before it.
+        skin->SetVisible(false);
+    }
+    localMatrix.FromEuler(-HalfPi, 0.0f, 0.0f);
+    const cMatrix4 identity;
+    UpdateTransform(identity, false);
+    for (cBone* bone : bones)
+    {
+        cSkin* skin = GetSkin(bone);
+        if (skin != nullptr && skin->IsSkinned())
+            skin->SetVisible(true);
+    }
+    UpdateTransform(identity, false);
+    Update(1.0f, 0.0f);
+}
+
+void cAnimatedObject::LoadAnimation(int index, bool loop, float timeScale, const cString& name)
+{
+    if (index < 0)
+        return;
+    if (g_fileSystem != nullptr)
+    {
+        cFS_File* text = g_fileSystem->Open(cString(ModelFolder) + name + ".zant");
+        if (text->Exists())
+        {
+            cAnimationFile::ReadText(*this, text, index, loop);
+            g_fileSystem->CloseFile(text);
+            ConvertedText(name, ".zant", "animation", cAnimationFile::WriteBinary(*this, index, name));
+        }
+        else
+        {
+            g_fileSystem->CloseFile(text);
+            cFS_File* binary = g_fileSystem->Open(cString(ModelFolder) + name + ".zan");
+            if (!binary->Exists())
+                Log("Cannot find animation '" + name + "'.", 3);
+            else if (!cAnimationFile::ReadBinary(*this, binary, index, loop))
+                Log("Cannot load animation '" + name + "'. File is damaged.", 3);
+            g_fileSystem->CloseFile(binary);
+        }
+    }
+    else
+        Log("Cannot find animation '" + name + "'.", 3);
+    // A time scale of 0 or less would give infinite or reversed times: the keys keep theirs.
+    const float divisor = timeScale > 0.0f ? timeScale : 1.0f;
+    for (cBone* bone : bones)
+        bone->GetTrack(index)->ScaleKeys(divisor, scale);
+}

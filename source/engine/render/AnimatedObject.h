@@ -1,0 +1,75 @@
+// The animated object: the root of a skeletal model. A bone that loads a model file by name, builds
+// one bone per node of the file below itself, gives the nodes with geometry a skinned mesh, and
+// receives animations into the tracks of its bones.
+//
+// Models and animations live in "Models/" of the data folder in a text form (".z3dt", ".zant"), as
+// the modelling tool exports them, and a binary form (".z3d", ".zan"). Loading prefers the text form,
+// writes the binary form from it and deletes the text file once the binary one is safely on disk, so
+// each model and animation is converted on its first load. Damaged files of either form are refused
+// with a message; the game goes on with what it has.
+//
+// The bones list holds every node of the loaded model in file order; the bones are owned through the
+// module tree (each is a child of the object or of another bone), not by the list.
+#pragma once
+
+#include "base/Array.h"
+#include "base/String.h"
+#include "engine/render/Bone.h"
+
+#include <cstdint>
+
+class cMaterial;
+class cSkin;
+
+class cAnimatedObject : public cBone
+{
+public:
+    cAnimatedObject();
+    // Deletes the whole tree of bones.
+    ~cAnimatedObject() override;
+
+    // World matrix, then each child bone (whose skeleton matrix is its local one, since the object's
+    // own stays the identity), then the object's own models and bind pose. Nothing when dying or
+    // disabled.
+    void UpdateTransform(const cMatrix4& parent, bool queue) override;
+
+    // Loads "Models/" + name (text form first, converting it, else the binary form), then scales
+    // positions and bone translations by scale, gives pure-white vertices the red, green and blue of
+    // tint (FFFFFFFF changes nothing), turns the model upright and takes the bind pose. The object is
+    // named after the model ('/' and '\' become '.').
+    void LoadModel(float scale, std::uint32_t tint, const cString& name);
+    // Loads "Models/" + name (text form first, converting it, else the binary form) into track index
+    // of every bone; key times are divided by timeScale and positions multiplied by the model's scale.
+    void LoadAnimation(int index, bool loop, float timeScale, const cString& name);
+
+    // The first bone of the list with exactly that name, or null.
+    cBone* FindBone(const cString& boneName) const;
+    void SetSkinInterval(int n);
+    void SetMaterialOnBones(cMaterial* material);
+    void SetMaterial(const cString& materialName);
+    // Releases the stage-0 texture of every part of every bone's mesh.
+    void ReleaseTextures();
+    // Not persistent, every child deleted, the bones list emptied.
+    void ClearBones();
+
+    int GetBoneCount() const { return bones.GetCount(); }
+    cBone* GetBone(int i) const { return bones[i]; }
+    int IndexOfBone(const cBone* bone) const;
+    // For the file readers: appends a bone to the list.
+    void AddBone(cBone* bone) { bones.Add(bone); }
+    // For the file readers: forgets the bones from position count on (they are not deleted).
+    void TruncateBones(int count) { bones.SetSize(count); }
+    // The mesh of a bone: its first model when that is a skin.
+    static cSkin* GetSkin(const cBone* bone);
+    float GetScale() const { return scale; }
+
+private:
+    // Scale, tint, the upright turn and the two transform passes that take the bind pose.
+    void FinishLoad(std::uint32_t tint);
+    // Deletes the file at "Data/Models/" + name + extension once the binary form is written; false and
+    // a warning when it was not, which keeps the text file.
+    bool ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written);
+
+    float scale = 1.0f;
+    cArray<cBone*> bones;
+};

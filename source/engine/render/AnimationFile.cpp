@@ -1,0 +1,138 @@
+// Reading and writing animation files (see AnimationFile.h).
+#include "engine/render/AnimationFile.h"
+
+#include "base/Array.h"
+#include "engine/core/Command.h"
+#include "engine/core/FileSystem.h"
+#include "engine/render/AnimatedObject.h"
+#include "engine/render/BinaryCursor.h"
+#include "engine/render/BoneTrack.h"
+#include "platform/files/FileIo.h"
+
+namespace
+{
+const float DegreesToRadians = 2.0f * 3.14159265358979f / 360.0f;
+
+// The node a node line names: the object itself, else the first match below each of its children in
+// turn (any node tag but "*MESH"), or the object's own first match ("*MESH").
+cBone* FindNode(cAnimatedObject& object, const cString& tag, const cString& name)
+{
+    if (tag == "*MESH")
+        return dynamic_cast<cBone*>(object.FindDescendant(name));
+    if (object.GetName() == name)
+        return &object;
+    const cSearchList& children = object.GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        cModule* found = static_cast<cModule*>(children.GetAt(i))->FindDescendant(name);
+        if (cBone* bone = dynamic_cast<cBone*>(found))
+            return bone;
+    }
+    return nullptr;
+}
+} // namespace
+
+void cAnimationFile::ReadText(cAnimatedObject& object, cFS_File* file, int index, bool loop)
+{
+    cCommand line;
+    cBone* node = nullptr;
+    // The tracks this file has reached so far, which it fills from empty.
+    cArray<cBone*> cleared;
+    file->Seek(0);
+    while (!file->Eof())
+    {
+        const cString text = file->ReadLine();
+        if (static_cast<const char*>(text)[0] != '*')
+            continue;
+        line.Set(false, "", 0, text);
+        const cString& tag = line.GetName();
+        if (tag == "*BONE" || tag == "*MODEL" || tag == "*ROOT" || tag == "*MESH")
+        {
+            node = line.GetArgCount() >= 1 ? FindNode(object, tag, line.GetArg(0)->GetText()) : nullptr;
+            continue;
+        }
+        const bool position = tag == "*LOCALPOS";
+        if (node == nullptr || (!position && tag != "*LOCALROT") || line.GetArgCount() < 4)
+            continue;
+        cBoneTrack* track = node->GetTrack(index);
+        if (cleared.FindLast(node) < 0)
+        {
+            track->ClearKeys();
+            cleared.Add(node);
+        }
+        const float time = line.GetArg(0)->GetFloat() / FramesPerSecond;
+        const float x = line.GetArg(1)->GetFloat();
+        const float y = line.GetArg(2)->GetFloat();
+        const float z = line.GetArg(3)->GetFloat();
+        if (position)
+        {
+            const float value[3] = {-x, y, z};
+            track->SetPositionKey(time, value);
+        }
+        else
+        {
+            const float value[3] = {x * DegreesToRadians, -y * DegreesToRadians, -z * DegreesToRadians};
+            track->SetRotationKey(time, value);
+        }
+        track->SetLooping(loop);
+    }
+    cleared.Clear();
+}
+
+bool cAnimationFile::WriteBinary(cAnimatedObject& object, int index, const cString& name)
+{
+    if (g_fileSystem == nullptr)
+        return false;
+    cFS_File* file = g_fileSystem->Open("Models/" + name + ".zan");
+    file->Free();
+    file->Seek(0);
+    file->WriteInt(object.GetBoneCount());
+    for (int i = 0; i < object.GetBoneCount(); ++i)
+    {
+        const cBoneTrack* track = object.GetBone(i)->GetTrack(index);
+        file->WriteInt(track->GetKeyCount());
+        for (int k = 0; k < track->GetKeyCount(); ++k)
+            file->Write(&track->GetKey(k), sizeof(cBoneKey));
+    }
+    bool complete = file->IsWritable();
+    const int size = file->GetSize();
+    const cString diskPath = file->GetPath();
+    complete = g_fileSystem->CloseFile(file) && complete;
+    const platform::FileInfo info = platform::GetFileInfo(diskPath);
+    return complete && info.Exists() && info.size == size;
+}
+
+bool cAnimationFile::ReadBinary(cAnimatedObject& object, cFS_File* file, int index, bool loop)
+{
+    // First the whole layout is checked, so that a damaged file changes no track.
+    cBinaryCursor check(file);
+    int nodeCount = 0;
+    bool whole = check.ReadCount(&nodeCount, 4, 0x7FFFFFFF);
+    const int filled = whole && nodeCount < object.GetBoneCount() ? nodeCount : object.GetBoneCount();
+    for (int i = 0; whole && i < filled; ++i)
+    {
+        int keyCount = 0;
+        whole = check.ReadCount(&keyCount, static_cast<int>(sizeof(cBoneKey)), 0x7FFFFFFF) &&
+                check.Skip(keyCount * static_cast<int>(sizeof(cBoneKey)));
+    }
+    if (!whole)
+        return false;
+
+    cBinaryCursor cursor(file);
+    cursor.ReadInt(&nodeCount);
+    for (int i = 0; i < filled; ++i)
+    {
+        int keyCount = 0;
+        cursor.ReadInt(&keyCount);
+        cBoneTrack* track = object.GetBone(i)->GetTrack(index);
+        track->ClearKeys();
+        for (int k = 0; k < keyCount; ++k)
+        {
+            cBoneKey key;
+            cursor.Read(&key, sizeof(key));
+            track->AppendKey(key);
+        }
+        track->SetLooping(loop);
+    }
+    return true;
+}

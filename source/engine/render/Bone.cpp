@@ -1,0 +1,224 @@
+// Bones: keyframe-driven bodies with their skeleton matrix, bind pose and animation blending (see
+// Bone.h).
+#include "engine/render/Bone.h"
+
+#include "base/MemoryManager.h"
+#include "engine/render/BoneTrack.h"
+#include "engine/render/Model.h"
+
+cBone::cBone()
+{
+    type = "BONE";
+    persistent = false;
+    LockProperty("Position");
+    LockProperty("Direction");
+}
+
+cBone::~cBone()
+{
+    for (cBoneTrack* track : tracks)
+        delete track;
+    tracks.Clear();
+}
+
+cBone* cBone::ChildBone(int i) const
+{
+    return dynamic_cast<cBone*>(static_cast<cModule*>(children.GetAt(i)));
+}
+
+cBoneTrack* cBone::GetTrack(int i)
+{
+    if (i < 0)
+        return nullptr;
+    while (tracks.GetCount() <= i)
+        tracks.Add(nullptr);
+    if (tracks[i] == nullptr)
+        tracks[i] = ZNEW cBoneTrack();
+    return tracks[i];
+}
+
+cBoneTrack* cBone::FindTrack(int i) const
+{
+    return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr;
+}
+
+void cBone::SetAnimation(int i)
+{
+    for (int c = 0; c < children.GetCount(); ++c)
+    {
+        if (cBone* child = ChildBone(c))
+            child->SetAnimation(i);
+    }
+    currentAnimation = i;
+    pendingAnimation = -1;
+    if (cBoneTrack* track = FindTrack(i))
+        track->Play(0.0f);
+}
+
+void cBone::PlayAnimation(int i, float blend)
+{
+    for (int c = 0; c < children.GetCount(); ++c)
+    {
+        if (cBone* child = ChildBone(c))
+            child->PlayAnimation(i, blend);
+    }
+    if (pendingAnimation == i)
+        return;
+    if (pendingAnimation != -1)
+        currentAnimation = pendingAnimation;
+    // A blend of no length would divide 0 by 0 in its one update: it switches at once instead.
+    if (currentAnimation == -1 || blend <= 0.0f)
+    {
+        currentAnimation = i;
+        pendingAnimation = -1;
+        blendTime = 0.0f;
+    }
+    else
+    {
+        pendingAnimation = i;
+        blendTime = blend;
+    }
+    blendElapsed = 0.0f;
+    if (cBoneTrack* track = FindTrack(i))
+        track->Play(0.0f);
+}
+
+void cBone::StopAnimation()
+{
+    for (int c = 0; c < children.GetCount(); ++c)
+    {
+        if (cBone* child = ChildBone(c))
+            child->StopAnimation();
+    }
+    if (cBoneTrack* track = FindTrack(currentAnimation))
+        track->Stop();
+    if (cBoneTrack* track = FindTrack(pendingAnimation))
+        track->Stop();
+}
+
+void cBone::SetAnimationSpeed(int i, float speed)
+{
+    for (int c = 0; c < children.GetCount(); ++c)
+    {
+        if (cBone* child = ChildBone(c))
+            child->SetAnimationSpeed(i, speed);
+    }
+    if (cBoneTrack* track = FindTrack(i))
+        track->SetSpeed(speed);
+}
+
+int cBone::GetLoopCount() const
+{
+    if (const cBoneTrack* track = FindTrack(GetAnimation()))
+        return track->GetLoopCount();
+    for (int c = 0; c < children.GetCount(); ++c)
+    {
+        const cBone* child = ChildBone(c);
+        const int count = child != nullptr ? child->GetLoopCount() : -1;
+        if (count != -1)
+            return count;
+    }
+    return -1;
+}
+
+float cBone::GetAnimationTime() const
+{
+    if (const cBoneTrack* track = FindTrack(GetAnimation()))
+        return track->GetTime();
+    for (int c = 0; c < children.GetCount(); ++c)
+    {
+        const cBone* child = ChildBone(c);
+        const float t = child != nullptr ? child->GetAnimationTime() : -1.0f;
+        if (t != -1.0f)
+            return t;
+    }
+    return -1.0f;
+}
+
+void cBone::Animate(float dt)
+{
+    cBoneTrack* current = FindTrack(currentAnimation);
+    if (current == nullptr)
+        return;
+    current->Advance(dt);
+    cBoneTrack* pending = FindTrack(pendingAnimation);
+    if (pending == nullptr)
+    {
+        localMatrix = current->GetMatrix();
+        return;
+    }
+    pending->Advance(dt);
+    blendElapsed += dt;
+    if (blendElapsed > blendTime)
+        blendElapsed = blendTime;
+    const float f = blendElapsed / blendTime;
+    float rotation[3];
+    float position[3];
+    const float* fromRotation = current->GetRotation();
+    const float* fromPosition = current->GetPosition();
+    const float* toRotation = pending->GetRotation();
+    const float* toPosition = pending->GetPosition();
+    for (int i = 0; i < 3; ++i)
+    {
+        rotation[i] = fromRotation[i] * (1.0f - f) + toRotation[i] * f;
+        position[i] = fromPosition[i] * (1.0f - f) + toPosition[i] * f;
+    }
+    localMatrix.SetIdentity();
+    localMatrix.FromEuler(rotation[0], rotation[1], rotation[2]);
+    localMatrix.m[12] = position[0];
+    localMatrix.m[13] = position[1];
+    localMatrix.m[14] = position[2];
+    if (blendElapsed >= blendTime)
+    {
+        currentAnimation = pendingAnimation;
+        pendingAnimation = -1;
+        blendTime = 0.0f;
+        blendElapsed = 0.0f;
+    }
+}
+
+void cBone::Update(float step, float frameTime)
+{
+    if (step == 0.0f && frameTime == 0.0f)
+        return;
+    Animate(frameTime);
+    for (cModel* model : models)
+        model->Update(frameTime);
+    for (int c = 0; c < children.GetCount(); ++c)
+        static_cast<cBody*>(static_cast<cModule*>(children.GetAt(c)))->Update(step, frameTime);
+}
+
+void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
+{
+    const cBone* parentBone = dynamic_cast<const cBone*>(GetParent());
+    if (parentBone != nullptr)
+        skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
+    else
+        skeletonMatrix = localMatrix;
+    if (!dying && !disabled)
+    {
+        worldMatrix.MultiplyAffine(localMatrix, parent);
+        TransformChildrenAndModels(queue);
+    }
+    TakeBindPose();
+}
+
+void cBone::TransformChildrenAndModels(bool queue)
+{
+    // Children go in key order, in which the loaders put the bones without a mesh first: every bone
+    // has its pose of this frame before a mesh that it bends is deformed.
+    for (int i = 0; i < children.GetCount(); ++i)
+        static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)))->UpdateTransform(worldMatrix, queue);
+    if (!active)
+        return;
+    for (cModel* model : models)
+        model->SetTransform(worldMatrix.m, queue);
+}
+
+void cBone::TakeBindPose()
+{
+    if (bindPoseTaken)
+        return;
+    inverseBindMatrix.InverseRigid(skeletonMatrix);
+    bindPoseTaken = true;
+}

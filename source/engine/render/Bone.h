@@ -1,0 +1,86 @@
+// A bone: a body whose local matrix is driven by keyframe tracks, one per animation number, so that
+// animation 3 means the same animation in every bone of a model. Besides its local and world matrices
+// a bone keeps its skeleton matrix (its transform relative to the animated object at the root of the
+// tree) and the inverse of the skeleton matrix it had at its first transform (the bind pose), which
+// skinned meshes use to bend their vertices.
+//
+// Animation switching acts on a whole subtree: the operations marked "subtree" first run on every
+// child bone in child-list order, then on this one. A bone owns its tracks. Bones are not persistent
+// (the model loaders mark those that carry a mesh), their "Position" and "Direction" are locked, and
+// they register no script commands.
+#pragma once
+
+#include "base/Array.h"
+#include "base/Matrix4.h"
+#include "engine/scene/Body.h"
+
+class cBoneTrack;
+
+class cBone : public cBody
+{
+public:
+    cBone();
+    // Deletes every track, then the body's children and models.
+    ~cBone() override;
+
+    // Advances the current track (and the pending one while blending) by frameTime and rebuilds the
+    // local matrix from them, then updates the models and the children. Nothing at all when step and
+    // frameTime are both 0. The dying, disabled and active states of the body are not looked at.
+    void Update(float step, float frameTime) override;
+    // skeleton = local x the parent bone's skeleton, then (unless dying or disabled) the world matrix,
+    // the children in key order and, when active, the models; then the bind pose at the first call.
+    void UpdateTransform(const cMatrix4& parent, bool queue) override;
+
+    // Track i, created (with null entries before it) when missing.
+    cBoneTrack* GetTrack(int i);
+    // Track i when it exists, else null.
+    cBoneTrack* FindTrack(int i) const;
+    bool HasAnimation(int i) const { return FindTrack(i) != nullptr; }
+    // The pending animation while one blends in, else the current one (-1: none).
+    int GetAnimation() const { return pendingAnimation != -1 ? pendingAnimation : currentAnimation; }
+    int GetCurrentAnimation() const { return currentAnimation; }
+    int GetPendingAnimation() const { return pendingAnimation; }
+
+    // Subtree: shows animation i at once, its track played from 0.
+    void SetAnimation(int i);
+    // Subtree: blends from the current animation to i over blend seconds (an unfinished blend first
+    // jumps to its target). Without a current animation, or with a blend of 0 or less, i starts at
+    // once.
+    void PlayAnimation(int i, float blend);
+    // Subtree: stops the current and the pending track.
+    void StopAnimation();
+    // Subtree: the speed of track i.
+    void SetAnimationSpeed(int i, float speed);
+    // The loop count (or time) of the shown animation's track in the first bone of the subtree that
+    // has it, this bone first, then the children depth first; -1 when none has.
+    int GetLoopCount() const;
+    float GetAnimationTime() const;
+
+    const cMatrix4& GetSkeletonMatrix() const { return skeletonMatrix; }
+    const cMatrix4& GetInverseBindMatrix() const { return inverseBindMatrix; }
+    bool IsBindPoseTaken() const { return bindPoseTaken; }
+
+    // Sets the persistent flag (bones that carry a mesh are written to scripts).
+    void SetPersistent() { persistent = true; }
+
+protected:
+    // The bind pose from the skeleton matrix as it is now, once.
+    void TakeBindPose();
+    // The children's transforms in key order (the bones without a mesh first, as the loaders sort
+    // them), then the models' when active.
+    void TransformChildrenAndModels(bool queue);
+    // Rebuilds the local matrix from the current track, or from the blend with the pending one.
+    void Animate(float dt);
+
+    cMatrix4 inverseBindMatrix;
+    cMatrix4 skeletonMatrix;
+    bool bindPoseTaken = false;
+    cArray<cBoneTrack*> tracks;
+    int currentAnimation = -1;
+    int pendingAnimation = -1;
+    float blendTime = 0.0f;
+    float blendElapsed = 0.0f;
+
+private:
+    cBone* ChildBone(int i) const;
+};

@@ -1,0 +1,154 @@
+// Keyframe tracks: keys in time order, playing, looping and interpolation (see BoneTrack.h).
+#include "engine/render/BoneTrack.h"
+
+#include <cstddef>
+#include <cstring>
+
+int cBoneTrack::KeyAt(float keyTime)
+{
+    int i = 0;
+    while (i < keys.GetCount() && keys[i].time < keyTime)
+        ++i;
+    if (i == keys.GetCount() || keys[i].time != keyTime)
+    {
+        cBoneKey key;
+        std::memset(&key, 0, sizeof(key));
+        key.time = keyTime;
+        keys.Insert(i, key);
+    }
+    return i;
+}
+
+void cBoneTrack::SetRotationKey(float keyTime, const float value[3])
+{
+    std::memcpy(keys[KeyAt(keyTime)].rotation, value, sizeof(float) * 3);
+}
+
+void cBoneTrack::SetPositionKey(float keyTime, const float value[3])
+{
+    std::memcpy(keys[KeyAt(keyTime)].position, value, sizeof(float) * 3);
+}
+
+bool cBoneTrack::AppendKey(const cBoneKey& key)
+{
+    // A NaN time fails the comparison too and is dropped.
+    if (keys.GetCount() > 0 && !(key.time > keys[keys.GetCount() - 1].time))
+        return false;
+    if (keys.GetCount() == 0 && key.time != key.time)
+        return false;
+    keys.Add(key);
+    return true;
+}
+
+void cBoneTrack::ClearKeys()
+{
+    keys.Clear();
+    cursor = 0;
+}
+
+void cBoneTrack::ScaleKeys(float timeScale, float scale)
+{
+    for (cBoneKey& key : keys)
+    {
+        key.time /= timeScale;
+        for (float& p : key.position)
+            p *= scale;
+    }
+}
+
+void cBoneTrack::SetTime(float t)
+{
+    if (t == time)
+        return;
+    time = t;
+    SeekKey();
+}
+
+void cBoneTrack::Play(float from)
+{
+    playing = true;
+    loopCount = 0;
+    SetTime(from);
+}
+
+void cBoneTrack::SeekKey()
+{
+    const int n = keys.GetCount();
+    if (n == 0)
+    {
+        cursor = 0;
+        return;
+    }
+    if (cursor >= n)
+        cursor = n - 1;
+    for (;;)
+    {
+        while (cursor + 1 < n && time > keys[cursor + 1].time)
+            ++cursor;
+        if (cursor > 0 && time < keys[cursor].time)
+            --cursor;
+        else
+            return;
+    }
+}
+
+void cBoneTrack::Advance(float dt)
+{
+    if (!playing)
+        return;
+    time += speed * dt;
+    SeekKey();
+    const int n = keys.GetCount();
+    if (n == 0 || cursor != n - 1 || !(time > keys[n - 1].time))
+        return;
+    ++loopCount;
+    if (looping)
+        SetTime(time - keys[n - 1].time);
+    else
+        playing = false;
+}
+
+void cBoneTrack::Sample(int offset, float out[3])
+{
+    const int n = keys.GetCount();
+    if (n == 0)
+        return;
+    const int c = cursor < n ? cursor : n - 1;
+    auto values = [offset](const cBoneKey& key) {
+        return reinterpret_cast<const float*>(reinterpret_cast<const char*>(&key) + offset);
+    };
+    if (c == n - 1 || (c == 0 && keys[0].time > time))
+    {
+        std::memcpy(out, values(keys[c]), sizeof(float) * 3);
+        return;
+    }
+    const cBoneKey& from = keys[c];
+    const cBoneKey& to = keys[c + 1];
+    const float f = static_cast<float>((time - from.time) / (to.time - from.time));
+    for (int i = 0; i < 3; ++i)
+        out[i] = values(from)[i] * (1.0f - f) + values(to)[i] * f;
+}
+
+const float* cBoneTrack::GetRotation()
+{
+    Sample(offsetof(cBoneKey, rotation), rotation);
+    return rotation;
+}
+
+const float* cBoneTrack::GetPosition()
+{
+    Sample(offsetof(cBoneKey, position), position);
+    return position;
+}
+
+const cMatrix4& cBoneTrack::GetMatrix()
+{
+    matrix.SetIdentity();
+    const float* r = GetRotation();
+    matrix.FromEuler(r[0], r[1], r[2]);
+    const float* p = GetPosition();
+    matrix.m[12] = p[0];
+    matrix.m[13] = p[1];
+    matrix.m[14] = p[2];
+    return matrix;
+}

@@ -1,0 +1,82 @@
+// Keyframe tracks: one track per bone and animation number, keys of a rotation (Euler angles about X,
+// Y and Z, radians) and a position at a time in seconds, kept in strictly increasing time order. A
+// track plays, loops and reports the pose of its current time, holding the first key before it and
+// the last key after it and interpolating every component on its own in between.
+//
+// cBoneKey is also the record of the binary animation file (28 bytes, no padding).
+#pragma once
+
+#include "base/Array.h"
+#include "base/Matrix4.h"
+
+struct cBoneKey
+{
+    float time;
+    float rotation[3];
+    float position[3];
+};
+static_assert(sizeof(cBoneKey) == 28, "the binary animation file stores keys as 28-byte records");
+
+class cBoneTrack
+{
+public:
+    cBoneTrack() = default;
+    cBoneTrack(const cBoneTrack&) = delete;
+    cBoneTrack& operator=(const cBoneTrack&) = delete;
+
+    // The key at that time gets the rotation (or position), or a new key is inserted in time order.
+    // A new key's other half is zero.
+    void SetRotationKey(float keyTime, const float value[3]);
+    void SetPositionKey(float keyTime, const float value[3]);
+    // Appends a key read from a binary file; false (and nothing stored) when its time is not greater
+    // than the last key's, which would break the time order that interpolation relies on.
+    bool AppendKey(const cBoneKey& key);
+    // Empties the key list and releases its buffer.
+    void ClearKeys();
+    // Divides every key time by timeScale and multiplies every position by scale.
+    void ScaleKeys(float timeScale, float scale);
+
+    void SetTime(float t);
+    // Playing from that time, loop count 0.
+    void Play(float from);
+    void Stop() { playing = false; }
+    void SetSpeed(float s) { speed = s; }
+    void SetLooping(bool on) { looping = on; }
+    float GetTime() const { return time; }
+    int GetLoopCount() const { return loopCount; }
+    bool IsPlaying() const { return playing; }
+    bool IsLooping() const { return looping; }
+
+    // While playing: moves the time by speed x dt; passing the last key counts a loop and either wraps
+    // by the last key's time or stops (the time stays past the end, showing the last key).
+    void Advance(float dt);
+
+    // The value at the current time, kept in the track.
+    const float* GetRotation();
+    const float* GetPosition();
+    // FromEuler (rotation) with the position as translation, kept in the track.
+    const cMatrix4& GetMatrix();
+
+    int GetKeyCount() const { return keys.GetCount(); }
+    const cBoneKey& GetKey(int i) const { return keys[i]; }
+
+private:
+    // The index of the first key whose time is at or after keyTime, or the key count; the key is
+    // created there with zero values when its time is not yet present.
+    int KeyAt(float keyTime);
+    // Moves the cursor to the key at or before the current time.
+    void SeekKey();
+    // Interpolates the three floats at offset (rotation or position) of the keys into out.
+    void Sample(int offset, float out[3]);
+
+    cArray<cBoneKey> keys;
+    float time = 0.0f;
+    float speed = 1.0f;
+    bool looping = false;
+    bool playing = false;
+    int loopCount = 0;
+    int cursor = 0;
+    float rotation[3] = {0.0f, 0.0f, 0.0f};
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    cMatrix4 matrix;
+};

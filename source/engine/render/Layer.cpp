@@ -1,0 +1,198 @@
+// A pass of the frame: its update, and the drawing of a 3D layer (material by material) or of an
+// interface layer (item trees, parents first). See Layer.h.
+#include "engine/render/Layer.h"
+
+#include "base/MemoryManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/Model.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ResourceManager.h"
+#include "engine/scene/Body.h"
+#include "platform/gfx/GfxTypes.h"
+#include "platform/os/Lock.h"
+
+namespace
+{
+
+const float FieldOfView = 1.0471976f; // pi / 3
+const float NearZ = 1.0f;
+const float FarZ = 1000.0f;
+
+// A user record that names a part of its model that is queued for drawing.
+bool IsQueued(const cMaterialAllocation& user)
+{
+    return user.model != nullptr && user.part >= 0 && user.part < user.model->GetPartCount() &&
+           user.model->GetPart(user.part).queued;
+}
+
+} // namespace
+
+cLayer::cLayer()
+{
+    SetKey(DefaultSortKey);
+    projection.Perspective(FieldOfView, 1.6f, NearZ, FarZ);
+}
+
+cLayer::~cLayer()
+{
+    if (cRenderer* renderer = cRenderer::GetRenderer())
+        renderer->RemoveLayer(this);
+    bodies.Clear();
+}
+
+void cLayer::Update(float dt)
+{
+    const cRenderer* renderer = cRenderer::GetRenderer();
+    if (projectionType == ProjectionPerspective && renderer != nullptr && renderer->GetScreenHeight() != 0)
+    {
+        const float aspect = static_cast<float>(renderer->GetScreenWidth()) /
+                             static_cast<float>(renderer->GetScreenHeight());
+        projection.Perspective(FieldOfView, aspect, NearZ, FarZ);
+    }
+    if (paused)
+        dt = 0.0f;
+    if (!updateBodies || !enabled)
+        return;
+    for (cBody* body : bodies)
+        body->Update(dt, dt);
+    const cMatrix4 identity;
+    for (cBody* body : bodies)
+        body->UpdateTransform(identity, true);
+}
+
+void cLayer::SetOrtho(float width, float height, float x, float y)
+{
+    projection.Ortho(-x, width - x, height - y, -y, 1000.0f, -1000.0f);
+    view.SetIdentity();
+    projectionType = ProjectionOrtho;
+}
+
+cBody* cLayer::CreateBody(cModel* model)
+{
+    cBody* body = ZNEW cBody();
+    body->AddModel(model);
+    bodies.Add(body);
+    return body;
+}
+
+void cLayer::AddBody(cBody* body)
+{
+    bodies.Add(body);
+}
+
+void cLayer::RemoveBody(cBody* body)
+{
+    bodies.RemoveAll(body);
+}
+
+void cLayer::ClearBodies()
+{
+    bodies.SetSize(0);
+}
+
+void cLayer::SetLinearFog(std::uint32_t argb, float start, float end)
+{
+    fogMode = FogLinear;
+    fogColor = argb;
+    fogStart = start;
+    fogEnd = end;
+}
+
+void cLayer::SetExponentialFog(std::uint32_t argb, float density)
+{
+    fogMode = FogExponential;
+    fogColor = argb;
+    fogDensity = density;
+}
+
+void cLayer::Draw(cRenderer& renderer)
+{
+    if (gui)
+        DrawItems(renderer);
+    else
+        DrawScene(renderer);
+}
+
+void cLayer::DrawScene(cRenderer& renderer)
+{
+    cResourceManager* resources = renderer.GetResourceManager();
+    renderer.SetCullMode(platform::CullMode::CounterClockwise);
+    if (resources == nullptr)
+        return;
+    inverseViewValid = false;
+    // The job thread may not change the materials or their users while the passes walk them.
+    platform::ScopedLock<platform::RecursiveLock> guard(resources->GetLock());
+    DrawMaterialPass(renderer, 0);
+    DrawMaterialPass(renderer, 1);
+}
+
+void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
+{
+    const cSearchList& materials = renderer.GetResourceManager()->GetMaterials();
+    for (int m = 0; m < materials.GetCount(); ++m)
+    {
+        cMaterial* material = static_cast<cMaterial*>(materials.GetAt(m));
+        if (material->IsGui() || material->GetRenderStates().alphaBlendEnable != alphaBlend)
+            continue;
+        const cArray<cMaterialAllocation>& users = material->GetUsers();
+        // A material none of whose parts is queued changes no state at all.
+        int first = 0;
+        while (first < users.GetCount() && !IsQueued(users[first]))
+            ++first;
+        if (first == users.GetCount())
+            continue;
+        renderer.SetStates(material->GetRenderStates(), false);
+        renderer.SetMaterial(material->GetColors(), false);
+        if (material->IsTwoSided())
+        {
+            // Back faces first; the parts stay queued for the front faces.
+            renderer.SetCullMode(platform::CullMode::Clockwise);
+            for (int u = first; u < users.GetCount(); ++u)
+            {
+                if (!IsQueued(users[u]))
+                    continue;
+                renderer.DrawModel(users[u].model, users[u].part);
+                users[u].model->GetPart(users[u].part).queued = true;
+            }
+            renderer.SetCullMode(platform::CullMode::CounterClockwise);
+        }
+        for (int u = first; u < users.GetCount(); ++u)
+        {
+            const cMaterialAllocation& user = users[u];
+            if (!IsQueued(user))
+                continue;
+            if (user.model->IsCameraFacing())
+            {
+                if (!inverseViewValid)
+                {
+                    MatrixInverse(view, inverseView);
+                    inverseViewValid = true;
+                }
+                user.model->FaceCamera(inverseView);
+            }
+            renderer.DrawModel(user.model, user.part);
+        }
+    }
+}
+
+void cLayer::DrawItems(cRenderer& renderer)
+{
+    renderer.SetCullMode(platform::CullMode::None);
+    for (cBody* body : bodies)
+    {
+        if (body != nullptr && body->IsEnabled())
+            DrawItemTree(renderer, body);
+    }
+}
+
+void cLayer::DrawItemTree(cRenderer& renderer, cBody* body)
+{
+    DrawItem(renderer, body);
+    for (cBody* child = body->GetNextActiveChild(true); child != nullptr; child = body->GetNextActiveChild(false))
+        DrawItemTree(renderer, child);
+}
+
+void cLayer::DrawItem(cRenderer& renderer, cBody* body)
+{
+    renderer.DrawBodyModels(body);
+}

@@ -1,0 +1,110 @@
+// The reader of text models (".z3dt"), as the modelling tool exports them: lines of a tag and its
+// arguments, split by the script tokeniser, with data rows (lines without a leading '*') belonging to
+// the section of the last tag. The file's frame is the mirror image of the engine's in x: positions
+// and normals negate x, triangles reverse their winding, Euler angles (a, b, c) become (a, -b, -c)
+// and v is flipped.
+//
+// Two passes over the lines: the first builds the nodes (bones) and the meshes of the nodes that have
+// geometry, the second links the nodes into a tree under the animated object and binds each mesh to
+// its deformer bones with their weights. Rows that break the bounds a section declared (more rows
+// than declared, vertex or triangle numbers outside it, too few values, a 32nd cluster, a texture
+// text too short to hold a name, a node without a name) are ignored and reported once per file;
+// meshes of more than 65536 vertices and parent links that would make a cycle are refused.
+#pragma once
+
+#include "base/Array.h"
+#include "base/String.h"
+#include "engine/core/Command.h"
+
+#include <cstdint>
+
+class cAnimatedObject;
+class cBone;
+class cFS_File;
+class cSkin;
+
+class cModelTextReader
+{
+public:
+    cModelTextReader(cAnimatedObject& object, const cString& modelName);
+    ~cModelTextReader();
+
+    // Both passes over the open file. False when lines had to be ignored or refused (the model holds
+    // what could be read).
+    bool Read(cFS_File* file);
+
+    static constexpr int MaxVertices = 65536;
+    // The table of texture names: cluster numbers 0 to 31.
+    static constexpr int TextureNameCount = 32;
+
+private:
+    enum class Section
+    {
+        None,
+        Vertices,
+        Triangles,
+        Normals,
+        Colors,
+        Uvs,
+        Clusters,
+        Deformers,
+        Weights,
+    };
+
+    // The next line as a tag and its arguments (data rows as "*DATA"); false at the end of the file.
+    bool NextLine(cFS_File* file);
+    int ArgCount() const { return line.GetArgCount(); }
+    float Value(int i) const;
+    int Integer(int i) const;
+    const cString& Text(int i) const;
+    // Counts a line that breaks the file's bounds; the first one's number goes into the report.
+    void Ignore();
+
+    void FirstPassLine();
+    void BeginNode(bool withMesh);
+    void SetNeutralPosition();
+    void SetNeutralRotation();
+    void MeshTag(const cString& tag);
+    void StoreRow();
+    void StoreVertex();
+    void StoreTriangle();
+    void StoreNormal();
+    void StoreColor();
+    void StoreUv();
+    void StoreCluster();
+    void FinishMesh();
+    void FillPart(int part, int cluster);
+
+    void SecondPassLine();
+    void SelectNode(bool withMesh);
+    void LinkParent();
+    void StoreDeformer();
+    void StoreWeights();
+    // Attaches every node that no parent line reached to the object.
+    void AttachOrphans();
+
+    cAnimatedObject& object;
+    cString modelName;
+    cCommand line;
+    cString tag;
+    int lineNumber = 0;
+    int ignoredLines = 0;
+    int firstIgnoredLine = 0;
+
+    // The node being read and its mesh (null for a node without geometry).
+    cBone* node = nullptr;
+    cSkin* skin = nullptr;
+    // Position of the node in the file, counting only named node lines: node i is bone i.
+    int nodeNumber = 0;
+    Section section = Section::None;
+    int row = 0;
+    int vertexCount = 0;
+    bool verticesDeclared = false;
+    int triangleCount = 0;
+    // Three vertex numbers per triangle row read (-1 for a row that was ignored) and the cluster of
+    // each triangle.
+    cArray<int> triangles;
+    cArray<int> clusters;
+    int clusterCount = 0;
+    cString textureNames[TextureNameCount];
+};

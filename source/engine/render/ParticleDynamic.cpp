@@ -1,0 +1,65 @@
+// Moving, ageing and expiring particles.
+#include "engine/render/ParticleDynamic.h"
+
+#include <algorithm>
+#include <cstring>
+
+cpsDynamic::~cpsDynamic()
+{
+    motions.Clear();
+}
+
+void cpsDynamic::SetParticleCount(std::uint16_t n)
+{
+    const int oldCount = motions.GetCount();
+    motions.SetSize(n);
+    if (n > oldCount)
+        std::memset(static_cast<void*>(&motions[oldCount]), 0,
+                    sizeof(cParticleMotion) * static_cast<size_t>(n - oldCount));
+    cParticleSystem::SetParticleCount(n);
+}
+
+void cpsDynamic::ResetParticles(int from, int to)
+{
+    const int end = std::min(to, motions.GetCount());
+    for (int i = std::max(from, 0); i < end; ++i)
+    {
+        motions[i].spin = 0.0f;
+        motions[i].velocity = cVector3();
+    }
+    cParticleSystem::ResetParticles(from, to);
+}
+
+bool cpsDynamic::AddParticle(const cParticle& particle, const cParticleMotion& motion)
+{
+    const int i = FindFreeParticle();
+    if (i < 0)
+        return false;
+    particles[i] = particle;
+    particles[i].alive = true;
+    motions[i] = motion;
+    return true;
+}
+
+void cpsDynamic::Update(float dt)
+{
+    const int count = std::min(motions.GetCount(), particles.GetCount());
+    for (int i = 0; i < count; ++i)
+    {
+        cParticle& p = particles[i];
+        if (!p.alive)
+            continue;
+        cParticleMotion& m = motions[i];
+        m.age += dt;
+        if (m.age > m.life && m.life > 0.0f)
+        {
+            p.alive = false;
+            continue;
+        }
+        if (m.spin != 0.0f)
+            p.angle += m.spin * dt;
+        if (!m.velocity.IsZero())
+            p.position = p.position + m.velocity * dt;
+    }
+    MarkForRebuild();
+}

@@ -1,0 +1,214 @@
+// Particle pools and the quads built from them.
+#include "engine/render/ParticleSystem.h"
+
+#include "base/Matrix4.h"
+#include "engine/core/Console.h"
+#include "engine/render/FlatVertex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+// The atlas origin of a frame of an n x n atlas whose frames are step wide.
+void FrameOrigin(int frame, int columns, float step, float& u, float& v)
+{
+    u = static_cast<float>(frame % columns) * step;
+    v = static_cast<float>(frame / columns) * step;
+}
+
+} // namespace
+
+cParticleSystem::cParticleSystem()
+{
+    SetVertexType(VertexType::PositionColorUv);
+}
+
+cParticleSystem::~cParticleSystem()
+{
+    particles.Clear();
+}
+
+void cParticleSystem::SetParticleCount(std::uint16_t n)
+{
+    const int oldCount = particles.GetCount();
+    particles.SetSize(n);
+    if (n <= oldCount)
+        return;
+    // Slots never used before hold whatever the buffer held; the reset leaves some fields as they are.
+    std::memset(static_cast<void*>(&particles[oldCount]), 0, sizeof(cParticle) * static_cast<size_t>(n - oldCount));
+    ResetParticles(oldCount, n);
+}
+
+void cParticleSystem::ResetParticles(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, particles.GetCount());
+    for (int i = from; i < to; ++i)
+    {
+        cParticle& p = particles[i];
+        p.alive = false;
+        p.position = cVector3();
+        p.colour = 0;
+        p.width = 0.0f;
+        p.height = 0.0f;
+        p.angle = 0.0f;
+        p.frame = -1;
+    }
+    MarkForRebuild();
+}
+
+int cParticleSystem::FindFreeParticle()
+{
+    const int n = particles.GetCount();
+    if (n == 0)
+        return -1;
+    if (liveCount < n)
+    {
+        if (cursor >= n)
+            cursor = 0;
+        for (int looked = 0; looked < n; ++looked)
+        {
+            if (!particles[cursor].alive)
+                return cursor;
+            cursor = cursor + 1 < n ? cursor + 1 : 0;
+        }
+        return cursor;
+    }
+    // Full at the last rebuild: the next particle replaces the one after the cursor.
+    cursor = cursor + 1 < n ? cursor + 1 : 0;
+    return cursor;
+}
+
+void cParticleSystem::SetBounds(const cBox& box)
+{
+    localBounds = box;
+    worldBounds = box;
+}
+
+void cParticleSystem::SetOrientation(const cVector3& newDirection, const cVector3& newUp)
+{
+    direction = newDirection.IsZero() ? cVector3(0.0f, 0.0f, 1.0f) : newDirection;
+    direction.Normalize();
+    up = newUp.IsZero() ? cVector3(0.0f, 1.0f, 0.0f) : newUp;
+    up.Normalize();
+    const float d = direction.Dot(up);
+    if (d > 0.0001f)
+    {
+        up = up - direction * d;
+        up.Normalize();
+    }
+    right = cVector3(up.y * direction.z - up.z * direction.y, up.z * direction.x - up.x * direction.z,
+                     up.x * direction.y - up.y * direction.x);
+}
+
+void cParticleSystem::SetAxesFromMatrix(const float matrix[16])
+{
+    cMatrix4 rotation;
+    std::memcpy(rotation.m, matrix, sizeof(rotation.m));
+    rotation.m[12] = rotation.m[13] = rotation.m[14] = 0.0f;
+    cMatrix4 inverse;
+    MatrixInverse(rotation, inverse);
+    right = cVector3(inverse.m[0], inverse.m[1], inverse.m[2]);
+    up = cVector3(inverse.m[4], inverse.m[5], inverse.m[6]);
+    direction = cVector3(inverse.m[8], inverse.m[9], inverse.m[10]);
+}
+
+void cParticleSystem::SetTransform(const float parent[16], bool queue)
+{
+    if (moveBounds)
+    {
+        const cVector3 move(parent[12], parent[13], parent[14]);
+        worldBounds.Set(localBounds.min + move, localBounds.max + move);
+    }
+    cModel::SetTransform(parent, queue);
+}
+
+void cParticleSystem::SetFrame(int f)
+{
+    frame = f;
+    MarkForRebuild();
+}
+
+void cParticleSystem::SetFrameColumns(int n)
+{
+    frameColumns = std::max(n, 1);
+    MarkForRebuild();
+}
+
+void cParticleSystem::EnsureQuadCapacity(int quads)
+{
+    const int vertexBytes = GetVertexStride(vertexType) * 4 * quads;
+    if (vertexBytes > vertexBytesAllocated)
+        SetVertexCapacity(4 * quads);
+    if (GetIndexSize() * 6 * quads > GetPart(0).indexBytesAllocated)
+        SetIndexCapacity(0, 6 * quads);
+}
+
+void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step)
+{
+    float u = 0.0f, v = 0.0f;
+    if (p.frame != -1)
+        FrameOrigin(p.frame, frameColumns, step, u, v);
+    else if (frame != -1)
+        FrameOrigin(frame, frameColumns, step, u, v);
+
+    // The first corner turned by the angle, each further one a quarter turn back from the one before:
+    // corners 0, 1, 3, 2 run round the quad.
+    const float c = std::cos(p.angle);
+    const float s = std::sin(p.angle);
+    const float x = -p.width * 0.5f * p.scale;
+    const float y = p.height * 0.5f * p.scale;
+    float cx[4], cy[4];
+    cx[0] = x * c - y * s;
+    cy[0] = x * s + y * c;
+    cx[1] = cy[0];
+    cy[1] = -cx[0];
+    cx[3] = cy[1];
+    cy[3] = -cx[1];
+    cx[2] = cy[3];
+    cy[2] = -cx[3];
+    const float us[4] = {u, u + step, u, u + step};
+    const float vs[4] = {v, v, v + step, v + step};
+
+    cTexturedVertex* vertices = FlatVertices<cTexturedVertex>(*this) + 4 * quad;
+    for (int k = 0; k < 4; ++k)
+    {
+        const cVector3 at = p.position + right * cx[k] + up * cy[k];
+        vertices[k] = {at.x, at.y, at.z, p.colour, us[k], vs[k]};
+    }
+    std::uint16_t* indices = FlatIndices(*this) + 6 * quad;
+    WriteQuadIndices(indices);
+    for (int k = 0; k < 6; ++k)
+        indices[k] = static_cast<std::uint16_t>(indices[k] + 4 * quad);
+}
+
+void cParticleSystem::Rebuild()
+{
+    const int drawable = std::min(particles.GetCount(), MaxQuads);
+    EnsureQuadCapacity(drawable);
+    const float step = frame != -1 ? 1.0f / static_cast<float>(frameColumns) : 1.0f;
+
+    liveCount = 0;
+    int quads = 0;
+    for (const cParticle& p : particles)
+    {
+        if (!p.alive)
+            continue;
+        ++liveCount;
+        if (quads < drawable)
+            BuildQuad(p, quads++, step);
+    }
+    if (liveCount > quads && !overflowLogged)
+    {
+        cConsole::Log(cString("Cannot draw all ") + cString(liveCount, 0) + " particles of a system. Only " +
+                          cString(MaxQuads, 0) + " are drawn.",
+                      2, "", "");
+        overflowLogged = true;
+    }
+    SetVertexCount(4 * quads, false);
+    SetIndexCount(0, 6 * quads, false);
+    needsRebuild = false;
+}

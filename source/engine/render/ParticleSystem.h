@@ -1,0 +1,94 @@
+// A particle system: a model whose geometry is rebuilt from a pool of particles. Every live particle
+// becomes one coloured, textured quad in the plane of the system's right and up axes, its texture
+// coordinates taken from one frame of a square texture atlas. The pool and the geometry buffers only
+// grow; the quads are rebuilt from the pool only when something marked the model for a rebuild.
+//
+// Dead slots are reused by a cyclic search from a cursor, and a pool that was full at the last rebuild
+// recycles the slot after the cursor without searching. Pools hold at most 65535 particles (the count
+// is 16-bit) and at most MaxQuads of them are drawn, so that the 16-bit indices never wrap.
+//
+// Kinds that move their particles derive from cpsDynamic; effectors feed and push them.
+#pragma once
+
+#include "base/Array.h"
+#include "base/Box.h"
+#include "base/Random.h"
+#include "base/Vector3.h"
+#include "engine/render/Model.h"
+#include "engine/render/Particle.h"
+
+#include <cstdint>
+
+class cParticleSystem : public cModel
+{
+public:
+    // Quads one model can index with 16-bit indices: 4 vertices each, 65536 vertices in all.
+    static constexpr int MaxQuads = 16384;
+
+    // Vertex type PositionColorUv, an empty pool, frame 0 of a 1 x 1 atlas, axes right (1, 0, 0),
+    // up (0, 1, 0), direction (0, 0, 1).
+    cParticleSystem();
+    ~cParticleSystem() override;
+
+    // One quad per live particle (at most MaxQuads), counting the live particles.
+    void Rebuild() override;
+    // Moves the world bounds with the translation when asked to, then as any model.
+    void SetTransform(const float parent[16], bool queue) override;
+
+    // Grows the pool to hold n particles (never shrinks the buffer) and sets its count to n; slots that
+    // the count gains are reset.
+    virtual void SetParticleCount(std::uint16_t n);
+    // Kills the slots in [from, to) and clears their looks (base colour and scale stay); marks the model.
+    virtual void ResetParticles(int from, int to);
+
+    // The slot the next particle goes into; -1 for an empty pool.
+    int FindFreeParticle();
+    // Sets both the local and the world bounds.
+    void SetBounds(const cBox& box);
+    // Normalised axes (zero vectors give the defaults); up is made perpendicular to direction when it
+    // leans towards it, and right = up x direction.
+    void SetOrientation(const cVector3& direction, const cVector3& up);
+    // The rows of the inverse of the matrix's rotation become right, up and direction. A world-to-camera
+    // (view) matrix turns the quads to face that camera.
+    void SetAxesFromMatrix(const float matrix[16]);
+
+    // -1 draws every particle with the whole texture.
+    void SetFrame(int f);
+    // The atlas is n x n frames; counts below 1 count as 1.
+    void SetFrameColumns(int n);
+    void SetMoveBounds(bool on) { moveBounds = on; }
+
+    cArray<cParticle>& GetParticles() { return particles; }
+    cParticle& GetTemplate() { return particleTemplate; }
+    int GetLiveCount() const { return liveCount; }
+    int GetCursor() const { return cursor; }
+    const cVector3& GetDirection() const { return direction; }
+    const cVector3& GetUp() const { return up; }
+    const cVector3& GetRight() const { return right; }
+    const cBox& GetLocalBounds() const { return localBounds; }
+    const cBox& GetWorldBounds() const { return worldBounds; }
+    cRandom& GetRandom() { return random; }
+
+protected:
+    int frame = 0;
+    int frameColumns = 1;
+    bool moveBounds = false;
+    cArray<cParticle> particles;
+    int liveCount = 0;
+    int cursor = 0;
+    cVector3 direction{0.0f, 0.0f, 1.0f};
+    cVector3 up{0.0f, 1.0f, 0.0f};
+    cVector3 right{1.0f, 0.0f, 0.0f};
+    cRandom random;
+    cBox localBounds;
+    cBox worldBounds;
+    cParticle particleTemplate;
+
+private:
+    // Grows the vertex array and part 0's index array to hold quads quads.
+    void EnsureQuadCapacity(int quads);
+    // Writes the four vertices and six indices of quad number quad.
+    void BuildQuad(const cParticle& particle, int quad, float step);
+    // Logged once per system, the first time it has more live particles than it can draw.
+    bool overflowLogged = false;
+};

@@ -1,0 +1,103 @@
+// The skinned mesh: the model kind that carries the geometry of a node of a loaded model. A skin whose
+// node names deformers is skinned: each vertex is bound to up to four bones with weights, and every
+// time the skin is transformed its render vertices are recomputed from the bones' current poses
+// relative to their bind poses. A skin without deformers moves rigidly with its bone.
+//
+// The skin keeps its rest pose as skin vertices, one per render vertex in the same order; the render
+// vertices (position, normal, ARGB colour, u, v: 36 bytes) keep the colour and texture coordinates
+// they were loaded with. A skin can deform only on every n-th transform (the skinning interval).
+// The deformer bones belong to the model's bone tree; an entry may be null (a name not found).
+#pragma once
+
+#include "base/Array.h"
+#include "engine/render/Model.h"
+
+#include <cstdint>
+
+class cBone;
+
+struct cSkinInfluence
+{
+    std::int32_t deformer; // index into the skin's deformers, -1 for an empty slot
+    float weight;          // 0 for an empty slot
+};
+
+// A rest-pose vertex; also the skin-vertex record of the binary model file (56 bytes).
+struct cSkinVertex
+{
+    static constexpr int InfluenceCount = 4;
+
+    float position[3];
+    float normal[3];
+    cSkinInfluence influences[InfluenceCount];
+};
+static_assert(sizeof(cSkinVertex) == 56, "the binary model file stores skin vertices as 56-byte records");
+
+// A render vertex of the position-normal-colour-texture layout.
+struct cSkinRenderVertex
+{
+    float position[3];
+    float normal[3];
+    std::uint32_t color;
+    float u;
+    float v;
+};
+static_assert(sizeof(cSkinRenderVertex) == 36, "the vertex layout of a skin is 36 bytes");
+
+class cSkin : public cModel
+{
+public:
+    cSkin();
+    ~cSkin() override;
+
+    // The render vertices are written by SetTransform; nothing here.
+    void Rebuild() override;
+    // Not visible: nothing. Not skinned: the model's transform. Skinned: the first call folds the
+    // model's own matrix into the rest pose; then every call (or every skinInterval-th one) bends the
+    // render vertices from the deformers' poses.
+    void SetTransform(const float parent[16], bool queue) override;
+
+    // Appends a rest vertex at the position, normal (0, 0, -1), no influences.
+    void AddVertex(float x, float y, float z);
+    // Sets the rest normal of vertex i when i is below the skin-vertex count.
+    void SetNormal(int i, const float n[3]);
+    // Binds the vertex to the bone (appended to the deformers when it is not among them) with that
+    // weight; a weight of 0 changes nothing.
+    void AddWeight(int vertex, cBone* bone, float weight);
+    // Keeps the four strongest influences of the vertex: the slot for deformer j (or an empty one, or
+    // the weakest) takes the weight when it is larger than what the slot holds.
+    void AddInfluence(int vertex, int j, float weight);
+    // Appends a deformer entry (null allowed) and returns its index.
+    int AddDeformer(cBone* bone) { return deformers.Add(bone); }
+
+    void SetSkinned() { skinned = true; }
+    bool IsSkinned() const { return skinned; }
+    bool IsBaked() const { return baked; }
+    void SetSkinInterval(int n) { skinInterval = n; }
+    int GetSkinInterval() const { return skinInterval; }
+
+    int GetSkinVertexCount() const { return skinVertices.GetCount(); }
+    cSkinVertex& GetSkinVertex(int i) { return skinVertices[i]; }
+    // Replaces the rest pose by count records (the binary model file's skin block).
+    void SetSkinVertices(const cSkinVertex* records, int count);
+    int GetDeformerCount() const { return deformers.GetCount(); }
+    cBone* GetDeformer(int i) const { return deformers[i]; }
+    // The render vertices.
+    cSkinRenderVertex* GetRenderVertices() { return reinterpret_cast<cSkinRenderVertex*>(vertexData); }
+
+    // Writes the render vertices from the rest pose and the deformers' poses.
+    void Deform();
+
+private:
+    // Moves the rest pose by the world matrix once and makes the model's own matrix the identity.
+    void BakeTransform();
+
+    cArray<cBone*> deformers;
+    bool skinned = false;
+    bool baked = false;
+    cArray<cSkinVertex> skinVertices;
+    int skinInterval = 0;
+    int transformCount = 0;
+    // Each deformer's inverse bind x skeleton matrix, kept between calls of Deform.
+    cArray<cMatrix4> poses;
+};

@@ -1,0 +1,47 @@
+// A sprite: one textured quad in one colour, centred on its origin or with its origin at a corner.
+// It shows a cell of a texture laid out as a grid of frames, or a source rectangle given over the
+// picture part of its stage-0 texture. Sprites face the camera in 3D layers unless told otherwise,
+// and are rebuilt by their next transform after a setter marked them.
+#pragma once
+
+#include "engine/render/Model.h"
+
+#include <cstdint>
+
+class cSprite : public cModel
+{
+public:
+    // 256 x 256, white, no frame (the whole source rectangle), camera-facing, marked for rebuilding.
+    cSprite();
+    ~cSprite() override;
+
+    // Four vertices and the quad's six indices: see the setters for what shapes them.
+    void Rebuild() override;
+
+    void SetSize(float w, float h);
+    void SetColor(std::uint32_t newColor);
+    std::uint32_t GetColor() const { return color; }
+    // The cell shown, counted row by row from the top left; -1 shows the source rectangle.
+    void SetFrame(int newFrame);
+    // The part of the picture shown when there is no frame, in 0..1 over the picture.
+    void SetSourceRect(float x0, float y0, float x1, float y1);
+    // The texture is a grid of n x n cells (below 1 counts as 1); takes effect at the next rebuild.
+    void SetFrameGrid(int n) { frameGrid = n; }
+    // The origin becomes the quad's corner; takes effect at the next rebuild.
+    void SetCornerOrigin() { cornerOrigin = true; }
+
+private:
+    struct cTextureWindow
+    {
+        float u, v, du, dv;
+    };
+    cTextureWindow GetTextureWindow();
+
+    float width = 256.0f;
+    float height = 256.0f;
+    std::uint32_t color = 0xFFFFFFFFu;
+    int frame = -1;
+    int frameGrid = 1;
+    bool cornerOrigin = false;
+    float sourceRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+};

@@ -1,0 +1,389 @@
+// The scene-graph node: transforms, models, child bodies and connections (see Body.h).
+#include "engine/scene/Body.h"
+
+#include "engine/core/Command.h"
+#include "engine/core/Interpreter.h"
+#include "engine/core/Property.h"
+#include "engine/render/Material.h"
+#include "engine/render/Model.h"
+#include "engine/render/Renderer.h"
+
+namespace
+{
+
+const char LineEnd[] = "\r\n";
+const char DefaultPartMaterial[] = "SYSTEM/lighted";
+
+cVector3 Cross(const cVector3& a, const cVector3& b)
+{
+    return cVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+cVector3 Row(const cMatrix4& matrix, int row)
+{
+    return cVector3(matrix.m[4 * row], matrix.m[4 * row + 1], matrix.m[4 * row + 2]);
+}
+
+void SetRow(cMatrix4& matrix, int row, const cVector3& v)
+{
+    matrix.m[4 * row] = v.x;
+    matrix.m[4 * row + 1] = v.y;
+    matrix.m[4 * row + 2] = v.z;
+    matrix.m[4 * row + 3] = 0.0f;
+}
+
+} // namespace
+
+cBody::cBody()
+{
+    type = "BODY";
+    // Connections are held by identity: two connected bodies of equal names (under different
+    // parents) stand side by side rather than having one of them renamed by the list.
+    outgoing.AllowEqualNames();
+    incoming.AllowEqualNames();
+    RegisterProperty("Position", PropertyPosition, 0.0f, 0);
+    RegisterProperty("Direction", PropertyDirection, 0.0f, 0);
+    RegisterBodyCommands();
+}
+
+cBody::~cBody()
+{
+    // A layer that lists the body among its top-level bodies must not draw it any more.
+    if (cRenderer* renderer = cRenderer::GetRenderer())
+        renderer->ForgetBody(this);
+    DisconnectAllOut();
+    DisconnectAllIn();
+    DeleteChildren();
+    outgoing.Clear();
+    incoming.Clear();
+    models.Clear();
+}
+
+void cBody::SetName(const char* newName)
+{
+    // The bodies connected to this one find it by its name: take it out of their lists under the old
+    // name and file it again under the new one.
+    for (int i = 0; i < outgoing.GetCount(); ++i)
+        static_cast<cBody*>(outgoing.GetAt(i))->incoming.Remove(this);
+    for (int i = 0; i < incoming.GetCount(); ++i)
+        static_cast<cBody*>(incoming.GetAt(i))->outgoing.Remove(this);
+    cModule::SetName(newName);
+    for (int i = 0; i < outgoing.GetCount(); ++i)
+        static_cast<cBody*>(outgoing.GetAt(i))->incoming.Add(this);
+    for (int i = 0; i < incoming.GetCount(); ++i)
+        static_cast<cBody*>(incoming.GetAt(i))->outgoing.Add(this);
+}
+
+void cBody::RegisterBodyCommands()
+{
+    cInterpreter* interpreter = cInterpreter::GetInterpreter();
+    if (interpreter == nullptr || interpreter->HasCommandsOf(type))
+        return;
+    interpreter->AddCommand(this, CommandConnectTo, "ConnectTo entity");
+    interpreter->AddCommand(this, CommandDisconnectFrom, "DisconnectFrom entity");
+}
+
+cBody* cBody::FindSibling(const cString& siblingName) const
+{
+    if (parent == nullptr)
+        return nullptr;
+    return dynamic_cast<cBody*>(parent->FindChild(siblingName));
+}
+
+void cBody::OnCommand(cCommand* command)
+{
+    const int id = command->GetId();
+    if (id != CommandConnectTo && id != CommandDisconnectFrom)
+        return;
+    cBody* other = FindSibling(command->GetArg(0)->GetText());
+    if (other == nullptr)
+        return;
+    if (id == CommandConnectTo)
+        ConnectTo(other);
+    else
+        DisconnectFrom(other);
+}
+
+void cBody::UpdateProperty(cProperty* property)
+{
+    const int id = property->GetId();
+    if (id == PropertyPosition)
+    {
+        const cVector3 position = GetPosition();
+        property->SetVector(position.x, position.y, position.z);
+    }
+    else if (id == PropertyDirection)
+    {
+        const cVector3 direction = GetDirection();
+        property->SetVector(direction.x, direction.y, direction.z);
+    }
+    else if (id >= MaterialPropertyBase)
+        UpdateMaterialProperty(property, id - MaterialPropertyBase);
+    else
+        cModule::UpdateProperty(property);
+}
+
+void cBody::CommitProperty(cProperty* property)
+{
+    const int id = property->GetId();
+    cVector3 value;
+    if (id == PropertyPosition)
+    {
+        property->GetVector(value);
+        SetPosition(value);
+    }
+    else if (id == PropertyDirection)
+    {
+        property->GetVector(value);
+        SetDirection(value);
+    }
+    else if (id >= MaterialPropertyBase)
+        CommitMaterialProperty(property, id - MaterialPropertyBase);
+    else
+        cModule::CommitProperty(property);
+}
+
+void cBody::UpdateMaterialProperty(cProperty* property, int part)
+{
+    if (models.GetCount() == 0 || part >= models[0]->GetPartCount())
+        return;
+    const cMaterial* material = models[0]->GetPartMaterial(part);
+    property->SetText(material != nullptr ? static_cast<const char*>(material->GetName()) : "");
+}
+
+void cBody::CommitMaterialProperty(cProperty* property, int part)
+{
+    if (models.GetCount() == 0 || part >= models[0]->GetPartCount())
+        return;
+    models[0]->SetPartMaterialByName(part, property->GetText());
+}
+
+cString cBody::GetScript(const cString& indent, bool recursive)
+{
+    if (!persistent)
+        return cString();
+    cString script;
+    for (int i = 0; i < outgoing.GetCount(); ++i)
+    {
+        script += indent;
+        script += "ConnectTo \"";
+        script += outgoing.GetAt(i)->GetName();
+        script += "\"";
+        script += LineEnd;
+    }
+    script += cModule::GetScript(indent, recursive);
+    return script;
+}
+
+void cBody::Initialize()
+{
+}
+
+void cBody::SetPosition(const cVector3& position)
+{
+    SetPositionXYZ(position.x, position.y, position.z);
+}
+
+void cBody::SetPositionXYZ(float x, float y, float z)
+{
+    localMatrix.m[12] = x;
+    localMatrix.m[13] = y;
+    localMatrix.m[14] = z;
+}
+
+void cBody::Update(float step, float frameTime)
+{
+    if (dying)
+    {
+        if (frameTime > 0.0f)
+            dead = true;
+        return;
+    }
+    if (disabled)
+        return;
+    if (active && frameTime != 0.0f)
+    {
+        for (cModel* model : models)
+            model->Update(frameTime);
+    }
+    for (int i = 0; i < children.GetCount(); ++i)
+        static_cast<cBody*>(children.GetAt(i))->Update(step, frameTime);
+}
+
+void cBody::UpdateTransform(const cMatrix4& parentMatrix, bool queue)
+{
+    if (dying || disabled)
+        return;
+    worldMatrix.MultiplyAffine(localMatrix, parentMatrix);
+    for (int i = 0; i < children.GetCount(); ++i)
+        static_cast<cBody*>(children.GetAt(i))->UpdateTransform(worldMatrix, queue);
+    if (!active)
+        return;
+    for (cModel* model : models)
+        model->SetTransform(worldMatrix.m, queue);
+}
+
+void cBody::Kill()
+{
+    dying = true;
+    active = false;
+}
+
+cBody* cBody::Spawn(const cString& newName)
+{
+    Log("Cannot spawn Body '" + newName + "'. Spawn function not implemented.", 3);
+    return nullptr;
+}
+
+void cBody::SetDirection(const cVector3& direction)
+{
+    cVector3 forward = direction.IsZero() ? cVector3(0.0f, 1.0f, 0.0f) : direction;
+    forward.Normalize();
+    cVector3 side = Cross(cVector3(0.0f, 0.0f, -1.0f), forward);
+    side.Normalize();
+    SetRow(localMatrix, 0, side);
+    SetRow(localMatrix, 1, forward);
+    SetRow(localMatrix, 2, Cross(side, forward));
+    localMatrix.m[15] = 1.0f;
+}
+
+bool cBody::Holds(const cSearchList& list, const cBody* body)
+{
+    for (int i = list.GetCount() - 1; i >= 0; --i)
+    {
+        if (list.GetAt(i) == body)
+            return true;
+    }
+    return false;
+}
+
+void cBody::Connect(cBody* other, bool both)
+{
+    if (other == nullptr)
+        return;
+    if (!Holds(outgoing, other))
+    {
+        outgoing.Add(other);
+        other->incoming.Add(this);
+    }
+    if (both)
+        other->Connect(this, false);
+}
+
+void cBody::Disconnect(cBody* other, bool both)
+{
+    if (other == nullptr)
+        return;
+    if (Holds(outgoing, other))
+    {
+        outgoing.Remove(other);
+        other->incoming.Remove(this);
+    }
+    if (both)
+        other->Disconnect(this, false);
+}
+
+void cBody::DisconnectAllOut()
+{
+    while (outgoing.GetCount() > 0)
+        Disconnect(static_cast<cBody*>(outgoing.GetAt(outgoing.GetCount() - 1)), false);
+}
+
+void cBody::DisconnectAllIn()
+{
+    while (incoming.GetCount() > 0)
+        static_cast<cBody*>(incoming.GetAt(incoming.GetCount() - 1))->Disconnect(this, false);
+}
+
+cBody* cBody::GetOutgoing(int i) const
+{
+    return i >= 0 && i < outgoing.GetCount() ? static_cast<cBody*>(outgoing.GetAt(i)) : nullptr;
+}
+
+cBody* cBody::GetIncoming(int i) const
+{
+    return i >= 0 && i < incoming.GetCount() ? static_cast<cBody*>(incoming.GetAt(i)) : nullptr;
+}
+
+void cBody::AddModel(cModel* model)
+{
+    persistent = true;
+    models.Add(model);
+    model->SetOwner(this);
+}
+
+void cBody::RemoveModel(cModel* model)
+{
+    models.RemoveAll(model);
+}
+
+void cBody::DeleteModels()
+{
+    for (cModel* model : models)
+        delete model;
+    models.SetSize(0);
+}
+
+void cBody::DeleteChildren()
+{
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        cModule* child = static_cast<cModule*>(children.GetAt(i));
+        if (cBody* body = dynamic_cast<cBody*>(child))
+            body->DeleteChildren();
+        delete child;
+    }
+    children.Empty();
+    DeleteModels();
+}
+
+cVector3 cBody::GetPosition() const
+{
+    return Row(localMatrix, 3);
+}
+
+cVector3 cBody::GetWorldPosition() const
+{
+    return Row(worldMatrix, 3);
+}
+
+cVector3 cBody::GetDirection() const
+{
+    return Row(localMatrix, 1);
+}
+
+cVector3 cBody::GetWorldDirection() const
+{
+    return Row(worldMatrix, 1);
+}
+
+cBody* cBody::GetNextActiveChild(bool restart)
+{
+    if (!active || disabled)
+        return nullptr;
+    if (restart)
+        childCursor = 0;
+    else
+        ++childCursor;
+    for (; childCursor >= 0 && childCursor < children.GetCount(); ++childCursor)
+    {
+        cBody* child = static_cast<cBody*>(children.GetAt(childCursor));
+        if (child == nullptr)
+            return nullptr;
+        if (child->IsEnabled())
+            return child;
+    }
+    return nullptr;
+}
+
+void cBody::AddMaterialProperties()
+{
+    if (models.GetCount() != 1)
+        return;
+    for (int part = 0; part < models[0]->GetPartCount(); ++part)
+    {
+        const cString propertyName = "Material" + cString(part, 0);
+        if (!HasProperty(propertyName))
+            RegisterStringProperty(propertyName, MaterialPropertyBase + part, DefaultPartMaterial, 0);
+    }
+}

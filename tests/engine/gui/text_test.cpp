@@ -1,0 +1,100 @@
+// The text item: layout on refresh only when something changed, the font's texture and material on
+// its glyph model, and colour fades that show and hide the text.
+#include "engine/render/ResourceTestSupport.h"
+
+#include "engine/gui/Font.h"
+#include "engine/gui/Text.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TextTest : public ResourceTest
+{
+protected:
+    void SetUp() override
+    {
+        ResourceTest::SetUp();
+        WriteFile("Data/Textures/Fonts/one.ztx", TextureFile(2, 2, 2, 2, std::vector<std::uint8_t>(16, 0xFF)));
+        WriteFile("Data/Textures/Fonts/two.ztx", TextureFile(2, 2, 2, 2, std::vector<std::uint8_t>(16, 0x80)));
+        one.Load("one");
+        two.Load("two");
+        text = new cText();
+        text->SetSize(200.0f, 50.0f);
+    }
+
+    void TearDown() override
+    {
+        delete text;
+        ResourceTest::TearDown();
+    }
+
+    cFont one;
+    cFont two;
+    cText* text = nullptr;
+};
+
+TEST_F(TextTest, RefreshLaysOutTheTextInItsFontAndMeasuresIt)
+{
+    cModel* model = text->GetGlyphModel();
+    EXPECT_EQ(text->GetType(), "TEXT");
+    ASSERT_EQ(text->GetModelCount(), 1);
+    EXPECT_EQ(text->GetModel(0), model);
+    EXPECT_TRUE(text->IsDirty());
+
+    text->SetText("abc");
+    text->Refresh();
+    EXPECT_EQ(model->GetVertexCount(), 0) << "without a font nothing is drawn";
+    EXPECT_EQ(text->GetMeasuredWidth(), 0.0f);
+
+    text->UseFont(&one);
+    EXPECT_TRUE(text->IsDirty());
+    EXPECT_EQ(model->GetPartTexture(0, 0), one.GetTexture());
+    ASSERT_NE(model->GetPartMaterial(0), nullptr);
+    EXPECT_EQ(model->GetPartMaterial(0)->GetName(), "SYSTEM/blendedgui");
+    text->SetStyle(0xFF00FF00u, 0, 10.0f, 20.0f, 0.0f, 0xFF0000FFu, 0.0f);
+    text->Refresh();
+    EXPECT_FALSE(text->IsDirty());
+    EXPECT_EQ(model->GetVertexCount(), 12);
+    EXPECT_FLOAT_EQ(text->GetMeasuredWidth(), 30.0f);
+    EXPECT_FLOAT_EQ(text->GetMeasuredHeight(), 20.0f);
+
+    text->SetText("abc");
+    EXPECT_FALSE(text->IsDirty()) << "the same text changes nothing";
+    text->UseFont(&one);
+    EXPECT_FALSE(text->IsDirty()) << "the same font changes nothing";
+    text->UseFont(&two);
+    EXPECT_EQ(model->GetPartTexture(0, 0), two.GetTexture());
+    text->SetText("abcd");
+    text->Refresh();
+    EXPECT_EQ(model->GetVertexCount(), 16);
+}
+
+TEST_F(TextTest, AFadeToClearColoursHidesTheTextAtItsEndAndTheNextFadeShowsItAtOnce)
+{
+    text->SetColors(0xFFFFFFFFu, 0xFFFFFFFFu);
+    text->FadeColors(0x00FFFFFFu, 0x00FFFFFFu, 1.0f);
+    text->Update(0.5f, 0.5f);
+    EXPECT_FALSE(text->IsDisabled());
+    EXPECT_EQ(text->GetStyle().colors.top, LerpColor(0xFFFFFFFFu, 0x00FFFFFFu, 0.5f));
+    EXPECT_TRUE(text->IsDirty());
+    text->Update(0.6f, 0.6f);
+    EXPECT_TRUE(text->IsDisabled()) << "faded out after 1 s";
+    EXPECT_EQ(text->GetStyle().colors.bottom, LerpColor(0xFFFFFFFFu, 0x00FFFFFFu, 1.0f));
+
+    text->FadeColors(0xFFFF0000u, 0xFFFF0000u, 2.0f);
+    text->Update(0.01f, 0.01f);
+    EXPECT_FALSE(text->IsDisabled()) << "a fade shows the text from its first frame";
+    text->Update(5.0f, 5.0f);
+    EXPECT_FALSE(text->IsDisabled()) << "a fade to opaque colours keeps it shown";
+
+    // Without a fade running, an update leaves a hidden text hidden.
+    text->SetDisabled(true);
+    text->Update(0.1f, 0.1f);
+    EXPECT_TRUE(text->IsDisabled());
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// Bones: blending between animations (and the blend of no length), the subtree operations, the loop
+// count asked of a tree, the update that does nothing, and the skeleton matrix with its bind pose.
+#include "engine/render/Bone.h"
+
+#include "engine/render/BoneTrack.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Track i of the bone moves x from 0 at 0 s to x1 at 1 s.
+void Animate(cBone& bone, int i, float x1)
+{
+    cBoneTrack* track = bone.GetTrack(i);
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float end[3] = {x1, 0.0f, 0.0f};
+    track->SetPositionKey(0.0f, zero);
+    track->SetRotationKey(0.0f, zero);
+    track->SetPositionKey(1.0f, end);
+    track->SetRotationKey(1.0f, zero);
+}
+
+float X(cBone& bone)
+{
+    return bone.GetLocalMatrix().m[12];
+}
+
+TEST(BoneTest, PlayAnimationBlendsOverItsTimeAndThenShowsTheTarget)
+{
+    cBone bone;
+    Animate(bone, 1, 0.0f);  // animation 1 stays at 0
+    Animate(bone, 2, 10.0f); // animation 2 reaches 1 at 0.1 s
+    bone.SetAnimation(1);
+    bone.PlayAnimation(2, 0.5f);
+    EXPECT_EQ(2, bone.GetAnimation());
+    bone.Update(0.01f, 0.1f);
+    EXPECT_NEAR(0.2f * 1.0f, X(bone), 1e-5f); // f = 0.2 of the target's 1.0
+    for (int i = 0; i < 4; ++i)
+        bone.Update(0.01f, 0.1f);
+    EXPECT_EQ(2, bone.GetCurrentAnimation());
+    EXPECT_EQ(-1, bone.GetPendingAnimation());
+    EXPECT_NEAR(5.0f, X(bone), 1e-4f);
+}
+
+TEST(BoneTest, ABlendOfNoLengthSwitchesAtOnce)
+{
+    for (float blend : {0.0f, -1.0f})
+    {
+        cBone bone;
+        Animate(bone, 0, 0.0f);
+        Animate(bone, 1, 10.0f);
+        bone.SetAnimation(0);
+        bone.PlayAnimation(1, blend);
+        EXPECT_EQ(1, bone.GetCurrentAnimation()) << blend;
+        EXPECT_EQ(-1, bone.GetPendingAnimation()) << blend;
+        bone.Update(0.01f, 0.1f);
+        EXPECT_NEAR(1.0f, X(bone), 1e-5f) << blend;
+    }
+}
+
+TEST(BoneTest, ASecondPlayDuringABlendMakesTheOldTargetCurrent)
+{
+    cBone bone;
+    for (int i = 0; i < 3; ++i)
+        Animate(bone, i, static_cast<float>(i));
+    bone.SetAnimation(0);
+    bone.PlayAnimation(1, 1.0f);
+    bone.PlayAnimation(2, 1.0f);
+    EXPECT_EQ(1, bone.GetCurrentAnimation());
+    EXPECT_EQ(2, bone.GetPendingAnimation());
+    // Without a current animation the first play starts at once.
+    cBone fresh;
+    Animate(fresh, 3, 1.0f);
+    fresh.PlayAnimation(3, 1.0f);
+    EXPECT_EQ(3, fresh.GetCurrentAnimation());
+    EXPECT_EQ(-1, fresh.GetPendingAnimation());
+}
+
+TEST(BoneTest, SubtreeOperationsReachEveryChildAndTheLoopCountComesFromTheFirstTrack)
+{
+    cBone* root = new cBone();
+    cBone* first = new cBone();
+    cBone* second = new cBone();
+    first->SetName("first");
+    second->SetName("second");
+    root->AttachChild(first);
+    root->AttachChild(second);
+    EXPECT_EQ(-1, root->GetLoopCount());
+    EXPECT_EQ(-1.0f, root->GetAnimationTime());
+
+    Animate(*second, 4, 1.0f);
+    second->GetTrack(4)->SetLooping(true);
+    root->SetAnimationSpeed(4, 2.0f);
+    root->SetAnimation(4);
+    EXPECT_EQ(4, first->GetCurrentAnimation());
+    root->Update(0.01f, 0.75f); // 1.5 s of a 1 s track
+    EXPECT_EQ(1, root->GetLoopCount());
+    EXPECT_NEAR(0.5f, root->GetAnimationTime(), 1e-6f);
+    EXPECT_FALSE(first->HasAnimation(4));
+    EXPECT_TRUE(second->HasAnimation(4));
+    EXPECT_FALSE(second->HasAnimation(-1));
+    root->StopAnimation();
+    EXPECT_FALSE(second->GetTrack(4)->IsPlaying());
+    delete root;
+}
+
+TEST(BoneTest, UpdateWithoutTimeDoesNothingAndAStepAloneRebuildsThePose)
+{
+    cBone bone;
+    Animate(bone, 0, 2.0f);
+    bone.SetAnimation(0);
+    bone.GetTrack(0)->SetTime(0.5f);
+    bone.SetPositionXYZ(7.0f, 0.0f, 0.0f);
+    bone.Update(0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(7.0f, X(bone));
+    bone.Update(0.01f, 0.0f);
+    EXPECT_FLOAT_EQ(1.0f, X(bone));
+    EXPECT_FLOAT_EQ(0.5f, bone.GetTrack(0)->GetTime());
+}
+
+TEST(BoneTest, SkeletonMatrixIsRelativeToTheRootAndTheBindPoseIsTakenOnce)
+{
+    cBone* root = new cBone();
+    cBone* child = new cBone();
+    root->AttachChild(child);
+    root->SetPositionXYZ(1.0f, 0.0f, 0.0f);
+    child->SetPositionXYZ(0.0f, 2.0f, 0.0f);
+    cMatrix4 identity;
+    root->UpdateTransform(identity, false);
+    EXPECT_FLOAT_EQ(1.0f, child->GetSkeletonMatrix().m[12]);
+    EXPECT_FLOAT_EQ(2.0f, child->GetSkeletonMatrix().m[13]);
+    EXPECT_FLOAT_EQ(-2.0f, child->GetInverseBindMatrix().m[13]);
+    child->SetPositionXYZ(0.0f, 5.0f, 0.0f);
+    root->UpdateTransform(identity, false);
+    EXPECT_FLOAT_EQ(5.0f, child->GetSkeletonMatrix().m[13]);
+    EXPECT_FLOAT_EQ(-2.0f, child->GetInverseBindMatrix().m[13]);
+    EXPECT_FALSE(child->IsPersistent());
+    delete root;
+}
+
+} // namespace

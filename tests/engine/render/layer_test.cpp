@@ -1,0 +1,183 @@
+// Layers on the recording device: 3D layers draw the shared queue material by material in name order,
+// opaque before blended, two-sided parts twice; a layer that drives its bodies draws what its own
+// update queued, also while paused; interface layers walk their item trees parents first; nothing
+// deleted is drawn afterwards; projections follow the screen or stay orthographic.
+#include "CountingModel.h"
+#include "LayerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Story = std::vector<std::string>;
+
+TEST_F(LayerTest, ThreeDLayersShareTheQueueMaterialByMaterialOpaqueFirstTwoSidedTwice)
+{
+    Material("M/b");
+    Material("M/a");
+    Material("M/glass", 1);
+    Material("M/cloth")->SetTwoSided(true); // also blends
+    Material("M/odd", 2);
+    cItemLayer* items = Layer<cItemLayer>(5000);
+    cLayer* own = Layer(192);
+    cLayer* world = Layer(128);
+    ASSERT_EQ(world, renderer->GetLayer(0));
+    ASSERT_EQ(items, renderer->GetLayer(2));
+
+    own->SetUpdateBodies();
+    own->SetPaused(true);
+    cBody* ownBody = new cBody();
+    auto* counting = new cCountingModel();
+    counting->SetVertexCapacity(4);
+    counting->SetVertexCount(4, true);
+    counting->SetIndexCount(0, 3, true);
+    std::memset(counting->GetIndexData(0), 0, 6);
+    counting->SetPartMaterialByName(0, "M/a");
+    counting->SetLocalPosition(50.0f, 0.0f, 0.0f);
+    ownBody->AddModel(counting);
+    bodies.push_back(ownBody);
+    own->AddBody(ownBody);
+
+    cBody* odd = Body("Odd", "M/odd", 5.0f);
+    for (cBody* body : {Body("Wb", "M/b", 1.0f), Body("Wa", "M/a", 2.0f), Body("Wg", "M/glass", 3.0f),
+                        Body("Wc", "M/cloth", 4.0f), odd})
+        Queue(body);
+
+    EXPECT_EQ((Story{"Clear all",
+                     // the world's layer: everything the game queued
+                     "Clear depth", "View 0", "Cull CCW", "World 2", "Triangles 2", "World 1", "Triangles 2",
+                     "Cull CW", "World 4", "Triangles 2", "Cull CCW", "World 4", "Triangles 2", "World 3",
+                     "Triangles 2",
+                     // the layer that drives its own body: only what its update queued
+                     "Clear depth", "View 0", "World 50", "Triangles 1",
+                     // the interface layer without bodies
+                     "Clear depth", "View 0", "Cull none"}),
+              Frame());
+    EXPECT_TRUE(odd->GetModel(0)->GetPart(0).queued) << "a blend value of 2 is drawn by neither pass";
+
+    EXPECT_EQ((Story{"Clear all", "Clear depth", "View 0", "Cull CCW", "Clear depth", "View 0", "World 50",
+                     "Triangles 1", "Clear depth", "View 0", "Cull none"}),
+              Frame())
+        << "a paused layer still transforms and draws its bodies";
+    EXPECT_EQ(0, counting->updates) << "with a time step of 0";
+    own->SetPaused(false);
+    Frame(0.25f);
+    EXPECT_EQ(1, counting->updates);
+    EXPECT_FLOAT_EQ(0.25f, counting->lastDt);
+}
+
+TEST_F(LayerTest, InterfaceLayerDrawsTreesParentsFirstChildrenInNameOrder)
+{
+    Material("M/ui");
+    cItemLayer* items = Layer<cItemLayer>(5000);
+    cBody* panel = Body("Panel", "M/ui", 1.0f);
+    Body("B", "M/ui", 3.0f, panel);
+    cBody* a = Body("A", "M/ui", 2.0f, panel);
+    Body("A1", "M/ui", 4.0f, a);
+    cBody* c = Body("C", "M/ui", 5.0f, panel);
+    Body("C1", "M/ui", 6.0f, c);
+    c->SetDisabled(true);
+    cBody* hidden = Body("Hidden", "M/ui", 9.0f);
+    cBody* bare = Body("Bare", nullptr, 7.0f);
+    for (cBody* body : {panel, hidden, bare})
+    {
+        Queue(body);
+        items->AddBody(body);
+    }
+    c->SetDisabled(false);
+    Queue(c);
+    c->SetDisabled(true);
+    hidden->SetActive(false);
+
+    EXPECT_EQ((Story{"Clear all", "Clear depth", "View 0", "Cull none", "World 1", "Triangles 2", "World 2",
+                     "Triangles 2", "World 4", "Triangles 2", "World 3", "Triangles 2", "World 7"}),
+              Frame());
+    EXPECT_FALSE(bare->GetModel(0)->GetPart(0).queued) << "a part without a material loses its flag undrawn";
+    EXPECT_TRUE(c->GetModel(0)->GetPart(0).queued) << "a disabled child hides its whole subtree";
+
+    // A body deleted while it is queued and listed is never drawn.
+    Queue(panel);
+    delete panel;
+    bodies.erase(std::find(bodies.begin(), bodies.end(), panel));
+    EXPECT_EQ(2, items->GetBodyCount());
+    EXPECT_EQ((Story{"Clear all", "Clear depth", "View 0", "World 7"}), Frame()) << "the culling is still off";
+}
+
+TEST_F(LayerTest, DeletedOrUnregisteredPartsAreNeverDrawnByA3DLayer)
+{
+    Material("M/a");
+    Layer(128);
+    cBody* doomed = Body("Doomed", "M/a", 1.0f);
+    Queue(doomed);
+    bodies.clear();
+    delete doomed;
+
+    cMaterial loose; // never registered: no user list of the resource manager holds its parts
+    cBody* stray = Body("Stray", nullptr, 2.0f);
+    stray->GetModel(0)->SetPartMaterial(0, &loose);
+    Queue(stray);
+    EXPECT_EQ((Story{"Clear all", "Clear depth", "View 0", "Cull CCW"}), Frame());
+    EXPECT_TRUE(stray->GetModel(0)->GetPart(0).queued);
+    stray->GetModel(0)->SetPartMaterial(0, nullptr);
+}
+
+TEST_F(LayerTest, PerspectiveFollowsTheScreenAndOrthoStays)
+{
+    cLayer* perspective = Layer(1);
+    cLayer* ortho = Layer(2);
+    cMatrix4 initial;
+    initial.Perspective(1.0471976f, 1.6f, 1.0f, 1000.0f);
+    EXPECT_EQ(0, std::memcmp(initial.m, perspective->GetProjection().m, sizeof(initial.m)));
+
+    ortho->SetOrtho(1600.0f, 1200.0f, 0.0f, 0.0f);
+    const cMatrix4 orthoProjection = ortho->GetProjection();
+    cVector3 corner(1600.0f, 1200.0f, 1000.0f);
+    orthoProjection.TransformPoint(corner);
+    EXPECT_FLOAT_EQ(1.0f, corner.x);
+    EXPECT_FLOAT_EQ(-1.0f, corner.y) << "y runs down";
+    EXPECT_FLOAT_EQ(1.0f, corner.z);
+    cVector3 origin(0.0f, 0.0f, -1000.0f);
+    orthoProjection.TransformPoint(origin);
+    EXPECT_FLOAT_EQ(-1.0f, origin.x);
+    EXPECT_FLOAT_EQ(1.0f, origin.y);
+    EXPECT_FLOAT_EQ(0.0f, origin.z);
+
+    Frame();
+    cMatrix4 screen;
+    screen.Perspective(1.0471976f, 800.0f / 600.0f, 1.0f, 1000.0f);
+    EXPECT_EQ(0, std::memcmp(screen.m, perspective->GetProjection().m, sizeof(screen.m)));
+    EXPECT_EQ(0, std::memcmp(orthoProjection.m, ortho->GetProjection().m, sizeof(screen.m)));
+}
+
+TEST_F(LayerTest, CameraFacingModelTurnsWithTheViewAndKeepsItsPlace)
+{
+    Material("M/sprite");
+    cLayer* layer = Layer(128);
+    layer->GetView().RotateZ(0.5f);
+    layer->GetView().m[12] = 7.0f;
+    cBody* body = Body("Sprite", "M/sprite", 10.0f);
+    cModel* model = body->GetModel(0);
+    model->SetCameraFacing(true);
+    model->AddRoll(0.25f);
+    Queue(body);
+    Frame();
+
+    cMatrix4 inverse;
+    MatrixInverse(layer->GetView(), inverse);
+    cMatrix4 expected;
+    expected.RotateZ(0.25f);
+    expected.MultiplyAffine(expected, inverse);
+    const float* world = model->GetWorldMatrix();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(expected.m[i], world[i], 1e-6f) << i;
+    EXPECT_FLOAT_EQ(10.0f, world[12]);
+    EXPECT_FLOAT_EQ(0.0f, world[13]);
+}
+
+} // namespace

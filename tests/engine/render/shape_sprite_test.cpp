@@ -1,0 +1,169 @@
+// Shapes and sprites: the ear cutting of polygons, the sprite's corners with and without a corner
+// origin or a downward y, the cells of a frame grid, and source rectangles over the picture part of
+// a texture.
+#include "FlatModelTestSupport.h"
+#include "TextureTestSupport.h"
+
+#include "engine/render/Shape.h"
+#include "engine/render/Sprite.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(ShapeTest, TwoCornersBuildNothingAndASquareBecomesTwoTriangles)
+{
+    cShape shape;
+    shape.SetPoint(0, 0.0f, 0.0f, 0.0f);
+    shape.SetPoint(1, 1.0f, 0.0f, 0.0f);
+    shape.Rebuild();
+    EXPECT_EQ(0, shape.GetVertexCount());
+    EXPECT_EQ(0, shape.GetIndexCount(0));
+
+    shape.SetColor(0xFF112233u);
+    shape.SetPoint(2, 1.0f, 1.0f, 7.0f);
+    shape.SetPoint(3, 0.0f, 1.0f, 0.0f);
+    shape.Rebuild();
+    const std::vector<cColorVertex> v = VerticesOf<cColorVertex>(shape);
+    ASSERT_EQ(4u, v.size());
+    EXPECT_EQ(1.0f, v[2].x);
+    EXPECT_EQ(1.0f, v[2].y);
+    EXPECT_EQ(0.0f, v[2].z) << "a corner's z never reaches the vertices";
+    EXPECT_EQ(0xFF112233u, v[3].color);
+    EXPECT_EQ(std::vector<int>({3, 0, 1, 3, 1, 2}), IndicesOf(shape));
+
+    shape.ClearPoints();
+    shape.Rebuild();
+    EXPECT_EQ(0, shape.GetIndexCount(0));
+
+    // More corners than 16-bit indices can name build nothing.
+    shape.SetPoint(65536, 0.0f, 0.0f, 0.0f);
+    shape.Rebuild();
+    EXPECT_EQ(0, shape.GetVertexCount());
+    EXPECT_EQ(0, shape.GetIndexCount(0));
+}
+
+TEST(ShapeTest, ConvexPolygonsBecomeAFanAndAReflexCornerIsCutLater)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<float, float>> corners;
+        std::vector<int> triangles;
+    } cases[] = {
+        {"hexagon, counter-clockwise", {{2, 0}, {4, 1}, {4, 3}, {2, 4}, {0, 3}, {0, 1}},
+            {5, 0, 1, 5, 1, 2, 5, 2, 3, 5, 3, 4}},
+        // Corner 0 of this arrow head points inward: the first ear is corner 1.
+        {"concave quadrilateral", {{2, 1}, {4, 0}, {2, 4}, {0, 0}}, {0, 1, 2, 3, 0, 2}},
+        // Listed clockwise, no corner passes the test and the last one is cut each time.
+        {"square, clockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {2, 3, 0, 1, 2, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        cShape shape;
+        for (size_t i = 0; i < c.corners.size(); ++i)
+            shape.SetPoint(static_cast<int>(i), c.corners[i].first, c.corners[i].second, 0.0f);
+        shape.Rebuild();
+        EXPECT_EQ(c.triangles, IndicesOf(shape)) << c.what;
+    }
+}
+
+TEST(SpriteTest, CornersFollowTheOriginAndTheDirectionOfY)
+{
+    const struct
+    {
+        bool cornerOrigin, yDown;
+        float corners[4][2];
+    } cases[] = {
+        {false, false, {{-50, 25}, {50, 25}, {-50, -25}, {50, -25}}},
+        {true, false, {{0, 50}, {100, 50}, {0, 0}, {100, 0}}},
+        {false, true, {{-50, -25}, {50, -25}, {-50, 25}, {50, 25}}},
+        {true, true, {{0, 0}, {100, 0}, {0, 50}, {100, 50}}},
+    };
+    for (const auto& c : cases)
+    {
+        cSprite sprite;
+        sprite.SetSize(100.0f, 50.0f);
+        sprite.SetColor(0x80FF0000u);
+        if (c.cornerOrigin)
+            sprite.SetCornerOrigin();
+        sprite.SetYDown(c.yDown);
+        sprite.Rebuild();
+        const std::vector<cTexturedVertex> v = VerticesOf<cTexturedVertex>(sprite);
+        ASSERT_EQ(4u, v.size());
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(c.corners[i][0], v[i].x) << "corner " << c.cornerOrigin << ", y down " << c.yDown << ", vertex " << i;
+            EXPECT_EQ(c.corners[i][1], v[i].y) << "corner " << c.cornerOrigin << ", y down " << c.yDown << ", vertex " << i;
+            EXPECT_EQ(0x80FF0000u, v[i].color);
+        }
+        EXPECT_EQ(std::vector<int>({0, 1, 2, 3, 2, 1}), IndicesOf(sprite));
+    }
+}
+
+TEST(SpriteTest, SettersMarkTheSpriteAndItsTransformRebuildsIt)
+{
+    cSprite sprite;
+    EXPECT_TRUE(sprite.IsCameraFacing());
+    EXPECT_TRUE(sprite.NeedsRebuild());
+    const cMatrix4 identity;
+    sprite.SetTransform(identity.m, true);
+    EXPECT_FALSE(sprite.NeedsRebuild());
+    EXPECT_EQ(128.0f, VerticesOf<cTexturedVertex>(sprite)[1].x) << "256 x 256 by default";
+
+    sprite.SetFrameGrid(2);
+    sprite.SetCornerOrigin();
+    EXPECT_FALSE(sprite.NeedsRebuild()) << "grid and origin wait for another change";
+    sprite.SetFrame(3);
+    EXPECT_TRUE(sprite.NeedsRebuild());
+    sprite.SetCameraFacing(false);
+    EXPECT_FALSE(sprite.IsCameraFacing());
+}
+
+// The u and v of the four vertices, in vertex order.
+std::vector<float> UvsOf(cSprite& sprite)
+{
+    std::vector<float> uvs;
+    for (const cTexturedVertex& vertex : VerticesOf<cTexturedVertex>(sprite))
+    {
+        uvs.push_back(vertex.u);
+        uvs.push_back(vertex.v);
+    }
+    return uvs;
+}
+
+TEST(SpriteTest, AFrameShowsItsCellCountedRowByRowFromTheTopLeft)
+{
+    cSprite sprite;
+    sprite.SetFrameGrid(4);
+    sprite.SetFrame(5);
+    sprite.Rebuild();
+    EXPECT_EQ(std::vector<float>({0.25f, 0.25f, 0.5f, 0.25f, 0.25f, 0.5f, 0.5f, 0.5f}), UvsOf(sprite));
+
+    // A grid of no cells shows the whole texture rather than dividing by zero.
+    sprite.SetFrameGrid(0);
+    sprite.SetFrame(0);
+    sprite.Rebuild();
+    EXPECT_EQ(std::vector<float>({0, 0, 1, 0, 0, 1, 1, 1}), UvsOf(sprite));
+
+    // Without a texture the source rectangle is taken as it stands.
+    sprite.SetFrame(-1);
+    sprite.SetSourceRect(0.25f, 0.0f, 0.5f, 0.75f);
+    sprite.Rebuild();
+    EXPECT_EQ(std::vector<float>({0.25f, 0, 0.5f, 0, 0.25f, 0.75f, 0.5f, 0.75f}), UvsOf(sprite));
+}
+
+TEST_F(TextureTest, ASpriteSourceRectangleLiesOverThePictureWithItsTopOnTheFirstVertices)
+{
+    WriteFile("Data/Textures/picture.ztx", TextureFile(512, 512, 400, 300, std::vector<std::uint8_t>(512 * 512 * 4)));
+    cTexture texture;
+    ASSERT_TRUE(texture.Load("picture", "picture", TextureKind::Temporary, false));
+    cSprite sprite;
+    sprite.SetPartTexture(0, 0, &texture);
+    sprite.Rebuild();
+    EXPECT_EQ(std::vector<float>({0, 0.5859375f, 0.78125f, 0.5859375f, 0, 0, 0.78125f, 0}), UvsOf(sprite));
+    sprite.SetPartTexture(0, 0, nullptr);
+}
+
+} // namespace
