@@ -232,16 +232,17 @@ private:
     cMemoryBlock** freeBlocks = nullptr;
     int freeCount = 0;
 
-    // Called when the stack is empty: it is made room for n blocks, then holds just the new ones.
+    // Called when the stack is empty: it is made room for n blocks, then holds just the new ones. The
+    // new blocks of one growth lie side by side in one piece of the system heap, so that blocks of a
+    // class share cache lines and pages with their neighbours instead of the system heap's records.
     void Grow(int n)
     {
         std::free(freeBlocks);
         freeBlocks = static_cast<cMemoryBlock**>(SystemAllocate(n * sizeof(cMemoryBlock*)));
+        const std::size_t stride = sizeof(cMemoryBlock) + static_cast<std::size_t>(blockSize);
+        unsigned char* memory = static_cast<unsigned char*>(SystemAllocate(stride * (n - blockCount)));
         for (int i = 0; i < n - blockCount; ++i)
-        {
-            void* memory = SystemAllocate(sizeof(cMemoryBlock) + blockSize);
-            freeBlocks[i] = new (memory) cMemoryBlock{this, -1, -1, -1};
-        }
+            freeBlocks[n - blockCount - 1 - i] = new (memory + stride * i) cMemoryBlock{this, -1, -1, -1};
         freeCount = n - blockCount;
         blockCount = n;
     }
@@ -453,12 +454,9 @@ void ReturnThreadCache(void* data)
     t_cacheReturned = true;
 }
 
-// This thread's cache, made on first use; null once it has been given back (objects destroyed at
-// the thread's end may still allocate and free).
-cThreadCache* ThreadCache()
+// The first use of a cache on this thread.
+__attribute__((noinline)) cThreadCache* MakeThreadCache()
 {
-    if (t_cache || t_cacheReturned)
-        return t_cache;
     cThreadCache* cache = static_cast<cThreadCache*>(std::calloc(1, sizeof(cThreadCache)));
     if (!cache)
         return nullptr;
@@ -487,15 +485,18 @@ cThreadCache* ThreadCache()
     return cache;
 }
 
-// The file's entry, without the lock for a fixed name this thread registered lately.
-int RegisterFileFrom(cThreadCache* cache, const char* file)
+// This thread's cache, made on first use; null once it has been given back (objects destroyed at
+// the thread's end may still allocate and free).
+inline cThreadCache* ThreadCache()
 {
-    if (!file)
-        return kFileNameCapacity;
-    cRecentFixedFile& recent =
-        cache->recentFiles[(reinterpret_cast<std::uintptr_t>(file) >> 4) % kThreadRecentFileCount];
-    if (recent.file == file)
-        return recent.index;
+    if (t_cache || t_cacheReturned)
+        return t_cache;
+    return MakeThreadCache();
+}
+
+// A name this thread has not registered lately, registered under the lock.
+__attribute__((noinline)) int RegisterFileSlowly(cRecentFixedFile& recent, const char* file)
+{
     bool fixedText = false;
     int index;
     {
@@ -507,9 +508,21 @@ int RegisterFileFrom(cThreadCache* cache, const char* file)
     return index;
 }
 
+// The file's entry, without the lock for a fixed name this thread registered lately.
+inline int RegisterFileFrom(cThreadCache* cache, const char* file)
+{
+    if (!file)
+        return kFileNameCapacity;
+    cRecentFixedFile& recent =
+        cache->recentFiles[(reinterpret_cast<std::uintptr_t>(file) >> 4) % kThreadRecentFileCount];
+    if (recent.file == file)
+        return recent.index;
+    return RegisterFileSlowly(recent, file);
+}
+
 // An empty cache takes up to half its capacity from the pool, growing the pool at most once (the
 // growth a single request would cause).
-void Refill(cClassCache& classCache, int classIndex)
+__attribute__((noinline)) void Refill(cClassCache& classCache, int classIndex)
 {
     const int batch = CacheCapacity(classIndex) / 2;
     MemLockGuard guard(g_memLock);
@@ -520,7 +533,7 @@ void Refill(cClassCache& classCache, int classIndex)
 }
 
 // A full cache gives its coldest half back to the pool.
-void Spill(cClassCache& classCache, int classIndex)
+__attribute__((noinline)) void Spill(cClassCache& classCache, int classIndex)
 {
     const int half = classCache.count / 2;
     {
@@ -533,7 +546,7 @@ void Spill(cClassCache& classCache, int classIndex)
     classCache.count -= half;
 }
 
-void* AllocateFromCache(cThreadCache* cache, int classIndex, std::size_t size, const char* file, int line)
+inline void* AllocateFromCache(cThreadCache* cache, int classIndex, std::size_t size, const char* file, int line)
 {
     const int fileIndex = RegisterFileFrom(cache, file);
     cClassCache& classCache = cache->classes[classIndex];
@@ -549,7 +562,7 @@ void* AllocateFromCache(cThreadCache* cache, int classIndex, std::size_t size, c
 }
 
 // A block already free changes nothing.
-void FreeToCache(cThreadCache* cache, int classIndex, cMemoryBlock* block)
+inline void FreeToCache(cThreadCache* cache, int classIndex, cMemoryBlock* block)
 {
     if (block->size == -1)
         return;
