@@ -41,9 +41,6 @@ constexpr int SizeClassOf(int n)
     return m <= 0 ? 1 : 32 - __builtin_clz(static_cast<unsigned>(m));
 }
 
-constexpr int kSmallestClass = SizeClassOf(kMinBlockSize);
-constexpr int kPoolCount = SizeClassOf(kMaxBlockSize) - kSmallestClass + 1;
-
 [[noreturn]] __attribute__((format(printf, 1, 2))) void Fatal(const char* format, ...)
 {
     std::fputs("Memory manager: ", stderr);
@@ -131,6 +128,8 @@ private:
 
 #if !ZARN_SYSTEM_ALLOCATOR
 
+constexpr int kSmallestClass = SizeClassOf(kMinBlockSize);
+constexpr int kPoolCount = SizeClassOf(kMaxBlockSize) - kSmallestClass + 1;
 constexpr std::size_t kLargestClassSize = kMaxBlockSize;
 
 // The pool of a request of 0 .. kMaxBlockSize bytes.
