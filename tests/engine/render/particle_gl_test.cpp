@@ -22,11 +22,6 @@
 namespace
 {
 
-cVector3 Cross(const cVector3& a, const cVector3& b)
-{
-    return cVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 class ParticleGlTest : public GlRendererTest
 {
 protected:
@@ -56,7 +51,7 @@ protected:
         const float tilt = 20.0f * 3.14159265f / 180.0f;
         forward = cVector3(0.0f, std::cos(tilt), -std::sin(tilt));
         up = cVector3(0.0f, std::sin(tilt), std::cos(tilt));
-        right = Cross(up, forward);
+        right = up.Cross(forward);
         eye = forward * -200.0f;
         cMatrix4 camera;
         const float rotation[9] = {right.x, right.y, right.z, up.x, up.y, up.z, forward.x, forward.y, forward.z};
