@@ -65,7 +65,6 @@ float Impulse(float speed, float k)
     return std::isfinite(j) ? j : 0.0f;
 }
 
-// Impulse j along x to a, -j along x to b, each only when it responds; an impulse of 0 is none.
 // How many of the neighbours, which are kept in pair order, come before the entity of that rank.
 int CountEarlier(const cBoundedObjectList& neighbours, int rank)
 {
@@ -74,7 +73,7 @@ int CountEarlier(const cBoundedObjectList& neighbours, int rank)
     while (lo < hi)
     {
         const int mid = (lo + hi) / 2;
-        if (static_cast<const cPhysicsEntity*>(neighbours.GetAt(mid))->GetPairRank() < rank)
+        if (neighbours.GetAt(mid)->GetPairRank() < rank)
             lo = mid + 1;
         else
             hi = mid;
@@ -82,6 +81,7 @@ int CountEarlier(const cBoundedObjectList& neighbours, int rank)
     return lo;
 }
 
+// Impulse j along x to a, -j along x to b, each only when it responds; an impulse of 0 is none.
 void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
 {
     if (j == 0.0f)
