@@ -65,6 +65,39 @@ TEST_F(PhysicsWorldTest, HeadOnSpheresStopOrSeparateByTheirRestitution)
     }
 }
 
+TEST_F(PhysicsWorldTest, FrictionTakesTheSmallerOfTheSlideAndCoulombsLimit)
+{
+    // A sphere moving along (1, 0.5) hits one at rest head-on in x: jn = -0.5, and the slide of 0.5
+    // alone would take jt = -0.25.
+    struct cFrictionCase
+    {
+        const char* what;
+        float friction; // of each sphere; the pair uses the product
+        float slideAfter;
+    } cases[] = {
+        {"without friction the slide is kept", 0.0f, 0.5f},
+        {"a product of 0.25 limits the push to 0.25 x 0.5", 0.5f, 0.375f},
+        {"a product of 1 stops the slide between the two", 1.0f, 0.25f},
+    };
+    for (const cFrictionCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cPhysicsWorld world;
+        std::unique_ptr<cpSphere> moving(MakeSphere("A", {-0.99f, 0, 0}, 1, 1));
+        std::unique_ptr<cpSphere> still(MakeSphere("B", {0.99f, 0, 0}, 1, 1));
+        for (cpSphere* s : {moving.get(), still.get()})
+        {
+            s->SetRestitution(0.0f);
+            s->SetFriction(c.friction);
+            world.AddEntity(s);
+        }
+        moving->SetVelocity({1, 0.5f, 0});
+        world.Step();
+        ExpectVector(moving->GetLinearMomentum(), 0.5f, c.slideAfter, 0);
+        ExpectVector(still->GetLinearMomentum(), 0.5f, 0.5f - c.slideAfter, 0);
+    }
+}
+
 TEST_F(PhysicsWorldTest, SeparatingSpheresAreLeftAlone)
 {
     cPhysicsWorld world;
