@@ -233,6 +233,36 @@ TEST_F(PhysicsWorldTest, RemovedRenamedAndDeletedEntitiesLeaveNoPointerBehind)
     world.Step();
 }
 
+TEST_F(PhysicsWorldTest, EntitiesJoiningARunningWorldFindEveryPairOnce)
+{
+    cPhysicsWorld world;
+    std::vector<std::unique_ptr<cpSphere>> spheres;
+    auto add = [&](const char* name, float x) {
+        spheres.emplace_back(MakeSphere(name, {x, 0, 0}, 1, 1));
+        spheres.back()->SetRecordsContacts(true);
+        world.AddEntity(spheres.back().get());
+    };
+    add("B", 0.0f);
+    add("D", 1.5f);
+    world.Step();
+    // Between and before the ones already there, in name order and in space.
+    add("C", 0.75f);
+    add("A", -1.0f);
+    world.Step();
+    std::vector<std::string> names;
+    for (int i = 0; i < world.GetEntityCount(); ++i)
+        names.push_back(static_cast<const char*>(world.GetEntity(i)->GetName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D"}));
+    // A touches B and C; B touches C and D; C touches D.
+    const int expected[] = {2, 3, 3, 2};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(world.GetEntity(i)->GetContacts().GetCount(), expected[i]);
+        EXPECT_EQ(world.GetEntity(i)->GetNeighbours().GetCount(), 3);
+    }
+}
+
 // 300 spheres in a crowded field, made in the given order with spacer allocations between them so
 // that no two runs place them alike in memory.
 std::vector<cpSphere*> MakeCrowd(cPhysicsWorld& world, bool reversed, std::vector<std::unique_ptr<char[]>>& spacers)
