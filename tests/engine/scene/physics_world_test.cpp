@@ -31,6 +31,26 @@ bool IsFinite(const cVector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Two unit spheres of mass 1 overlapping by 0.02 on the x axis, "Left" and "Right", in the world.
+struct cPair
+{
+    std::unique_ptr<cpSphere> left;
+    std::unique_ptr<cpSphere> right;
+};
+
+cPair MakePair(cPhysicsWorld& world, float restitution, float friction)
+{
+    cPair pair{std::unique_ptr<cpSphere>(MakeSphere("Left", {-0.99f, 0, 0}, 1, 1)),
+        std::unique_ptr<cpSphere>(MakeSphere("Right", {0.99f, 0, 0}, 1, 1))};
+    for (cpSphere* s : {pair.left.get(), pair.right.get()})
+    {
+        s->SetRestitution(restitution);
+        s->SetFriction(friction);
+        world.AddEntity(s);
+    }
+    return pair;
+}
+
 TEST_F(PhysicsWorldTest, HeadOnSpheresStopOrSeparateByTheirRestitution)
 {
     struct cHeadOnCase
@@ -46,13 +66,9 @@ TEST_F(PhysicsWorldTest, HeadOnSpheresStopOrSeparateByTheirRestitution)
     {
         SCOPED_TRACE(c.what);
         cPhysicsWorld world;
-        std::unique_ptr<cpSphere> left(MakeSphere("Left", {-0.99f, 0, 0}, 1, 1));
-        std::unique_ptr<cpSphere> right(MakeSphere("Right", {0.99f, 0, 0}, 1, 1));
-        for (cpSphere* s : {left.get(), right.get()})
-        {
-            s->SetRestitution(c.restitution);
-            world.AddEntity(s);
-        }
+        const cPair pair = MakePair(world, c.restitution, 0.0f);
+        cpSphere* left = pair.left.get();
+        cpSphere* right = pair.right.get();
         left->SetVelocity({1, 0, 0});
         right->SetVelocity({-1, 0, 0});
         world.Step();
@@ -83,14 +99,9 @@ TEST_F(PhysicsWorldTest, FrictionTakesTheSmallerOfTheSlideAndCoulombsLimit)
     {
         SCOPED_TRACE(c.what);
         cPhysicsWorld world;
-        std::unique_ptr<cpSphere> moving(MakeSphere("A", {-0.99f, 0, 0}, 1, 1));
-        std::unique_ptr<cpSphere> still(MakeSphere("B", {0.99f, 0, 0}, 1, 1));
-        for (cpSphere* s : {moving.get(), still.get()})
-        {
-            s->SetRestitution(0.0f);
-            s->SetFriction(c.friction);
-            world.AddEntity(s);
-        }
+        const cPair pair = MakePair(world, 0.0f, c.friction);
+        cpSphere* moving = pair.left.get();
+        cpSphere* still = pair.right.get();
         moving->SetVelocity({1, 0.5f, 0});
         world.Step();
         ExpectVector(moving->GetLinearMomentum(), 0.5f, c.slideAfter, 0);
