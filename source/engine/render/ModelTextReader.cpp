@@ -203,6 +203,7 @@ void cModelTextReader::MeshTag(const cString& meshTag)
         vertexCount = n;
         skin->SetVertexCapacity(n);
         skin->SetVertexCount(n, true);
+        skin->ReserveSkinVertices(n);
         if (n > 0)
             std::memset(skin->GetVertexData(), 0, sizeof(cSkinRenderVertex) * static_cast<size_t>(n));
         section = Section::Vertices;
