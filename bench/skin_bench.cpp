@@ -46,7 +46,7 @@ std::string ChainModelText()
     std::string text = "*ROOT B0\r\n*PARENT Scene_Root\r\n";
     for (int b = 1; b < kBones; ++b)
         text += "*BONE B" + std::to_string(b) + "\r\n*NEUTRALPOS 0 1 0\r\n*PARENT B" + std::to_string(b - 1) + "\r\n";
-    text += "*MESH Skin\r\n*PARENT B0\r\n*VERTICES " + std::to_string(kVertices) + "\r\n";
+    text += "*MESH Skin\r\n*PARENT Scene_Root\r\n*VERTICES " + std::to_string(kVertices) + "\r\n";
     char row[96];
     for (int v = 0; v < kVertices; ++v)
     {
