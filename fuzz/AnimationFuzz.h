@@ -8,8 +8,20 @@
 #include "engine/render/AnimatedObject.h"
 #include "engine/render/ResourceManager.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+
+// The engine with a recording renderer (whose resource manager gives the models their textures and
+// materials), the input written as Data/Models/<name>.
+inline cFuzzEngine& PrepareModelInput(const char* name, const std::uint8_t* data, std::size_t size)
+{
+    cFuzzEngine& engine = cFuzzEngine::Get();
+    engine.Renderer();
+    engine.WriteDataFile(std::string("Models/") + name, data, size);
+    return engine;
+}
 
 // Plays animation `index`, blends to the next one, and transforms and deforms for a few frames.
 inline void DriveAnimatedObject(cAnimatedObject& object, int index)

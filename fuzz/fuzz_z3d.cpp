@@ -7,9 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    cFuzzEngine& engine = cFuzzEngine::Get();
-    engine.Renderer();
-    engine.WriteDataFile("Models/fuzz.z3d", data, size);
+    PrepareModelInput("fuzz.z3d", data, size);
     {
         cAnimatedObject object;
         object.LoadModel(1.5f, 0xFF806040u, "fuzz");

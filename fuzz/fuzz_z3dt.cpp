@@ -10,9 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    cFuzzEngine& engine = cFuzzEngine::Get();
-    engine.Renderer();
-    engine.WriteDataFile("Models/fuzz.z3dt", data, size);
+    cFuzzEngine& engine = PrepareModelInput("fuzz.z3dt", data, size);
     {
         cAnimatedObject text;
         text.LoadModel(1.0f, 0xFFFFFFFFu, "fuzz");
