@@ -78,6 +78,27 @@ TEST_F(InterfaceInputTest, PressAndReleaseWithinOneFrameGiveDownUpAndClickInTheN
     EXPECT_EQ((Events{"A down 2", "A up 2", "A click 2"}), recorder.Take());
 }
 
+TEST_F(InterfaceInputTest, TheReleaseSentWhenThePointerLeavesTheWindowClicksNothing)
+{
+    HoverQuietly(150, 150);
+    input.Click();
+    recorder.Take();
+    input.Send(MouseMessage(platform::MessageKind::MouseLeave));
+    input.Frame(1.0f);
+    EXPECT_TRUE(recorder.Take().empty()) << "no button was held";
+
+    // A right button held as the pointer leaves is released; the other buttons stay held.
+    input.Press(0);
+    input.Frame(1.0f);
+    input.Press(2);
+    input.Send(MouseMessage(platform::MessageKind::MouseLeave));
+    input.Frame();
+    EXPECT_EQ((Events{"A down 0", "A down 2", "A up 2", "A click 2"}), recorder.Take());
+    input.Release(0);
+    input.Frame();
+    EXPECT_EQ((Events{"A up 0", "A click 0"}), recorder.Take());
+}
+
 TEST_F(InterfaceInputTest, WheelGoesToTheHoveredItem)
 {
     HoverQuietly(150, 150);
