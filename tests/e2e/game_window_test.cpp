@@ -8,6 +8,7 @@
 // game has not drawn shows) with only the GameWindowUnderX tests; outside that run they are skipped.
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/XServerRun.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +31,8 @@ TEST(GameWindowTest, UnderAnXServer)
 {
     if (std::getenv(UnderX) != nullptr)
         GTEST_SKIP() << "already under the X server";
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string output = std::filesystem::temp_directory_path() / ("zarn-xvfb-" + std::to_string(::getpid()));
-    ::setenv(UnderX, "1", 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const pid_t run = SpawnInFolder({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -wr", self,
-                                "--gtest_filter=GameWindowUnderX.*"},
-        "/", output);
-    ::unsetenv(UnderX);
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_GT(run, 0);
-    const int status = WaitForExit(run, 240);
-    const std::string text = ReadFile(output);
-    std::filesystem::remove(output);
-    EXPECT_EQ(0, status) << text;
+    std::string text;
+    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24 -wr", "GameWindowUnderX.*", &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
 }
 

@@ -6,6 +6,10 @@
 // the three faders, the mouse pointer, the fonts and the keyboard device, reads the keyboard once a
 // frame, and routes the window's input to the items (cInterfaceInput).
 //
+// Its commands feed the mouse as the window does ("mousemove", "mousemax", "mousedown", "mouseup",
+// "mousewheel"), and "addpanel name x y width height line" adds a top-level panel that runs the line
+// when it is clicked (cScriptPanel).
+//
 // The application makes the one interface layer after the renderer, calls Init and sets the mouse
 // range to the screen size, and deletes it at shut-down and on "reset". Main thread only.
 #pragma once
@@ -36,7 +40,8 @@ public:
         CommandMouseMax = 1,
         CommandMouseDown = 2,
         CommandMouseUp = 3,
-        CommandMouseWheel = 4
+        CommandMouseWheel = 4,
+        CommandAddPanel = 5
     };
 
     // Named "Interface", type "INTERFACE", key 5000, drawn as an item tree and stepping its items;
@@ -92,6 +97,9 @@ protected:
 
 private:
     cFader* MakeFader(const char* faderName, int key);
+    // "addpanel": the panel named by argument 0 at the rectangle of arguments 1 to 4, running the
+    // line of argument 5 when clicked.
+    void AddScriptPanel(const cCommand* command);
     void RegisterCommands();
 
     bool initialized = false;

@@ -195,8 +195,24 @@ void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
     else
         skeletonMatrix = localMatrix;
-    cBody::UpdateTransform(parent, queue);
+    if (!dying && !disabled)
+    {
+        worldMatrix.MultiplyAffine(localMatrix, parent);
+        TransformChildrenAndModels(queue);
+    }
     TakeBindPose();
+}
+
+void cBone::TransformChildrenAndModels(bool queue)
+{
+    // Children go in key order, in which the loaders put the bones without a mesh first: every bone
+    // has its pose of this frame before a mesh that it bends is deformed.
+    for (int i = 0; i < children.GetCount(); ++i)
+        static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)))->UpdateTransform(worldMatrix, queue);
+    if (!active)
+        return;
+    for (cModel* model : models)
+        model->SetTransform(worldMatrix.m, queue);
 }
 
 void cBone::TakeBindPose()

@@ -31,7 +31,8 @@ public:
 
     // 0 without points; the end values outside the keys; linear between neighbouring points.
     float Evaluate(float key) const;
-    // Replaces the value of a point with that key, or inserts a new point in key order.
+    // Replaces the value of a point with that key, or inserts a new point in key order; a key that
+    // is not a number is ignored.
     void AddValue(float key, float value);
     void Clear();
     // See FindCurveKey.

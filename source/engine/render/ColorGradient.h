@@ -33,7 +33,8 @@ public:
 
     // 00000000 without points; the end colours outside the keys; channels blended between points.
     std::uint32_t Evaluate(float key) const;
-    // Replaces the colour of a point with that key, or inserts a new point in key order.
+    // Replaces the colour of a point with that key, or inserts a new point in key order; a key that
+    // is not a number is ignored.
     void AddColor(float key, std::uint32_t color);
     void Clear();
     // See FindCurveKey.

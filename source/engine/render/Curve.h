@@ -5,6 +5,8 @@
 
 #include "base/Array.h"
 
+#include <cmath>
+
 // -1 without points; the index of the point whose key equals key; otherwise the index of the first
 // point with a greater key (the point count when key lies above them all).
 template <typename Point>
@@ -27,10 +29,13 @@ int FindCurveKey(const cArray<Point>& points, float key)
     return lo;
 }
 
-// Replaces the point of the same key, or inserts the new one where its key keeps the order.
+// Replaces the point of the same key, or inserts the new one where its key keeps the order. A key
+// that is not a number has no place in that order and is ignored.
 template <typename Point>
 void SetCurvePoint(cArray<Point>& points, const Point& point)
 {
+    if (std::isnan(point.key))
+        return;
     const int i = FindCurveKey(points, point.key);
     if (i >= 0 && i < points.GetCount() && points[i].key == point.key)
         points[i] = point;

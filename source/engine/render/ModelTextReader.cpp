@@ -195,6 +195,7 @@ void cModelTextReader::MeshTag(const cString& meshTag)
             object.Log("Cannot load mesh '" + node->GetName() + "' of model '" + modelName + "'. It has more than " +
                            cString(MaxVertices, 0) + " vertices.",
                        3);
+            Ignore();
             verticesDeclared = true;
             return;
         }
@@ -492,6 +493,7 @@ void cModelTextReader::LinkParent()
     if (parentBody == node || node->IsAncestorOf(parentBody))
     {
         object.Log("Cannot attach '" + node->GetName() + "' to '" + parentName + "'.", 3);
+        Ignore();
         return;
     }
     if (node->GetParent() != nullptr)

@@ -3,6 +3,7 @@
 
 #include "engine/render/FlatVertex.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -39,7 +40,8 @@ void cRadialPoly::SetSides(int n)
 
 void cRadialPoly::ResetProfile()
 {
-    profile.SetSize(sides);
+    // A side count past what 16-bit indices reach never builds; its profile need not exist either.
+    profile.SetSize(std::min(sides, MaxFlatVertices));
     for (cVector3& point : profile)
         point = cVector3();
 }
@@ -53,7 +55,8 @@ void cRadialPoly::SetProfilePoint(int i, float x, float y, float z)
         useProfile = true;
         ResetProfile();
     }
-    profile[i] = cVector3(x, y, z);
+    if (i < profile.GetCount())
+        profile[i] = cVector3(x, y, z);
 }
 
 cVector3 cRadialPoly::RingVertex(int j, float radius, float angle) const

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -61,7 +62,8 @@ TEST_F(CurveTest, AddingAKeyReplacesItsPointOrInsertsItInKeyOrder)
     curve.AddValue(1.0f, 10.0f);
     curve.AddValue(0.0f, 0.0f);
     curve.AddValue(0.5f, 5.0f);
-    EXPECT_EQ(std::vector<float>({0.0f, 0.5f, 1.0f}), KeysOf(curve));
+    curve.AddValue(std::numeric_limits<float>::quiet_NaN(), 7.0f);
+    EXPECT_EQ(std::vector<float>({0.0f, 0.5f, 1.0f}), KeysOf(curve)) << "a key that is not a number is ignored";
     const struct
     {
         float key;

@@ -100,6 +100,13 @@ TEST(RadialPolyTest, NoSidesBuildNothingAndProfilePointsOutsideTheSidesAreIgnore
     poly.SetSides(255);
     poly.Rebuild();
     EXPECT_EQ(257 * 255, poly.GetVertexCount()) << "the centre and 256 rings just fit";
+
+    // A custom profile with a side count far past that is neither made nor built.
+    poly.SetProfilePoint(0, 1.0f, 0.0f, 0.0f);
+    poly.SetSides(0x7FFFFFFF);
+    poly.SetProfilePoint(70000, 1.0f, 0.0f, 0.0f);
+    poly.Rebuild();
+    EXPECT_EQ(0, poly.GetVertexCount());
 }
 
 TEST(GridTest, LinesRunBothWaysWithTheCentreAndEveryFewLinesHighlighted)

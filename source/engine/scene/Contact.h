@@ -1,0 +1,21 @@
+// The record of one contact between two physics entities: filled by a contact test, kept by value in
+// the entities' and the physics world's contact lists.
+#pragma once
+
+#include "base/Vector3.h"
+
+class cPhysicsEntity;
+
+class cContact
+{
+public:
+    // The party that is not e: b when e is a, else a.
+    cPhysicsEntity* GetOther(const cPhysicsEntity* e) const { return a == e ? b : a; }
+
+    bool hit = false;
+    cPhysicsEntity* a = nullptr; // the entity whose test produced the record
+    cPhysicsEntity* b = nullptr; // the other entity
+    cVector3 point;              // contact point in world space
+    cVector3 normal;             // unit normal from a toward b (zero for coincident centres)
+    float depth = 0.0f;          // penetration depth (0 for a line through a plane)
+};
