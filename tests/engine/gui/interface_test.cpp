@@ -137,7 +137,7 @@ TEST_F(InterfaceTest, AddPanelPutsUpAPanelThatRunsItsLineWhenClicked)
     cModule* probe = layer->FindChild("Probe");
     ASSERT_NE(nullptr, probe);
     EXPECT_EQ(std::string("SCRIPTPANEL"), static_cast<const char*>(probe->GetType()));
-    EXPECT_EQ((std::vector<std::string>{"BottomFader", "Probe", "MiddleFader", "TopFader"}), ItemNames());
+    EXPECT_EQ((std::vector<std::string>{"BottomFader", "Probe", "MiddleFader", "MousePointer", "TopFader"}), ItemNames());
 
     const auto clicks = [this] {
         int count = 0;
