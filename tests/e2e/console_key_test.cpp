@@ -4,80 +4,32 @@
 //
 // ConsoleKeyTest runs this same program again under xvfb-run with only the ConsoleKeyUnderX test;
 // outside that run it is skipped.
-#include "support/ChildProcess.h"
-#include "support/FileContents.h"
 #include "support/XServerRun.h"
+#include "support/XdotoolGameTest.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace
 {
 
 const char* const UnderX = "ZARN_CONSOLE_TEST_UNDER_XVFB";
-const char* const Xdotool = "/usr/bin/xdotool";
 
 TEST(ConsoleKeyTest, UnderAnXServer)
 {
     if (std::getenv(UnderX) != nullptr)
         GTEST_SKIP() << "already under the X server";
-    if (::access(Xdotool, X_OK) != 0)
+    if (::access(XdotoolPath, X_OK) != 0)
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
     std::string text;
     EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24", "ConsoleKeyUnderX.*", &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
 }
 
-class ConsoleKeyUnderX : public testing::Test
+class ConsoleKeyUnderX : public cXdotoolGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv(UnderX) == nullptr)
-            GTEST_SKIP() << "runs only under the X server ConsoleKeyTest starts";
-        char pattern[] = "/tmp/zarn-console-test-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        folder = pattern;
-        std::filesystem::copy(ZARN_RUN_DATA, folder + "/Data", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(folder + "/user");
-        ::setenv("ZARN_USER_DATA_PATH", (folder + "/user").c_str(), 1);
-        ::setenv("ZARN_EDITOR_SOCKET", (folder + "/editor.sock").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-    }
-
-    bool RunXdotool(const std::vector<std::string>& arguments, std::string* written = nullptr)
-    {
-        std::vector<std::string> command = {Xdotool};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        const std::string result = folder + "/xdotool.out";
-        const pid_t child = SpawnInFolder(command, folder, result);
-        const bool succeeded = child > 0 && WaitForExit(child, 10) == 0;
-        if (written != nullptr)
-            *written = succeeded ? ReadFile(result) : "";
-        return succeeded;
-    }
-
-    std::string FindGameWindow()
-    {
-        std::string written;
-        RunXdotool({"search", "--onlyvisible", "--name", "^Moltara$"}, &written);
-        std::istringstream found(written);
-        std::string window;
-        found >> window;
-        return window;
-    }
+    ConsoleKeyUnderX() : cXdotoolGameTest(UnderX) {}
 
     // The game reads the keyboard once a frame: a key is held for a few frames so that a frame sees
     // it down.
@@ -113,9 +65,6 @@ protected:
         return false;
     }
 
-    std::string folder;
-    const std::string game = std::string(ZARN_TOOLS_DIR) + "/../moltara";
-    const std::string peer = std::string(ZARN_TOOLS_DIR) + "/editor_peer";
 };
 
 TEST_F(ConsoleKeyUnderX, TheKeyLeftOfOneOpensTheConsoleAndATypedLineRuns)

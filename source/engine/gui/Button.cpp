@@ -107,12 +107,7 @@ void cButton::Uncheck()
 
 cButtonState cButton::State() const
 {
-    cButtonState state;
-    state.enabled = enabled;
-    state.hovered = hovered;
-    state.pressed = pressed;
-    state.checked = checked;
-    return state;
+    return {enabled, hovered, pressed, checked};
 }
 
 void cButton::Refresh()
