@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,22 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& part)
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
+
+// A job that, like a world load, asks for the load screen and waits on the job thread until the
+// frames have reached it.
+class cLoadLikeWorker : public cWorker
+{
+public:
+    void DoJob(cJob* /*job*/) override
+    {
+        cGame* game = cGame::GetGame();
+        game->SetFadeState(cGame::fs_loading);
+        while (game->GetFadeState() != cGame::fs_loading && !game->GetJobHandler()->IsStopping())
+            platform::Sleep(10);
+        done = true;
+    }
+    std::atomic<bool> done{false};
+};
 
 class GameTest : public testing::Test
 {
@@ -232,4 +249,14 @@ TEST_F(GameTest, ARequestDuringTheQuitFadeEndsTheGameInsteadOfBeingKept)
     Game().SetFadeState(cGame::fs_game);
     EXPECT_TRUE(Game().quitRequested);
     EXPECT_EQ(cGame::fs_quit, Game().GetRequestedFadeState());
+}
+
+TEST_F(GameTest, FinishJobsRunsFramesUntilAJobThatWaitsForThemHasEnded)
+{
+    StartGame();
+    cLoadLikeWorker worker;
+    Game().GetJobHandler()->AddJob(&worker, 0, "Load default");
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_TRUE(worker.done);
+    EXPECT_EQ(cGame::fs_loading, Game().GetFadeState());
 }
