@@ -221,7 +221,9 @@ BENCHMARK(BM_RecordingStraightFrame)->Unit(benchmark::kMicrosecond)->UseRealTime
 BENCHMARK(BM_GlRendererFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_GlStraightFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Keeps each benchmark's wall time per iteration in seconds.
+// Keeps each benchmark's wall and CPU time per iteration in seconds. On GL the rasteriser runs on
+// threads of its own, so the main thread's CPU time is the fairer measure of what the renderer adds
+// while a loaded machine makes the wall time noisy; both are printed.
 class FrameReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -230,11 +232,14 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
         }
     }
     std::map<std::string, double> seconds;
+    std::map<std::string, double> cpuSeconds;
 };
 
 } // namespace
@@ -254,8 +259,10 @@ int main(int argc, char** argv)
         const auto straight = reporter.seconds.find(pair[2]);
         if (renderer == reporter.seconds.end() || straight == reporter.seconds.end() || straight->second <= 0.0)
             continue;
-        std::printf("%s: renderer %.0f frames/s, straight %.0f frames/s, ratio %.3f (goal < 1.2)\n", pair[0],
-                    1.0 / renderer->second, 1.0 / straight->second, renderer->second / straight->second);
+        const double cpuRatio = reporter.cpuSeconds[pair[1]] / reporter.cpuSeconds[pair[2]];
+        std::printf("%s: renderer %.0f frames/s, straight %.0f frames/s, ratio %.3f, CPU time ratio %.3f (goal < 1.2)\n",
+                    pair[0], 1.0 / renderer->second, 1.0 / straight->second, renderer->second / straight->second,
+                    cpuRatio);
     }
     return 0;
 }

@@ -201,7 +201,8 @@ std::string ModelText(const std::vector<Bone>& bones, const std::string& meshNam
     out.Line("*MESH " + meshName);
     out.Line("*NEUTRALPOS 0 0 0");
     out.Line("*NEUTRALROT 0 0 0");
-    out.Line("*PARENT " + bones.front().name);
+    // The deformed vertices are relative to the animated object, so the mesh hangs right under it.
+    out.Line("*PARENT Scene_Root");
     out.Line("*VERTICES " + std::to_string(mesh.vertices.size()));
     for (const Vertex& v : mesh.vertices)
         out.Line(Row({v.position.x, v.position.y, v.position.z}));
@@ -295,7 +296,7 @@ struct Mite
     {
         bones = {{"Root", "Scene_Root", {0, 0, 0}},
                  {"Thorax", "Root", {0, 0, 0.5}},
-                 {"Head", "Thorax", {0, 0.45, 0.05}},
+                 {"Head", "Thorax", {0, 0.35, 0.05}},
                  {"Abdomen", "Thorax", {0, -0.4, 0}}};
         const double legY[3] = {0.22, 0, -0.22};
         for (int side : {1, -1})
@@ -304,7 +305,7 @@ struct Mite
                                  {0.22 * side, legY[pair], -0.05}});
         mesh = Mesh(int(bones.size()));
         mesh.AddEllipsoid({0, 0, 0.5}, {0.3, 0.32, 0.24}, {150, 90, 30, 255}, 1, 6, 10);
-        mesh.AddEllipsoid({0, 0.75, 0.55}, {0.2, 0.24, 0.18}, {200, 40, 20, 255}, 2, 6, 10);
+        mesh.AddEllipsoid({0, 0.5, 0.55}, {0.2, 0.24, 0.18}, {200, 40, 20, 255}, 2, 6, 10);
         mesh.AddEllipsoid({0, -0.95, 0.5}, {0.36, 0.6, 0.3}, {170, 110, 30, 255}, 3, 8, 12);
         for (size_t b = 4; b < bones.size(); ++b)
         {

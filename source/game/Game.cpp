@@ -1,15 +1,61 @@
+// The game application's construction, commands, start-up and shut-down.
 #include "game/Game.h"
 
 #include "engine/core/Command.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Interpreter.h"
+#include "engine/gui/Fader.h"
+#include "engine/gui/Interface.h"
+#include "game/editor/Editor.h"
+#include "game/level/Level.h"
+#include "game/players/BugInfo.h"
+#include "game/players/Profile.h"
+#include "game/screens/LoadScreen.h"
+#include "game/screens/MenuInterface.h"
+#include "game/world/GameWorld.h"
 #include "platform/files/FileIo.h"
+#include "platform/os/Thread.h"
+
+namespace
+{
+
+cGame* g_game = nullptr;
+
+// The file names that the pattern finds, less their extension ".zsc", in the order listed.
+template <class Visit>
+void ForEachScript(const cString& pattern, Visit visit)
+{
+    const platform::FolderListing listing = platform::ListFolder(pattern);
+    for (const platform::FolderEntry& entry : listing.entries)
+    {
+        if (entry.isFolder || entry.name.size() <= 4)
+            continue;
+        visit(cString(entry.name.c_str(), static_cast<int>(entry.name.size()) - 4));
+    }
+}
+
+} // namespace
 
 cGame::cGame()
 {
     SetName("Game");
     type = "GAME";
     applicationName = "Moltara";
+    g_game = this;
+}
+
+cGame::~cGame()
+{
+    levelList.Clear();
+    profileList.Clear();
+    bugInfos.Clear();
+    if (g_game == this)
+        g_game = nullptr;
+}
+
+cGame* cGame::GetGame()
+{
+    return g_game;
 }
 
 void cGame::RegisterCommands()
@@ -28,16 +74,16 @@ void cGame::OnCommand(cCommand* command)
     switch (command->GetId())
     {
     case CommandLoadWorld:
-        Log("Cannot load world '" + command->GetArg(0)->GetText() + "'. No game world in this build.", 2);
+        Log("Cannot load world '" + command->GetArg(0)->GetText() + "'. No world loading in this build.", 2);
         break;
     case CommandLoadWorldSave:
-        Log("Cannot load saved world '" + command->GetArg(0)->GetText() + "'. No game world in this build.", 2);
+        Log("Cannot load saved world '" + command->GetArg(0)->GetText() + "'. No world loading in this build.", 2);
         break;
     case CommandSaveWorld:
-        Log("Cannot save world '" + command->GetArg(0)->GetText() + "'. No game world in this build.", 2);
+        Log("Cannot save world '" + command->GetArg(0)->GetText() + "'. No world saving in this build.", 2);
         break;
     case CommandLoadLevel:
-        Log("Cannot load level '" + command->GetArg(0)->GetText() + "'. No levels in this build.", 2);
+        Log("Cannot load level '" + command->GetArg(0)->GetText() + "'. No level loading in this build.", 2);
         break;
     case CommandLastProfile:
     {
@@ -45,7 +91,7 @@ void cGame::OnCommand(cCommand* command)
         const cString stem = command->GetArg(0)->GetText();
         const cString path = GetUserDataPath() + "/TovinGames/Moltara/" + stem + ".zsc";
         if (platform::GetFileInfo(path).Exists())
-            Log("Cannot set profile '" + stem + "'. No profiles in this build.", 2);
+            Log("Cannot set profile '" + stem + "'. No profile choice in this build.", 2);
         break;
     }
     case CommandHighScore:
@@ -53,7 +99,8 @@ void cGame::OnCommand(cCommand* command)
             2);
         break;
     case CommandQuit:
-        RequestFadeState(fs_quit);
+        // The console's "quit" fades out like a close request, but saves nothing.
+        SetFadeState(fs_quit);
         break;
     default:
         cZarn::OnCommand(command);
@@ -63,38 +110,126 @@ void cGame::OnCommand(cCommand* command)
 
 void cGame::InitApplication()
 {
+    loadScreen = ZNEW cLoadScreen();
+    if (cFader* top = interface->GetTopFader())
+    {
+        top->SetColor(0xFF000000u);
+        top->FadeOut(StartUpFadeSeconds);
+    }
+
+    world = ZNEW cGameWorld();
+    AttachChild(world);
+
+    menu = ZNEW cMenuInterface();
+    menu->SetActive(true);
+    interface->AttachChild(menu);
+    interface->AddItem(menu);
+    if (IsEditorPresent())
+    {
+        menu->SetMode(cMenuInterface::mm_hidden);
+        menu->SetActive(false);
+    }
+
+    editor = ZNEW cEditor();
+    editor->SetWorld(world);
+    editor->ApplyMode();
+    AttachChild(editor);
+    interface->SortItems();
+
+    LoadBugInfos();
+    LoadLevels();
+    LoadProfiles();
+
+    platform::Sleep(StartUpPauseMs);
     interpreter->RunFile(IsEditorPresent() ? "scripts/initeditor" : "scripts/init", nullptr);
 }
 
-void cGame::UpdateApplication(float /*dt*/)
+void cGame::LoadBugInfos()
 {
-    UpdateFade();
+    ForEachScript("Data\\Scripts\\BugInfos\\*.zsc", [this](const cString& stem) {
+        ceBugInfo* card = ZNEW ceBugInfo();
+        card->Load(stem);
+        card->SetName(stem);
+        bugInfos.Add(card);
+    });
 }
 
-void cGame::Quit()
+void cGame::LoadLevels()
 {
-    RequestFadeState(fs_quit);
+    ForEachScript("Data\\Scripts\\Levels\\*.zsc", [this](const cString& stem) {
+        cLevel* found = ZNEW cLevel();
+        found->Load(stem, false);
+        found->SetName(stem);
+        levelList.Add(found);
+        menu->AddMapButton(found->GetName(), found->GetStringProperty("Type"), found->GetProperty("MapX"),
+                           found->GetProperty("MapY"));
+    });
 }
 
-void cGame::RequestFadeState(int state)
+void cGame::LoadProfiles()
 {
-    if (requestedFadeState == fs_quit)
+    ForEachScript(GetUserDataPath() + "\\TovinGames\\Moltara\\profile?.zsc", [this](const cString& stem) {
+        cProfile* profile = ZNEW cProfile();
+        profile->Load(stem);
+        profile->SetName(stem);
+        profileList.Add(profile);
+        menu->AddProfileButton(profile);
+    });
+    if (profileList.GetCount() < MaxProfiles)
+        menu->AddProfileButton(nullptr);
+}
+
+void cGame::ShutdownApplication()
+{
+    delete level;
+    level = nullptr;
+    for (cProfile*& profile : profiles)
     {
-        quitRequested = true;
-        return;
+        delete profile;
+        profile = nullptr;
     }
-    requestedFadeState = state;
+    bugInfos.DeleteAll();
+    levelList.DeleteAll();
+    profileList.DeleteAll();
+
+    if (menu != nullptr)
+    {
+        if (interface != nullptr)
+        {
+            interface->RemoveChild(menu);
+            interface->RemoveItem(menu);
+        }
+        delete menu;
+        menu = nullptr;
+    }
+    if (editor != nullptr)
+    {
+        RemoveChild(editor);
+        delete editor;
+        editor = nullptr;
+    }
+    if (world != nullptr)
+    {
+        world->Destroy();
+        RemoveChild(world);
+        delete world;
+        world = nullptr;
+    }
+    delete loadScreen;
+    loadScreen = nullptr;
 }
 
-void cGame::UpdateFade()
+cProfile* cGame::GetProfile(int slot) const
 {
-    if (fadeState == requestedFadeState)
-        return;
-    // Quitting darkens the interface layer's top fader and ends the game once it is dark. Without an
-    // interface layer there is nothing to darken: the state is reached at once.
-    if (requestedFadeState == fs_quit)
-    {
-        fadeState = fs_quit;
-        quitRequested = true;
-    }
+    return slot == 0 || slot == 1 ? profiles[slot] : nullptr;
+}
+
+ceBugInfo* cGame::FindBugInfo(const cString& kind) const
+{
+    return static_cast<ceBugInfo*>(bugInfos.Find(kind));
+}
+
+bool cGame::IsMenuLevel() const
+{
+    return level != nullptr && fadeState != fs_loading && level->GetStringProperty("Type") == "menu";
 }

@@ -1,23 +1,37 @@
 // The game's application object: the one cZarn of the program "moltara", the module "Game" of type
-// "GAME" at the root of the module tree. It carries the game's six script commands and the
-// operations the engine calls at start-up, every frame, on a close request, at every reset and at
-// shut-down.
+// "GAME" at the root of the module tree. It owns the game's long-lived objects (the world, the menu
+// layer, the load screen, the editor module, the current level and profiles, and the lists of levels,
+// profiles and bug kind cards found at start-up), gives the rest of the game access to them, and
+// carries the game's script commands.
 //
-// For now the game is a shell around the engine: no world, level, profile, high-score table, menu,
-// load screen or editor module exists yet. Its start-up runs the start-up script ("scripts/init",
-// or "scripts/initeditor" inside the external editor); the commands that need the missing parts
-// say so in the log; and a quit request ends the game through the quitting screen state, which
-// without an interface layer to fade is reached at the next frame.
+// The engine calls it at five points: RegisterCommands once, InitApplication at the end of start-up
+// and after every "reset", UpdateApplication every frame, Quit on a close request, and
+// ShutdownApplication at shut-down and at the start of every "reset". Its frame and screen fades are
+// in GameFrame.cpp.
+//
+// Screen states: code anywhere (a world load on the job thread, a close request, "quit", the menu's
+// quit button) only requests a state; the frame moves the reached state toward it through a fade of
+// the interface layer, switching while the screen is dark. The job thread reads and writes the fade
+// members while the main thread runs frames, so they are atomic.
 #pragma once
 
+#include "base/SearchList.h"
 #include "engine/core/Zarn.h"
 
 #include <atomic>
 
+class ceBugInfo;
+class cEditor;
+class cGameWorld;
+class cLevel;
+class cLoadScreen;
+class cMenuInterface;
+class cProfile;
+
 class cGame : public cZarn
 {
 public:
-    // The screen states; a change passes through a fade of the interface layer.
+    // The screen states; 2 is never used.
     enum eFadeState
     {
         fs_none = 0,    // nothing shown yet
@@ -37,27 +51,89 @@ public:
         CommandHighScore = 5
     };
 
-    // Module "Game", type "GAME", application name "Moltara".
+    static constexpr int MaxProfiles = 8;
+    // The pause of the start-up before its script runs.
+    static constexpr int StartUpPauseMs = 500;
+    // Fade lengths in seconds.
+    static constexpr float LoadFadeSeconds = 0.7f;
+    static constexpr float FrozenFadeSeconds = 0.01f;
+    static constexpr float QuitFadeSeconds = 1.0f;
+    static constexpr float StartUpFadeSeconds = 2.0f;
+
+    // Module "Game", type "GAME", application name "Moltara"; the lists empty, nothing made yet.
     cGame();
+    // The lists are emptied without deleting (the shut-down deleted their elements).
+    ~cGame() override;
+
+    // The game, or null when the application is not a game.
+    static cGame* GetGame();
 
     void OnCommand(cCommand* command) override;
-    // Runs "scripts/initeditor" when the external editor is present, else "scripts/init".
+    // Makes the load screen, world, menu layer and editor module, the bug kind cards, levels and
+    // profiles found in the data and the user folder, pauses, then runs "scripts/init" (or
+    // "scripts/initeditor" inside the external editor).
     void InitApplication() override;
-    // Moves the screen state toward the requested one.
+    // Deletes everything InitApplication made, in the reverse order of need.
+    void ShutdownApplication() override;
+    // The fades; then, only while the game screen is shown, the editor view, the level, the world.
     void UpdateApplication(float dt) override;
-    // A close request: the first starts quitting, one while quitting ends the game at once.
+    // A close request: the menu saves, then quitting starts (or, when it runs already, ends now).
     void Quit() override;
     // The engine's commands, then the game's six.
     void RegisterCommands() override;
 
+    // Requests a screen state; while quitting is requested, any request ends the game at once.
+    void SetFadeState(int state);
     // The screen state reached.
     int GetFadeState() const { return fadeState; }
+    int GetRequestedFadeState() const { return requestedFadeState; }
+    // Set for the length of UpdateApplication; a world load waits until it is clear.
+    bool IsUpdating() const { return updating; }
+
+    cGameWorld* GetWorld() const { return world; }
+    cMenuInterface* GetMenu() const { return menu; }
+    cLoadScreen* GetLoadScreen() const { return loadScreen; }
+    cEditor* GetEditor() const { return editor; }
+    // The current level; null before the first level.
+    cLevel* GetLevel() const { return level; }
+    // The current profile of slot 0 or 1, or null.
+    cProfile* GetProfile(int slot) const;
+    bool IsTwoPlayer() const { return twoPlayer; }
+    void SetTwoPlayer(bool on) { twoPlayer = on; }
+    // The game-wide card of exactly that kind, or null.
+    ceBugInfo* FindBugInfo(const cString& kind) const;
+    // Whether the level behind the main menu runs: a current level of Type "menu", not loading.
+    bool IsMenuLevel() const;
+
+    // The lists found at start-up, in name order.
+    const cSearchList& GetLevelList() const { return levelList; }
+    const cSearchList& GetProfileList() const { return profileList; }
+    const cSearchList& GetBugInfos() const { return bugInfos; }
 
 private:
-    // Asks for a screen state; while quitting, any request ends the game at once.
-    void RequestFadeState(int state);
+    // The start-up's searches of the data and the user folder.
+    void LoadBugInfos();
+    void LoadLevels();
+    void LoadProfiles();
+    // One step of the fade machine.
     void UpdateFade();
+    // The halves of a fade on the "MiddleFader" (game and loading) and the "TopFader" (quitting).
+    void UpdateLoadFade();
+    void UpdateQuitFade();
+    float LoadFadeLength() const;
 
+    cSearchList levelList;   // cLevel, owned
+    cSearchList profileList; // cProfile, owned
+    cSearchList bugInfos;    // ceBugInfo, owned
+    cGameWorld* world = nullptr;
+    cMenuInterface* menu = nullptr;
+    cLoadScreen* loadScreen = nullptr;
+    cEditor* editor = nullptr;
+    cLevel* level = nullptr;
+    cProfile* profiles[2] = {nullptr, nullptr};
     std::atomic<int> fadeState{fs_none};
     std::atomic<int> requestedFadeState{fs_none};
+    std::atomic<bool> fadeStarted{false};
+    std::atomic<bool> updating{false};
+    bool twoPlayer = false;
 };

@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,7 +35,7 @@ TEST(GameWindowTest, UnderAnXServer)
         GTEST_SKIP() << "already under the X server";
     std::string text;
     EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24 -wr", "GameWindowUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 4 tests.")) << text;
 }
 
 // The few calls of the X library the tests use.
@@ -163,6 +165,43 @@ protected:
         return black;
     }
 
+    // Starts the editor test peer naming `panel` and the game inside it, calls `during` while both
+    // run, then has the peer send "quit". Expects both to end well; gives the game's log.
+    std::string RunInsideEditor(std::uint64_t panel, const std::function<void(pid_t game, const std::string& log)>& during)
+    {
+        int peerInput[2];
+        EXPECT_EQ(0, ::pipe(peerInput));
+        const std::string socket = folder + "/editor.sock";
+        const pid_t editor = SpawnInFolder({peer, "--socket", socket, "--panel", std::to_string(panel), "--record",
+                                       folder + "/blocks.txt", "--timeout", "60", "--await", "start", "--stdin"},
+            folder, folder + "/peer.log", "", peerInput);
+        ::close(peerInput[0]);
+        EXPECT_GT(editor, 0);
+        EXPECT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
+
+        const std::string log = folder + "/game.log";
+        const pid_t child = SpawnInFolder({game}, folder, log);
+        EXPECT_GT(child, 0);
+        during(child, log);
+
+        const std::string quit = "quit\n";
+        EXPECT_EQ(static_cast<ssize_t>(quit.size()), ::write(peerInput[1], quit.data(), quit.size()));
+        EXPECT_EQ(0, WaitForExit(child, 30)) << ReadFile(log);
+        ::close(peerInput[1]);
+        EXPECT_EQ(0, WaitForExit(editor, 30)) << ReadFile(folder + "/peer.log");
+        return ReadFile(log);
+    }
+
+    Window MakePanel()
+    {
+        const int screen = 0;
+        const Window panel = x.CreateSimpleWindow(display, x.Root(display), 600, 400, 320, 240, 0,
+            x.Black(display, screen), x.White(display, screen));
+        x.MapWindow(display, panel);
+        x.Sync(display, False);
+        return panel;
+    }
+
     cX11 x;
     Display* display = nullptr;
     std::string folder;
@@ -204,37 +243,44 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughThe
 
 TEST_F(GameWindowUnderX, InsideTheEditorTheFramesGoToItsPanel)
 {
-    const int screen = 0;
-    const Window panel = x.CreateSimpleWindow(display, x.Root(display), 600, 400, 320, 240, 0,
-        x.Black(display, screen), x.White(display, screen));
-    x.MapWindow(display, panel);
-    x.Sync(display, False);
+    const Window panel = MakePanel();
     ASSERT_FALSE(AllBlack(panel)) << "the panel starts white";
-
-    int peerInput[2];
-    ASSERT_EQ(0, ::pipe(peerInput));
-    const std::string socket = folder + "/editor.sock";
-    const pid_t editor = SpawnInFolder({peer, "--socket", socket, "--panel", std::to_string(panel), "--record",
-                                   folder + "/blocks.txt", "--timeout", "60", "--await", "start", "--stdin"},
-        folder, folder + "/peer.log", "", peerInput);
-    ::close(peerInput[0]);
-    ASSERT_GT(editor, 0);
-    ASSERT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
-
-    const std::string log = folder + "/game.log";
-    const pid_t child = SpawnInFolder({game}, folder, log);
-    ASSERT_GT(child, 0);
-    EXPECT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
-    EXPECT_NE(0u, FindGameWindow()) << "the game's own window stands beside the panel";
-
-    const std::string quit = "quit\n";
-    EXPECT_EQ(static_cast<ssize_t>(quit.size()), ::write(peerInput[1], quit.data(), quit.size()));
-    EXPECT_EQ(0, WaitForExit(child, 30)) << ReadFile(log);
-    ::close(peerInput[1]);
-    EXPECT_EQ(0, WaitForExit(editor, 30)) << ReadFile(folder + "/peer.log");
-    const std::string text = ReadFile(log);
+    const std::string text = RunInsideEditor(panel, [&](pid_t, const std::string& log) {
+        EXPECT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
+        EXPECT_NE(0u, FindGameWindow()) << "the game's own window stands beside the panel";
+    });
     EXPECT_NE(std::string::npos, text.find("Screen[SCREEN]: Window 768X576.")) << text;
     x.DestroyWindow(display, panel);
+}
+
+// The editor closes its panel while the game presents into it: the X errors that follow end nothing,
+// and the game goes on in its own window until it is told to quit.
+TEST_F(GameWindowUnderX, APanelDestroyedUnderTheGameLeavesItInItsOwnWindow)
+{
+    const Window panel = MakePanel();
+    const std::string gone = "Screen[SCREEN]: Warning: The editor's panel '" + std::to_string(panel) +
+                             "' is gone. The frames go to the game's window.";
+    const std::string text = RunInsideEditor(panel, [&](pid_t child, const std::string& log) {
+        ASSERT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
+        x.DestroyWindow(display, panel);
+        x.Sync(display, False);
+        EXPECT_TRUE(Await(10, [&] { return ReadFile(log).find(gone) != std::string::npos; })) << ReadFile(log);
+        int status = 0;
+        EXPECT_EQ(0, ::waitpid(child, &status, WNOHANG)) << "the game still runs";
+        EXPECT_TRUE(Await(10, [&] { return FindGameWindow() != 0; })) << "its own window is shown";
+    });
+    EXPECT_NE(std::string::npos, text.find(gone)) << text;
+}
+
+// The root window cannot be a panel: the game refuses it as it refuses an unusable id.
+TEST_F(GameWindowUnderX, TheRootWindowIsRefusedAsAPanel)
+{
+    const Window root = x.Root(display);
+    const std::string text = RunInsideEditor(root, [&](pid_t, const std::string& log) {
+        EXPECT_TRUE(Await(20, [&] { return FindGameWindow() != 0; })) << ReadFile(log);
+    });
+    EXPECT_NE(std::string::npos, text.find("Cannot present into the editor's panel '" + std::to_string(root) + "'"))
+        << text;
 }
 
 } // namespace

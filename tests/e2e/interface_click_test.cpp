@@ -6,82 +6,32 @@
 //
 // InterfaceClickTest runs this same program again under xvfb-run with only the InterfaceClickUnderX
 // test; outside that run it is skipped.
-#include "support/ChildProcess.h"
-#include "support/FileContents.h"
 #include "support/XServerRun.h"
+#include "support/XdotoolGameTest.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace
 {
 
 const char* const UnderX = "ZARN_CLICK_TEST_UNDER_XVFB";
-const char* const Xdotool = "/usr/bin/xdotool";
 
 TEST(InterfaceClickTest, UnderAnXServer)
 {
     if (std::getenv(UnderX) != nullptr)
         GTEST_SKIP() << "already under the X server";
-    if (::access(Xdotool, X_OK) != 0)
+    if (::access(XdotoolPath, X_OK) != 0)
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
     std::string text;
     EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24", "InterfaceClickUnderX.*", &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
 }
 
-class InterfaceClickUnderX : public testing::Test
+class InterfaceClickUnderX : public cXdotoolGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv(UnderX) == nullptr)
-            GTEST_SKIP() << "runs only under the X server InterfaceClickTest starts";
-        char pattern[] = "/tmp/zarn-click-test-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        folder = pattern;
-        std::filesystem::copy(ZARN_RUN_DATA, folder + "/Data", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(folder + "/user");
-        ::setenv("ZARN_USER_DATA_PATH", (folder + "/user").c_str(), 1);
-        ::setenv("ZARN_EDITOR_SOCKET", (folder + "/editor.sock").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-    }
-
-    // Runs xdotool with the arguments: whether it succeeded, and what it wrote.
-    bool RunXdotool(const std::vector<std::string>& arguments, std::string* written = nullptr)
-    {
-        std::vector<std::string> command = {Xdotool};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        const std::string result = folder + "/xdotool.out";
-        const pid_t child = SpawnInFolder(command, folder, result);
-        const bool succeeded = child > 0 && WaitForExit(child, 10) == 0;
-        if (written != nullptr)
-            *written = succeeded ? ReadFile(result) : "";
-        return succeeded;
-    }
-
-    // The shown window titled "Moltara", as xdotool names it, or "".
-    std::string FindGameWindow()
-    {
-        std::string written;
-        RunXdotool({"search", "--onlyvisible", "--name", "^Moltara$"}, &written);
-        std::istringstream found(written);
-        std::string window;
-        found >> window;
-        return window;
-    }
+    InterfaceClickUnderX() : cXdotoolGameTest(UnderX) {}
 
     // A value of `xdotool getwindowgeometry --shell` ("WIDTH", "HEIGHT"), or 0.
     int Geometry(const std::string& window, const std::string& key)
@@ -110,10 +60,6 @@ protected:
     }
 
     bool PeerSaw(const std::string& text) { return ReadFile(folder + "/blocks.txt").find(text) != std::string::npos; }
-
-    std::string folder;
-    const std::string game = std::string(ZARN_TOOLS_DIR) + "/../moltara";
-    const std::string peer = std::string(ZARN_TOOLS_DIR) + "/editor_peer";
 };
 
 TEST_F(InterfaceClickUnderX, AClickOnAPanelInTheGamesWindowRunsItsLine)

@@ -230,8 +230,8 @@ void cZarn::CreateSubsystems(cZarn* app)
     app->renderer->InitDevice("Moltara", app->width, app->height, app->windowed);
 
     // Then the interface layer, whose mouse positions are scaled by the screen's size, and which
-    // from now on receives the window's input, and the console view, attached to the console, as a
-    // top-level item of the layer.
+    // from now on receives the window's input. The console view, attached to the console, becomes a
+    // top-level item of the layer here.
     app->interface = ZNEW cInterface();
     app->interface->Init();
     app->interface->SetMouseMax(app->renderer->GetScreenWidth(), app->renderer->GetScreenHeight());
@@ -252,10 +252,10 @@ void cZarn::DestroySubsystems(cZarn* app)
 {
     if (!app->subsystemsCreated)
         return;
+    // The console view is taken down here, before the interface layer.
     app->interface->RemoveItem(app->consoleView);
     delete app->consoleView;
     app->consoleView = nullptr;
-
     app->windowInput = nullptr;
     app->interface->Release();
     app->RemoveChild(app->interface);

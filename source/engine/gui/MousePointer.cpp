@@ -35,6 +35,7 @@ cMousePointer::cMousePointer()
 void cMousePointer::LoadResources()
 {
     image = ZNEW cSprite();
+    image->SetCameraFacing(false);
     arrow = ZNEW cRadialPoly();
     ring = ZNEW cRadialPoly();
     for (cModel* model : {static_cast<cModel*>(arrow), static_cast<cModel*>(ring), static_cast<cModel*>(image)})

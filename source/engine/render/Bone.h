@@ -83,4 +83,7 @@ protected:
 
 private:
     cBone* ChildBone(int i) const;
+    // The track of the shown animation in the first bone of the subtree that has one, this bone
+    // first, then the children depth first.
+    const cBoneTrack* FindShownTrack() const;
 };

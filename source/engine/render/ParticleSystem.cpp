@@ -100,8 +100,7 @@ void cParticleSystem::SetOrientation(const cVector3& newDirection, const cVector
         up = up - direction * d;
         up.Normalize();
     }
-    right = cVector3(up.y * direction.z - up.z * direction.y, up.z * direction.x - up.x * direction.z,
-                     up.x * direction.y - up.y * direction.x);
+    right = up.Cross(direction);
 }
 
 void cParticleSystem::SetAxesFromMatrix(const float matrix[16])

@@ -53,6 +53,10 @@ void cBoundedObject::ComputeBoundingBox()
 
 int cBoundedObject::ComparePairOrder(const cBoundedObject* a, const cBoundedObject* b)
 {
+    if (a == b)
+        return 0;
+    if (a->pairRanksValid != nullptr && a->pairRanksValid == b->pairRanksValid && *a->pairRanksValid)
+        return a->pairRank < b->pairRank ? -1 : 1;
     const int byName = std::strcmp(a->GetName(), b->GetName());
     if (byName != 0)
         return byName;

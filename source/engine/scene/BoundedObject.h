@@ -50,7 +50,9 @@ public:
     const cBoundedObjectList& GetNeighbours() const { return neighbours; }
 
     // The order in which pairs are visited and tested: by name, and among equal names by creation,
-    // never by address. Negative when a comes first, 0 only for the same object.
+    // never by address. Negative when a comes first, 0 only for the same object. Objects of one
+    // physics world whose ranks are up to date compare by rank, which gives the same order without
+    // reading their names.
     static int ComparePairOrder(const cBoundedObject* a, const cBoundedObject* b);
 
 protected:
@@ -58,8 +60,10 @@ protected:
     float radius = 0.0f;
     cBox worldBox;
     // The place of the object in its physics world's pair order, kept beside the box so that the
-    // contact search reads both at once; set by the world.
+    // contact search reads both at once; set by the world, and worth comparing only while the flag
+    // that the world points to here is set (null outside a world).
     int pairRank = 0;
+    const bool* pairRanksValid = nullptr;
     cHashRange hashRange;
     cSearchList cells;
     int cellLimit = 8;

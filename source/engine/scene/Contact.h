@@ -12,6 +12,18 @@ public:
     // The party that is not e: b when e is a, else a.
     cPhysicsEntity* GetOther(const cPhysicsEntity* e) const { return a == e ? b : a; }
 
+    // For a test whose normal (not yet of unit length) and depth are written: when the parties touch
+    // or overlap (depth >= 0, never NaN), normalises the normal, puts the point at
+    // base + normal x (reach - depth / 2) and makes it a hit; otherwise it stays a miss.
+    void CompleteWhenTouching(const cVector3& base, float reach)
+    {
+        if (!(depth >= 0.0f))
+            return;
+        normal.Normalize();
+        point = base + normal * (reach - depth / 2.0f);
+        hit = true;
+    }
+
     bool hit = false;
     cPhysicsEntity* a = nullptr; // the entity whose test produced the record
     cPhysicsEntity* b = nullptr; // the other entity

@@ -113,9 +113,20 @@ void cHashSpace::AddObject(cBoundedObject* object)
             cellSize = 100.0f; // a point-sized first object would otherwise leave no cell size at all
     }
     object->hashSpace = this;
+    const cHashRange range = ChooseRange(object);
+    if (range.count > MaxCellsPerObject)
+    {
+        cConsole::Log("Object '" + object->GetName() + "' is too large for HashSpace. It is not filed.", 3,
+            "HashSpace", "");
+        object->hashRange = range;
+        oversized.Add(object);
+        return;
+    }
+    InsertObject(object, range);
+}
 
-    // The coarsest level at which the object's cells are not crowded, unless refining would spread
-    // it over more cells than it may occupy.
+cHashRange cHashSpace::ChooseRange(const cBoundedObject* object) const
+{
     int level = 0;
     cHashRange range = GetCellRange(level, cellSize, object->worldBox);
     while (level < MaxLevel)
@@ -128,15 +139,7 @@ void cHashSpace::AddObject(cBoundedObject* object)
         ++level;
         range = finer;
     }
-    if (range.count > MaxCellsPerObject)
-    {
-        cConsole::Log("Object '" + object->GetName() + "' is too large for HashSpace. It is not filed.", 3,
-            "HashSpace", "");
-        object->hashRange = range;
-        oversized.Add(object);
-        return;
-    }
-    InsertObject(object, range);
+    return range;
 }
 
 void cHashSpace::InsertObject(cBoundedObject* object, const cHashRange& range)

@@ -44,8 +44,9 @@ public:
     // The objects filed in the range's existing cells, an object counted once per cell.
     int CountObjects(const cHashRange& range) const;
 
-    // Files the object at the coarsest level that is not crowded (see the source). An object that
-    // is in a hash space already is left where it is, logged at level 2.
+    // Files the object at the coarsest level whose cells hold no more than threshold objects, unless
+    // the next finer level would spread it over more cells than its cell limit. An object that is
+    // in a hash space already is left where it is, logged at level 2.
     void AddObject(cBoundedObject* object);
     // Files the object in every cell of the range and links it with its neighbours there.
     void InsertObject(cBoundedObject* object, const cHashRange& range);
@@ -62,6 +63,9 @@ public:
     void SetThreshold(int count) { threshold = count; }
 
 private:
+    // The range at the coarsest level whose cells are not crowded, unless the next finer level
+    // would spread the object over more cells than its cell limit.
+    cHashRange ChooseRange(const cBoundedObject* object) const;
     // Makes the object a neighbour of every object filed on the cell's parent chain, in the cell
     // itself and in the cells below it, and each of those a neighbour of the object.
     void LinkNeighbours(cHashSection* cell, cBoundedObject* object);

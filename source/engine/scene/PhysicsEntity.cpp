@@ -202,6 +202,11 @@ cContact cPhysicsEntity::TestContact(cPhysicsEntity* other, bool maySwap)
     if (maySwap)
         return other->TestContact(this, false);
     cConsole::Log("TestContact not implemented", 3, "PhysicsEntity", "");
+    return NoContact(other);
+}
+
+cContact cPhysicsEntity::NoContact(cPhysicsEntity* other)
+{
     cContact contact;
     contact.a = this;
     contact.b = other;

@@ -103,6 +103,9 @@ public:
     cPhysicsWorld* GetWorld() const { return world; }
 
 protected:
+    // The record of a test from this entity against other that found no contact (yet).
+    cContact NoContact(cPhysicsEntity* other);
+
     bool inertiaDirty = true;
     bool boundsDirty = true;
     bool movable = true;

@@ -65,7 +65,6 @@ float Impulse(float speed, float k)
     return std::isfinite(j) ? j : 0.0f;
 }
 
-// Impulse j along x to a, -j along x to b, each only when it responds; an impulse of 0 is none.
 // How many of the neighbours, which are kept in pair order, come before the entity of that rank.
 int CountEarlier(const cBoundedObjectList& neighbours, int rank)
 {
@@ -74,7 +73,7 @@ int CountEarlier(const cBoundedObjectList& neighbours, int rank)
     while (lo < hi)
     {
         const int mid = (lo + hi) / 2;
-        if (static_cast<const cPhysicsEntity*>(neighbours.GetAt(mid))->GetPairRank() < rank)
+        if (neighbours.GetAt(mid)->GetPairRank() < rank)
             lo = mid + 1;
         else
             hi = mid;
@@ -82,6 +81,7 @@ int CountEarlier(const cBoundedObjectList& neighbours, int rank)
     return lo;
 }
 
+// Impulse j along x to a, -j along x to b, each only when it responds; an impulse of 0 is none.
 void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
 {
     if (j == 0.0f)
@@ -109,8 +109,9 @@ void cPhysicsWorld::AddEntity(cPhysicsEntity* entity)
 {
     if (entity->world != nullptr)
         return;
+    pairRanksValid = false;
     entities.Add(entity);
-    pairRanksStale = true;
+    entity->pairRanksValid = &pairRanksValid;
     entity->world = this;
     entity->ComputeBoundingBox();
     if (!entity->IsGlobal())
@@ -122,7 +123,7 @@ void cPhysicsWorld::RemoveEntity(cPhysicsEntity* entity)
     if (entity->world != this)
         return;
     entities.Remove(entity);
-    pairRanksStale = true;
+    entity->pairRanksValid = nullptr;
     entity->world = nullptr;
     hashSpace.RemoveObject(entity);
     for (int i = recorders.GetCount() - 1; i >= 0; --i)
@@ -144,6 +145,7 @@ void cPhysicsWorld::Clear()
     {
         cPhysicsEntity* entity = GetEntity(i);
         hashSpace.RemoveObject(entity);
+        entity->pairRanksValid = nullptr;
         entity->world = nullptr;
         entity->contacts.SetSize(0);
     }
@@ -155,6 +157,8 @@ void cPhysicsWorld::Clear()
 
 void cPhysicsWorld::Step()
 {
+    // Up-to-date ranks make the re-filing's list operations cheap as well as the contact search.
+    RefreshPairRanks();
     for (int i = 0; i < entities.GetCount(); ++i)
     {
         cPhysicsEntity* entity = GetEntity(i);
@@ -167,11 +171,11 @@ void cPhysicsWorld::Step()
 
 void cPhysicsWorld::RefreshPairRanks()
 {
-    if (!pairRanksStale)
+    if (pairRanksValid)
         return;
     for (int i = 0; i < entities.GetCount(); ++i)
         entities.GetAt(i)->pairRank = i;
-    pairRanksStale = false;
+    pairRanksValid = true;
 }
 
 void cPhysicsWorld::FindContacts()

@@ -48,7 +48,7 @@ public:
     const cArray<cContact>& GetContacts() const { return contacts; }
 
 private:
-    // Numbers the entities in list order (their pair order) when the list has changed.
+    // Numbers the entities in list order (their pair order) when an entity has joined since.
     void RefreshPairRanks();
     void FindContactsOfGlobal(cPhysicsEntity* e1);
     void FindContactsOfFiled(cPhysicsEntity* e1);
@@ -65,5 +65,7 @@ private:
     // The entities whose own contact lists are not empty: the only ones FindContacts must empty and
     // RemoveEntity must look through.
     cArray<cPhysicsEntity*> recorders;
-    bool pairRanksStale = false;
+    // The entities' ranks follow the list order. An addition clears it; a removal leaves a gap in
+    // the numbers but not their order.
+    bool pairRanksValid = true;
 };

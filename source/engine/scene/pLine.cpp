@@ -43,12 +43,7 @@ cContact cpLine::TestContact(cPhysicsEntity* other, bool maySwap)
     if (otherShape == "Sphere")
         return TestSphere(other, static_cast<cpSphere*>(other)->GetRadius());
     if (otherShape == "Line" || otherShape == "Point")
-    {
-        cContact none;
-        none.a = this;
-        none.b = other;
-        return none;
-    }
+        return NoContact(other);
     return cPhysicsEntity::TestContact(other, maySwap);
 }
 
@@ -66,15 +61,9 @@ cContact cpLine::TestSphere(cPhysicsEntity* sphere, float sphereRadius)
     else if (t <= length)
         base = position + direction * t;
 
-    cContact contact;
-    contact.a = this;
-    contact.b = sphere;
+    cContact contact = NoContact(sphere);
     contact.normal = centre - base;
     contact.depth = sphereRadius - contact.normal.Length();
-    if (!(contact.depth >= 0.0f))
-        return contact;
-    contact.normal.Normalize();
-    contact.point = base + contact.normal * (sphereRadius - contact.depth / 2.0f);
-    contact.hit = true;
+    contact.CompleteWhenTouching(base, sphereRadius);
     return contact;
 }

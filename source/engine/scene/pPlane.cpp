@@ -27,12 +27,7 @@ cContact cpPlane::TestContact(cPhysicsEntity* other, bool maySwap)
     if (otherShape == "Line")
         return TestLine(other, static_cast<cpLine*>(other)->GetEnd());
     if (otherShape == "Plane" || otherShape == "Point")
-    {
-        cContact none;
-        none.a = this;
-        none.b = other;
-        return none;
-    }
+        return NoContact(other);
     return cPhysicsEntity::TestContact(other, maySwap);
 }
 
@@ -45,9 +40,7 @@ cContact cpPlane::TestLine(cPhysicsEntity* line, const cVector3& lineEnd)
     cVector3 direction = lineEnd - start;
     direction.Normalize();
 
-    cContact contact;
-    contact.a = this;
-    contact.b = line;
+    cContact contact = NoContact(line);
     const float den = normal.Dot(direction);
     // A line along the plane never crosses it; NaN ends cross nowhere either.
     if (den == 0.0f || den != den)

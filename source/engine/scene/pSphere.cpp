@@ -39,16 +39,9 @@ cContact cpSphere::TestContact(cPhysicsEntity* other, bool maySwap)
 
 cContact cpSphere::TestSphere(cPhysicsEntity* other, float otherRadius)
 {
-    cContact contact;
-    contact.a = this;
-    contact.b = other;
+    cContact contact = NoContact(other);
     contact.normal = other->GetPhysicsPosition() - position;
     contact.depth = (sphereRadius + otherRadius) - contact.normal.Length();
-    // Touching counts; a NaN depth does not.
-    if (!(contact.depth >= 0.0f))
-        return contact;
-    contact.normal.Normalize();
-    contact.point = position + contact.normal * (sphereRadius - contact.depth / 2.0f);
-    contact.hit = true;
+    contact.CompleteWhenTouching(position, sphereRadius);
     return contact;
 }

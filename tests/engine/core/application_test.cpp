@@ -601,7 +601,7 @@ TEST_F(ApplicationTest, WinMainRunsTheApplicationUntilItsLoopEndsAndDeletesIt)
     EXPECT_EQ(nullptr, g_console) << "shut down before it was deleted";
 }
 
-TEST_F(ApplicationTest, GameQuitsAtTheNextFrameAndAtOnceWhenAskedWhileQuitting)
+TEST_F(ApplicationTest, GameQuitsThroughItsFadeAndAtOnceWhenAskedWhileQuitting)
 {
     {
         cGame game;
@@ -609,7 +609,11 @@ TEST_F(ApplicationTest, GameQuitsAtTheNextFrameAndAtOnceWhenAskedWhileQuitting)
         EXPECT_FALSE(cZarn::Frame());
         game.Quit();
         EXPECT_FALSE(game.quitRequested) << "the first request starts quitting";
-        EXPECT_TRUE(cZarn::Frame());
+        // Still black from the start-up, the top fader is dark at once: a few frames end the game.
+        bool quit = false;
+        for (int frames = 0; frames < 10 && !quit; ++frames)
+            quit = cZarn::Frame();
+        EXPECT_TRUE(quit);
         EXPECT_EQ(cGame::fs_quit, game.GetFadeState());
     }
     cGame again;

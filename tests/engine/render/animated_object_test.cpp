@@ -160,6 +160,27 @@ TEST_F(ModelFileTest, AConversionWhoseBinaryWriteFailsKeepsTheTextFile)
     EXPECT_TRUE(Exists("Bugs/ant", ".z3d"));
 }
 
+TEST_F(ModelFileTest, MaterialsTexturesIntervalsAndClearingReachEveryMesh)
+{
+    cAnimatedObject* ant = Load("Bugs/ant");
+    cSkin* body = SkinOf(ant, "Body");
+    ant->SetMaterial("SYSTEM/lighted");
+    for (int part = 0; part < body->GetPartCount(); ++part)
+        EXPECT_EQ(std::string("SYSTEM/lighted"), static_cast<const char*>(body->GetPartMaterial(part)->GetName()));
+    ant->SetSkinInterval(3);
+    EXPECT_EQ(3, body->GetSkinInterval());
+    cTexture* sample = manager->GetTexture("sample", false);
+    ASSERT_NE(nullptr, sample);
+    EXPECT_EQ(1, sample->GetAllocations().GetCount());
+    ant->ReleaseTextures();
+    EXPECT_EQ(nullptr, body->GetPartTexture(1, 0));
+    EXPECT_EQ(0, sample->GetAllocations().GetCount());
+    ant->ClearBones();
+    EXPECT_EQ(0, ant->GetBoneCount());
+    EXPECT_EQ(0, ant->GetChildren().GetCount());
+    EXPECT_FALSE(ant->IsPersistent());
+}
+
 TEST_F(AnimationFileTest, ParentsByNameWithSceneRootUnknownNamesAndRepeatedNames)
 {
     WriteText("tree", ".z3dt",

@@ -1,7 +1,7 @@
 // Particle systems drawn for real (Mesa in software, SDL's offscreen driver) through a 3D layer of the
 // renderer: grains of a 2 x 2 texture atlas turned to face a tilted camera, and a half-transparent flow
 // particle blended over the layer's clear colour, each where the camera's projection puts it.
-#include "GlRendererTestSupport.h"
+#include "GlRenderTestSupport.h"
 #include "support/FrameArtefact.h"
 
 #include "engine/render/Layer.h"
@@ -22,17 +22,12 @@
 namespace
 {
 
-cVector3 Cross(const cVector3& a, const cVector3& b)
-{
-    return cVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-class ParticleGlTest : public GlRendererTest
+class ParticleGlTest : public GlRenderTest
 {
 protected:
     void SetUp() override
     {
-        GlRendererTest::SetUp();
+        GlRenderTest::SetUp();
         ASSERT_NE(nullptr, device);
         layer = new cLayer();
         layer->SetUpdateBodies();
@@ -46,7 +41,7 @@ protected:
         for (cBody* body : bodies)
             delete body;
         delete layer;
-        GlRendererTest::TearDown();
+        GlRenderTest::TearDown();
     }
 
     // A camera 200 units back from the origin, looking 20 degrees down towards it (z is up), so that
@@ -56,7 +51,7 @@ protected:
         const float tilt = 20.0f * 3.14159265f / 180.0f;
         forward = cVector3(0.0f, std::cos(tilt), -std::sin(tilt));
         up = cVector3(0.0f, std::sin(tilt), std::cos(tilt));
-        right = Cross(up, forward);
+        right = up.Cross(forward);
         eye = forward * -200.0f;
         cMatrix4 camera;
         const float rotation[9] = {right.x, right.y, right.z, up.x, up.y, up.z, forward.x, forward.y, forward.z};
@@ -115,8 +110,11 @@ protected:
     // The pixel under a projected point, with a tolerance for the blend's rounding.
     void ExpectPixelAt(float x, float y, cRgb expected, const char* what)
     {
-        ExpectPixel(static_cast<int>(x), static_cast<int>(y), expected, what, 3);
+        SCOPED_TRACE(what);
+        ExpectPixel(rgba, static_cast<int>(x), static_cast<int>(y), expected, 3);
     }
+
+    std::vector<unsigned char> rgba;
 
     cLayer* layer = nullptr;
     std::vector<cBody*> bodies;
@@ -165,7 +163,7 @@ TEST_F(ParticleGlTest, GrainsFaceTheCameraWithTheirAtlasFramesAndAFlowBlendsOver
     emitter.EmitAll(1);
 
     renderer->RenderFrame(0.01f);
-    ReadFrame();
+    rgba = ReadBack();
     EXPECT_TRUE(SaveFrameArtefact("ParticleGlTest_GrainsFaceTheCameraAndAFlowBlends", rgba, ScreenWidth, ScreenHeight));
 
     const cRgb clear = {64, 64, 64};

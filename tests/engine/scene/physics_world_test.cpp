@@ -31,6 +31,26 @@ bool IsFinite(const cVector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Two unit spheres of mass 1 overlapping by 0.02 on the x axis, "Left" and "Right", in the world.
+struct cPair
+{
+    std::unique_ptr<cpSphere> left;
+    std::unique_ptr<cpSphere> right;
+};
+
+cPair MakePair(cPhysicsWorld& world, float restitution, float friction)
+{
+    cPair pair{std::unique_ptr<cpSphere>(MakeSphere("Left", {-0.99f, 0, 0}, 1, 1)),
+        std::unique_ptr<cpSphere>(MakeSphere("Right", {0.99f, 0, 0}, 1, 1))};
+    for (cpSphere* s : {pair.left.get(), pair.right.get()})
+    {
+        s->SetRestitution(restitution);
+        s->SetFriction(friction);
+        world.AddEntity(s);
+    }
+    return pair;
+}
+
 TEST_F(PhysicsWorldTest, HeadOnSpheresStopOrSeparateByTheirRestitution)
 {
     struct cHeadOnCase
@@ -46,13 +66,9 @@ TEST_F(PhysicsWorldTest, HeadOnSpheresStopOrSeparateByTheirRestitution)
     {
         SCOPED_TRACE(c.what);
         cPhysicsWorld world;
-        std::unique_ptr<cpSphere> left(MakeSphere("Left", {-0.99f, 0, 0}, 1, 1));
-        std::unique_ptr<cpSphere> right(MakeSphere("Right", {0.99f, 0, 0}, 1, 1));
-        for (cpSphere* s : {left.get(), right.get()})
-        {
-            s->SetRestitution(c.restitution);
-            world.AddEntity(s);
-        }
+        const cPair pair = MakePair(world, c.restitution, 0.0f);
+        cpSphere* left = pair.left.get();
+        cpSphere* right = pair.right.get();
         left->SetVelocity({1, 0, 0});
         right->SetVelocity({-1, 0, 0});
         world.Step();
@@ -62,6 +78,34 @@ TEST_F(PhysicsWorldTest, HeadOnSpheresStopOrSeparateByTheirRestitution)
         EXPECT_NEAR(left->GetPhysicsPosition().x, -1.0f, 1e-6f);
         EXPECT_NEAR(right->GetPhysicsPosition().x, 1.0f, 1e-6f);
         EXPECT_EQ(world.GetContacts().GetCount(), 0);
+    }
+}
+
+TEST_F(PhysicsWorldTest, FrictionTakesTheSmallerOfTheSlideAndCoulombsLimit)
+{
+    // A sphere moving along (1, 0.5) hits one at rest head-on in x: jn = -0.5, and the slide of 0.5
+    // alone would take jt = -0.25.
+    struct cFrictionCase
+    {
+        const char* what;
+        float friction; // of each sphere; the pair uses the product
+        float slideAfter;
+    } cases[] = {
+        {"without friction the slide is kept", 0.0f, 0.5f},
+        {"a product of 0.25 limits the push to 0.25 x 0.5", 0.5f, 0.375f},
+        {"a product of 1 stops the slide between the two", 1.0f, 0.25f},
+    };
+    for (const cFrictionCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cPhysicsWorld world;
+        const cPair pair = MakePair(world, 0.0f, c.friction);
+        cpSphere* moving = pair.left.get();
+        cpSphere* still = pair.right.get();
+        moving->SetVelocity({1, 0.5f, 0});
+        world.Step();
+        ExpectVector(moving->GetLinearMomentum(), 0.5f, c.slideAfter, 0);
+        ExpectVector(still->GetLinearMomentum(), 0.5f, 0.5f - c.slideAfter, 0);
     }
 }
 
@@ -198,6 +242,36 @@ TEST_F(PhysicsWorldTest, RemovedRenamedAndDeletedEntitiesLeaveNoPointerBehind)
     EXPECT_EQ(world.GetEntityCount(), 1);
     EXPECT_EQ(a->GetNeighbours().GetCount(), 0);
     world.Step();
+}
+
+TEST_F(PhysicsWorldTest, EntitiesJoiningARunningWorldFindEveryPairOnce)
+{
+    cPhysicsWorld world;
+    std::vector<std::unique_ptr<cpSphere>> spheres;
+    auto add = [&](const char* name, float x) {
+        spheres.emplace_back(MakeSphere(name, {x, 0, 0}, 1, 1));
+        spheres.back()->SetRecordsContacts(true);
+        world.AddEntity(spheres.back().get());
+    };
+    add("B", 0.0f);
+    add("D", 1.5f);
+    world.Step();
+    // Between and before the ones already there, in name order and in space.
+    add("C", 0.75f);
+    add("A", -1.0f);
+    world.Step();
+    std::vector<std::string> names;
+    for (int i = 0; i < world.GetEntityCount(); ++i)
+        names.push_back(static_cast<const char*>(world.GetEntity(i)->GetName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D"}));
+    // A touches B and C; B touches C and D; C touches D.
+    const int expected[] = {2, 3, 3, 2};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(world.GetEntity(i)->GetContacts().GetCount(), expected[i]);
+        EXPECT_EQ(world.GetEntity(i)->GetNeighbours().GetCount(), 3);
+    }
 }
 
 // 300 spheres in a crowded field, made in the given order with spacer allocations between them so

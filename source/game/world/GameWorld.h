@@ -1,0 +1,199 @@
+// The game world: the one module "GameWorld" (type "GAMEWORLD") that is the parent of every entity of
+// the current world. It holds what a world file sets for the world as a whole (fog, the playing area,
+// flight height, camera limits, wind and dust particles, ambient sound), owns the world's render
+// layer, the in-game interface and the prototypes from which every entity is spawned, and keeps
+// references to the standard entities of a mission.
+//
+// Entities are made only through SpawnEntity, from one prototype per class found by its exact type
+// string; each new entity is initialised once and then filed as a child (its name made unique), its
+// light record listed for the layer. DeleteEntity undoes every filing. Clear empties the world for the
+// next load and leaves it disabled; Destroy also releases the prototypes and the layer.
+//
+// Threads: a world load clears and refills the world on the job thread while the main thread keeps
+// running frames. The frame update walks the world only while `ready` is set and marks itself with
+// `updating`; Clear first drops `ready` and then waits for `updating` to end, so the two never meet.
+// Both flags are atomic for that reason.
+#pragma once
+
+#include "base/Array.h"
+#include "base/SearchList.h"
+#include "base/Vector3.h"
+#include "engine/gui/EventHandler.h"
+#include "engine/render/ParticleField.h"
+#include "engine/scene/Body.h"
+
+#include <atomic>
+#include <cstdint>
+
+class cGameInterface;
+class cLayer;
+class cParticleSystem;
+class cePlayer;
+class ceStart;
+struct cLight;
+
+class cGameWorld : public cBody, public cEventHandler
+{
+public:
+    static constexpr int LayerSortKey = 128;
+
+    // Property numbers, after the body's.
+    enum
+    {
+        PropertyFogType = 11,
+        PropertyFogColor = 12,
+        PropertyFogStart = 13,
+        PropertyFogEnd = 14,
+        PropertyOffset = 15,
+        PropertyWidth = 16,
+        PropertyHeight = 17,
+        PropertyFlyHeight = 18,
+        PropertyMaxCamDistance = 19,
+        PropertyMinCamDistance = 20,
+        PropertyMinAngle = 21,
+        PropertyMaxYaw = 22,
+        PropertyWindParticle = 23,
+        PropertyDustParticle = 24,
+        PropertyDustType = 25,
+        PropertyAmbientSfx = 26
+    };
+    // Script command numbers, after the body's "ConnectTo" (0) and "DisconnectFrom" (1).
+    enum
+    {
+        CommandSpawnEntity = 2,
+        CommandDespawnEntity = 3
+    };
+
+    // Named "GameWorld", type "GAMEWORLD", active; makes the in-game interface (disabled, with the
+    // world as its event handler, in the interface layer), registers the properties, seeds the
+    // world's generator from the tick count and registers the commands once per run.
+    cGameWorld();
+    // Destroy, then the in-game interface leaves the interface layer and is deleted.
+    ~cGameWorld() override;
+
+    // "SpawnEntity" and "DespawnEntity"; the body's commands otherwise.
+    void OnCommand(cCommand* command) override;
+    void UpdateProperty(cProperty* property) override;
+    void CommitProperty(cProperty* property) override;
+
+    // The world's script vocabulary for the type "GAMEWORLD", with the fog constants.
+    void RegisterCommands();
+
+    // Prototypes and entities.
+    // The first time only: the world layer (key 128) in the renderer's list, the fifteen prototypes,
+    // and the world's own position and direction locked against world files.
+    void CreatePrototypes();
+    bool ArePrototypesCreated() const { return prototypesCreated; }
+    // Names the entity after its own type and adds it to the prototypes.
+    void AddPrototype(cBody* entity);
+    // A new entity of the class (a prototype's exact type string) under the name, which is made
+    // unique among the children; null, with a warning, for a class without a prototype. The entity
+    // belongs to the world.
+    cBody* SpawnEntity(const cString& name, const cString& className);
+    // Deletes the child of exactly that name, if there is one.
+    void DespawnEntity(const cString& name);
+    // Takes one child out of every list it was filed in, then deletes it; null only marks the change.
+    void DeleteEntity(cBody* entity);
+    void DeleteAllEntities();
+    // Empties the world for the next load: not ready, no children, no lights, layer and interface
+    // disabled, not paused. Waits while a frame update runs.
+    void Clear();
+    // Clear, then the prototypes and the world layer go: back to the state before CreatePrototypes.
+    void Destroy();
+    const cSearchList& GetPrototypes() const { return prototypes; }
+
+    // The small operations the entities, the level, the screens and the editor use.
+    float GetFlyHeight() const { return menuMode ? DefaultFlyHeight : flyHeight; }
+    std::uint32_t GetDustColor() const { return dustColor; }
+    void SetFogStart(float start) { fogStart = start; }
+    void SetFogColor(std::uint32_t argb) { fogColor = argb; }
+    // Fog and dust back to what every world script starts from.
+    void ResetFog();
+    // The world's settings onto its layer: bug counts reset, clear colour and fog from the fog
+    // settings, the light list; on a live world also a fresh step accumulator. Runs after every
+    // property commit on a live world and at the start of the set-up after a load.
+    void ApplySettings();
+    cGameInterface* GetInterface() const { return gameInterface; }
+    cLayer* GetLayer() const { return layer; }
+    cBody* GetCamera() const { return camera; }
+    float GetTime() const { return time; }
+    bool IsPaused() const { return paused; }
+    void SetPaused(bool on) { paused = on; }
+    bool IsFrozen() const { return frozen; }
+    void SetFrozen(bool on) { frozen = on; }
+    bool IsReady() const { return ready; }
+    // Set by every spawn and deletion; the editor reads and clears it.
+    bool HaveEntitiesChanged() const { return entitiesChanged; }
+    void ClearEntitiesChanged() { entitiesChanged = false; }
+    cVector3* GetCursorPosition() { return &cursor; }
+    // Bugs of side 0 or 1; 0 for any other side.
+    int GetBugCount(int side) const;
+    cePlayer* GetPlayer(int side) const;
+    // Clears the chosen card of each player, then follows the entity with the camera.
+    void SetSelectedEntity(cBody* entity);
+    cBody* GetSelectedEntity() const { return selectedEntity; }
+    cBody* GetHoveredEntity() const { return hoveredEntity; }
+    // The first start, in name order, of that side and index; null when there is none.
+    ceStart* FindStart(int side, int index) const;
+    // The child of exactly that name, or null.
+    cBody* FindChild(const cString& childName) const;
+    // The system held by the particle holder of that name; null when that child is no holder.
+    cParticleSystem* GetParticleSystem(const cString& holderName) const;
+    // Spawns a particle holder of that name and hands it the system.
+    void AddParticleHolder(const cString& holderName, cParticleSystem* system);
+    const cArray<cLight*>& GetLights() const { return lights; }
+
+private:
+    static constexpr float DefaultFlyHeight = 60.0f;
+
+    void RegisterProperties();
+    // "WindParticle": off for "" or "0", else on with that texture; nothing without the holder.
+    void ApplyWindParticle(const cString& texture);
+    // Takes the entity out of the light list and every world reference.
+    void Unfile(cBody* entity);
+    void DetachFieldSystems();
+
+    std::uint32_t randomState = 0;
+    cLayer* layer = nullptr;
+    cGameInterface* gameInterface = nullptr;
+    float fixedStep = 0.01f;
+    int fogType = 0;
+    std::uint32_t fogColor = 0xFF000000u;
+    float fogStart = 0.0f;
+    float fogEnd = 1000.0f;
+    cVector3 offset{0.0f, -50.0f, 0.0f};
+    float width = 280.0f;
+    float height = 200.0f;
+    float flyHeight = DefaultFlyHeight;
+    float maxCamDistance = 300.0f;
+    float minCamDistance = 150.0f;
+    float minAngle = 0.8975979f;
+    float maxYaw = 1.5f;
+    std::uint32_t dustColor = 0;
+    bool prototypesCreated = false;
+    float stepAccumulator = 0.0f;
+    float time = 0.0f;
+    std::atomic<bool> updating{false};
+    std::atomic<bool> ready{false};
+    bool paused = false;
+    bool frozen = false;
+    bool entitiesChanged = false;
+    bool menuMode = false;
+    cArray<cLight*> lights;
+    cBody* camera = nullptr;
+    cBody* explosionLight = nullptr;
+    cBody* projectileLight = nullptr;
+    cePlayer* player0 = nullptr;
+    cePlayer* player1 = nullptr;
+    cBody* mouseRay = nullptr;
+    cSearchList prototypes;
+    cBody* selectedEntity = nullptr;
+    int bugCount[2] = {0, 0};
+    cVector3 cursor;
+    cBody* hoveredEntity = nullptr;
+    cpeField glowField;
+    cpeField holeSmokeField;
+    cpeField projectileSmokeField;
+    cpeField sparkField;
+    cpeField windField;
+};

@@ -1,0 +1,197 @@
+// The game world's prototypes and the one path by which entities enter and leave it: spawning from a
+// prototype, deletion that undoes every filing, emptying the world for the next load, and releasing
+// everything at shut-down. The world's script commands "SpawnEntity" and "DespawnEntity" lead here.
+#include "game/world/GameWorld.h"
+
+#include "engine/core/Command.h"
+#include "engine/core/Interpreter.h"
+#include "engine/render/Layer.h"
+#include "engine/render/Renderer.h"
+#include "game/bugs/Bug.h"
+#include "game/editor/Grid.h"
+#include "game/entities/Camera.h"
+#include "game/entities/Essence.h"
+#include "game/entities/Flower.h"
+#include "game/entities/GameGizmo.h"
+#include "game/entities/Light.h"
+#include "game/entities/MouseRayCast.h"
+#include "game/entities/Nectar.h"
+#include "game/entities/ParticleHolder.h"
+#include "game/entities/Projectile.h"
+#include "game/entities/Static.h"
+#include "game/entities/WayPoint.h"
+#include "game/players/Player.h"
+#include "game/players/Start.h"
+#include "game/screens/GameInterface.h"
+#include "platform/os/Thread.h"
+
+namespace
+{
+
+const int ClearWaitMs = 100;
+
+} // namespace
+
+void cGameWorld::RegisterCommands()
+{
+    g_interpreter->AddCommand(this, CommandConnectTo, "ConnectTo entity");
+    g_interpreter->AddCommand(this, CommandDisconnectFrom, "DisconnectFrom entity");
+    g_interpreter->AddCommand(this, CommandSpawnEntity, "SpawnEntity entity class");
+    g_interpreter->AddCommand(this, CommandDespawnEntity, "DespawnEntity entity");
+    g_interpreter->AddConstant(this, cLayer::FogNone, "fog_none");
+    g_interpreter->AddConstant(this, cLayer::FogLinear, "fog_linear");
+    g_interpreter->AddConstant(this, cLayer::FogExponential, "fog_exponential");
+}
+
+void cGameWorld::OnCommand(cCommand* command)
+{
+    switch (command->GetId())
+    {
+    case CommandSpawnEntity:
+        SpawnEntity(command->GetArg(0)->GetText(), command->GetArg(1)->GetText());
+        break;
+    case CommandDespawnEntity:
+        DespawnEntity(command->GetArg(0)->GetText());
+        break;
+    default:
+        cBody::OnCommand(command);
+        break;
+    }
+}
+
+void cGameWorld::CreatePrototypes()
+{
+    if (prototypesCreated)
+        return;
+    layer = ZNEW cLayer();
+    layer->SetName("WorldLayer");
+    layer->SetKey(LayerSortKey);
+    if (g_renderer != nullptr)
+        g_renderer->AddLayer(layer);
+
+    AddPrototype(ZNEW ceCamera());
+    AddPrototype(ZNEW ceParticleHolder());
+    AddPrototype(ZNEW ceLight());
+    AddPrototype(ZNEW ceGrid());
+    AddPrototype(ZNEW ceStatic());
+    AddPrototype(ZNEW ceMouseRayCast());
+    AddPrototype(ZNEW ceWayPoint());
+    AddPrototype(ZNEW ceStart());
+    AddPrototype(ZNEW ceFlower());
+    AddPrototype(ZNEW ceNectar());
+    AddPrototype(ZNEW ceBug());
+    AddPrototype(ZNEW cePlayer());
+    AddPrototype(ZNEW ceGameGizmo());
+    AddPrototype(ZNEW ceProjectile());
+    AddPrototype(ZNEW ceEssence());
+
+    prototypesCreated = true;
+    entitiesChanged = true;
+    // A world file neither writes nor sets the world's own place.
+    LockProperty("Position");
+    LockProperty("Direction");
+}
+
+void cGameWorld::AddPrototype(cBody* entity)
+{
+    prototypes.AddNamed(entity, entity->GetType());
+}
+
+cBody* cGameWorld::SpawnEntity(const cString& name, const cString& className)
+{
+    auto* prototype = static_cast<cBody*>(prototypes.Find(className));
+    if (prototype == nullptr)
+    {
+        Log("Cannot spawn entity. Body class '" + className + "' not found.", 3);
+        return nullptr;
+    }
+    cBody* entity = prototype->Spawn(name);
+    entitiesChanged = true;
+    if (entity == nullptr)
+        return nullptr;
+    entity->Initialize();
+    AttachChild(entity);
+    if (entity->GetType() == "LIGHT")
+        lights.Add(static_cast<ceLight*>(entity)->GetLightRecord());
+    return entity;
+}
+
+void cGameWorld::DespawnEntity(const cString& name)
+{
+    cBody* entity = FindChild(name);
+    if (entity == nullptr)
+    {
+        entitiesChanged = true;
+        return;
+    }
+    DeleteEntity(entity);
+}
+
+void cGameWorld::DeleteEntity(cBody* entity)
+{
+    if (entity != nullptr)
+    {
+        Unfile(entity);
+        RemoveChild(entity);
+        delete entity;
+    }
+    entitiesChanged = true;
+}
+
+void cGameWorld::Unfile(cBody* entity)
+{
+    if (entity->GetType() == "LIGHT")
+    {
+        lights.RemoveAll(static_cast<ceLight*>(entity)->GetLightRecord());
+    }
+    if (selectedEntity == entity)
+        selectedEntity = nullptr;
+    if (hoveredEntity == entity)
+        hoveredEntity = nullptr;
+}
+
+void cGameWorld::DeleteAllEntities()
+{
+    while (children.GetCount() > 0)
+        DeleteEntity(static_cast<cBody*>(children.GetAt(children.GetCount() - 1)));
+}
+
+void cGameWorld::Clear()
+{
+    ready = false;
+    // A frame update that began before `ready` dropped walks the world until it ends.
+    while (updating)
+        platform::Sleep(ClearWaitMs);
+    if (layer != nullptr)
+        layer->RemoveBody(this);
+    selectedEntity = nullptr;
+    hoveredEntity = nullptr;
+    gameInterface->Reset();
+    DetachFieldSystems();
+    if (layer != nullptr)
+        layer->SetEnabled(false);
+    gameInterface->SetDisabled(true);
+    camera = explosionLight = projectileLight = mouseRay = nullptr;
+    player0 = player1 = nullptr;
+    DeleteAllEntities();
+    if (layer != nullptr)
+        layer->ClearBodies();
+    lights.SetSize(0);
+    if (children.GetCount() > 0)
+        Log("Warning! Some world object were not cleared!", 0);
+    paused = false;
+}
+
+void cGameWorld::Destroy()
+{
+    if (!prototypesCreated)
+        return;
+    Clear();
+    DeleteAllEntities();
+    prototypes.DeleteAll();
+    if (g_renderer != nullptr)
+        g_renderer->RemoveLayer(layer);
+    delete layer;
+    layer = nullptr;
+    prototypesCreated = false;
+}

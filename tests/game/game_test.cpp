@@ -1,0 +1,262 @@
+// The game application headless on the sample data: what its start-up finds (bug kind cards, levels
+// with their map buttons, profiles with the new-profile button) and runs, its screen fades through
+// the transition table, quitting by close request and by "quit", and the frame that advances the
+// world and the editor view only on the game screen.
+#include "engine/gui/Fader.h"
+#include "engine/gui/Interface.h"
+#include "game/editor/Editor.h"
+#include "game/players/BugInfo.h"
+#include "game/screens/LoadScreen.h"
+#include "game/screens/MenuInterface.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> NamesOf(const cSearchList& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetCount(); ++i)
+        names.push_back(static_cast<const char*>(list.GetAt(i)->GetName()));
+    return names;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& part)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// A job that, like a world load, asks for the load screen and waits on the job thread until the
+// frames have reached it.
+class cLoadLikeWorker : public cWorker
+{
+public:
+    void DoJob(cJob* /*job*/) override
+    {
+        cGame* game = cGame::GetGame();
+        game->SetFadeState(cGame::fs_loading);
+        while (game->GetFadeState() != cGame::fs_loading && !game->GetJobHandler()->IsStopping())
+            platform::Sleep(10);
+        done = true;
+    }
+    std::atomic<bool> done{false};
+};
+
+class GameTest : public testing::Test
+{
+protected:
+    void StartGame()
+    {
+        ASSERT_TRUE(headless.Start());
+    }
+
+    cGame& Game() { return headless.Game(); }
+    cFader* Middle() { return Game().interface->GetMiddleFader(); }
+    cFader* Top() { return Game().interface->GetTopFader(); }
+
+    // Frames of dt until the reached state is `state` (at most 500); the frames it took, or -1.
+    int FramesUntil(int state, float dt)
+    {
+        for (int frames = 1; frames <= 500; ++frames)
+        {
+            headless.RunFrames(1, dt);
+            if (Game().GetFadeState() == state)
+                return frames;
+        }
+        return -1;
+    }
+
+    cHeadlessGame headless;
+};
+
+} // namespace
+
+TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
+{
+    ASSERT_TRUE(headless.Prepare());
+    headless.WriteFile("@profile1.zsc", "sp \"PlayerName\" \"Ole\"\r\n");
+    headless.WriteFile("@profile0.zsc", "sp \"PlayerName\" \"Mia\"\r\n");
+    headless.WriteFile("@profile_backup.zsc", "");
+    StartGame();
+
+    EXPECT_EQ((std::vector<std::string>{"ant", "bee", "littlebeetle"}), NamesOf(Game().GetBugInfos()));
+    ASSERT_NE(nullptr, Game().FindBugInfo("bee"));
+    EXPECT_EQ(25.0f, Game().FindBugInfo("bee")->GetProperty("Price"));
+    EXPECT_EQ(nullptr, Game().FindBugInfo("Bee"));
+
+    EXPECT_EQ((std::vector<std::string>{"level_01", "mainmenu_01", "multi_01"}), NamesOf(Game().GetLevelList()));
+    // The menu level gets no map button.
+    EXPECT_STREQ("level_01 battle 212 640\nmulti_01 multibattle 780 300\n", Game().GetMenu()->GetMapButtons());
+
+    // "profile?.zsc" matches one character: the backup is no profile.
+    EXPECT_EQ((std::vector<std::string>{"profile0", "profile1"}), NamesOf(Game().GetProfileList()));
+    EXPECT_STREQ("profile0\nprofile1\n<new>\n", Game().GetMenu()->GetProfileButtons());
+
+    EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
+    EXPECT_EQ(nullptr, Game().GetLevel());
+    EXPECT_EQ(nullptr, Game().GetProfile(0));
+    EXPECT_FALSE(Game().IsMenuLevel());
+    EXPECT_EQ(cGame::fs_none, Game().GetFadeState());
+    EXPECT_FALSE(Game().GetLoadScreen()->IsShown());
+    EXPECT_TRUE(Game().GetMenu()->IsActive());
+    EXPECT_EQ(Game().GetWorld(), Game().FindChild("GameWorld"));
+    EXPECT_EQ(Game().GetEditor(), Game().FindChild("Editor"));
+}
+
+TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)
+{
+    ASSERT_TRUE(headless.Prepare());
+    const std::string data = headless.Folder() + "/Data/";
+    std::filesystem::rename(data + "Scripts", data + "scripts");
+    std::filesystem::rename(data + "scripts/BugInfos", data + "scripts/BUGINFOS");
+    std::filesystem::rename(data + "scripts/Levels", data + "scripts/levels");
+    StartGame();
+    EXPECT_EQ(3, Game().GetBugInfos().GetCount());
+    EXPECT_EQ(3, Game().GetLevelList().GetCount());
+    EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
+}
+
+TEST_F(GameTest, TheNewProfileButtonComesOnlyWhileThereAreFewerThanEightProfiles)
+{
+    struct Case
+    {
+        int profiles;
+        int newButtons;
+    };
+    for (const Case& c : {Case{0, 1}, Case{7, 1}, Case{8, 0}, Case{10, 0}})
+    {
+        cHeadlessGame game;
+        ASSERT_TRUE(game.Prepare());
+        for (int i = 0; i < c.profiles; ++i)
+            game.WriteFile("@profile" + std::to_string(i) + ".zsc", "");
+        ASSERT_TRUE(game.Start());
+        const std::string buttons = static_cast<const char*>(game.Game().GetMenu()->GetProfileButtons());
+        int newButtons = 0;
+        for (std::size_t at = buttons.find("<new>"); at != std::string::npos; at = buttons.find("<new>", at + 1))
+            ++newButtons;
+        EXPECT_EQ(c.newButtons, newButtons) << c.profiles << " profiles";
+        EXPECT_EQ(c.profiles, game.Game().GetProfileList().GetCount());
+    }
+}
+
+TEST_F(GameTest, FadesFollowTheTransitionTable)
+{
+    StartGame();
+    // From nothing shown: no darkening, reached on the frame after the one that saw the request.
+    Game().SetFadeState(cGame::fs_loading);
+    headless.RunFrames(1, 0.02f);
+    EXPECT_EQ(cGame::fs_none, Game().GetFadeState());
+    EXPECT_EQ(0xFF302000u, Middle()->GetColor());
+    EXPECT_EQ(cFader::Hidden, Middle()->GetState());
+    headless.RunFrames(1, 0.02f);
+    EXPECT_EQ(cGame::fs_loading, Game().GetFadeState());
+    EXPECT_TRUE(Game().GetLoadScreen()->IsShown());
+
+    // Loading to the game screen: 0.7 s of darkening, the switch, then 0.7 s of lightening.
+    Game().SetFadeState(cGame::fs_game);
+    headless.RunFrames(6, 0.1f);
+    EXPECT_EQ(cGame::fs_loading, Game().GetFadeState());
+    EXPECT_EQ(cFader::Darkening, Middle()->GetState());
+    const int frames = FramesUntil(cGame::fs_game, 0.1f);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 3);
+    EXPECT_FALSE(Game().GetLoadScreen()->IsShown());
+    EXPECT_EQ(cFader::Lightening, Middle()->GetState());
+    headless.RunFrames(8, 0.1f);
+    EXPECT_EQ(cFader::Hidden, Middle()->GetState());
+
+    // Asking for the state already reached fades nothing.
+    Game().SetFadeState(cGame::fs_game);
+    headless.RunFrames(3, 0.1f);
+    EXPECT_EQ(cFader::Hidden, Middle()->GetState());
+
+    // While the editor holds the world frozen, each half takes 0.01 s.
+    Game().GetWorld()->SetFrozen(true);
+    Game().SetFadeState(cGame::fs_loading);
+    EXPECT_LE(FramesUntil(cGame::fs_loading, 0.02f), 3);
+    EXPECT_TRUE(Game().GetLoadScreen()->IsShown());
+    headless.RunFrames(1, 0.02f);
+    EXPECT_EQ(cFader::Hidden, Middle()->GetState());
+}
+
+TEST_F(GameTest, TheWorldAndTheEditorViewAdvanceOnlyOnTheGameScreen)
+{
+    StartGame();
+    cEditor* editor = Game().GetEditor();
+    headless.RunFrames(5, 0.02f);
+    EXPECT_EQ(0, editor->GetViewUpdateCount());
+
+    Game().SetFadeState(cGame::fs_loading);
+    FramesUntil(cGame::fs_loading, 0.02f);
+    headless.RunFrames(5, 0.02f);
+    EXPECT_EQ(0, editor->GetViewUpdateCount());
+
+    Game().SetFadeState(cGame::fs_game);
+    ASSERT_GT(FramesUntil(cGame::fs_game, 0.1f), 0);
+    const int before = editor->GetViewUpdateCount();
+    headless.RunFrames(4, 0.02f);
+    EXPECT_EQ(before + 4, editor->GetViewUpdateCount());
+    EXPECT_FALSE(Game().IsUpdating());
+}
+
+TEST_F(GameTest, QuittingFadesToBlackAndASecondRequestQuitsAtOnce)
+{
+    StartGame();
+    // The picture has come up out of black: the top fader is clear again.
+    headless.RunFrames(25, 0.1f);
+    ASSERT_EQ(cFader::Hidden, Top()->GetState());
+    // A close request saves each time; the first fades out over a second.
+    Game().Quit();
+    EXPECT_EQ(1, Game().GetMenu()->GetSaveOnQuitCount());
+    EXPECT_EQ(cMenuInterface::mm_hidden, Game().GetMenu()->GetMode());
+    EXPECT_TRUE(headless.RunFrames(5, 0.1f));
+    EXPECT_EQ(cFader::Darkening, Top()->GetState());
+    EXPECT_EQ(0xFF000000u, Top()->GetColor());
+    Game().Quit();
+    EXPECT_EQ(2, Game().GetMenu()->GetSaveOnQuitCount());
+    EXPECT_TRUE(Game().quitRequested);
+}
+
+TEST_F(GameTest, TheQuitCommandFadesOutWithoutSavingAndEndsTheGame)
+{
+    StartGame();
+    headless.RunFrames(25, 0.1f);
+    cModule::Execute(&Game(), "quit");
+    EXPECT_FALSE(Game().quitRequested);
+    EXPECT_TRUE(headless.RunFrames(8, 0.1f));
+    EXPECT_FALSE(headless.RunFrames(5, 0.1f));
+    EXPECT_EQ(cGame::fs_quit, Game().GetFadeState());
+    EXPECT_EQ(0, Game().GetMenu()->GetSaveOnQuitCount());
+}
+
+TEST_F(GameTest, ARequestDuringTheQuitFadeEndsTheGameInsteadOfBeingKept)
+{
+    StartGame();
+    Game().SetFadeState(cGame::fs_loading);
+    headless.RunFrames(1, 0.02f);
+    cModule::Execute(&Game(), "quit");
+    // A world load finishing now asks for the game screen: the game ends instead.
+    Game().SetFadeState(cGame::fs_game);
+    EXPECT_TRUE(Game().quitRequested);
+    EXPECT_EQ(cGame::fs_quit, Game().GetRequestedFadeState());
+}
+
+TEST_F(GameTest, FinishJobsRunsFramesUntilAJobThatWaitsForThemHasEnded)
+{
+    StartGame();
+    cLoadLikeWorker worker;
+    Game().GetJobHandler()->AddJob(&worker, 0, "Load default");
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_TRUE(worker.done);
+    EXPECT_EQ(cGame::fs_loading, Game().GetFadeState());
+}

@@ -1,0 +1,205 @@
+// The game's test seams, for every game test:
+//
+// - cHeadlessGame: the real game (cGame through the engine's own start-up, on a copy of the ready
+//   data folder in a folder of its own, with a user folder of its own) on the recording graphics
+//   device, at a fixed screen of 1920 x 1080 pixels (interface width 2133), with a sound manager that
+//   has no device. Frames are driven by RunFrames (n, dt), which runs what the engine's frame runs
+//   (the game's update, the renderer's frame with the interface layer and its faders, the sound
+//   manager) with a step the test chooses.
+// - FinishJobs: runs frames until the job queue is empty, so a world load or a bug kind's script
+//   queued for the job thread is finished before the test goes on. What the world holds afterwards
+//   does not depend on how many frames that took: no frame walks the world while a load changes it.
+// - cFixedTicks: every seed the game takes from the tick count (game::GetTickCount) reads a value
+//   the test sets, so seeded runs repeat exactly. The application's own generator is not affected.
+//
+// The in-game interface, the menu layer and the editor module record what they are asked
+// (cGameInterface::GetMedalCalls, cMenuInterface::GetMapButtons, cEditor::GetViewUpdateCount, ...);
+// a test reads them through the game's accessors.
+#pragma once
+
+#include "engine/core/Console.h"
+#include "engine/core/JobHandler.h"
+#include "engine/core/SoundManager.h"
+#include "engine/core/Zarn.h"
+#include "engine/render/Renderer.h"
+#include "game/Game.h"
+#include "game/TickSource.h"
+#include "platform/gfx/RecordingSystem.h"
+#include "platform/os/Thread.h"
+#include "platform/window/GameWindow.h"
+#include "support/TempFolder.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Every read of game::GetTickCount gives the set value while the object lives.
+class cFixedTicks
+{
+public:
+    explicit cFixedTicks(std::uint32_t ticks)
+    {
+        Value() = ticks;
+        game::SetTickSource(&Read);
+    }
+    ~cFixedTicks() { game::SetTickSource(nullptr); }
+    cFixedTicks(const cFixedTicks&) = delete;
+    cFixedTicks& operator=(const cFixedTicks&) = delete;
+
+    void Set(std::uint32_t ticks) { Value() = ticks; }
+
+private:
+    static std::atomic<std::uint32_t>& Value()
+    {
+        static std::atomic<std::uint32_t> value{0};
+        return value;
+    }
+    static std::uint32_t Read() { return Value().load(); }
+};
+
+class cHeadlessGame
+{
+public:
+    static constexpr int ScreenWidth = 1920;
+    static constexpr int ScreenHeight = 1080;
+
+    cHeadlessGame() = default;
+    ~cHeadlessGame() { Stop(); }
+    cHeadlessGame(const cHeadlessGame&) = delete;
+    cHeadlessGame& operator=(const cHeadlessGame&) = delete;
+
+    // Makes the test's folder with its copy of the data and an empty user folder, and enters it;
+    // files may then be added before Start.
+    bool Prepare()
+    {
+        if (!temp.Make("zarn-game-"))
+            return false;
+        std::error_code error;
+        std::filesystem::copy(ZARN_RUN_DATA, temp.Path() + "/Data", std::filesystem::copy_options::recursive, error);
+        if (error)
+            return false;
+        std::filesystem::create_directories(UserFolder(), error);
+        temp.Enter();
+        ::setenv("ZARN_USER_DATA_PATH", (temp.Path() + "/user").c_str(), 1);
+        // No editor listens there: the game runs on its own.
+        ::setenv("ZARN_EDITOR_SOCKET", (temp.Path() + "/editor.sock").c_str(), 1);
+        return true;
+    }
+
+    // The engine's start-up with the game; Prepare first when the test has not.
+    bool Start()
+    {
+        if (temp.Path().empty() && !Prepare())
+            return false;
+        system = new platform::cRecordingSystem();
+        platform::InstallGfxSystem(system);
+        platform::cGfxDisplayMode mode;
+        mode.width = 2560;
+        mode.height = 1440;
+        mode.refreshRate = 60;
+        mode.format = platform::PixelFormat::X8R8G8B8;
+        system->SetDisplayMode(mode);
+        platform::SetTestDisplay({0, 0, 2560, 1440}, {});
+
+        game = new cGame();
+        game->width = ScreenWidth;
+        game->height = ScreenHeight;
+        game->windowed = true;
+        g_mainApp = game;
+        cZarn::Initialize();
+        if (!game->running)
+            return false;
+        // The tests hear nothing: a sound manager without a device, with the volumes it was given.
+        const float effects = game->soundManager->GetSFXVolume();
+        const float music = game->soundManager->GetMusicVolume();
+        delete game->soundManager;
+        game->soundManager = new cSoundManager(nullptr);
+        game->soundManager->SetSFXVolume(effects);
+        game->soundManager->SetMusicVolume(music);
+        return true;
+    }
+
+    // The engine's shut-down, the game deleted, the graphics system and the folder gone.
+    void Stop()
+    {
+        if (game != nullptr)
+        {
+            cZarn::Shutdown(game);
+            delete game;
+            game = nullptr;
+            g_mainApp = nullptr;
+        }
+        if (system != nullptr)
+        {
+            platform::ClearTestDisplay();
+            platform::InstallGfxSystem(nullptr);
+            system->Release();
+            system = nullptr;
+        }
+        temp.Remove();
+    }
+
+    // n frames of dt seconds each, as the engine's frame runs them; stops early once the game has
+    // asked to quit. False when it did.
+    bool RunFrames(int n, float dt)
+    {
+        for (int i = 0; i < n && !game->quitRequested; ++i)
+        {
+            game->UpdateApplication(dt);
+            game->renderer->RenderFrame(dt);
+            game->soundManager->Update(dt);
+        }
+        return !game->quitRequested;
+    }
+
+    // Frames of dt until no job is queued (at most maxFrames); true when the queue emptied.
+    bool FinishJobs(float dt = 0.02f, int maxFrames = 3000)
+    {
+        for (int i = 0; i < maxFrames; ++i)
+        {
+            if (game->GetJobHandler()->GetJobCount() == 0)
+                return true;
+            RunFrames(1, dt);
+            platform::Sleep(1);
+        }
+        return game->GetJobHandler()->GetJobCount() == 0;
+    }
+
+    cGame& Game() { return *game; }
+    std::string Folder() const { return temp.Path(); }
+    std::string UserFolder() const { return temp.Path() + "/user/TovinGames/Moltara"; }
+
+    // Writes a file of the test's data folder ("Scripts/Levels/x.zsc") or, with a leading '@', of
+    // the user folder; folders are made as needed.
+    void WriteFile(const std::string& path, const std::string& text) const
+    {
+        const std::string full =
+            path[0] == '@' ? UserFolder() + "/" + path.substr(1) : temp.Path() + "/Data/" + path;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << text;
+    }
+
+    // The texts logged so far, oldest first, each after the prefix of its level ("Warning: " for
+    // levels 2 and 3, "Error: " for 4) as the console shows it.
+    std::vector<std::string> Logged() const
+    {
+        std::vector<std::string> lines;
+        for (int n = game->console->GetSize(); n >= 1; --n)
+        {
+            const cConsole::cLogLine* line = game->console->GetLine(n);
+            if (line->text.StrLen() == 0)
+                continue;
+            const char* prefix = line->level == 4 ? "Error: " : line->level >= 2 ? "Warning: " : "";
+            lines.push_back(prefix + std::string(static_cast<const char*>(line->text)));
+        }
+        return lines;
+    }
+
+private:
+    cTempFolder temp;
+    platform::cRecordingSystem* system = nullptr;
+    cGame* game = nullptr;
+};
