@@ -1,7 +1,9 @@
 // The memory manager against the system heap (malloc and free) on the engine's everyday pattern: each
 // thread keeps 10,000 live blocks of 16 to 512 bytes and, per iteration, frees a random one of them and
 // requests a new block of random size in its place. One iteration is one free-then-allocate pair. The
-// single-thread runs come first, before the program has started any other thread.
+// single-thread runs come first, before the program has started any other thread; the two- and
+// eight-thread runs show what the threads' caches of free blocks save (the game has two busy threads
+// during every world load).
 #include "base/MemoryManager.h"
 
 #include <benchmark/benchmark.h>
@@ -68,6 +70,8 @@ void FreeThenAllocate(benchmark::State& state)
 
 BENCHMARK(FreeThenAllocate<Manager>)->Threads(1)->UseRealTime();
 BENCHMARK(FreeThenAllocate<SystemHeap>)->Threads(1)->UseRealTime();
+BENCHMARK(FreeThenAllocate<Manager>)->Threads(2)->UseRealTime();
+BENCHMARK(FreeThenAllocate<SystemHeap>)->Threads(2)->UseRealTime();
 BENCHMARK(FreeThenAllocate<Manager>)->Threads(8)->UseRealTime();
 BENCHMARK(FreeThenAllocate<SystemHeap>)->Threads(8)->UseRealTime();
 

@@ -2,6 +2,13 @@
 // the storage handed out, so that the storage keeps the 16-byte alignment of the system heap. The
 // manager is built on its first use (static initialisers in any order may already allocate) and is never
 // destroyed: destructors of libraries that run after its exit handler may still delete objects.
+//
+// Each thread keeps a small cache of free blocks per size class (up to 32 KiB blocks) in front of the
+// shared pools, so that most requests and frees of a busy thread take no lock: the cache is refilled
+// from its pool, and gives half of itself back, in batches under the one lock. A block may be freed
+// by any thread; it then joins that thread's cache. Each cache counts the blocks and bytes its thread
+// made live or freed, and a pool's figures are its own plus those of every cache. A thread that ends
+// gives its cache back to the pools.
 #include "base/MemoryManager.h"
 
 #include "platform/os/Lock.h"
@@ -11,10 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <new>
 #include <type_traits>
 
 #include <link.h>
+#include <pthread.h>
 #include <sys/auxv.h>
 
 namespace
@@ -31,9 +40,6 @@ constexpr int SizeClassOf(int n)
     const int m = static_cast<int>(static_cast<unsigned>(n) - 1u);
     return m <= 0 ? 1 : 32 - __builtin_clz(static_cast<unsigned>(m));
 }
-
-constexpr int kSmallestClass = SizeClassOf(kMinBlockSize);
-constexpr int kPoolCount = SizeClassOf(kMaxBlockSize) - kSmallestClass + 1;
 
 [[noreturn]] __attribute__((format(printf, 1, 2))) void Fatal(const char* format, ...)
 {
@@ -122,6 +128,8 @@ private:
 
 #if !ZARN_SYSTEM_ALLOCATOR
 
+constexpr int kSmallestClass = SizeClassOf(kMinBlockSize);
+constexpr int kPoolCount = SizeClassOf(kMaxBlockSize) - kSmallestClass + 1;
 constexpr std::size_t kLargestClassSize = kMaxBlockSize;
 
 // The pool of a request of 0 .. kMaxBlockSize bytes.
@@ -165,30 +173,38 @@ void* SystemAllocate(std::size_t bytes)
 }
 
 // One size class. Blocks are created free when the pool grows and stay in it for the program's life:
-// the live ones are held by their callers, the free ones by the pool's stack of free blocks.
+// the live ones are held by their callers, the free ones by the pool's stack of free blocks or by the
+// threads' caches. Guarded by g_memLock.
 class cMemoryPool
 {
 public:
     int blockSize = 0;
     int blockCount = 0;
+    // Live blocks and their bytes as counted under the lock; the threads' caches count the rest.
     int liveCount = 0;
     long long bytesInUse = 0;
 
     // The block freed last (still warm in the cache), else one of the blocks the pool made when it last
-    // grew. The pool doubles when every block is live (1, 2, 4, 8 ... blocks). Which free block comes
+    // grew. The pool doubles when its stack is empty (1, 2, 4, 8 ... blocks). Which free block comes
     // back matters to no caller; taking the warm one halves the cost of a request.
-    cMemoryBlock* TakeBlock()
+    cMemoryBlock* PopFree()
     {
-        if (liveCount == blockCount)
+        if (freeCount == 0)
             Grow(blockCount == 0 ? 1 : 2 * blockCount);
-        return freeBlocks[blockCount - liveCount - 1];
+        return freeBlocks[--freeCount];
     }
 
-    // block is live, or was just given by TakeBlock.
+    // Whether a PopFree now would grow the pool.
+    bool IsEmpty() const { return freeCount == 0; }
+
+    // block is free (its header says so).
+    void PushFree(cMemoryBlock* block) { freeBlocks[freeCount++] = block; }
+
+    // block is live, or was just popped.
     void MarkLive(cMemoryBlock* block, long long size, int fileIndex, int line)
     {
         if (block->size == -1)
-            ++liveCount; // it was the top of the free stack
+            ++liveCount;
         else
             bytesInUse -= block->size;
         bytesInUse += size;
@@ -200,33 +216,87 @@ public:
     // A block already free changes no counter.
     void MarkFree(cMemoryBlock* block)
     {
-        if (block->size != -1)
-        {
-            bytesInUse -= block->size;
-            --liveCount;
-            freeBlocks[blockCount - liveCount - 1] = block;
-        }
+        if (block->size == -1)
+            return;
+        bytesInUse -= block->size;
+        --liveCount;
         block->size = -1;
         block->fileIndex = -1;
         block->line = -1;
+        PushFree(block);
     }
 
 private:
-    // The free blocks, a stack of blockCount - liveCount entries with the most recently freed on top.
+    // The free blocks in the pool, a stack with the most recently freed on top; room for every block.
     cMemoryBlock** freeBlocks = nullptr;
+    int freeCount = 0;
 
-    // Called when every block is live: the stack, made room for n blocks, then holds just the new ones.
+    // Called when the stack is empty: it is made room for n blocks, then holds just the new ones. The
+    // new blocks of one growth lie side by side in one piece of the system heap, so that blocks of a
+    // class share cache lines and pages with their neighbours instead of the system heap's records.
     void Grow(int n)
     {
         std::free(freeBlocks);
         freeBlocks = static_cast<cMemoryBlock**>(SystemAllocate(n * sizeof(cMemoryBlock*)));
+        const std::size_t stride = sizeof(cMemoryBlock) + static_cast<std::size_t>(blockSize);
+        unsigned char* memory = static_cast<unsigned char*>(SystemAllocate(stride * (n - blockCount)));
         for (int i = 0; i < n - blockCount; ++i)
-        {
-            void* memory = SystemAllocate(sizeof(cMemoryBlock) + blockSize);
-            freeBlocks[i] = new (memory) cMemoryBlock{this, -1, -1, -1};
-        }
+            freeBlocks[n - blockCount - 1 - i] = new (memory + stride * i) cMemoryBlock{this, -1, -1, -1};
+        freeCount = n - blockCount;
         blockCount = n;
     }
+};
+
+// The classes a thread caches: 32-byte to 32 KiB blocks.
+constexpr int kCachedClassCount = 11;
+// A cache holds at most this many blocks of one class, and at most kCacheBytes of them.
+constexpr int kCacheBlocks = 64;
+constexpr int kCacheBytes = 128 * 1024;
+
+constexpr int CacheCapacity(int classIndex)
+{
+    return (kCacheBytes / (kMinBlockSize << classIndex)) < kCacheBlocks ? kCacheBytes / (kMinBlockSize << classIndex)
+                                                                          : kCacheBlocks;
+}
+static_assert(CacheCapacity(kCachedClassCount - 1) >= 2, "a cache of the largest cached class gives half back");
+
+// A figure one thread changes and any thread may read: relaxed loads and stores, with no locked
+// instruction, since only the owner writes it.
+class cOwnedCounter
+{
+public:
+    long long Get() const { return value.load(std::memory_order_relaxed); }
+    void Add(long long delta) { value.store(value.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed); }
+
+private:
+    std::atomic<long long> value{0};
+};
+
+// The free blocks of one class that one thread keeps, and what that thread changed of the class's
+// figures: blocks it made live (minus those it freed) and their bytes.
+struct cClassCache
+{
+    cMemoryBlock* blocks[kCacheBlocks];
+    int count;
+    cOwnedCounter liveDelta;
+    cOwnedCounter bytesDelta;
+};
+
+// Names recently registered by one thread that can never change (they lie in the program's read-only
+// image), with their entries: asked for again from the same address, they cost no lock.
+struct cRecentFixedFile
+{
+    const char* file;
+    int index;
+};
+constexpr int kThreadRecentFileCount = 16;
+
+struct cThreadCache
+{
+    cClassCache classes[kCachedClassCount];
+    cRecentFixedFile recentFiles[kThreadRecentFileCount];
+    cThreadCache* next; // the list of every thread's cache, under g_memLock
+    cThreadCache* previous;
 };
 
 void ExitMemoryManager()
@@ -249,13 +319,21 @@ public:
     }
 
     // The index of the first equal name in the table, else a new entry while there is room, else 256.
-    int RegisterFile(const char* file)
+    // *fixedText, when asked for, tells whether the name can never change, so that its answer may be
+    // kept by its address.
+    int RegisterFile(const char* file, bool* fixedText = nullptr)
     {
+        if (fixedText)
+            *fixedText = false;
         if (!file)
             return kFileNameCapacity;
         RecentFile& recent = recentFiles[RecentSlot(file)];
         if (recent.file == file && (recent.fixedText || SameFileName(fileNames[recent.index], file)))
+        {
+            if (fixedText)
+                *fixedText = recent.fixedText;
             return recent.index;
+        }
         int index = FindFile(file);
         if (index == kFileNameCapacity)
         {
@@ -265,12 +343,15 @@ public:
             std::strncpy(fileNames[index], file, kFileNameLength - 1);
         }
         recent = {file, index, readOnlyImage.HoldsFileName(file)};
+        if (fixedText)
+            *fixedText = recent.fixedText;
         return index;
     }
 
 #if !ZARN_SYSTEM_ALLOCATOR
     cMemoryPool pools[kPoolCount];
-    bool shutDown = false;
+    // Every thread's cache, under g_memLock.
+    cThreadCache* threadCaches = nullptr;
 #endif
 
 private:
@@ -328,6 +409,173 @@ cMemoryManager& Manager()
 
 #if !ZARN_SYSTEM_ALLOCATOR
 
+// Set by MemShutdown: from then on no block is taken back.
+std::atomic<bool> g_shutDown{false};
+
+// This thread's cache; null until its first request, and again once the thread has given it back
+// (then, and for the classes no cache holds, requests go straight to the pools under the lock).
+thread_local cThreadCache* t_cache = nullptr;
+thread_local bool t_cacheReturned = false;
+
+pthread_key_t g_cacheKey;
+bool g_cacheKeyMade = false;
+
+int IndexOfPool(const cMemoryPool* pool)
+{
+    return static_cast<int>(pool - g_memoryManager->pools);
+}
+
+// A thread that ends gives its cached blocks back to their pools and its counts to theirs.
+void ReturnThreadCache(void* data)
+{
+    cThreadCache* cache = static_cast<cThreadCache*>(data);
+    {
+        MemLockGuard guard(g_memLock);
+        cMemoryManager& manager = Manager();
+        for (int i = 0; i < kCachedClassCount; ++i)
+        {
+            cClassCache& classCache = cache->classes[i];
+            cMemoryPool& pool = manager.pools[i];
+            for (int n = 0; n < classCache.count; ++n)
+                pool.PushFree(classCache.blocks[n]);
+            pool.liveCount += static_cast<int>(classCache.liveDelta.Get());
+            pool.bytesInUse += classCache.bytesDelta.Get();
+        }
+        if (cache->previous)
+            cache->previous->next = cache->next;
+        else
+            manager.threadCaches = cache->next;
+        if (cache->next)
+            cache->next->previous = cache->previous;
+    }
+    std::free(cache);
+    t_cache = nullptr;
+    t_cacheReturned = true;
+}
+
+// The first use of a cache on this thread.
+__attribute__((noinline)) cThreadCache* MakeThreadCache()
+{
+    cThreadCache* cache = static_cast<cThreadCache*>(std::calloc(1, sizeof(cThreadCache)));
+    if (!cache)
+        return nullptr;
+    for (cClassCache& classCache : cache->classes)
+        new (&classCache.liveDelta) cOwnedCounter();
+    for (cClassCache& classCache : cache->classes)
+        new (&classCache.bytesDelta) cOwnedCounter();
+    {
+        MemLockGuard guard(g_memLock);
+        cMemoryManager& manager = Manager();
+        if (!g_cacheKeyMade)
+            g_cacheKeyMade = pthread_key_create(&g_cacheKey, ReturnThreadCache) == 0;
+        if (!g_cacheKeyMade)
+        {
+            std::free(cache);
+            t_cacheReturned = true;
+            return nullptr;
+        }
+        cache->next = manager.threadCaches;
+        if (cache->next)
+            cache->next->previous = cache;
+        manager.threadCaches = cache;
+    }
+    pthread_setspecific(g_cacheKey, cache);
+    t_cache = cache;
+    return cache;
+}
+
+// This thread's cache, made on first use; null once it has been given back (objects destroyed at
+// the thread's end may still allocate and free).
+inline cThreadCache* ThreadCache()
+{
+    if (t_cache || t_cacheReturned)
+        return t_cache;
+    return MakeThreadCache();
+}
+
+// A name this thread has not registered lately, registered under the lock.
+__attribute__((noinline)) int RegisterFileSlowly(cRecentFixedFile& recent, const char* file)
+{
+    bool fixedText = false;
+    int index;
+    {
+        MemLockGuard guard(g_memLock);
+        index = Manager().RegisterFile(file, &fixedText);
+    }
+    if (fixedText)
+        recent = {file, index};
+    return index;
+}
+
+// The file's entry, without the lock for a fixed name this thread registered lately.
+inline int RegisterFileFrom(cThreadCache* cache, const char* file)
+{
+    if (!file)
+        return kFileNameCapacity;
+    cRecentFixedFile& recent =
+        cache->recentFiles[(reinterpret_cast<std::uintptr_t>(file) >> 4) % kThreadRecentFileCount];
+    if (recent.file == file)
+        return recent.index;
+    return RegisterFileSlowly(recent, file);
+}
+
+// An empty cache takes up to half its capacity from the pool, growing the pool at most once (the
+// growth a single request would cause).
+__attribute__((noinline)) void Refill(cClassCache& classCache, int classIndex)
+{
+    const int batch = CacheCapacity(classIndex) / 2;
+    MemLockGuard guard(g_memLock);
+    cMemoryPool& pool = Manager().pools[classIndex];
+    classCache.blocks[classCache.count++] = pool.PopFree();
+    while (classCache.count < batch && !pool.IsEmpty())
+        classCache.blocks[classCache.count++] = pool.PopFree();
+}
+
+// A full cache gives its coldest half back to the pool.
+__attribute__((noinline)) void Spill(cClassCache& classCache, int classIndex)
+{
+    const int half = classCache.count / 2;
+    {
+        MemLockGuard guard(g_memLock);
+        cMemoryPool& pool = g_memoryManager->pools[classIndex];
+        for (int i = 0; i < half; ++i)
+            pool.PushFree(classCache.blocks[i]);
+    }
+    std::memmove(classCache.blocks, classCache.blocks + half, (classCache.count - half) * sizeof(cMemoryBlock*));
+    classCache.count -= half;
+}
+
+inline void* AllocateFromCache(cThreadCache* cache, int classIndex, std::size_t size, const char* file, int line)
+{
+    const int fileIndex = RegisterFileFrom(cache, file);
+    cClassCache& classCache = cache->classes[classIndex];
+    if (classCache.count == 0)
+        Refill(classCache, classIndex);
+    cMemoryBlock* block = classCache.blocks[--classCache.count];
+    block->size = static_cast<long long>(size);
+    block->fileIndex = fileIndex;
+    block->line = line;
+    classCache.liveDelta.Add(1);
+    classCache.bytesDelta.Add(static_cast<long long>(size));
+    return StorageOf(block);
+}
+
+// A block already free changes nothing.
+inline void FreeToCache(cThreadCache* cache, int classIndex, cMemoryBlock* block)
+{
+    if (block->size == -1)
+        return;
+    cClassCache& classCache = cache->classes[classIndex];
+    classCache.liveDelta.Add(-1);
+    classCache.bytesDelta.Add(-block->size);
+    block->size = -1;
+    block->fileIndex = -1;
+    block->line = -1;
+    if (classCache.count == CacheCapacity(classIndex))
+        Spill(classCache, classIndex);
+    classCache.blocks[classCache.count++] = block;
+}
+
 // Above the largest class: one allocation of the system heap per request, behind a header with a null
 // pool, which sends the block back to the system heap when it is freed. Null when the system heap
 // cannot supply it.
@@ -352,11 +600,17 @@ void* Allocate(std::size_t size, const char* file, int line)
 {
     if (size > kLargestClassSize)
         return AllocateFromSystemHeap(size, file, line);
+    const int classIndex = ClassIndex(static_cast<int>(size));
+    if (classIndex < kCachedClassCount)
+    {
+        if (cThreadCache* cache = ThreadCache())
+            return AllocateFromCache(cache, classIndex, size, file, line);
+    }
     MemLockGuard guard(g_memLock);
     cMemoryManager& manager = Manager();
     const int fileIndex = manager.RegisterFile(file);
-    cMemoryPool& pool = manager.pools[ClassIndex(static_cast<int>(size))];
-    cMemoryBlock* block = pool.TakeBlock();
+    cMemoryPool& pool = manager.pools[classIndex];
+    cMemoryBlock* block = pool.PopFree();
     pool.MarkLive(block, static_cast<long long>(size), fileIndex, line);
     return StorageOf(block);
 }
@@ -369,24 +623,30 @@ void* AllocateOrDie(std::size_t size, const char* file, int line)
     return storage;
 }
 
-// A pool block goes back to its pool, one from above the largest class to the system heap. After
-// shut-down nothing is taken back.
+// A pool block goes back to this thread's cache or its pool, one from above the largest class to the
+// system heap. After shut-down nothing is taken back.
 void Release(cMemoryBlock* block)
 {
-    // The owning pool is fixed for the block's life. Reading it before the lock is taken keeps the wait
-    // for the block's header out of the lock.
+    if (g_shutDown.load(std::memory_order_acquire))
+        return;
+    // The owning pool is fixed for the block's life.
     cMemoryPool* pool = block->pool;
+    if (!pool)
     {
-        MemLockGuard guard(g_memLock);
-        if (g_memoryManager->shutDown)
-            return;
-        if (pool)
+        std::free(block);
+        return;
+    }
+    const int classIndex = IndexOfPool(pool);
+    if (classIndex < kCachedClassCount)
+    {
+        if (cThreadCache* cache = ThreadCache())
         {
-            pool->MarkFree(block);
+            FreeToCache(cache, classIndex, block);
             return;
         }
     }
-    std::free(block);
+    MemLockGuard guard(g_memLock);
+    pool->MarkFree(block);
 }
 
 // Usable bytes of a block: its class size, or the size a system heap block was made with.
@@ -395,44 +655,45 @@ std::size_t Capacity(const cMemoryBlock* block)
     return block->pool ? static_cast<std::size_t>(block->pool->blockSize) : static_cast<std::size_t>(block->size);
 }
 
-// pointer is not null. Null only when a move above the largest class cannot be served.
+// A live block that keeps its place takes the new size, file and line; the change of size is
+// counted where its class's figures are kept for this thread.
+void ResizeInPlace(cMemoryBlock* block, std::size_t size, const char* file, int line)
+{
+    cThreadCache* cache = nullptr;
+    if (block->pool && IndexOfPool(block->pool) < kCachedClassCount)
+        cache = ThreadCache();
+    if (cache)
+    {
+        const int fileIndex = RegisterFileFrom(cache, file);
+        cache->classes[IndexOfPool(block->pool)].bytesDelta.Add(static_cast<long long>(size) - block->size);
+        block->size = static_cast<long long>(size);
+        block->fileIndex = fileIndex;
+        block->line = line;
+        return;
+    }
+    MemLockGuard guard(g_memLock);
+    const int fileIndex = Manager().RegisterFile(file);
+    if (block->pool)
+    {
+        block->pool->MarkLive(block, static_cast<long long>(size), fileIndex, line);
+        return;
+    }
+    block->size = static_cast<long long>(size);
+    block->fileIndex = fileIndex;
+    block->line = line;
+}
+
+// pointer is not null. Null only when a move above the largest class cannot be served. A block never
+// moves to a smaller class.
 void* Reallocate(void* pointer, std::size_t size, const char* file, int line)
 {
     cMemoryBlock* block = HeaderOf(pointer);
+    if (size <= Capacity(block))
     {
-        MemLockGuard guard(g_memLock);
-        cMemoryManager& manager = *g_memoryManager; // it made the block
-        if (size <= Capacity(block))
-        {
-            // A block never moves to a smaller class.
-            const int fileIndex = manager.RegisterFile(file);
-            if (block->pool)
-            {
-                block->pool->MarkLive(block, static_cast<long long>(size), fileIndex, line);
-            }
-            else
-            {
-                block->size = static_cast<long long>(size);
-                block->fileIndex = fileIndex;
-                block->line = line;
-            }
-            return pointer;
-        }
-        if (size <= kLargestClassSize)
-        {
-            // Only a pool block is smaller than this: a system heap block is above the largest class.
-            const int fileIndex = manager.RegisterFile(file);
-            cMemoryPool& pool = manager.pools[ClassIndex(static_cast<int>(size))];
-            cMemoryBlock* moved = pool.TakeBlock();
-            pool.MarkLive(moved, static_cast<long long>(size), fileIndex, line);
-            std::memcpy(StorageOf(moved), pointer, static_cast<std::size_t>(block->size));
-            if (!manager.shutDown)
-                block->pool->MarkFree(block);
-            return StorageOf(moved);
-        }
+        ResizeInPlace(block, size, file, line);
+        return pointer;
     }
-    // Moving above the largest class: the system heap call and the copy touch nothing the lock guards.
-    void* moved = AllocateFromSystemHeap(size, file, line);
+    void* moved = Allocate(size, file, line);
     if (!moved)
         return nullptr;
     std::memcpy(moved, pointer, static_cast<std::size_t>(block->size));
@@ -483,7 +744,8 @@ void MemFree(void* pointer)
 void MemShutdown()
 {
     MemLockGuard guard(g_memLock);
-    Manager().shutDown = true;
+    Manager();
+    g_shutDown.store(true, std::memory_order_release);
 }
 
 bool MemGetPoolInfo(int classIndex, cMemoryPoolInfo* info)
@@ -491,8 +753,19 @@ bool MemGetPoolInfo(int classIndex, cMemoryPoolInfo* info)
     if (classIndex < 0 || classIndex >= kPoolCount)
         return false;
     MemLockGuard guard(g_memLock);
-    const cMemoryPool& pool = Manager().pools[classIndex];
-    *info = {pool.blockSize, pool.blockCount, pool.liveCount, pool.bytesInUse};
+    cMemoryManager& manager = Manager();
+    const cMemoryPool& pool = manager.pools[classIndex];
+    long long liveCount = pool.liveCount;
+    long long bytesInUse = pool.bytesInUse;
+    if (classIndex < kCachedClassCount)
+    {
+        for (const cThreadCache* cache = manager.threadCaches; cache; cache = cache->next)
+        {
+            liveCount += cache->classes[classIndex].liveDelta.Get();
+            bytesInUse += cache->classes[classIndex].bytesDelta.Get();
+        }
+    }
+    *info = {pool.blockSize, pool.blockCount, static_cast<int>(liveCount), bytesInUse};
     return true;
 }
 

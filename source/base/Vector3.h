@@ -28,6 +28,8 @@ public:
     }
 
     float Dot(const cVector3& v) const { return x * v.x + y * v.y + z * v.z; }
+    // this x v, right-handed.
+    cVector3 Cross(const cVector3& v) const { return cVector3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x); }
     float LengthSquared() const { return x * x + y * y + z * z; }
     float Length() const;
 

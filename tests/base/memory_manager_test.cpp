@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -426,6 +427,63 @@ TEST(MemoryManagerThread, TwoThreadStress)
         EXPECT_EQ(PoolOf(classIndex).liveCount, before.liveCount);
         EXPECT_EQ(PoolOf(classIndex).bytesInUse, before.bytesInUse);
     }
+}
+
+// Blocks made on one thread and freed on another: each thread keeps the free blocks in its own cache,
+// and the figures of the class stay exact while the threads live and after they have ended.
+TEST(MemoryManagerThread, BlocksFreedOnAnotherThreadKeepTheFiguresExact)
+{
+    REQUIRE_POOLS();
+    const int classIndex = ClassOf(300); // 512-byte blocks
+    const cMemoryPoolInfo before = PoolOf(classIndex);
+    const int count = 1000;
+    std::vector<void*> blocks(count);
+    const int line = __LINE__ + 4;
+    std::thread maker([&] {
+        for (int i = 0; i < count; ++i)
+        {
+            blocks[i] = MemAlloc(300 + i % 7, __FILE__, line);
+            std::memset(blocks[i], 0x3C, 300);
+        }
+    });
+    maker.join();
+    long long bytes = 0;
+    for (int i = 0; i < count; ++i)
+        bytes += 300 + i % 7;
+    cMemoryPoolInfo now = PoolOf(classIndex);
+    EXPECT_EQ(now.liveCount, before.liveCount + count);
+    EXPECT_EQ(now.bytesInUse, before.bytesInUse + bytes);
+    EXPECT_EQ(BlockOf(blocks[5]).fileIndex, MemRegisterFile(__FILE__));
+    EXPECT_EQ(BlockOf(blocks[5]).line, line);
+    EXPECT_TRUE(IsAligned16(blocks[5]));
+
+    // Freed by a second thread that is still running while the figures are read.
+    std::atomic<bool> freed{false};
+    std::atomic<bool> done{false};
+    std::thread freer([&] {
+        for (void* block : blocks)
+            MemFree(block);
+        freed = true;
+        while (!done)
+            std::this_thread::yield();
+    });
+    while (!freed)
+        std::this_thread::yield();
+    now = PoolOf(classIndex);
+    EXPECT_EQ(now.liveCount, before.liveCount);
+    EXPECT_EQ(now.bytesInUse, before.bytesInUse);
+    EXPECT_EQ(BlockOf(blocks[5]).size, -1);
+    done = true;
+    freer.join();
+
+    // Its cache went back to the pool: the blocks serve this thread without growing the pool.
+    const int blockCount = PoolOf(classIndex).blockCount;
+    for (void*& block : blocks)
+        block = MemAlloc(400, __FILE__, __LINE__);
+    EXPECT_EQ(PoolOf(classIndex).blockCount, blockCount);
+    for (void* block : blocks)
+        MemFree(block);
+    EXPECT_EQ(PoolOf(classIndex).liveCount, before.liveCount);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // game has not drawn shows) with only the GameWindowUnderX tests; outside that run they are skipped.
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/XServerRun.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,22 +33,9 @@ TEST(GameWindowTest, UnderAnXServer)
 {
     if (std::getenv(UnderX) != nullptr)
         GTEST_SKIP() << "already under the X server";
-    char self[4096] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string output = std::filesystem::temp_directory_path() / ("zarn-xvfb-" + std::to_string(::getpid()));
-    ::setenv(UnderX, "1", 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const pid_t run = SpawnInFolder({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -wr", self,
-                                "--gtest_filter=GameWindowUnderX.*"},
-        "/", output);
-    ::unsetenv(UnderX);
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_GT(run, 0);
-    const int status = WaitForExit(run, 240);
-    const std::string text = ReadFile(output);
-    std::filesystem::remove(output);
-    EXPECT_EQ(0, status) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+    std::string text;
+    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24 -wr", "GameWindowUnderX.*", &text)) << text;
+    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 4 tests.")) << text;
 }
 
 // The few calls of the X library the tests use.
@@ -151,8 +141,10 @@ protected:
         return found;
     }
 
-    // Whether every pixel of the window, as the X server shows it, is black.
-    bool AllBlack(Window window)
+    // Whether every pixel of the window, as the X server shows it, is black; with pointerFree, the
+    // square of 128 pixels around the window's centre, where the interface draws its mouse pointer
+    // until the mouse moves, is left out.
+    bool AllBlack(Window window, bool pointerFree = false)
     {
         XWindowAttributes attributes;
         if (x.GetWindowAttributes(display, window, &attributes) == 0)
@@ -164,10 +156,50 @@ protected:
         for (int py = 0; py < attributes.height && black; ++py)
         {
             for (int px = 0; px < attributes.width && black; ++px)
-                black = (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+            {
+                const bool nearCentre = std::abs(px - attributes.width / 2) < 64 && std::abs(py - attributes.height / 2) < 64;
+                black = (pointerFree && nearCentre) || (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+            }
         }
         XDestroyImage(image);
         return black;
+    }
+
+    // Starts the editor test peer naming `panel` and the game inside it, calls `during` while both
+    // run, then has the peer send "quit". Expects both to end well; gives the game's log.
+    std::string RunInsideEditor(std::uint64_t panel, const std::function<void(pid_t game, const std::string& log)>& during)
+    {
+        int peerInput[2];
+        EXPECT_EQ(0, ::pipe(peerInput));
+        const std::string socket = folder + "/editor.sock";
+        const pid_t editor = SpawnInFolder({peer, "--socket", socket, "--panel", std::to_string(panel), "--record",
+                                       folder + "/blocks.txt", "--timeout", "60", "--await", "start", "--stdin"},
+            folder, folder + "/peer.log", "", peerInput);
+        ::close(peerInput[0]);
+        EXPECT_GT(editor, 0);
+        EXPECT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
+
+        const std::string log = folder + "/game.log";
+        const pid_t child = SpawnInFolder({game}, folder, log);
+        EXPECT_GT(child, 0);
+        during(child, log);
+
+        const std::string quit = "quit\n";
+        EXPECT_EQ(static_cast<ssize_t>(quit.size()), ::write(peerInput[1], quit.data(), quit.size()));
+        EXPECT_EQ(0, WaitForExit(child, 30)) << ReadFile(log);
+        ::close(peerInput[1]);
+        EXPECT_EQ(0, WaitForExit(editor, 30)) << ReadFile(folder + "/peer.log");
+        return ReadFile(log);
+    }
+
+    Window MakePanel()
+    {
+        const int screen = 0;
+        const Window panel = x.CreateSimpleWindow(display, x.Root(display), 600, 400, 320, 240, 0,
+            x.Black(display, screen), x.White(display, screen));
+        x.MapWindow(display, panel);
+        x.Sync(display, False);
+        return panel;
     }
 
     cX11 x;
@@ -190,7 +222,7 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughThe
     EXPECT_EQ(1024, attributes.width);
     EXPECT_EQ(768, attributes.height);
     // Never presented, the window would show the server's white root behind it.
-    EXPECT_TRUE(Await(10, [&] { return AllBlack(window); })) << ReadFile(log);
+    EXPECT_TRUE(Await(10, [&] { return AllBlack(window, true); })) << ReadFile(log);
 
     XEvent close = {};
     close.xclient.type = ClientMessage;
@@ -211,37 +243,44 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughThe
 
 TEST_F(GameWindowUnderX, InsideTheEditorTheFramesGoToItsPanel)
 {
-    const int screen = 0;
-    const Window panel = x.CreateSimpleWindow(display, x.Root(display), 600, 400, 320, 240, 0,
-        x.Black(display, screen), x.White(display, screen));
-    x.MapWindow(display, panel);
-    x.Sync(display, False);
+    const Window panel = MakePanel();
     ASSERT_FALSE(AllBlack(panel)) << "the panel starts white";
-
-    int peerInput[2];
-    ASSERT_EQ(0, ::pipe(peerInput));
-    const std::string socket = folder + "/editor.sock";
-    const pid_t editor = SpawnInFolder({peer, "--socket", socket, "--panel", std::to_string(panel), "--record",
-                                   folder + "/blocks.txt", "--timeout", "60", "--await", "start", "--stdin"},
-        folder, folder + "/peer.log", "", peerInput);
-    ::close(peerInput[0]);
-    ASSERT_GT(editor, 0);
-    ASSERT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
-
-    const std::string log = folder + "/game.log";
-    const pid_t child = SpawnInFolder({game}, folder, log);
-    ASSERT_GT(child, 0);
-    EXPECT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
-    EXPECT_NE(0u, FindGameWindow()) << "the game's own window stands beside the panel";
-
-    const std::string quit = "quit\n";
-    EXPECT_EQ(static_cast<ssize_t>(quit.size()), ::write(peerInput[1], quit.data(), quit.size()));
-    EXPECT_EQ(0, WaitForExit(child, 30)) << ReadFile(log);
-    ::close(peerInput[1]);
-    EXPECT_EQ(0, WaitForExit(editor, 30)) << ReadFile(folder + "/peer.log");
-    const std::string text = ReadFile(log);
+    const std::string text = RunInsideEditor(panel, [&](pid_t, const std::string& log) {
+        EXPECT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
+        EXPECT_NE(0u, FindGameWindow()) << "the game's own window stands beside the panel";
+    });
     EXPECT_NE(std::string::npos, text.find("Screen[SCREEN]: Window 768X576.")) << text;
     x.DestroyWindow(display, panel);
+}
+
+// The editor closes its panel while the game presents into it: the X errors that follow end nothing,
+// and the game goes on in its own window until it is told to quit.
+TEST_F(GameWindowUnderX, APanelDestroyedUnderTheGameLeavesItInItsOwnWindow)
+{
+    const Window panel = MakePanel();
+    const std::string gone = "Screen[SCREEN]: Warning: The editor's panel '" + std::to_string(panel) +
+                             "' is gone. The frames go to the game's window.";
+    const std::string text = RunInsideEditor(panel, [&](pid_t child, const std::string& log) {
+        ASSERT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
+        x.DestroyWindow(display, panel);
+        x.Sync(display, False);
+        EXPECT_TRUE(Await(10, [&] { return ReadFile(log).find(gone) != std::string::npos; })) << ReadFile(log);
+        int status = 0;
+        EXPECT_EQ(0, ::waitpid(child, &status, WNOHANG)) << "the game still runs";
+        EXPECT_TRUE(Await(10, [&] { return FindGameWindow() != 0; })) << "its own window is shown";
+    });
+    EXPECT_NE(std::string::npos, text.find(gone)) << text;
+}
+
+// The root window cannot be a panel: the game refuses it as it refuses an unusable id.
+TEST_F(GameWindowUnderX, TheRootWindowIsRefusedAsAPanel)
+{
+    const Window root = x.Root(display);
+    const std::string text = RunInsideEditor(root, [&](pid_t, const std::string& log) {
+        EXPECT_TRUE(Await(20, [&] { return FindGameWindow() != 0; })) << ReadFile(log);
+    });
+    EXPECT_NE(std::string::npos, text.find("Cannot present into the editor's panel '" + std::to_string(root) + "'"))
+        << text;
 }
 
 } // namespace

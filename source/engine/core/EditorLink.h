@@ -9,8 +9,8 @@
 // outside that time. Every block goes out whole, from either thread, without mixing with another
 // block and in the order the senders reached the link; view images of several megabytes as well, up
 // to MaxBlockBytes. Without an editor a block is dropped without a word, and the editor may come
-// and go while the game runs: a send without an editor tries to reach it again, at most once a
-// second.
+// and go while the game runs: a send without an editor tries to reach it again, and so does the
+// message pump's poll of the link while the game is idle, each at most once a second.
 //
 // The editor is present while a connection to it is up: its socket answered, the process listening
 // there runs as this user, and it said hello. The game runs inside the editor once the editor was

@@ -7,6 +7,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/core/SoundManager.h"
 #include "engine/core/WinMain.h"
+#include "engine/gui/ConsoleView.h"
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
@@ -235,6 +236,11 @@ void cZarn::CreateSubsystems(cZarn* app)
     app->interface->Init();
     app->interface->SetMouseMax(app->renderer->GetScreenWidth(), app->renderer->GetScreenHeight());
     app->windowInput = app->interface;
+    app->consoleView = ZNEW cConsoleView();
+    app->consoleView->LoadResources();
+    app->consoleView->SetConsole(app->console);
+    app->interface->AddItem(app->consoleView);
+    app->interface->SortItems();
 
     app->AttachChild(app->renderer);
     app->AttachChild(app->interface);
@@ -247,6 +253,9 @@ void cZarn::DestroySubsystems(cZarn* app)
     if (!app->subsystemsCreated)
         return;
     // The console view is taken down here, before the interface layer.
+    app->interface->RemoveItem(app->consoleView);
+    delete app->consoleView;
+    app->consoleView = nullptr;
     app->windowInput = nullptr;
     app->interface->Release();
     app->RemoveChild(app->interface);

@@ -55,7 +55,7 @@ void cConsoleView::OnCommand(cCommand* command)
 void cConsoleView::LoadResources()
 {
     RegisterCommands();
-    model = new cModel();
+    model = ZNEW cModel();
     model->SetMaterial("SYSTEM/blendedgui");
     model->SetTextureByName("fonts/system", 0);
     AddModel(model);

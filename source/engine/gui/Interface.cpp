@@ -3,7 +3,11 @@
 
 #include "engine/core/Command.h"
 #include "engine/core/Interpreter.h"
+#include "engine/core/Zarn.h"
 #include "engine/gui/Fader.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/MousePointer.h"
+#include "engine/gui/ScriptPanel.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "platform/input/Keyboard.h"
@@ -12,6 +16,9 @@ namespace
 {
 
 cInterface* g_interface = nullptr;
+
+const char* const CursorReleased = "GUI/gizmos/cursor_v1_a";
+const char* const CursorHeld = "GUI/gizmos/cursor_v1_b";
 
 } // namespace
 
@@ -47,6 +54,7 @@ void cInterface::RegisterCommands()
     g_interpreter->AddCommand(this, CommandMouseDown, "mousedown 1");
     g_interpreter->AddCommand(this, CommandMouseUp, "mouseup 1");
     g_interpreter->AddCommand(this, CommandMouseWheel, "mousewheel 120");
+    g_interpreter->AddCommand(this, CommandAddPanel, "addpanel null 0 0 100 100 null");
 }
 
 void cInterface::OnCommand(cCommand* command)
@@ -69,9 +77,23 @@ void cInterface::OnCommand(cCommand* command)
     case CommandMouseWheel:
         OnMouseWheel(argument(0));
         break;
+    case CommandAddPanel:
+        AddScriptPanel(command);
+        break;
     default:
         break;
     }
+}
+
+void cInterface::AddScriptPanel(const cCommand* command)
+{
+    const auto value = [command](int i) { return command->GetArg(i)->GetFloat(); };
+    auto* panel = ZNEW cScriptPanel(command->GetArg(5)->GetText());
+    panel->SetName(command->GetArg(0)->GetText());
+    panel->SetRect(value(1), value(2), value(3), value(4));
+    panel->LoadResources();
+    AddItem(panel);
+    SortItems();
 }
 
 cFader* cInterface::MakeFader(const char* faderName, int key)
@@ -100,10 +122,17 @@ void cInterface::Init()
     topFader->Show();
     topFader->FadeOut(2.0f);
 
+    mousePointer = ZNEW cMousePointer();
+    mousePointer->LoadResources();
+    AddItem(mousePointer);
+    mousePointer->SetTexture(CursorReleased);
+
     // The keyboard of the game's window, read only while that window has the focus.
     keyboard = ZNEW platform::cKeyboard(g_hWnd);
     keyboard->Acquire();
 
+    LoadFont("system");
+    LoadFont("menufont_01");
     SortItems();
     initialized = true;
 }
@@ -125,6 +154,10 @@ void cInterface::Release()
         delete item;
     }
     topFader = middleFader = bottomFader = nullptr;
+    mousePointer = nullptr;
+    for (int i = 0; i < fonts.GetCount(); ++i)
+        delete fonts[i];
+    fonts.Clear();
     if (keyboard != nullptr)
     {
         keyboard->Unacquire();
@@ -137,10 +170,55 @@ void cInterface::Release()
 
 void cInterface::Update(float dt)
 {
+    if (mousePointer != nullptr)
+    {
+        const cZarn* app = cZarn::GetApp();
+        mousePointer->SetActive(app == nullptr || app->customCursors);
+    }
     std::uint8_t keys[256];
     const bool keysRead = keyboard != nullptr && keyboard->GetState(keys);
     UpdateInput(dt, keysRead ? keys : nullptr);
     cLayer::Update(dt);
+}
+
+void cInterface::OnPointerMoved(float guiX, float guiY)
+{
+    if (mousePointer == nullptr)
+        return;
+    mousePointer->SetRect(guiX, guiY, 0.0f, 0.0f);
+}
+
+void cInterface::OnButtonHeldChanged(bool held)
+{
+    if (mousePointer != nullptr)
+        mousePointer->SetTexture(held ? CursorHeld : CursorReleased);
+}
+
+cFont* cInterface::LoadFont(const cString& fontName)
+{
+    cFont* font = ZNEW cFont();
+    if (!font->Load(fontName))
+    {
+        delete font;
+        return nullptr;
+    }
+    fonts.Add(font);
+    return font;
+}
+
+cFont* cInterface::GetFont(const cString& fontName, bool load)
+{
+    for (int i = 0; i < fonts.GetCount(); ++i)
+    {
+        if (fonts[i]->GetName() == fontName)
+            return fonts[i];
+    }
+    if (load)
+    {
+        LoadFont(fontName);
+        return GetFont(fontName, false);
+    }
+    return fonts.GetCount() > 0 ? fonts[0] : nullptr;
 }
 
 void cInterface::AddItem(cInterfaceObject* item)

@@ -3,19 +3,26 @@
 // whose item trees the renderer draws parents first; its top-level items are its bodies, kept in
 // ascending order of their keys ("BottomFader" 0, default items 1000, "MiddleFader" 3000, the console
 // view 3500, the mouse pointer 4000, "TopFader" 6000), each also a child module of the layer. It owns
-// the three faders and the keyboard device, reads the keyboard once a frame, and routes the window's
-// input to the items (cInterfaceInput).
+// the three faders, the mouse pointer, the fonts and the keyboard device, reads the keyboard once a
+// frame, and routes the window's input to the items (cInterfaceInput).
+//
+// Its commands feed the mouse as the window does ("mousemove", "mousemax", "mousedown", "mouseup",
+// "mousewheel"), and "addpanel name x y width height line" adds a top-level panel that runs the line
+// when it is clicked (cScriptPanel).
 //
 // The application makes the one interface layer after the renderer, calls Init and sets the mouse
 // range to the screen size, and deletes it at shut-down and on "reset". Main thread only.
 #pragma once
 
+#include "base/Array.h"
 #include "engine/gui/InterfaceInput.h"
 #include "engine/render/Layer.h"
 
 #include <memory>
 
 class cFader;
+class cFont;
+class cMousePointer;
 class cRenderer;
 
 namespace platform
@@ -33,7 +40,8 @@ public:
         CommandMouseMax = 1,
         CommandMouseDown = 2,
         CommandMouseUp = 3,
-        CommandMouseWheel = 4
+        CommandMouseWheel = 4,
+        CommandAddPanel = 5
     };
 
     // Named "Interface", type "INTERFACE", key 5000, drawn as an item tree and stepping its items;
@@ -45,11 +53,13 @@ public:
     static cInterface* GetInstance();
 
     // Once: the orthographic projection, the layer in the renderer's list, the faders ("TopFader"
-    // shown and fading out over 2 s), the keyboard, the sorted items.
+    // shown and fading out over 2 s), the mouse pointer, the keyboard, the fonts "system" and
+    // "menufont_01", the sorted items.
     void Init();
-    // Once: every top-level item deleted with its subtree, the keyboard let go.
+    // Once: every top-level item deleted with its subtree, every font, the keyboard let go.
     void Release();
-    // The frame: keys, mouse and stored events, then the items' update and transform.
+    // The frame: the pointer shown while custom cursors are on, keys, mouse and stored events, then
+    // the items' update and transform.
     void Update(float dt) override;
     void OnCommand(cCommand* command) override;
 
@@ -64,6 +74,13 @@ public:
     void AcquireKeyboard() override;
     bool HasKeyboard() const { return keyboard != nullptr; }
 
+    // A font loaded and listed; a font whose files are missing is listed all the same.
+    cFont* LoadFont(const cString& fontName);
+    // The listed font of that name; when none, with load the font loaded, else the first font
+    // listed (null while there is none).
+    cFont* GetFont(const cString& fontName, bool load);
+
+    cMousePointer* GetMousePointer() const { return mousePointer; }
     cFader* GetTopFader() const { return topFader; }
     cFader* GetMiddleFader() const { return middleFader; }
     cFader* GetBottomFader() const { return bottomFader; }
@@ -74,9 +91,15 @@ protected:
     cInterfaceObject* GetItem(int i) const override;
     float GetInterfaceWidth() const override;
     void RunUpdate(float dt) override { Update(dt); }
+    // The pointer at the mouse, with the held cursor while a button is held.
+    void OnPointerMoved(float guiX, float guiY) override;
+    void OnButtonHeldChanged(bool held) override;
 
 private:
     cFader* MakeFader(const char* faderName, int key);
+    // "addpanel": the panel named by argument 0 at the rectangle of arguments 1 to 4, running the
+    // line of argument 5 when clicked.
+    void AddScriptPanel(const cCommand* command);
     void RegisterCommands();
 
     bool initialized = false;
@@ -85,5 +108,7 @@ private:
     cFader* topFader = nullptr;
     cFader* middleFader = nullptr;
     cFader* bottomFader = nullptr;
+    cMousePointer* mousePointer = nullptr;
+    cArray<cFont*> fonts;
     platform::cKeyboard* keyboard = nullptr;
 };

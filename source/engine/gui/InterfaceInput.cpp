@@ -250,12 +250,24 @@ void cInterfaceInput::MouseDown(int button)
         if (item != nullptr)
             PlayRefusalSound();
     }
+    heldButtons |= ButtonBit(button);
     buttonHeld = true;
     OnButtonHeldChanged(true);
 }
 
+int cInterfaceInput::ButtonBit(int button)
+{
+    return button >= 0 && button < 3 ? 1 << button : 0;
+}
+
 void cInterfaceInput::MouseUp(int button)
 {
+    // A release of a button that is not held (the window procedure releases the right button
+    // whenever the pointer leaves the window; a press may have happened outside it) would otherwise
+    // click the item of the last press again.
+    if ((heldButtons & ButtonBit(button)) == 0)
+        return;
+    heldButtons &= ~ButtonBit(button);
     cInterfaceObject* item = FindItemAt(false);
     upPending = true;
     upButton = button;

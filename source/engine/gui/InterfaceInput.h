@@ -38,6 +38,7 @@ public:
     // From the window procedure. The mouse position is stored and routed in the next frame.
     void OnMouseMove(int pixelX, int pixelY) override { SetMousePixel(pixelX, pixelY); }
     void MouseDown(int button) override;
+    // A release of a button that is not held is ignored.
     void MouseUp(int button) override;
     // To the hovered item; nothing without one.
     void OnMouseWheel(int delta) override;
@@ -102,6 +103,8 @@ protected:
     void ClearPending();
 
 private:
+    // The bit of a button (0 left, 1 middle, 2 right) among the held buttons; 0 for others.
+    static int ButtonBit(int button);
     // Pixels to interface units along one axis; 0 while the window size is unknown.
     static float Scale(int pixel, float units, int pixels);
     // The point in the coordinates of the item's own corner: minus the corners of it and its
@@ -119,6 +122,8 @@ private:
     int mouseMaxX = 1024;
     int mouseMaxY = 768;
     bool buttonHeld = false;
+    // The buttons pressed and not yet released, one bit each.
+    int heldButtons = 0;
     bool mouseMoved = false;
     bool downPending = false;
     int downButton = 0;

@@ -34,9 +34,10 @@ cMousePointer::cMousePointer()
 
 void cMousePointer::LoadResources()
 {
-    image = new cSprite();
-    arrow = new cRadialPoly();
-    ring = new cRadialPoly();
+    image = ZNEW cSprite();
+    image->SetCameraFacing(false);
+    arrow = ZNEW cRadialPoly();
+    ring = ZNEW cRadialPoly();
     for (cModel* model : {static_cast<cModel*>(arrow), static_cast<cModel*>(ring), static_cast<cModel*>(image)})
     {
         model->SetMaterial("SYSTEM/blendedgui");

@@ -2,14 +2,16 @@
 #include "engine/gui/Text.h"
 
 #include "engine/gui/Font.h"
+#include "engine/gui/Interface.h"
 #include "engine/gui/TextQuads.h"
 #include "engine/render/Color.h"
 #include "engine/render/Model.h"
+#include "engine/render/Screen.h"
 
 cText::cText()
 {
     type = "TEXT";
-    model = new cModel();
+    model = ZNEW cModel();
     TextQuads::Prepare(model, 0);
     AddModel(model);
     // The glyph model is this item's resource from the start, so the item deletes it.
@@ -23,6 +25,14 @@ void cText::SetText(const cString& newText)
         return;
     text = newText;
     dirty = true;
+}
+
+void cText::SetFont(const cString& fontName)
+{
+    // Devices that cannot hold large textures get the fonts drawn for small ones.
+    const char* suffix = g_maxTextureSize < 2048 ? "_lowres_cn" : "_cn";
+    cInterface* layer = cInterface::GetInstance();
+    UseFont(layer != nullptr ? layer->GetFont(fontName + suffix, true) : nullptr);
 }
 
 void cText::UseFont(cFont* newFont)

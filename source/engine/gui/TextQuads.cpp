@@ -11,8 +11,13 @@ namespace TextQuads
 void Prepare(cModel* model, int quads)
 {
     model->SetVertexType(VertexType::PositionColorUv);
+    // Grown to the room asked for, the counts are put back: what is drawn changes only in Finish.
+    const int vertices = model->GetVertexCount();
+    const int indices = model->GetIndexCount(0);
     model->SetVertexCount(4 * quads, true);
     model->SetIndexCount(0, 6 * quads, true);
+    model->SetVertexCount(vertices, false);
+    model->SetIndexCount(0, indices, false);
 }
 
 void Write(cModel* model, int k, const cGlyphQuad& quad)

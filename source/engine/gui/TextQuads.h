@@ -30,7 +30,7 @@ namespace TextQuads
 constexpr int MaxQuads = 16384;
 
 // Sets the model up for glyph quads: vertex type, 16-bit indices, room for `quads` quads in part 0
-// (grown, never shrunk).
+// (grown, never shrunk); the counts of what is drawn stay as they were.
 void Prepare(cModel* model, int quads);
 // Writes quad k into the room Prepare made.
 void Write(cModel* model, int k, const cGlyphQuad& quad);

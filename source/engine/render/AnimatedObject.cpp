@@ -110,13 +110,7 @@ void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
     worldMatrix.MultiplyAffine(localMatrix, parent);
     // The object's skeleton matrix stays the identity, so a top bone's skeleton matrix is its local
     // matrix.
-    for (int i = 0; i < children.GetCount(); ++i)
-        static_cast<cBody*>(static_cast<cModule*>(children.GetAt(i)))->UpdateTransform(worldMatrix, queue);
-    if (active)
-    {
-        for (cModel* model : models)
-            model->SetTransform(worldMatrix.m, queue);
-    }
+    TransformChildrenAndModels(queue);
     TakeBindPose();
 }
 

@@ -107,32 +107,30 @@ void cBone::SetAnimationSpeed(int i, float speed)
         track->SetSpeed(speed);
 }
 
-int cBone::GetLoopCount() const
+const cBoneTrack* cBone::FindShownTrack() const
 {
     if (const cBoneTrack* track = FindTrack(GetAnimation()))
-        return track->GetLoopCount();
+        return track;
     for (int c = 0; c < children.GetCount(); ++c)
     {
         const cBone* child = ChildBone(c);
-        const int count = child != nullptr ? child->GetLoopCount() : -1;
-        if (count != -1)
-            return count;
+        const cBoneTrack* track = child != nullptr ? child->FindShownTrack() : nullptr;
+        if (track != nullptr)
+            return track;
     }
-    return -1;
+    return nullptr;
+}
+
+int cBone::GetLoopCount() const
+{
+    const cBoneTrack* track = FindShownTrack();
+    return track != nullptr ? track->GetLoopCount() : -1;
 }
 
 float cBone::GetAnimationTime() const
 {
-    if (const cBoneTrack* track = FindTrack(GetAnimation()))
-        return track->GetTime();
-    for (int c = 0; c < children.GetCount(); ++c)
-    {
-        const cBone* child = ChildBone(c);
-        const float t = child != nullptr ? child->GetAnimationTime() : -1.0f;
-        if (t != -1.0f)
-            return t;
-    }
-    return -1.0f;
+    const cBoneTrack* track = FindShownTrack();
+    return track != nullptr ? track->GetTime() : -1.0f;
 }
 
 void cBone::Animate(float dt)
@@ -195,8 +193,24 @@ void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
     else
         skeletonMatrix = localMatrix;
-    cBody::UpdateTransform(parent, queue);
+    if (!dying && !disabled)
+    {
+        worldMatrix.MultiplyAffine(localMatrix, parent);
+        TransformChildrenAndModels(queue);
+    }
     TakeBindPose();
+}
+
+void cBone::TransformChildrenAndModels(bool queue)
+{
+    // Children go in key order, in which the loaders put the bones without a mesh first: every bone
+    // has its pose of this frame before a mesh that it bends is deformed.
+    for (int i = 0; i < children.GetCount(); ++i)
+        static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)))->UpdateTransform(worldMatrix, queue);
+    if (!active)
+        return;
+    for (cModel* model : models)
+        model->SetTransform(worldMatrix.m, queue);
 }
 
 void cBone::TakeBindPose()

@@ -27,8 +27,8 @@ public:
     // local matrix from them, then updates the models and the children. Nothing at all when step and
     // frameTime are both 0. The dying, disabled and active states of the body are not looked at.
     void Update(float step, float frameTime) override;
-    // skeleton = local x the parent bone's skeleton, then the body's transform, then the bind pose at
-    // the first call.
+    // skeleton = local x the parent bone's skeleton, then (unless dying or disabled) the world matrix,
+    // the children in key order and, when active, the models; then the bind pose at the first call.
     void UpdateTransform(const cMatrix4& parent, bool queue) override;
 
     // Track i, created (with null entries before it) when missing.
@@ -66,6 +66,9 @@ public:
 protected:
     // The bind pose from the skeleton matrix as it is now, once.
     void TakeBindPose();
+    // The children's transforms in key order (the bones without a mesh first, as the loaders sort
+    // them), then the models' when active.
+    void TransformChildrenAndModels(bool queue);
     // Rebuilds the local matrix from the current track, or from the blend with the pending one.
     void Animate(float dt);
 
@@ -80,4 +83,7 @@ protected:
 
 private:
     cBone* ChildBone(int i) const;
+    // The track of the shown animation in the first bone of the subtree that has one, this bone
+    // first, then the children depth first.
+    const cBoneTrack* FindShownTrack() const;
 };

@@ -134,25 +134,31 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
         cMaterial* material = static_cast<cMaterial*>(materials.GetAt(m));
         if (material->IsGui() || material->GetRenderStates().alphaBlendEnable != alphaBlend)
             continue;
+        const cArray<cMaterialAllocation>& users = material->GetUsers();
+        // A material none of whose parts is queued changes no state at all.
+        int first = 0;
+        while (first < users.GetCount() && !IsQueued(users[first]))
+            ++first;
+        if (first == users.GetCount())
+            continue;
         renderer.SetStates(material->GetRenderStates(), false);
         renderer.SetMaterial(material->GetColors(), false);
-        const cArray<cMaterialAllocation>& users = material->GetUsers();
         if (material->IsTwoSided())
         {
-            // Back faces first; the parts stay queued for the front faces. A material none of whose
-            // parts is queued leaves the culling alone.
-            for (const cMaterialAllocation& user : users)
+            // Back faces first; the parts stay queued for the front faces.
+            renderer.SetCullMode(platform::CullMode::Clockwise);
+            for (int u = first; u < users.GetCount(); ++u)
             {
-                if (!IsQueued(user))
+                if (!IsQueued(users[u]))
                     continue;
-                renderer.SetCullMode(platform::CullMode::Clockwise);
-                renderer.DrawModel(user.model, user.part);
-                user.model->GetPart(user.part).queued = true;
+                renderer.DrawModel(users[u].model, users[u].part);
+                users[u].model->GetPart(users[u].part).queued = true;
             }
             renderer.SetCullMode(platform::CullMode::CounterClockwise);
         }
-        for (const cMaterialAllocation& user : users)
+        for (int u = first; u < users.GetCount(); ++u)
         {
+            const cMaterialAllocation& user = users[u];
             if (!IsQueued(user))
                 continue;
             if (user.model->IsCameraFacing())

@@ -195,6 +195,7 @@ void cModelTextReader::MeshTag(const cString& meshTag)
             object.Log("Cannot load mesh '" + node->GetName() + "' of model '" + modelName + "'. It has more than " +
                            cString(MaxVertices, 0) + " vertices.",
                        3);
+            Ignore();
             verticesDeclared = true;
             return;
         }
@@ -202,6 +203,7 @@ void cModelTextReader::MeshTag(const cString& meshTag)
         vertexCount = n;
         skin->SetVertexCapacity(n);
         skin->SetVertexCount(n, true);
+        skin->ReserveSkinVertices(n);
         if (n > 0)
             std::memset(skin->GetVertexData(), 0, sizeof(cSkinRenderVertex) * static_cast<size_t>(n));
         section = Section::Vertices;
@@ -276,13 +278,18 @@ void cModelTextReader::StoreRow()
     ++row;
 }
 
+bool cModelTextReader::VertexRowFits(int values)
+{
+    if (row < vertexCount && ArgCount() >= values)
+        return true;
+    Ignore();
+    return false;
+}
+
 void cModelTextReader::StoreVertex()
 {
-    if (row >= vertexCount || ArgCount() < 3)
-    {
-        Ignore();
+    if (!VertexRowFits(3))
         return;
-    }
     cSkinRenderVertex& vertex = skin->GetRenderVertices()[row];
     vertex.position[0] = -Value(0);
     vertex.position[1] = Value(1);
@@ -313,11 +320,8 @@ void cModelTextReader::StoreTriangle()
 
 void cModelTextReader::StoreNormal()
 {
-    if (row >= vertexCount || ArgCount() < 3)
-    {
-        Ignore();
+    if (!VertexRowFits(3))
         return;
-    }
     const float normal[3] = {-Value(0), Value(1), Value(2)};
     std::memcpy(skin->GetRenderVertices()[row].normal, normal, sizeof(normal));
     skin->SetNormal(row, normal);
@@ -325,11 +329,8 @@ void cModelTextReader::StoreNormal()
 
 void cModelTextReader::StoreColor()
 {
-    if (row >= vertexCount || ArgCount() < 4)
-    {
-        Ignore();
+    if (!VertexRowFits(4))
         return;
-    }
     std::uint32_t color = 0;
     const int shifts[4] = {16, 8, 0, 24}; // red, green, blue, alpha
     for (int i = 0; i < 4; ++i)
@@ -339,11 +340,8 @@ void cModelTextReader::StoreColor()
 
 void cModelTextReader::StoreUv()
 {
-    if (row >= vertexCount || ArgCount() < 2)
-    {
-        Ignore();
+    if (!VertexRowFits(2))
         return;
-    }
     cSkinRenderVertex& vertex = skin->GetRenderVertices()[row];
     vertex.u = Value(0);
     vertex.v = 1.0f - Value(1);
@@ -492,6 +490,7 @@ void cModelTextReader::LinkParent()
     if (parentBody == node || node->IsAncestorOf(parentBody))
     {
         object.Log("Cannot attach '" + node->GetName() + "' to '" + parentName + "'.", 3);
+        Ignore();
         return;
     }
     if (node->GetParent() != nullptr)

@@ -66,6 +66,9 @@ private:
     void SetNeutralRotation();
     void MeshTag(const cString& tag);
     void StoreRow();
+    // A vertex, normal, colour or texture-coordinate row names a declared vertex and has the values;
+    // otherwise it is ignored.
+    bool VertexRowFits(int values);
     void StoreVertex();
     void StoreTriangle();
     void StoreNormal();

@@ -3,6 +3,7 @@
 
 #include "base/Matrix4.h"
 #include "engine/core/Console.h"
+#include "engine/render/FlatVertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,6 @@
 
 namespace
 {
-
-// The layout of vertex type PositionColorUv.
-struct cParticleVertex
-{
-    float x, y, z;
-    std::uint32_t colour;
-    float u, v;
-};
-static_assert(sizeof(cParticleVertex) == 24, "particle vertices are of vertex type PositionColorUv");
 
 // The atlas origin of a frame of an n x n atlas whose frames are step wide.
 void FrameOrigin(int frame, int columns, float step, float& u, float& v)
@@ -108,8 +100,7 @@ void cParticleSystem::SetOrientation(const cVector3& newDirection, const cVector
         up = up - direction * d;
         up.Normalize();
     }
-    right = cVector3(up.y * direction.z - up.z * direction.y, up.z * direction.x - up.x * direction.z,
-                     up.x * direction.y - up.y * direction.x);
+    right = up.Cross(direction);
 }
 
 void cParticleSystem::SetAxesFromMatrix(const float matrix[16])
@@ -181,17 +172,16 @@ void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step)
     const float us[4] = {u, u + step, u, u + step};
     const float vs[4] = {v, v, v + step, v + step};
 
-    cParticleVertex* vertices = reinterpret_cast<cParticleVertex*>(vertexData) + 4 * quad;
+    cTexturedVertex* vertices = FlatVertices<cTexturedVertex>(*this) + 4 * quad;
     for (int k = 0; k < 4; ++k)
     {
         const cVector3 at = p.position + right * cx[k] + up * cy[k];
         vertices[k] = {at.x, at.y, at.z, p.colour, us[k], vs[k]};
     }
-    std::uint16_t* indices = reinterpret_cast<std::uint16_t*>(GetPart(0).indexData) + 6 * quad;
-    const std::uint16_t first = static_cast<std::uint16_t>(4 * quad);
-    const std::uint16_t order[6] = {0, 1, 2, 3, 2, 1};
+    std::uint16_t* indices = FlatIndices(*this) + 6 * quad;
+    WriteQuadIndices(indices);
     for (int k = 0; k < 6; ++k)
-        indices[k] = static_cast<std::uint16_t>(first + order[k]);
+        indices[k] = static_cast<std::uint16_t>(indices[k] + 4 * quad);
 }
 
 void cParticleSystem::Rebuild()

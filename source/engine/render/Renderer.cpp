@@ -10,6 +10,8 @@
 #include "platform/gfx/GfxSystem.h"
 #include "platform/os/Thread.h"
 
+#include <cstring>
+
 using namespace platform;
 
 cRenderer* g_renderer = nullptr;
@@ -227,6 +229,8 @@ void cRenderer::SetStates(const cRenderStateBlock& states, bool force)
     if (g_d3dDevice == nullptr)
         return;
     const cRenderStateBlock& held = currentStates;
+    if (!force && std::memcmp(&states, &held, sizeof(states)) == 0)
+        return;
     SetChangedState(RenderState::AlphaBlendEnable, states.alphaBlendEnable, held.alphaBlendEnable, force);
     SetChangedState(RenderState::SrcBlend, states.srcBlend, held.srcBlend, force);
     SetChangedState(RenderState::DestBlend, states.destBlend, held.destBlend, force);
@@ -269,7 +273,11 @@ void cRenderer::SetStageStates(int stage, const cMaterialStage& block, bool forc
 {
     if (g_d3dDevice == nullptr || stage < 0 || stage >= StageCount)
         return;
+    stageOff[stage] = false;
     const cMaterialStage& held = currentStages[stage];
+    // Most parts of a frame share their stage blocks: equal bytes need no value-by-value look.
+    if (!force && std::memcmp(&block, &held, sizeof(block)) == 0)
+        return;
     const std::uint32_t s = static_cast<std::uint32_t>(stage);
     const std::uint32_t states[] = {StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2,
                                     StageState::AlphaOp, StageState::AlphaArg1, StageState::AlphaArg2,
@@ -296,9 +304,17 @@ void cRenderer::SetTexture(int stage, platform::cGfxTexture* texture, bool force
 {
     if (g_d3dDevice == nullptr || stage < 0 || stage >= StageCount)
         return;
+    stageOff[stage] = false;
     if (force || texture != currentTextures[stage])
         g_d3dDevice->BindTexture(static_cast<std::uint32_t>(stage), texture);
     currentTextures[stage] = texture;
+}
+
+void cRenderer::DisableStage(int stage)
+{
+    SetStageStates(stage, disabledStage, false);
+    SetTexture(stage, nullptr, false);
+    stageOff[stage] = true;
 }
 
 void cRenderer::ApplyDefaultStates()
@@ -325,6 +341,7 @@ void cRenderer::ApplyDefaultStates()
         SetStageStates(stage, disabledStage, true);
         g_d3dDevice->BindTexture(static_cast<std::uint32_t>(stage), nullptr);
         currentTextures[stage] = nullptr;
+        stageOff[stage] = true;
     }
     SetStageStates(0, enabledStage, true);
     SetMaterial(defaultColors, true);

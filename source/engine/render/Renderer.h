@@ -146,6 +146,9 @@ private:
     // The back buffer into the layer's target texture.
     void CopyToTarget(cLayer* layer);
     void SetScissorFor(const cModel* model);
+    // The disabled stage block and no texture; remembered, so that parts without textures on the
+    // higher stages cost nothing there.
+    void DisableStage(int stage);
     void DrawPart(cModel* model, int index);
     void DestroyResourceManager();
     void SetChangedState(std::uint32_t state, std::uint32_t value, std::uint32_t cached, bool force);
@@ -165,6 +168,8 @@ private:
     platform::cGfxMaterial material;
     cMaterialStage currentStages[StageCount];
     platform::cGfxTexture* currentTextures[StageCount] = {};
+    // The stage holds the disabled block and no texture, as DisableStage left it.
+    bool stageOff[StageCount] = {};
     cMaterialStage enabledStage;
     cMaterialStage disabledStage;
     cResourceManager* resourceManager = nullptr;

@@ -285,11 +285,8 @@ void cRenderer::DrawPart(cModel* model, int index)
             SetStageStates(stage, material->GetStage(stage), false);
             SetTexture(stage, texture->GetD3DTexture(), false);
         }
-        else
-        {
-            SetStageStates(stage, disabledStage, false);
-            SetTexture(stage, nullptr, false);
-        }
+        else if (!stageOff[stage])
+            DisableStage(stage);
     }
     const int stride = cModel::GetVertexStride(model->GetVertexType());
     const int vertexCount = model->GetVertexCount();

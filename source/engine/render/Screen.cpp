@@ -96,6 +96,16 @@ int Centred(int start, int areaSize, int outerSize)
     return start + (offset > 0 ? offset : 0);
 }
 
+// The editor's panel went away while the game presented into it (the editor closed it): the device
+// now presents into the game's own window, and the game goes on there.
+void LogPanelLoss(std::uint64_t panel)
+{
+    char text[FormatBufferSize];
+    FormatBuffer(text, "%llu", static_cast<unsigned long long>(panel));
+    cConsole::Log(cString("The editor's panel '") + text + "' is gone. The frames go to the game's window.", 2,
+                  "Screen", "SCREEN");
+}
+
 } // namespace
 
 cScreen::cScreen()
@@ -252,6 +262,7 @@ bool cScreen::CreateWindow(const cString& title, int width, int height, bool win
 
     if (g_editorWnd.panel != 0)
     {
+        platform::SetForeignWindowLossNotice(LogPanelLoss);
         panelWindow = platform::AdoptForeignWindow(g_editorWnd.panel);
         if (panelWindow == nullptr)
         {

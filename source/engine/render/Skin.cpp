@@ -53,6 +53,15 @@ void cSkin::AddVertex(float x, float y, float z)
     skinVertices.Add(vertex);
 }
 
+void cSkin::ReserveSkinVertices(int n)
+{
+    const int count = skinVertices.GetCount();
+    if (n <= count)
+        return;
+    skinVertices.SetSize(n);
+    skinVertices.SetSize(count);
+}
+
 void cSkin::SetNormal(int i, const float n[3])
 {
     if (i >= 0 && i < skinVertices.GetCount())

@@ -59,6 +59,8 @@ public:
 
     // Appends a rest vertex at the position, normal (0, 0, -1), no influences.
     void AddVertex(float x, float y, float z);
+    // Makes room for n rest vertices at once, so that a large mesh is not copied at every grow step.
+    void ReserveSkinVertices(int n);
     // Sets the rest normal of vertex i when i is below the skin-vertex count.
     void SetNormal(int i, const float n[3]);
     // Binds the vertex to the bone (appended to the deformers when it is not among them) with that

@@ -93,6 +93,10 @@ EditorSendResult EditorSocket::Send(const char* name, const void* payload, int s
 void EditorSocket::Poll()
 {
     ScopedLock<Lock> guard(lock);
+    // An editor that went away may come back while the game is idle: look for it now and then. The
+    // hello is not waited for; this Poll or a later one reads it.
+    if (socket < 0 && connectTried && TickDifference(GetTickCount(), lastConnectTick) >= kRetryMs)
+        ConnectLocked(false);
     if (socket >= 0)
         ReadAvailableLocked();
 }
@@ -120,7 +124,7 @@ void EditorSocket::Disconnect()
     CloseLocked(EditorLinkFault::None);
 }
 
-bool EditorSocket::ConnectLocked()
+bool EditorSocket::ConnectLocked(bool waitForHello)
 {
     connectTried = true;
     lastConnectTick = GetTickCount();
@@ -140,7 +144,7 @@ bool EditorSocket::ConnectLocked()
 
     // An editor answers at once; one that does not is kept and may still say hello later.
     const std::uint32_t start = GetTickCount();
-    while (socket >= 0 && !frames.HelloReceived())
+    while (waitForHello && socket >= 0 && !frames.HelloReceived())
     {
         const int remaining = RemainingMs(start, kHelloWaitMs);
         if (remaining == 0)

@@ -5,7 +5,8 @@
 // two threads never interleave and keep the order in which they took the lock. Lines from the
 // editor are only queued, by Poll and while a send waits for the socket; the main thread takes them
 // with TakeLine, so no line ever runs inside a send. Reads never wait: a silent editor cannot hold
-// the game up, and one that has gone away is noticed by the next Poll or send.
+// the game up, and one that has gone away is noticed by the next Poll or send; one that comes back
+// is found again by a later Poll or send.
 //
 // The link never logs (the console sends through it). What went wrong is kept as a fault for the
 // main thread to report.
@@ -73,7 +74,10 @@ public:
     // at most once per kRetryMs. Any thread.
     EditorSendResult Send(const char* name, const void* payload, int size);
 
-    // Reads whatever the editor has sent, without waiting, and queues its lines. Main thread.
+    // Reads whatever the editor has sent, without waiting, and queues its lines. Without a link, once
+    // a connection has been tried, it looks for the editor again at most once per kRetryMs (without
+    // waiting for its hello), so an editor that comes back is found while the game is idle. Main
+    // thread.
     void Poll();
     // The oldest queued line, cut at its first zero byte, or null when none is queued. The text
     // stays valid until the next TakeLine. Main thread.
@@ -86,7 +90,8 @@ public:
     void Disconnect();
 
 private:
-    bool ConnectLocked();
+    // Connects without waiting; then waits up to kHelloWaitMs for the hello when asked to.
+    bool ConnectLocked(bool waitForHello = true);
     void CloseLocked(EditorLinkFault fault);
     bool IsUpLocked() const { return socket >= 0 && frames.HelloReceived(); }
     // Reads what is there and takes whole frames out of it. False when the link has been closed.

@@ -50,10 +50,21 @@ void SetOuterRect(SDL_Window* window, const DisplayArea& rect);
 void FocusWindow(SDL_Window* window);
 
 // Another program's window, known by its X11 window id, made ready for OpenGL frames. Null when it
-// cannot be used (no such window, or a display that is not X11).
+// cannot be used (no such window, a root window, a window of another screen than the one SDL shows,
+// or a display that is not X11). While it is adopted, the X errors about it (its program destroyed
+// it) are caught instead of ending the game: the window then counts as lost.
 SDL_Window* AdoptForeignWindow(std::uint64_t id);
 // Lets go of an adopted window; the window itself stays its program's.
 void ReleaseForeignWindow(SDL_Window* window);
+// Whether window is an adopted window that X errors showed to be gone.
+bool IsForeignWindowLost(SDL_Window* window);
+
+// Told once, on the main thread, when a device has stopped presenting into a lost adopted window and
+// presents into its own window instead (the screen logs it). Null: nobody is told.
+using ForeignWindowLossNotice = void (*)(std::uint64_t id);
+void SetForeignWindowLossNotice(ForeignWindowLossNotice notice);
+// For the device that made the switch.
+void NoticeForeignWindowLoss(SDL_Window* window);
 
 // For tests: until cleared, the usable area and the frame of every window that has one are these,
 // whatever the display says.

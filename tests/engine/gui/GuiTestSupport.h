@@ -100,6 +100,13 @@ public:
     void MoveTo(int x, int y) { Send(MouseMessage(platform::MessageKind::MouseMove, x, y)); }
     void Press(int button = 0) { Send(MouseMessage(platform::MessageKind::ButtonDown, 0, 0, button)); }
     void Release(int button = 0) { Send(MouseMessage(platform::MessageKind::ButtonUp, 0, 0, button)); }
+    // A press and a release, then the frame that reports them.
+    void Click()
+    {
+        Press();
+        Release();
+        Frame();
+    }
     // Moves there and lets a frame route the move.
     void Hover(int x, int y)
     {

@@ -10,12 +10,7 @@ namespace
 
 cButtonState State(bool hovered, bool pressed, bool checked, bool enabled = true)
 {
-    cButtonState state;
-    state.enabled = enabled;
-    state.hovered = hovered;
-    state.pressed = pressed;
-    state.checked = checked;
-    return state;
+    return {enabled, hovered, pressed, checked};
 }
 
 TEST(ButtonColorsTest, ShadesScaleTheAlphaByTruncationAndBrightenOrDarken)

@@ -110,6 +110,13 @@ TEST_F(ConsoleViewTest, CommandsSetTheCharacterSizeTheColoursAndABoundedBlinkDel
     EXPECT_EQ(quads[0].topLeft.color, 0x11223344u);
     EXPECT_EQ(quads[0].bottomLeft.color, 0x55667788u);
     EXPECT_FLOAT_EQ(quads[0].bottomLeft.y - quads[0].topLeft.y, 12.0f);
+
+    // A refresh makes room but draws what the last rows laid out until the next update.
+    const int vertices = view->GetGlyphModel()->GetVertexCount();
+    interpreter->ExecuteLine(view, "fontsize 16 24");
+    view->Refresh();
+    EXPECT_EQ(view->GetGlyphModel()->GetVertexCount(), vertices);
+    EXPECT_EQ(view->GetGlyphModel()->GetIndexCount(0), vertices / 4 * 6);
 }
 
 TEST_F(ConsoleViewTest, TheKeyLeftOfOneOpensTheInput)

@@ -29,6 +29,16 @@ protected:
         recorder.Take();
     }
 
+    // A press on A reported, then the mouse over B and a release there, not yet reported.
+    void PressOnAAndReleaseOnB()
+    {
+        HoverQuietly(150, 150);
+        input.Press();
+        input.Frame();
+        HoverQuietly(450, 150);
+        input.Release();
+    }
+
     cConsoleCapture console;
     cEventRecorder recorder;
     cTestInput input;
@@ -68,6 +78,27 @@ TEST_F(InterfaceInputTest, PressAndReleaseWithinOneFrameGiveDownUpAndClickInTheN
     EXPECT_EQ((Events{"A down 2", "A up 2", "A click 2"}), recorder.Take());
 }
 
+TEST_F(InterfaceInputTest, TheReleaseSentWhenThePointerLeavesTheWindowClicksNothing)
+{
+    HoverQuietly(150, 150);
+    input.Click();
+    recorder.Take();
+    input.Send(MouseMessage(platform::MessageKind::MouseLeave));
+    input.Frame(1.0f);
+    EXPECT_TRUE(recorder.Take().empty()) << "no button was held";
+
+    // A right button held as the pointer leaves is released; the other buttons stay held.
+    input.Press(0);
+    input.Frame(1.0f);
+    input.Press(2);
+    input.Send(MouseMessage(platform::MessageKind::MouseLeave));
+    input.Frame();
+    EXPECT_EQ((Events{"A down 0", "A down 2", "A up 2", "A click 2"}), recorder.Take());
+    input.Release(0);
+    input.Frame();
+    EXPECT_EQ((Events{"A up 0", "A click 0"}), recorder.Take());
+}
+
 TEST_F(InterfaceInputTest, WheelGoesToTheHoveredItem)
 {
     HoverQuietly(150, 150);
@@ -99,12 +130,7 @@ TEST_F(InterfaceInputTest, ADragStartsBeyondTenUnitsAndReportsTheMovementSinceTh
 
 TEST_F(InterfaceInputTest, ReleaseOnAnotherItemGivesDragDropAndDropWithThePressedItem)
 {
-    HoverQuietly(150, 150);
-    input.Press();
-    input.Frame();
-    input.Hover(450, 150);
-    recorder.Take();
-    input.Release();
+    PressOnAAndReleaseOnB();
     input.Frame();
     EXPECT_EQ((Events{"A up 0", "B dragdrop A", "B drop A"}), recorder.Take());
     EXPECT_EQ(b, input.GetDropTarget());
@@ -112,12 +138,7 @@ TEST_F(InterfaceInputTest, ReleaseOnAnotherItemGivesDragDropAndDropWithThePresse
 
 TEST_F(InterfaceInputTest, APendingDropReachesThePreviousPressedItemBeforeTheNextPress)
 {
-    HoverQuietly(150, 150);
-    input.Press();
-    input.Frame();
-    input.Hover(450, 150);
-    recorder.Take();
-    input.Release();
+    PressOnAAndReleaseOnB();
     input.Press();
     EXPECT_EQ((Events{"A up 0", "B dragdrop A", "B drop A"}), recorder.Take());
     input.Frame();
@@ -174,9 +195,7 @@ TEST_F(InterfaceInputTest, AnItemThatIsNotEnabledHidesWhatLiesUnderItAndRefusesP
 
     input.Hover(150, 150);
     EXPECT_EQ(nullptr, input.GetHovered());
-    input.Press();
-    input.Release();
-    input.Frame();
+    input.Click();
     EXPECT_EQ(1, input.refusals);
     EXPECT_TRUE(recorder.Take().empty()) << "neither the cover nor the item under it reports";
 }
@@ -204,9 +223,7 @@ TEST_F(InterfaceInputTest, AClickMovesTheFocusToAFocusableItemWhichThenTakesTheK
 {
     b->SetFocusable(true);
     HoverQuietly(450, 150);
-    input.Press();
-    input.Release();
-    input.Frame();
+    input.Click();
     EXPECT_EQ(b, input.GetFocus());
     EXPECT_TRUE(b->IsFocused());
     recorder.Take();
@@ -223,9 +240,7 @@ TEST_F(InterfaceInputTest, AClickMovesTheFocusToAFocusableItemWhichThenTakesTheK
 
     // A click on an item that is not focusable takes the focus away.
     HoverQuietly(150, 150);
-    input.Press();
-    input.Release();
-    input.Frame();
+    input.Click();
     EXPECT_EQ(nullptr, input.GetFocus());
     EXPECT_FALSE(b->IsFocused());
 }
@@ -298,9 +313,7 @@ TEST_F(InterfaceInputTest, ANestedFocusItemIsHitInItsParentsCoordinates)
 
     HoverQuietly(130, 120);
     EXPECT_EQ(field, input.GetHovered());
-    input.Press();
-    input.Release();
-    input.Frame();
+    input.Click();
     EXPECT_EQ(field, input.GetFocus());
     recorder.Take();
 
@@ -340,9 +353,7 @@ TEST_F(InterfaceInputTest, DeletingAnItemTheLayerPointsAtLeavesNoPointerToIt)
     // The focused, hovered and pressed item is deleted between frames.
     b->SetFocusable(true);
     HoverQuietly(450, 150);
-    input.Press();
-    input.Release();
-    input.Frame();
+    input.Click();
     ASSERT_EQ(b, input.GetFocus());
     recorder.Take();
     input.items.pop_back();
@@ -377,9 +388,7 @@ TEST_F(InterfaceInputTest, ClearInputItemsForgetsHoveredPressedAndDropTargetButK
 {
     b->SetFocusable(true);
     HoverQuietly(450, 150);
-    input.Press();
-    input.Release();
-    input.Frame();
+    input.Click();
     input.ClearInputItems();
     EXPECT_EQ(nullptr, input.GetHovered());
     EXPECT_EQ(nullptr, input.GetDropTarget());

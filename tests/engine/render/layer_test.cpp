@@ -2,6 +2,7 @@
 // opaque before blended, two-sided parts twice; a layer that drives its bodies draws what its own
 // update queued, also while paused; interface layers walk their item trees parents first; nothing
 // deleted is drawn afterwards; projections follow the screen or stay orthographic.
+#include "CountingModel.h"
 #include "LayerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@ namespace
 {
 
 using Story = std::vector<std::string>;
-
-class cCountingModel : public cModel
-{
-public:
-    void Update(float dt) override
-    {
-        ++updates;
-        lastDt = dt;
-    }
-    int updates = 0;
-    float lastDt = -1.0f;
-};
 
 TEST_F(LayerTest, ThreeDLayersShareTheQueueMaterialByMaterialOpaqueFirstTwoSidedTwice)
 {

@@ -1,6 +1,7 @@
 // Particle systems: pools that grow, reset and reuse their slots, the quads built from the live
 // particles (corners, atlas frames, indices, and no more quads than 16-bit indices can reach), the
 // billboard axes, moving bounds, and the dynamic, flow and grain kinds updating their particles.
+#include "FlatModelTestSupport.h"
 #include "ParticleTestSupport.h"
 
 #include "engine/core/ModuleTestSupport.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -110,8 +113,8 @@ TEST(ParticleSystemTest, RebuildMakesOneTurnedQuadPerLiveParticleWithItsAtlasFra
 
     EXPECT_FALSE(system.NeedsRebuild());
     EXPECT_EQ(2, system.GetLiveCount());
-    ASSERT_EQ(8, system.GetVertexCount());
-    ASSERT_EQ(12, system.GetIndexCount(0));
+    const std::vector<cTexturedVertex> vertices = VerticesOf<cTexturedVertex>(system);
+    ASSERT_EQ(8u, vertices.size());
 
     // Corners are quarter turns of (-w/2, h/2) x scale, so differing sides give turned points; frame 5 of
     // a 4 x 4 atlas starts at (0.25, 0.25) and is 0.25 wide.
@@ -122,11 +125,11 @@ TEST(ParticleSystemTest, RebuildMakesOneTurnedQuadPerLiveParticleWithItsAtlasFra
                   {11.5f, 17.0f, 0.5f, 0.5f}};
     for (int k = 0; k < 4; ++k)
     {
-        const cQuadVertex vertex = VertexOf(system, k);
+        const cTexturedVertex& vertex = vertices[k];
         EXPECT_FLOAT_EQ(first[k].x, vertex.x) << k;
         EXPECT_FLOAT_EQ(first[k].y, vertex.y) << k;
         EXPECT_FLOAT_EQ(30.0f, vertex.z) << k;
-        EXPECT_EQ(0x80FF8040u, vertex.colour) << k;
+        EXPECT_EQ(0x80FF8040u, vertex.color) << k;
         EXPECT_FLOAT_EQ(first[k].u, vertex.u) << k;
         EXPECT_FLOAT_EQ(first[k].v, vertex.v) << k;
     }
@@ -137,27 +140,25 @@ TEST(ParticleSystemTest, RebuildMakesOneTurnedQuadPerLiveParticleWithItsAtlasFra
     } second[4] = {{-1, -1, 0.5f, 0}, {-1, 1, 0.75f, 0}, {1, -1, 0.5f, 0.25f}, {1, 1, 0.75f, 0.25f}};
     for (int k = 0; k < 4; ++k)
     {
-        const cQuadVertex vertex = VertexOf(system, 4 + k);
+        const cTexturedVertex& vertex = vertices[4 + k];
         EXPECT_NEAR(second[k].x, vertex.x, 1e-6f) << k;
         EXPECT_NEAR(second[k].y, vertex.y, 1e-6f) << k;
         EXPECT_FLOAT_EQ(second[k].u, vertex.u) << k;
         EXPECT_FLOAT_EQ(second[k].v, vertex.v) << k;
     }
-    const std::uint16_t indices[12] = {0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5};
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(indices[i], IndexOf(system, i)) << i;
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5}), IndicesOf(system));
 
     // Frame -1: the whole texture.
     system.SetFrame(-1);
     system.Rebuild();
-    EXPECT_EQ(1.0f, VertexOf(system, 3).u);
-    EXPECT_EQ(1.0f, VertexOf(system, 3).v);
+    EXPECT_EQ(1.0f, FlatVertices<cTexturedVertex>(system)[3].u);
+    EXPECT_EQ(1.0f, FlatVertices<cTexturedVertex>(system)[3].v);
 
     // No atlas columns is a 1 x 1 atlas, not a division by zero.
     system.SetFrameColumns(0);
     system.SetFrame(0);
     system.Rebuild();
-    EXPECT_EQ(1.0f, VertexOf(system, 3).u);
+    EXPECT_EQ(1.0f, FlatVertices<cTexturedVertex>(system)[3].u);
 }
 
 TEST(ParticleSystemTest, ALargePoolDrawsNoMoreQuadsThanSixteenBitIndicesReach)
@@ -172,12 +173,10 @@ TEST(ParticleSystemTest, ALargePoolDrawsNoMoreQuadsThanSixteenBitIndicesReach)
 
     EXPECT_EQ(20000, system.GetLiveCount());
     EXPECT_EQ(4 * cParticleSystem::MaxQuads, system.GetVertexCount());
-    ASSERT_EQ(6 * cParticleSystem::MaxQuads, system.GetIndexCount(0));
-    std::uint16_t highest = 0;
-    for (int i = 0; i < system.GetIndexCount(0); ++i)
-        highest = std::max(highest, IndexOf(system, i));
-    EXPECT_EQ(65535, highest);
-    EXPECT_EQ(4 * cParticleSystem::MaxQuads - 4, IndexOf(system, 6 * cParticleSystem::MaxQuads - 6))
+    const std::vector<int> indices = IndicesOf(system);
+    ASSERT_EQ(static_cast<std::size_t>(6 * cParticleSystem::MaxQuads), indices.size());
+    EXPECT_EQ(65535, *std::max_element(indices.begin(), indices.end()));
+    EXPECT_EQ(4 * cParticleSystem::MaxQuads - 4, indices[6 * cParticleSystem::MaxQuads - 6])
         << "the last quad's indices have not wrapped";
 
     int warnings = 0;

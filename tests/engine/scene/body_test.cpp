@@ -1,6 +1,7 @@
 // Bodies: connections made by script lines and written back as script, the passes of Update and
 // UpdateTransform over dying, disabled and inactive subtrees, SetDirection, the child walk, and the
 // material properties that must never reach a derived class's own properties.
+#include "engine/render/CountingModel.h"
 #include "engine/render/ResourceTestSupport.h"
 
 #include "engine/core/Property.h"
@@ -14,19 +15,6 @@
 
 namespace
 {
-
-// A model that counts its updates.
-class cCountingModel : public cModel
-{
-public:
-    void Update(float dt) override
-    {
-        ++updates;
-        lastDt = dt;
-    }
-    int updates = 0;
-    float lastDt = 0.0f;
-};
 
 // A body class with a property of its own right after the body's, numbered as a physics entity
 // numbers its mass.

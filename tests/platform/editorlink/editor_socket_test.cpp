@@ -294,6 +294,33 @@ TEST_F(EditorSocketTest, MisbehavingEditorEndsTheLink)
     }
 }
 
+// The game may sit idle, sending nothing, when the editor returns: polling finds it again.
+TEST_F(EditorSocketTest, AnEditorThatComesBackIsFoundByPolling)
+{
+    EditorSocket link(path.c_str());
+    {
+        FakeEditor first(path);
+        first.Start(Frame("ZarnEditor"), true);
+        link.Connect();
+        for (int i = 0; i < 200 && link.IsConnected(); ++i)
+        {
+            platform::Sleep(10);
+            link.Poll();
+        }
+        ASSERT_FALSE(link.IsConnected());
+        first.Finish();
+    }
+    EXPECT_EQ(EditorLinkFault::Vanished, link.TakeFault());
+
+    FakeEditor second(path);
+    second.Start(Frame("ZarnEditor panel=7") + Frame("echo back"));
+    EXPECT_EQ((std::vector<std::string>{"echo back"}), TakeLines(link, 1));
+    EXPECT_TRUE(link.IsConnected());
+    EXPECT_EQ(7u, link.GetPanelWindow());
+    link.Disconnect();
+    second.Finish();
+}
+
 TEST_F(EditorSocketTest, ListenerOfAnotherUserIsRefused)
 {
     if (::geteuid() != 0)

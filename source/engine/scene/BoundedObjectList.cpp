@@ -1,0 +1,59 @@
+// Binary search in pair order; an object is found by its key, which is unique to it.
+#include "engine/scene/BoundedObjectList.h"
+
+#include "engine/scene/BoundedObject.h"
+
+int cBoundedObjectList::Search(const cBoundedObject* object, bool* found) const
+{
+    int lo = 0;
+    int hi = items.GetCount() - 1;
+    while (lo <= hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const int order = cBoundedObject::ComparePairOrder(items[mid], object);
+        if (order < 0)
+            lo = mid + 1;
+        else if (order > 0)
+            hi = mid - 1;
+        else
+        {
+            *found = items[mid] == object;
+            return mid;
+        }
+    }
+    *found = false;
+    return lo;
+}
+
+bool cBoundedObjectList::Add(cBoundedObject* object)
+{
+    bool found;
+    const int position = Search(object, &found);
+    if (found)
+        return false;
+    items.Insert(position, object);
+    return true;
+}
+
+bool cBoundedObjectList::Remove(cBoundedObject* object)
+{
+    bool found;
+    int position = Search(object, &found);
+    if (!found)
+    {
+        // Renaming re-files an object before its key changes, so this walk only guards a caller
+        // that broke that rule: a dangling pointer would be worse than the time it costs.
+        position = items.FindLast(object);
+        if (position < 0)
+            return false;
+    }
+    items.RemoveAt(position);
+    return true;
+}
+
+bool cBoundedObjectList::Contains(const cBoundedObject* object) const
+{
+    bool found;
+    Search(object, &found);
+    return found;
+}

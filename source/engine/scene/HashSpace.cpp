@@ -1,0 +1,229 @@
+// Cell ranges, level choice, filing and neighbour links of the spatial hash.
+#include "engine/scene/HashSpace.h"
+
+#include "engine/core/Console.h"
+#include "engine/scene/BoundedObject.h"
+#include "engine/scene/HashSection.h"
+
+#include <cmath>
+
+namespace
+{
+
+constexpr int CoordinateBound = (1 << 20) - 1;
+
+int CellCoordinate(float value, float edge)
+{
+    const float cell = std::floor(value / edge);
+    if (cell != cell)
+        return 0;
+    if (cell < -CoordinateBound)
+        return -CoordinateBound;
+    if (cell > CoordinateBound)
+        return CoordinateBound;
+    return static_cast<int>(cell);
+}
+
+// floor(v / 2) for negative values too: the parent of cell -1 is cell -1.
+int ParentCoordinate(int v)
+{
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+long long Span(int first, int last)
+{
+    return last >= first ? static_cast<long long>(last) - first + 1 : 0;
+}
+
+} // namespace
+
+cHashSpace::cHashSpace()
+{
+    sections.Resize(TableBuckets);
+}
+
+cHashSpace::~cHashSpace()
+{
+    Clear();
+}
+
+cHashRange cHashSpace::GetCellRange(int level, float size, const cBox& box)
+{
+    const float edge = std::ldexp(size, -level);
+    cHashRange range;
+    range.level = level;
+    range.x0 = CellCoordinate(box.min.x, edge);
+    range.x1 = CellCoordinate(box.max.x, edge);
+    range.y0 = CellCoordinate(box.min.y, edge);
+    range.y1 = CellCoordinate(box.max.y, edge);
+    range.z0 = CellCoordinate(box.min.z, edge);
+    range.z1 = CellCoordinate(box.max.z, edge);
+    range.count = Span(range.x0, range.x1) * Span(range.y0, range.y1) * Span(range.z0, range.z1);
+    return range;
+}
+
+cHashSection* cHashSpace::GetSection(int level, int x, int y, int z, bool create)
+{
+    char name[FormatBufferSize];
+    cHashSection::FormatName(name, level, x, y, z);
+    if (cHashObject* found = sections.Find(name))
+        return static_cast<cHashSection*>(found);
+    if (!create)
+        return nullptr;
+    cHashSection* section = new cHashSection(level, x, y, z);
+    if (level > 0)
+    {
+        section->parent = GetSection(level - 1, ParentCoordinate(x), ParentCoordinate(y), ParentCoordinate(z), true);
+        section->parent->children.Add(section);
+    }
+    sections.Add(section);
+    sectionsMade.Add(section);
+    return section;
+}
+
+int cHashSpace::CountObjects(const cHashRange& range) const
+{
+    if (range.count > MaxCellsPerObject)
+        return 0;
+    int total = 0;
+    char name[FormatBufferSize];
+    for (int x = range.x0; x <= range.x1; ++x)
+        for (int y = range.y0; y <= range.y1; ++y)
+            for (int z = range.z0; z <= range.z1; ++z)
+            {
+                cHashSection::FormatName(name, range.level, x, y, z);
+                if (const cHashObject* found = sections.Find(name))
+                    total += static_cast<const cHashSection*>(found)->objects.GetCount();
+            }
+    return total;
+}
+
+void cHashSpace::AddObject(cBoundedObject* object)
+{
+    if (object->hashSpace != nullptr)
+    {
+        cConsole::Log("Object already added to HashSpace.", 2, "HashSpace", "");
+        return;
+    }
+    if (!(cellSize > 0.0f))
+    {
+        const cBox& box = object->worldBox;
+        cellSize = std::fmax(box.SizeX(), std::fmax(box.SizeY(), box.SizeZ()));
+        if (!(cellSize > 0.0f))
+            cellSize = 100.0f; // a point-sized first object would otherwise leave no cell size at all
+    }
+    object->hashSpace = this;
+    const cHashRange range = ChooseRange(object);
+    if (range.count > MaxCellsPerObject)
+    {
+        cConsole::Log("Object '" + object->GetName() + "' is too large for HashSpace. It is not filed.", 3,
+            "HashSpace", "");
+        object->hashRange = range;
+        oversized.Add(object);
+        return;
+    }
+    InsertObject(object, range);
+}
+
+cHashRange cHashSpace::ChooseRange(const cBoundedObject* object) const
+{
+    int level = 0;
+    cHashRange range = GetCellRange(level, cellSize, object->worldBox);
+    while (level < MaxLevel)
+    {
+        const cHashRange finer = GetCellRange(level + 1, cellSize, object->worldBox);
+        if (finer.count > object->cellLimit && finer.count > range.count)
+            break;
+        if (CountObjects(range) <= threshold)
+            break;
+        ++level;
+        range = finer;
+    }
+    return range;
+}
+
+void cHashSpace::InsertObject(cBoundedObject* object, const cHashRange& range)
+{
+    object->hashSpace = this;
+    for (int x = range.x0; x <= range.x1; ++x)
+        for (int y = range.y0; y <= range.y1; ++y)
+            for (int z = range.z0; z <= range.z1; ++z)
+            {
+                cHashSection* cell = GetSection(range.level, x, y, z, true);
+                cell->objects.Add(object);
+                object->cells.Add(cell);
+                LinkNeighbours(cell, object);
+            }
+    object->hashRange = range;
+}
+
+void cHashSpace::LinkNeighbours(cHashSection* cell, cBoundedObject* object)
+{
+    for (cHashSection* above = cell->parent; above != nullptr; above = above->parent)
+        LinkWithObjectsOf(above, object);
+    LinkWithSubtree(cell, object);
+}
+
+void cHashSpace::LinkWithSubtree(cHashSection* cell, cBoundedObject* object)
+{
+    LinkWithObjectsOf(cell, object);
+    for (int i = 0; i < cell->children.GetCount(); ++i)
+        LinkWithSubtree(static_cast<cHashSection*>(cell->children.GetAt(i)), object);
+}
+
+void cHashSpace::LinkWithObjectsOf(cHashSection* cell, cBoundedObject* object)
+{
+    for (int i = 0; i < cell->objects.GetCount(); ++i)
+    {
+        cBoundedObject* other = cell->objects.GetAt(i);
+        if (other == object)
+            continue;
+        object->neighbours.Add(other);
+        other->neighbours.Add(object);
+    }
+}
+
+void cHashSpace::RemoveObject(cBoundedObject* object)
+{
+    if (object->hashSpace != this)
+        return;
+    oversized.Remove(object);
+    cSearchList& cells = object->cells;
+    while (cells.GetCount() > 0)
+    {
+        cHashSection* cell = static_cast<cHashSection*>(cells.GetAt(cells.GetCount() - 1));
+        cell->objects.Remove(object);
+        cells.Remove(cell);
+    }
+    for (int i = 0; i < object->neighbours.GetCount(); ++i)
+        object->neighbours.GetAt(i)->neighbours.Remove(object);
+    object->neighbours.Empty();
+    object->hashRange.level = 0;
+    object->hashSpace = nullptr;
+}
+
+void cHashSpace::UpdateObject(cBoundedObject* object)
+{
+    if (object->hashSpace != this)
+        return;
+    const cHashRange range = GetCellRange(object->hashRange.level, cellSize, object->worldBox);
+    if (range != object->hashRange)
+    {
+        RemoveObject(object);
+        AddObject(object);
+    }
+}
+
+void cHashSpace::Clear()
+{
+    for (cHashSection* cell : sectionsMade)
+    {
+        while (cell->objects.GetCount() > 0)
+            RemoveObject(cell->objects.GetAt(cell->objects.GetCount() - 1));
+    }
+    while (oversized.GetCount() > 0)
+        RemoveObject(oversized.GetAt(oversized.GetCount() - 1));
+    sectionsMade.SetSize(0);
+    sections.Clear();
+    sections.Resize(TableBuckets);
+}

@@ -1,0 +1,83 @@
+// The broad phase of the physics world: a hierarchical grid of cubic cells kept sparse in a
+// name-keyed hash table. Level 0 has cells of cellSize; each further level halves the edge. An object
+// is filed in every cell of one level that its world box touches, at the coarsest level whose cells
+// are not crowded; objects whose cells share a chain of parent and child cells are each other's
+// neighbours, and the lists of neighbours follow every addition, move and removal.
+//
+// The hash space owns its cells, never the objects. Deleting it, or Clear, takes every object that is
+// still filed out first, so no object keeps a pointer to a deleted cell.
+// No lock: the physics world serialises every use.
+#pragma once
+
+#include "base/Array.h"
+#include "base/Box.h"
+#include "base/HashTable.h"
+#include "engine/scene/BoundedObjectList.h"
+#include "engine/scene/HashRange.h"
+
+class cBoundedObject;
+class cHashSection;
+
+class cHashSpace
+{
+public:
+    static constexpr int TableBuckets = 1024;
+    // Levels below this are never made: the edge would be too small to tell cells apart.
+    static constexpr int MaxLevel = 24;
+    // An object that would touch more level-0 cells than this is not filed at all (logged): it
+    // would cost a table entry per cell, and it is far larger than anything the world is built of.
+    static constexpr long long MaxCellsPerObject = 4096;
+
+    cHashSpace();
+    ~cHashSpace();
+    cHashSpace(const cHashSpace&) = delete;
+    cHashSpace& operator=(const cHashSpace&) = delete;
+
+    // The cells of that level that the box touches: edge = size x 0.5^level, and each axis runs from
+    // floor(min / edge) to floor(max / edge). Coordinates are clamped to +-(2^20 - 1) and a NaN bound
+    // counts as 0, so any box gives a range that can be walked; an axis whose last cell is before its
+    // first gives a count of 0.
+    static cHashRange GetCellRange(int level, float size, const cBox& box);
+    // The cell of that name; when it is missing and create is set, it is made together with its
+    // missing parents up to level 0, else null.
+    cHashSection* GetSection(int level, int x, int y, int z, bool create);
+    // The objects filed in the range's existing cells, an object counted once per cell.
+    int CountObjects(const cHashRange& range) const;
+
+    // Files the object at the coarsest level whose cells hold no more than threshold objects, unless
+    // the next finer level would spread it over more cells than its cell limit. An object that is
+    // in a hash space already is left where it is, logged at level 2.
+    void AddObject(cBoundedObject* object);
+    // Files the object in every cell of the range and links it with its neighbours there.
+    void InsertObject(cBoundedObject* object, const cHashRange& range);
+    // Takes the object out of its cells and out of every neighbour's list; emptied cells stay.
+    void RemoveObject(cBoundedObject* object);
+    // Files the object again when its box has left the range it is filed under; nothing otherwise.
+    void UpdateObject(cBoundedObject* object);
+    // Takes every filed object out, deletes every cell and gives the table its buckets again.
+    void Clear();
+
+    float GetCellSize() const { return cellSize; }
+    void SetCellSize(float size) { cellSize = size; }
+    int GetThreshold() const { return threshold; }
+    void SetThreshold(int count) { threshold = count; }
+
+private:
+    // The range at the coarsest level whose cells are not crowded, unless the next finer level
+    // would spread the object over more cells than its cell limit.
+    cHashRange ChooseRange(const cBoundedObject* object) const;
+    // Makes the object a neighbour of every object filed on the cell's parent chain, in the cell
+    // itself and in the cells below it, and each of those a neighbour of the object.
+    void LinkNeighbours(cHashSection* cell, cBoundedObject* object);
+    void LinkWithSubtree(cHashSection* cell, cBoundedObject* object);
+    static void LinkWithObjectsOf(cHashSection* cell, cBoundedObject* object);
+
+    float cellSize = 100.0f;
+    cHashTable sections;
+    // Every cell of the table, in the order made: the table itself cannot be walked, and Clear must
+    // reach the objects still filed.
+    cArray<cHashSection*> sectionsMade;
+    int threshold = 128;
+    // Objects added but too large to be filed; they are tried again whenever their range changes.
+    cBoundedObjectList oversized;
+};

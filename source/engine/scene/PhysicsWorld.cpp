@@ -1,0 +1,297 @@
+// Contact finding and resolution of the physics world.
+#include "engine/scene/PhysicsWorld.h"
+
+#include "engine/scene/PhysicsEntity.h"
+
+#include <cmath>
+
+namespace
+{
+
+// Inclusive on every axis, so touching boxes overlap; a NaN bound overlaps nothing.
+bool BoxesOverlap(const cBox& a, const cBox& b)
+{
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+// One party of a contact as the solver sees it.
+struct cParty
+{
+    cPhysicsEntity* entity;
+    cVector3 lever;                      // contact point relative to the physics position
+    cVector3 velocity;                   // velocity of the contact point; 0 when immovable
+    float inverseMass;                   // 0 when immovable, infinite for a movable mass of 0
+    const cMatrix4* inverseInertia;      // null when immovable or not rotating
+    bool responds;                       // the collision filter lets it react to the other party
+};
+
+cParty MakeParty(cPhysicsEntity* entity, const cPhysicsEntity* other, const cVector3& point)
+{
+    cParty party;
+    party.entity = entity;
+    party.lever = point - entity->GetPhysicsPosition();
+    party.responds = entity->CanCollideWith(other);
+    const bool movable = entity->IsMovable();
+    party.velocity = movable ? entity->GetVelocity() + party.lever.Cross(entity->GetAngularVelocity()) : cVector3();
+    party.inverseMass = movable ? 1.0f / entity->GetMass() : 0.0f;
+    party.inverseInertia = movable && entity->IsRotating() ? &entity->GetContactInverseInertia() : nullptr;
+    return party;
+}
+
+// x . ((M (r x x)) x r): what a unit impulse along x at r adds to the party's point velocity by turning.
+float TurningTerm(const cParty& party, const cVector3& x)
+{
+    if (party.inverseInertia == nullptr)
+        return 0.0f;
+    cVector3 turned;
+    party.inverseInertia->TransformPoint(party.lever.Cross(x), turned);
+    return x.Dot(turned.Cross(party.lever));
+}
+
+// The effective inverse mass of the pair along x.
+float EffectiveInverseMass(const cParty& a, const cParty& b, const cVector3& x)
+{
+    return a.inverseMass + b.inverseMass + TurningTerm(a, x) + TurningTerm(b, x);
+}
+
+// speed / k (negative for an approach), or 0 when k leaves the impulse undefined: two immovable
+// parties give k = 0, a movable mass of 0 an infinite k. An impulse of 0 keeps every momentum finite.
+float Impulse(float speed, float k)
+{
+    if (!(k > 0.0f) || !std::isfinite(k))
+        return 0.0f;
+    const float j = speed / k;
+    return std::isfinite(j) ? j : 0.0f;
+}
+
+// How many of the neighbours, which are kept in pair order, come before the entity of that rank.
+int CountEarlier(const cBoundedObjectList& neighbours, int rank)
+{
+    int lo = 0;
+    int hi = neighbours.GetCount();
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (neighbours.GetAt(mid)->GetPairRank() < rank)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Impulse j along x to a, -j along x to b, each only when it responds; an impulse of 0 is none.
+void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
+{
+    if (j == 0.0f)
+        return;
+    const cVector3 impulse = x * j;
+    if (a.responds)
+        a.entity->ApplyImpulse(a.lever, impulse);
+    if (b.responds)
+        b.entity->ApplyImpulse(b.lever, -impulse);
+}
+
+} // namespace
+
+cPhysicsWorld::~cPhysicsWorld()
+{
+    Clear();
+}
+
+cPhysicsEntity* cPhysicsWorld::GetEntity(int i) const
+{
+    return static_cast<cPhysicsEntity*>(entities.GetAt(i));
+}
+
+void cPhysicsWorld::AddEntity(cPhysicsEntity* entity)
+{
+    if (entity->world != nullptr)
+        return;
+    pairRanksValid = false;
+    entities.Add(entity);
+    entity->pairRanksValid = &pairRanksValid;
+    entity->world = this;
+    entity->ComputeBoundingBox();
+    if (!entity->IsGlobal())
+        hashSpace.AddObject(entity);
+}
+
+void cPhysicsWorld::RemoveEntity(cPhysicsEntity* entity)
+{
+    if (entity->world != this)
+        return;
+    entities.Remove(entity);
+    entity->pairRanksValid = nullptr;
+    entity->world = nullptr;
+    hashSpace.RemoveObject(entity);
+    for (int i = recorders.GetCount() - 1; i >= 0; --i)
+    {
+        cArray<cContact>& recorded = recorders[i]->contacts;
+        for (int c = recorded.GetCount() - 1; c >= 0; --c)
+        {
+            if (recorded[c].a == entity || recorded[c].b == entity)
+                recorded.RemoveAt(c);
+        }
+        if (recorded.GetCount() == 0)
+            recorders.RemoveAt(i);
+    }
+}
+
+void cPhysicsWorld::Clear()
+{
+    for (int i = 0; i < entities.GetCount(); ++i)
+    {
+        cPhysicsEntity* entity = GetEntity(i);
+        hashSpace.RemoveObject(entity);
+        entity->pairRanksValid = nullptr;
+        entity->world = nullptr;
+        entity->contacts.SetSize(0);
+    }
+    recorders.SetSize(0);
+    entities.Empty();
+    contacts.SetSize(0);
+    hashSpace.Clear();
+}
+
+void cPhysicsWorld::Step()
+{
+    // Up-to-date ranks make the re-filing's list operations cheap as well as the contact search.
+    RefreshPairRanks();
+    for (int i = 0; i < entities.GetCount(); ++i)
+    {
+        cPhysicsEntity* entity = GetEntity(i);
+        if (!entity->IsGlobal())
+            hashSpace.UpdateObject(entity);
+    }
+    FindContacts();
+    ResolveContacts();
+}
+
+void cPhysicsWorld::RefreshPairRanks()
+{
+    if (pairRanksValid)
+        return;
+    for (int i = 0; i < entities.GetCount(); ++i)
+        entities.GetAt(i)->pairRank = i;
+    pairRanksValid = true;
+}
+
+void cPhysicsWorld::FindContacts()
+{
+    RefreshPairRanks();
+    for (cPhysicsEntity* entity : recorders)
+        entity->contacts.SetSize(0);
+    recorders.SetSize(0);
+    for (int i = 0; i < entities.GetCount(); ++i)
+    {
+        cPhysicsEntity* e1 = GetEntity(i);
+        if (!e1->IsCollidable())
+            continue;
+        if (e1->IsGlobal())
+            FindContactsOfGlobal(e1);
+        else
+            FindContactsOfFiled(e1);
+    }
+}
+
+void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
+{
+    // Every entity, without a box test; another global one only from the greater of the two.
+    for (int i = 0; i < entities.GetCount(); ++i)
+    {
+        cPhysicsEntity* e2 = GetEntity(i);
+        if (!e2->IsCollidable() || (e2->IsGlobal() && e2->pairRank >= e1->pairRank))
+            continue;
+        if (!cPhysicsEntity::CanCollide(e1, e2))
+            continue;
+        const cContact c = e1->TestContact(e2, true);
+        if (c.hit)
+            FileContact(c, true);
+    }
+}
+
+void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
+{
+    // Each pair of neighbours is tested once, from the one that comes later in pair order. The
+    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones.
+    // The box test comes first because it rejects nearly every neighbour at the least cost.
+    const cBoundedObjectList& neighbours = e1->GetNeighbours();
+    const int earlier = CountEarlier(neighbours, e1->pairRank);
+    for (int i = 0; i < earlier; ++i)
+    {
+        cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(neighbours.GetAt(i));
+        if (!BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()) || !e2->IsCollidable())
+            continue;
+        if (!cPhysicsEntity::CanCollide(e1, e2))
+            continue;
+        const cContact c = e1->TestContact(e2, true);
+        if (c.hit)
+            FileContact(c, false);
+    }
+}
+
+void cPhysicsWorld::FileContact(const cContact& c, bool alwaysResolve)
+{
+    if (c.a->RecordsContacts())
+        Record(c.a, c);
+    if (c.b->RecordsContacts())
+        Record(c.b, c);
+    if (alwaysResolve || (!c.a->RecordsContacts() && !c.b->RecordsContacts()))
+        contacts.Add(c);
+}
+
+void cPhysicsWorld::Record(cPhysicsEntity* entity, const cContact& c)
+{
+    if (entity->contacts.GetCount() == 0)
+        recorders.Add(entity);
+    entity->contacts.Add(c);
+}
+
+void cPhysicsWorld::ResolveContacts()
+{
+    for (int i = 0; i < contacts.GetCount(); ++i)
+        ResolveContact(contacts[i]);
+    contacts.SetSize(0);
+}
+
+void cPhysicsWorld::ResolveContact(const cContact& c)
+{
+    const cParty a = MakeParty(c.a, c.b, c.point);
+    const cParty b = MakeParty(c.b, c.a, c.point);
+    if (!a.responds && !b.responds)
+        return;
+    const cVector3& n = c.normal;
+    const cVector3 relative = a.velocity - b.velocity;
+    const float vn = n.Dot(relative);
+    // Parties that separate, or a speed that is not a number, get neither impulse nor correction.
+    if (vn < 0.0f || vn != vn)
+        return;
+
+    const float mu = a.entity->GetFriction() * b.entity->GetFriction();
+    const float e = 1.0f - (1.0f - a.entity->GetRestitution()) * (1.0f - b.entity->GetRestitution());
+    const cVector3 slide = relative - n * vn;
+    const float slideSpeed = slide.Length();
+    cVector3 t = slide;
+    t.Normalize();
+
+    const float jt = Impulse(-slideSpeed, EffectiveInverseMass(a, b, t));
+    const float jn = Impulse(-(1.0f + e) * vn, EffectiveInverseMass(a, b, n));
+    // Both are at most 0: the greater is the smaller push, Coulomb's limit on friction.
+    const float jf = std::fmax(jt, mu * jn);
+
+    Push(a, b, jf, t);
+    Push(a, b, jn, n);
+
+    const float depth = std::fabs(c.depth);
+    if (a.responds && b.responds)
+    {
+        a.entity->SetPosition(a.entity->GetPhysicsPosition() - n * (depth / 2.0f));
+        b.entity->SetPosition(b.entity->GetPhysicsPosition() + n * (depth / 2.0f));
+    }
+    else if (b.responds)
+        b.entity->SetPosition(b.entity->GetPhysicsPosition() + n * depth);
+    else
+        a.entity->SetPosition(a.entity->GetPhysicsPosition() - n * depth);
+}

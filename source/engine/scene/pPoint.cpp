@@ -1,0 +1,17 @@
+// Point bounds and inertia.
+#include "engine/scene/pPoint.h"
+
+cpPoint::cpPoint()
+{
+    shape = "Point";
+}
+
+void cpPoint::ComputeBoundingSphere()
+{
+    radius = 0.0f;
+}
+
+void cpPoint::ComputeInertia()
+{
+    inertia.SetIdentity();
+}

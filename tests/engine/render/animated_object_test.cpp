@@ -1,0 +1,303 @@
+// Animated objects and their model files: the text rows and their mirroring, the conversion to the
+// binary file and its round trip, scale and tint, names, parents and the upright turn; then damaged
+// text and binary files, which load what holds together with their messages, and a conversion whose
+// binary write fails, which keeps the text file.
+#include "AnimationTestSupport.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+const char Ant[] = "*ROOT Root\n*NEUTRALPOS 0 0 0\n*NEUTRALROT 0 0 0\n*PARENT Scene_Root\n"
+                   "*BONE Tip\n*NEUTRALPOS 1 2 3\n*NEUTRALROT 90 0 0\n*PARENT Root\n"
+                   "*MESH Body\n*NEUTRALPOS 0 0 0\n*NEUTRALROT 0 0 0\n*PARENT Root\n"
+                   "*VERTICES 4\n1 2 3\n1 0 0\n0 1 0\n0 0 1\n"
+                   "*NORMALS\n0 0 1\n0 0 1\n1 0 0\n0 1 0\n"
+                   "*VERTEXCOLORS\n255 255 255 255\n255 128 0 255\n0 0 0 0\n255 255 255 128\n"
+                   "*UVS\n0.25 0.25\n1 0\n0 1\n0 0\n"
+                   "*INDICES 2\n0 1 2\n1 2 3\n*CLUSTER\n1\n*TEXTURE Textures/sample.ztx\n"
+                   "*DEFORMERS\nRoot\nTip\nNobody\n*WEIGHTS\n1 0\n0.5 0.5\n0 1\n1\n";
+
+class ModelFileTest : public AnimationFileTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationFileTest::SetUp();
+        WriteText("Bugs/ant", ".z3dt", Ant);
+    }
+};
+
+TEST_F(ModelFileTest, TextRowsAreMirroredIntoTheEngineFrame)
+{
+    cAnimatedObject* ant = Load("Bugs/ant");
+    EXPECT_EQ(Lines({"Cannot find deformer 'Nobody' of 'Body'."}), LinesOf("ANIMATEDOBJECT", 3));
+    EXPECT_EQ(std::string("Bugs.ant"), static_cast<const char*>(ant->GetName()));
+    ASSERT_EQ(3, ant->GetBoneCount());
+    cSkin* body = SkinOf(ant, "Body");
+    ASSERT_NE(nullptr, body);
+    ASSERT_EQ(4, body->GetVertexCount());
+    const cSkinRenderVertex* v = body->GetRenderVertices();
+    EXPECT_FLOAT_EQ(-1.0f, v[0].position[0]);
+    EXPECT_FLOAT_EQ(2.0f, v[0].position[1]);
+    EXPECT_FLOAT_EQ(3.0f, v[0].position[2]);
+    EXPECT_FLOAT_EQ(-1.0f, v[2].normal[0]);
+    const std::uint32_t colors[] = {0xFFFFFFFFu, 0xFFFF8000u, 0xFFFFFFFFu, 0x80FFFFFFu};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(colors[i], v[i].color) << i;
+    EXPECT_FLOAT_EQ(0.25f, v[0].u);
+    EXPECT_FLOAT_EQ(0.75f, v[0].v);
+    // Unclustered triangles form part 0, each cluster with triangles the next part; windings reverse.
+    ASSERT_EQ(2, body->GetPartCount());
+    EXPECT_EQ(std::vector<int>({0, 2, 1}), Indices(body, 0));
+    EXPECT_EQ(std::vector<int>({1, 3, 2}), Indices(body, 1));
+    EXPECT_EQ("", TextureName(body, 0));
+    EXPECT_EQ("sample", TextureName(body, 1));
+    EXPECT_EQ(std::string("SYSTEM/blendedlighted"), static_cast<const char*>(body->GetPartMaterial(1)->GetName()));
+    // Deformers in file order, a name not found as a null entry; weights per deformer.
+    ASSERT_EQ(3, body->GetDeformerCount());
+    EXPECT_EQ(ant->FindBone("Tip"), body->GetDeformer(1));
+    EXPECT_EQ(nullptr, body->GetDeformer(2));
+    EXPECT_TRUE(body->IsSkinned());
+    EXPECT_FLOAT_EQ(0.5f, body->GetSkinVertex(1).influences[3].weight + 0.0f);
+    // Node names, the tree and the rest poses.
+    cBone* tip = ant->FindBone("Tip");
+    EXPECT_EQ("Bugs.ant", ParentName(ant->FindBone("Root")));
+    EXPECT_EQ("Root", ParentName(tip));
+    EXPECT_EQ("Root", ParentName(ant->FindBone("Body")));
+    EXPECT_FLOAT_EQ(-1.0f, tip->GetLocalMatrix().m[12]);
+    EXPECT_NEAR(1.0f, tip->GetLocalMatrix().m[6], 1e-6f); // 90 degrees about x: y goes to z
+    EXPECT_EQ(1, tip->intKey);
+    EXPECT_EQ(0, ant->FindBone("Body")->intKey);
+    // The object stands upright: model y becomes world -z.
+    cVector3 up(0.0f, 1.0f, 0.0f);
+    ant->GetLocalMatrix().RotateVector(up);
+    EXPECT_NEAR(0.0f, up.y, 1e-6f);
+    EXPECT_NEAR(-1.0f, up.z, 1e-6f);
+    EXPECT_TRUE(ant->IsPersistent());
+}
+
+TEST_F(ModelFileTest, ConversionWritesTheBinaryFileDeletesTheTextAndLoadsTheSameModel)
+{
+    cAnimatedObject* text = Load("Bugs/ant");
+    EXPECT_FALSE(Exists("Bugs/ant", ".z3dt"));
+    ASSERT_TRUE(Exists("Bugs/ant", ".z3d"));
+    console.Clear();
+    cAnimatedObject* binary = Load("Bugs/ant");
+    EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT"));
+    ASSERT_EQ(text->GetBoneCount(), binary->GetBoneCount());
+    for (int i = 0; i < text->GetBoneCount(); ++i)
+    {
+        cBone* a = text->GetBone(i);
+        cBone* b = binary->GetBone(i);
+        EXPECT_EQ(std::string(a->GetName()), std::string(b->GetName()));
+        EXPECT_EQ(ParentName(a), ParentName(b)) << i;
+        EXPECT_EQ(0, std::memcmp(a->GetLocalMatrix().m, b->GetLocalMatrix().m, sizeof(cMatrix4::m))) << i;
+        cSkin* sa = cAnimatedObject::GetSkin(a);
+        cSkin* sb = cAnimatedObject::GetSkin(b);
+        ASSERT_EQ(sa == nullptr, sb == nullptr) << i;
+        if (sa == nullptr)
+            continue;
+        ASSERT_EQ(sa->GetVertexCount(), sb->GetVertexCount());
+        EXPECT_EQ(0, std::memcmp(sa->GetVertexData(), sb->GetVertexData(), 36 * static_cast<size_t>(sa->GetVertexCount())));
+        ASSERT_EQ(sa->GetPartCount(), sb->GetPartCount());
+        for (int p = 0; p < sa->GetPartCount(); ++p)
+        {
+            EXPECT_EQ(Indices(sa, p), Indices(sb, p));
+            EXPECT_EQ(TextureName(sa, p), TextureName(sb, p));
+        }
+        ASSERT_EQ(sa->GetDeformerCount(), sb->GetDeformerCount());
+        for (int d = 0; d < sa->GetDeformerCount(); ++d)
+        {
+            const cBone* da = sa->GetDeformer(d);
+            const cBone* db = sb->GetDeformer(d);
+            EXPECT_EQ(text->IndexOfBone(da), binary->IndexOfBone(db)) << d;
+        }
+        ASSERT_EQ(sa->GetSkinVertexCount(), sb->GetSkinVertexCount());
+        EXPECT_EQ(0, std::memcmp(&sa->GetSkinVertex(0), &sb->GetSkinVertex(0), 56 * static_cast<size_t>(sa->GetSkinVertexCount())));
+    }
+}
+
+TEST_F(ModelFileTest, ScaleAndTintApplyAtEveryLoadOnTopOfTheStoredValues)
+{
+    cAnimatedObject* big = Load("Bugs/ant", 2.0f, 0xFF000000u);
+    const cSkinRenderVertex* v = SkinOf(big, "Body")->GetRenderVertices();
+    EXPECT_FLOAT_EQ(-2.0f, v[0].position[0]);
+    EXPECT_FLOAT_EQ(6.0f, v[0].position[2]);
+    EXPECT_FLOAT_EQ(4.0f, big->FindBone("Tip")->GetLocalMatrix().m[13]);
+    const std::uint32_t tinted[] = {0xFF000000u, 0xFFFF8000u, 0xFF000000u, 0x80000000u};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tinted[i], v[i].color) << i;
+
+    cAnimatedObject* plain = Load("Bugs/ant", 1.0f, 0xFFFFFFFFu);
+    const cSkinRenderVertex* w = SkinOf(plain, "Body")->GetRenderVertices();
+    EXPECT_FLOAT_EQ(-1.0f, w[0].position[0]);
+    EXPECT_EQ(0x80FFFFFFu, w[3].color);
+}
+
+TEST_F(ModelFileTest, AConversionWhoseBinaryWriteFailsKeepsTheTextFile)
+{
+    {
+        const cFileSizeLimit full(64);
+        Load("Bugs/ant");
+    }
+    EXPECT_TRUE(Exists("Bugs/ant", ".z3dt"));
+    EXPECT_FALSE(Exists("Bugs/ant", ".z3d"));
+    const Lines warnings = LinesOf("ANIMATEDOBJECT", 3);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ("Cannot convert model 'Bugs/ant'. The text file is kept.", warnings.back());
+    // The next load converts it.
+    Load("Bugs/ant");
+    EXPECT_FALSE(Exists("Bugs/ant", ".z3dt"));
+    EXPECT_TRUE(Exists("Bugs/ant", ".z3d"));
+}
+
+TEST_F(ModelFileTest, MaterialsTexturesIntervalsAndClearingReachEveryMesh)
+{
+    cAnimatedObject* ant = Load("Bugs/ant");
+    cSkin* body = SkinOf(ant, "Body");
+    ant->SetMaterial("SYSTEM/lighted");
+    for (int part = 0; part < body->GetPartCount(); ++part)
+        EXPECT_EQ(std::string("SYSTEM/lighted"), static_cast<const char*>(body->GetPartMaterial(part)->GetName()));
+    ant->SetSkinInterval(3);
+    EXPECT_EQ(3, body->GetSkinInterval());
+    cTexture* sample = manager->GetTexture("sample", false);
+    ASSERT_NE(nullptr, sample);
+    EXPECT_EQ(1, sample->GetAllocations().GetCount());
+    ant->ReleaseTextures();
+    EXPECT_EQ(nullptr, body->GetPartTexture(1, 0));
+    EXPECT_EQ(0, sample->GetAllocations().GetCount());
+    ant->ClearBones();
+    EXPECT_EQ(0, ant->GetBoneCount());
+    EXPECT_EQ(0, ant->GetChildren().GetCount());
+    EXPECT_FALSE(ant->IsPersistent());
+}
+
+TEST_F(AnimationFileTest, ParentsByNameWithSceneRootUnknownNamesAndRepeatedNames)
+{
+    WriteText("tree", ".z3dt",
+              "*BONE Leg\n*PARENT Scene_Root\n*BONE Body\n*PARENT Scene_Root\n*BONE Leg\n*PARENT Body\n"
+              "*BONE Lost\n*PARENT Nowhere\n");
+    cAnimatedObject* tree = Load("tree");
+    EXPECT_EQ(Lines({"Cannot find parent 'Nowhere' of 'Lost'."}), LinesOf("ANIMATEDOBJECT", 3));
+    ASSERT_EQ(4, tree->GetBoneCount());
+    EXPECT_EQ("tree", ParentName(tree->GetBone(0)));
+    EXPECT_EQ("Body", ParentName(tree->GetBone(2)));
+    // A node whose parent is not found hangs under the object, as the binary file will have it.
+    EXPECT_EQ("tree", ParentName(tree->GetBone(3)));
+    cAnimatedObject* again = Load("tree");
+    EXPECT_EQ("tree", ParentName(again->GetBone(3)));
+    EXPECT_EQ("Body", ParentName(again->GetBone(2)));
+}
+
+TEST_F(AnimationFileTest, ClustersTextureNamesAcrossMeshesAndMeshesWithoutRows)
+{
+    WriteText("clusters", ".z3dt",
+              "*MESH A\n*PARENT Scene_Root\n*VERTICES 3\n0 0 0\n1 0 0\n0 1 0\n*INDICES 3\n0 1 2\n0 1 2\n1 2 0\n"
+              "*CLUSTER\n*CLUSTER\n2\n*TEXTURE Textures/second.ztx\n"
+              "*MESH B\n*PARENT Scene_Root\n*VERTICES 3\n0 0 0\n1 0 0\n0 1 0\n*INDICES 2\n0 1 2\n1 2 0\n"
+              "*CLUSTER\n*CLUSTER\n1\n"
+              "*MESH C\n*PARENT Scene_Root\n*VERTICES 2\n4 4 4\n");
+    cAnimatedObject* model = Load("clusters");
+    cSkin* a = SkinOf(model, "A");
+    ASSERT_EQ(2, a->GetPartCount());
+    EXPECT_EQ(std::vector<int>({0, 2, 1, 0, 2, 1}), Indices(a, 0));
+    EXPECT_EQ(std::vector<int>({1, 0, 2}), Indices(a, 1));
+    EXPECT_EQ("second", TextureName(a, 1));
+    cSkin* b = SkinOf(model, "B");
+    ASSERT_EQ(2, b->GetPartCount());
+    EXPECT_EQ("second", TextureName(b, 1));
+    // No index section: no triangles, not the last mesh's; a vertex without a row is all zeros.
+    cSkin* c = SkinOf(model, "C");
+    EXPECT_EQ(0, c->GetIndexCount(0));
+    ASSERT_EQ(2, c->GetVertexCount());
+    ASSERT_EQ(2, c->GetSkinVertexCount());
+    const cSkinRenderVertex zero = {};
+    EXPECT_EQ(0, std::memcmp(&zero, &c->GetRenderVertices()[1], sizeof(zero)));
+    // The texture field is the name and zeros.
+    const std::string bytes = ReadFile(ModelPath("clusters", ".z3d"));
+    const size_t at = bytes.find("second");
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_EQ(std::string(128 - 6, '\0'), bytes.substr(at + 6, 128 - 6));
+}
+
+TEST_F(AnimationFileTest, DamagedTextModelsLoadWhatHoldsTogetherAndKeepTheirText)
+{
+    CopyFixture("z3dt_rows_beyond_bounds.z3dt", "broken");
+    cAnimatedObject* broken = Load("broken");
+    EXPECT_EQ(Lines({"Cannot load mesh 'Big' of model 'broken'. It has more than 65536 vertices.",
+                     "Cannot read model 'broken' in full. 9 lines were ignored, the first at line 3.",
+                     "Cannot convert model 'broken'. The text file is kept."}),
+              LinesOf("ANIMATEDOBJECT", 3));
+    ASSERT_EQ(3, broken->GetBoneCount());
+    cSkin* body = SkinOf(broken, "Body");
+    EXPECT_EQ(3, body->GetVertexCount());
+    EXPECT_EQ(3, body->GetSkinVertexCount());
+    EXPECT_EQ(std::vector<int>({0, 2, 1}), Indices(body, 0));
+    EXPECT_EQ("", TextureName(body, 0));
+    EXPECT_EQ(0, SkinOf(broken, "Big")->GetVertexCount());
+    EXPECT_TRUE(Exists("broken", ".z3dt"));
+    EXPECT_TRUE(Exists("broken", ".z3d"));
+
+    console.Clear();
+    CopyFixture("z3dt_cyclic_parent.z3dt", "cycle");
+    cAnimatedObject* cycle = Load("cycle");
+    const Lines warnings = LinesOf("ANIMATEDOBJECT", 3);
+    ASSERT_LE(2u, warnings.size());
+    EXPECT_EQ("Cannot attach 'B' to 'A'.", warnings[0]);
+    EXPECT_EQ("Cannot attach 'C' to 'C'.", warnings[1]);
+    EXPECT_EQ("B", ParentName(cycle->FindBone("A")));
+    EXPECT_EQ("cycle", ParentName(cycle->FindBone("B")));
+    EXPECT_EQ("cycle", ParentName(cycle->FindBone("C")));
+}
+
+TEST_F(AnimationFileTest, DamagedBinaryModelsAreRefusedOrMendedWithTheirMessages)
+{
+    CopyFixture("z3d_truncated.z3d", "truncated");
+    cAnimatedObject* truncated = Load("truncated");
+    EXPECT_EQ(Lines({"Cannot load model 'truncated'. File is damaged."}), LinesOf("ANIMATEDOBJECT", 3));
+    EXPECT_EQ(0, truncated->GetBoneCount());
+    EXPECT_EQ(0, truncated->GetChildren().GetCount());
+    EXPECT_FALSE(truncated->IsPersistent());
+
+    console.Clear();
+    CopyFixture("z3d_forward_parent.z3d", "forward");
+    cAnimatedObject* forward = Load("forward");
+    EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT", 3));
+    EXPECT_EQ("Root", ParentName(forward->FindBone("Body")));
+    EXPECT_EQ(forward->FindBone("Root"), SkinOf(forward, "Body")->GetDeformer(0));
+
+    CopyFixture("z3d_out_of_range_index.z3d", "range");
+    cAnimatedObject* range = Load("range");
+    EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT", 3));
+    cSkin* body = SkinOf(range, "Body");
+    EXPECT_EQ(std::vector<int>({0, 2, 1}), Indices(body, 0));
+    ASSERT_EQ(2, body->GetDeformerCount());
+    EXPECT_EQ(nullptr, body->GetDeformer(1));
+    EXPECT_EQ(-1, body->GetSkinVertex(0).influences[0].deformer);
+
+    CopyFixture("z3d_cyclic_parent.z3d", "cyclic");
+    cAnimatedObject* cyclic = Load("cyclic");
+    EXPECT_EQ(Lines({"Cannot attach 'B' to 'A'.", "Cannot attach 'C' to 'C'."}), LinesOf("ANIMATEDOBJECT", 3));
+    EXPECT_EQ("B", ParentName(cyclic->FindBone("A")));
+    EXPECT_EQ("cyclic", ParentName(cyclic->FindBone("B")));
+    EXPECT_EQ("cyclic", ParentName(cyclic->FindBone("C")));
+}
+
+TEST_F(AnimationFileTest, AMissingModelLeavesAnEmptyObjectThatIsNotWritten)
+{
+    cAnimatedObject* none = Load("none");
+    EXPECT_EQ(Lines({"Cannot find model 'none'."}), LinesOf("ANIMATEDOBJECT", 3));
+    EXPECT_EQ(0, none->GetBoneCount());
+    EXPECT_FALSE(none->IsPersistent());
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// The spatial hash: cell ranges and names, parents across levels, the choice of level by crowding and
+// by the cell limit, neighbour lists through additions, moves and removals, and boxes that no hash
+// could file sensibly (huge, NaN) which must neither hang nor crash.
+#include "PhysicsTestSupport.h"
+
+#include "engine/scene/HashSection.h"
+#include "engine/scene/HashSpace.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using HashSpaceTest = PhysicsTest;
+
+cBox Box(cVector3 min, cVector3 max)
+{
+    cBox box;
+    box.Set(min, max);
+    return box;
+}
+
+// A bounded object whose world box is the given box.
+std::unique_ptr<cBoundedObject> Object(const char* name, const cBox& box)
+{
+    std::unique_ptr<cBoundedObject> object(new cBoundedObject());
+    object->SetName(name);
+    object->SetLocalBox(box);
+    object->UpdateBounds();
+    return object;
+}
+
+std::vector<std::string> CellNames(const cBoundedObject& object)
+{
+    return NamesOf(object.GetCells());
+}
+
+std::vector<std::string> NeighbourNames(const cBoundedObject& object)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < object.GetNeighbours().GetCount(); ++i)
+        names.push_back(static_cast<const char*>(object.GetNeighbours().GetAt(i)->GetName()));
+    return names;
+}
+
+struct cRangeCase
+{
+    const char* what;
+    int level;
+    cBox box;
+    cHashRange range;
+};
+
+TEST_F(HashSpaceTest, CellRangesFloorTheBoxAtTheLevelsEdge)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = 1e30f;
+    const cRangeCase cases[] = {
+        {"inside one cell", 0, Box({10, 10, 10}, {20, 20, 20}), {0, 0, 0, 0, 0, 0, 1, 0}},
+        {"across the origin in x", 0, Box({-10, 0, 0}, {10, 5, 5}), {-1, 0, 0, 0, 0, 0, 2, 0}},
+        {"level 2 has edges of 25", 2, Box({-10, 0, 0}, {60, 5, 5}), {-1, 2, 0, 0, 0, 0, 4, 2}},
+        {"a face on a cell boundary belongs to the next cell", 0, Box({0, 0, 0}, {100, 0, 0}),
+            {0, 1, 0, 0, 0, 0, 2, 0}},
+        {"huge bounds are clamped, so the count stays representable", 0, Box({-huge, 0, 0}, {huge, 0, 0}),
+            {-1048575, 1048575, 0, 0, 0, 0, 2097151, 0}},
+        {"NaN bounds count as cell 0", 0, Box({nan, nan, nan}, {nan, nan, nan}), {0, 0, 0, 0, 0, 0, 1, 0}},
+        {"an inverted box touches no cell", 0, Box({50, 0, 0}, {-150, 0, 0}), {0, -2, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const cRangeCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const cHashRange range = cHashSpace::GetCellRange(c.level, 100.0f, c.box);
+        EXPECT_TRUE(range == c.range);
+        EXPECT_EQ(range.count, c.range.count);
+        EXPECT_EQ(range.x0, c.range.x0);
+        EXPECT_EQ(range.x1, c.range.x1);
+    }
+}
+
+TEST_F(HashSpaceTest, CellsAreNamedByLevelAndCoordinatesAndKnowTheirParents)
+{
+    cHashSpace space;
+    EXPECT_EQ(space.GetSection(1, -1, 0, 0, false), nullptr);
+    cHashSection* a = space.GetSection(1, -1, 0, 0, true);
+    cHashSection* b = space.GetSection(1, 3, 2, 1, true);
+    cHashSection* deep = space.GetSection(3, -5, 4, -1, true);
+    EXPECT_EQ(std::string(a->GetName()), "1:-1,0,0");
+    EXPECT_EQ(std::string(a->GetParent()->GetName()), "0:-1,0,0");
+    EXPECT_EQ(std::string(b->GetParent()->GetName()), "0:1,1,0");
+    EXPECT_EQ(std::string(deep->GetParent()->GetName()), "2:-3,2,-1");
+    EXPECT_EQ(std::string(deep->GetParent()->GetParent()->GetParent()->GetName()), "0:-1,0,-1");
+    EXPECT_EQ(deep->GetParent()->GetParent()->GetParent()->GetParent(), nullptr);
+    EXPECT_EQ(space.GetSection(0, 1, 1, 0, false), b->GetParent());
+    EXPECT_EQ(NamesOf(b->GetParent()->GetChildren()), std::vector<std::string>{"1:3,2,1"});
+}
+
+TEST_F(HashSpaceTest, ObjectsGoToTheCoarsestLevelThatIsNotCrowded)
+{
+    const cBox small = Box({10, 10, 10}, {20, 20, 20});
+    struct cCrowdCase
+    {
+        const char* what;
+        int crowd;
+        const char* cell;
+    } cases[] = {
+        {"128 objects in the cell keep a small one at level 0", 128, "0:0,0,0"},
+        {"129 send it to level 1", 129, "1:0,0,0"},
+    };
+    for (const cCrowdCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cHashSpace space;
+        std::vector<std::unique_ptr<cBoundedObject>> crowd;
+        for (int i = 0; i < c.crowd; ++i)
+        {
+            crowd.push_back(Object(("Crowd" + std::to_string(i)).c_str(), Box({0, 0, 0}, {99, 99, 99})));
+            space.AddObject(crowd.back().get());
+        }
+        EXPECT_EQ(crowd.back()->GetCells().GetCount(), 1);
+        std::unique_ptr<cBoundedObject> object = Object("Small", small);
+        space.AddObject(object.get());
+        EXPECT_EQ(CellNames(*object), std::vector<std::string>{c.cell});
+        // At either level it shares a chain of cells with every object of the crowd.
+        EXPECT_EQ(object->GetNeighbours().GetCount(), c.crowd);
+        EXPECT_EQ(crowd.front()->GetNeighbours().GetCount(), c.crowd);
+    }
+}
+
+TEST_F(HashSpaceTest, TheCellLimitKeepsLargeAndLongObjectsCoarse)
+{
+    cHashSpace space;
+    std::vector<std::unique_ptr<cBoundedObject>> crowd;
+    for (int i = 0; i < 200; ++i)
+    {
+        crowd.push_back(Object(("Crowd" + std::to_string(i)).c_str(), Box({0, 0, 0}, {99, 99, 99})));
+        space.AddObject(crowd.back().get());
+    }
+    // Spans 7 cells at level 0 and 12 at level 1: crowded, but stays coarse.
+    std::unique_ptr<cBoundedObject> longThin = Object("Long", Box({-10, 10, 10}, {540, 20, 20}));
+    space.AddObject(longThin.get());
+    EXPECT_EQ(longThin->GetHashRange().level, 0);
+    EXPECT_EQ(longThin->GetCells().GetCount(), 7);
+
+    // A large object of 8 level-1 cells may still be refined.
+    std::unique_ptr<cBoundedObject> cube = Object("Cube", Box({10, 10, 10}, {90, 90, 90}));
+    space.AddObject(cube.get());
+    EXPECT_EQ(cube->GetHashRange().level, 1);
+    EXPECT_EQ(cube->GetCells().GetCount(), 8);
+
+    // With a cell limit of 4 it may not.
+    std::unique_ptr<cBoundedObject> limited = Object("Limited", Box({10, 10, 10}, {90, 90, 90}));
+    limited->SetCellLimit(4);
+    space.AddObject(limited.get());
+    EXPECT_EQ(limited->GetHashRange().level, 0);
+}
+
+TEST_F(HashSpaceTest, NeighboursFollowMovesAndRemovals)
+{
+    cHashSpace space;
+    std::unique_ptr<cBoundedObject> a = Object("A", Box({10, 10, 10}, {20, 20, 20}));
+    std::unique_ptr<cBoundedObject> b = Object("B", Box({50, 50, 50}, {60, 60, 60}));
+    std::unique_ptr<cBoundedObject> c = Object("C", Box({150, 10, 10}, {160, 20, 20}));
+    std::unique_ptr<cBoundedObject> wide = Object("Wide", Box({90, 10, 10}, {110, 20, 20}));
+    for (cBoundedObject* object : {a.get(), b.get(), c.get(), wide.get()})
+        space.AddObject(object);
+    EXPECT_EQ(NeighbourNames(*a), (std::vector<std::string>{"B", "Wide"}));
+    EXPECT_EQ(NeighbourNames(*c), std::vector<std::string>{"Wide"});
+    EXPECT_EQ(NeighbourNames(*wide), (std::vector<std::string>{"A", "B", "C"}));
+
+    // Inside its cell: nothing changes.
+    a->SetPosition({30, 30, 30});
+    a->UpdateBounds();
+    space.UpdateObject(a.get());
+    EXPECT_EQ(NeighbourNames(*a), (std::vector<std::string>{"B", "Wide"}));
+
+    // Into the next cell: the lists are rebuilt on both sides.
+    a->SetPosition({140, 0, 0});
+    a->UpdateBounds();
+    space.UpdateObject(a.get());
+    EXPECT_EQ(CellNames(*a), std::vector<std::string>{"0:1,0,0"});
+    EXPECT_EQ(NeighbourNames(*a), (std::vector<std::string>{"C", "Wide"}));
+    EXPECT_EQ(NeighbourNames(*b), std::vector<std::string>{"Wide"});
+    EXPECT_EQ(NeighbourNames(*c), (std::vector<std::string>{"A", "Wide"}));
+
+    space.RemoveObject(wide.get());
+    EXPECT_EQ(NeighbourNames(*a), std::vector<std::string>{"C"});
+    EXPECT_TRUE(NeighbourNames(*b).empty());
+    EXPECT_TRUE(NeighbourNames(*wide).empty());
+    EXPECT_EQ(wide->GetCells().GetCount(), 0);
+    EXPECT_EQ(space.CountObjects(cHashSpace::GetCellRange(0, 100.0f, Box({0, 0, 0}, {199, 0, 0}))), 3);
+}
+
+TEST_F(HashSpaceTest, NeighboursLinkAcrossLevelsThroughTheParentChain)
+{
+    cHashSpace space;
+    space.SetThreshold(1);
+    std::unique_ptr<cBoundedObject> first = Object("First", Box({10, 10, 10}, {20, 20, 20}));
+    std::unique_ptr<cBoundedObject> second = Object("Second", Box({10, 10, 10}, {20, 20, 20}));
+    std::unique_ptr<cBoundedObject> third = Object("Third", Box({60, 60, 60}, {70, 70, 70}));
+    space.AddObject(first.get());
+    space.AddObject(second.get());
+    space.AddObject(third.get());
+    EXPECT_EQ(CellNames(*first), std::vector<std::string>{"0:0,0,0"});
+    EXPECT_EQ(CellNames(*second), std::vector<std::string>{"0:0,0,0"});
+    // Level 0 holds two: the third goes finer and still meets both through the parent cell.
+    EXPECT_EQ(CellNames(*third), std::vector<std::string>{"1:1,1,1"});
+    EXPECT_EQ(NeighbourNames(*third), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(NeighbourNames(*first), (std::vector<std::string>{"Second", "Third"}));
+}
+
+TEST_F(HashSpaceTest, AddingTwiceIsRefusedAndRenamingRefilesTheObject)
+{
+    cHashSpace space;
+    std::unique_ptr<cBoundedObject> a = Object("A", Box({10, 10, 10}, {20, 20, 20}));
+    std::unique_ptr<cBoundedObject> b = Object("B", Box({10, 10, 10}, {20, 20, 20}));
+    space.AddObject(a.get());
+    space.AddObject(b.get());
+    space.AddObject(a.get());
+    EXPECT_EQ(CountLines("Object already added to HashSpace."), 1);
+    EXPECT_EQ(a->GetCells().GetCount(), 1);
+
+    b->SetName("0Before");
+    EXPECT_EQ(NeighbourNames(*a), std::vector<std::string>{"0Before"});
+    EXPECT_EQ(b->GetCells().GetCount(), 1);
+    // Deleting a filed object takes it out of its neighbours' lists.
+    b.reset();
+    EXPECT_TRUE(NeighbourNames(*a).empty());
+}
+
+TEST_F(HashSpaceTest, ObjectsTooLargeToFileAreLeftOutWithoutHanging)
+{
+    cHashSpace space;
+    std::unique_ptr<cBoundedObject> huge = Object("Huge", Box({-1e30f, -1e30f, -1e30f}, {1e30f, 1e30f, 1e30f}));
+    std::unique_ptr<cBoundedObject> lost = Object("Lost", Box({0, 0, 0}, {0, 0, 0}));
+    std::unique_ptr<cBoundedObject> other = Object("Other", Box({0, 0, 0}, {1, 1, 1}));
+    lost->SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    lost->UpdateBounds();
+    space.AddObject(huge.get());
+    space.AddObject(lost.get());
+    space.AddObject(other.get());
+    EXPECT_EQ(huge->GetCells().GetCount(), 0);
+    EXPECT_EQ(CountLines("Object 'Huge' is too large for HashSpace. It is not filed."), 1);
+    EXPECT_EQ(NeighbourNames(*lost), std::vector<std::string>{"Other"});
+
+    // Shrunk to a normal size, it is filed at its next update.
+    huge->SetLocalBox(Box({0, 0, 0}, {5, 5, 5}));
+    huge->UpdateBounds();
+    space.UpdateObject(huge.get());
+    EXPECT_EQ(NeighbourNames(*huge), (std::vector<std::string>{"Lost", "Other"}));
+    space.Clear();
+    EXPECT_TRUE(NeighbourNames(*huge).empty());
+    EXPECT_EQ(other->GetCells().GetCount(), 0);
+}
+
+} // namespace

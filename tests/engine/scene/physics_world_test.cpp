@@ -1,0 +1,342 @@
+// The physics world: head-on impulses, separating contacts, immovable parties that still respond,
+// contacts that are only recorded, contacts of immovable pairs (which must leave every momentum
+// finite), removal from the neighbour lists, and the same result bit for bit whatever the order in
+// which the entities were allocated.
+#include "PhysicsTestSupport.h"
+
+#include "engine/scene/PhysicsWorld.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using PhysicsWorldTest = PhysicsTest;
+
+// One fixed step of the game world: the physics step, then every entity's update.
+void StepWorld(cPhysicsWorld& world)
+{
+    world.Step();
+    for (int i = 0; i < world.GetEntityCount(); ++i)
+        world.GetEntity(i)->Update(0.01f, 0.01f);
+}
+
+bool IsFinite(const cVector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Two unit spheres of mass 1 overlapping by 0.02 on the x axis, "Left" and "Right", in the world.
+struct cPair
+{
+    std::unique_ptr<cpSphere> left;
+    std::unique_ptr<cpSphere> right;
+};
+
+cPair MakePair(cPhysicsWorld& world, float restitution, float friction)
+{
+    cPair pair{std::unique_ptr<cpSphere>(MakeSphere("Left", {-0.99f, 0, 0}, 1, 1)),
+        std::unique_ptr<cpSphere>(MakeSphere("Right", {0.99f, 0, 0}, 1, 1))};
+    for (cpSphere* s : {pair.left.get(), pair.right.get()})
+    {
+        s->SetRestitution(restitution);
+        s->SetFriction(friction);
+        world.AddEntity(s);
+    }
+    return pair;
+}
+
+TEST_F(PhysicsWorldTest, HeadOnSpheresStopOrSeparateByTheirRestitution)
+{
+    struct cHeadOnCase
+    {
+        const char* what;
+        float restitution;
+        float momentumAfter; // of the sphere that came from the left
+    } cases[] = {
+        {"restitution 0 stops both", 0.0f, 0.0f},
+        {"the default 0.1 on both separates them at 0.38", 0.1f, -0.19f},
+    };
+    for (const cHeadOnCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cPhysicsWorld world;
+        const cPair pair = MakePair(world, c.restitution, 0.0f);
+        cpSphere* left = pair.left.get();
+        cpSphere* right = pair.right.get();
+        left->SetVelocity({1, 0, 0});
+        right->SetVelocity({-1, 0, 0});
+        world.Step();
+        EXPECT_NEAR(left->GetLinearMomentum().x, c.momentumAfter, 1e-6f);
+        EXPECT_NEAR(right->GetLinearMomentum().x, -c.momentumAfter, 1e-6f);
+        // The overlap of 0.02 is shared between the two.
+        EXPECT_NEAR(left->GetPhysicsPosition().x, -1.0f, 1e-6f);
+        EXPECT_NEAR(right->GetPhysicsPosition().x, 1.0f, 1e-6f);
+        EXPECT_EQ(world.GetContacts().GetCount(), 0);
+    }
+}
+
+TEST_F(PhysicsWorldTest, FrictionTakesTheSmallerOfTheSlideAndCoulombsLimit)
+{
+    // A sphere moving along (1, 0.5) hits one at rest head-on in x: jn = -0.5, and the slide of 0.5
+    // alone would take jt = -0.25.
+    struct cFrictionCase
+    {
+        const char* what;
+        float friction; // of each sphere; the pair uses the product
+        float slideAfter;
+    } cases[] = {
+        {"without friction the slide is kept", 0.0f, 0.5f},
+        {"a product of 0.25 limits the push to 0.25 x 0.5", 0.5f, 0.375f},
+        {"a product of 1 stops the slide between the two", 1.0f, 0.25f},
+    };
+    for (const cFrictionCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cPhysicsWorld world;
+        const cPair pair = MakePair(world, 0.0f, c.friction);
+        cpSphere* moving = pair.left.get();
+        cpSphere* still = pair.right.get();
+        moving->SetVelocity({1, 0.5f, 0});
+        world.Step();
+        ExpectVector(moving->GetLinearMomentum(), 0.5f, c.slideAfter, 0);
+        ExpectVector(still->GetLinearMomentum(), 0.5f, 0.5f - c.slideAfter, 0);
+    }
+}
+
+TEST_F(PhysicsWorldTest, SeparatingSpheresAreLeftAlone)
+{
+    cPhysicsWorld world;
+    std::unique_ptr<cpSphere> left(MakeSphere("Left", {-0.5f, 0, 0}, 1, 1));
+    std::unique_ptr<cpSphere> right(MakeSphere("Right", {0.5f, 0, 0}, 1, 1));
+    world.AddEntity(left.get());
+    world.AddEntity(right.get());
+    left->SetVelocity({-1, 0, 0});
+    right->SetVelocity({1, 0, 0});
+    world.Step();
+    ExpectVector(left->GetLinearMomentum(), -1, 0, 0, 0);
+    ExpectVector(right->GetPhysicsPosition(), 0.5f, 0, 0, 0);
+}
+
+TEST_F(PhysicsWorldTest, AnImmovableLineStillTakesItsImpulseAndHalfTheCorrection)
+{
+    cPhysicsWorld world;
+    std::unique_ptr<cpLine> line(MakeLine("Line", {-5, 0, 0}, {5, 0, 0}));
+    std::unique_ptr<cpSphere> sphere(MakeSphere("Sphere", {0, 0.5f, 0}, 1, 1));
+    world.AddEntity(line.get());
+    world.AddEntity(sphere.get());
+    sphere->SetVelocity({0, -1, 0});
+    world.Step();
+    // e = 0.19, K = 1 (the line adds no inverse mass): jn = -1.19.
+    ExpectVector(line->GetLinearMomentum(), 0, -1.19f, 0);
+    ExpectVector(sphere->GetLinearMomentum(), 0, 0.19f, 0);
+    ExpectVector(line->GetPhysicsPosition(), -5, -0.25f, 0);
+    ExpectVector(sphere->GetPhysicsPosition(), 0, 0.75f, 0);
+}
+
+TEST_F(PhysicsWorldTest, ARecordingProjectileListsItsContactAndGetsNoImpulse)
+{
+    for (bool bugRecords : {false, true})
+    {
+        SCOPED_TRACE(bugRecords ? "the bug records too" : "only the projectile records");
+        cPhysicsWorld world;
+        std::unique_ptr<cpSphere> bug(MakeSphere("Bug", {0, 0, 0}, 1, 1));
+        std::unique_ptr<cpSphere> projectile(MakeSphere("Projectile", {1.5f, 0, 0}, 1, 1));
+        projectile->SetRecordsContacts(true);
+        bug->SetRecordsContacts(bugRecords);
+        world.AddEntity(bug.get());
+        world.AddEntity(projectile.get());
+        projectile->SetVelocity({-10, 0, 0});
+        world.Step();
+        ASSERT_EQ(projectile->GetContacts().GetCount(), 1);
+        EXPECT_EQ(projectile->GetContacts()[0].GetOther(projectile.get()), bug.get());
+        EXPECT_EQ(bug->GetContacts().GetCount(), bugRecords ? 1 : 0);
+        ExpectVector(projectile->GetLinearMomentum(), -10, 0, 0, 0);
+        ExpectVector(bug->GetLinearMomentum(), 0, 0, 0, 0);
+        ExpectVector(projectile->GetPhysicsPosition(), 1.5f, 0, 0, 0);
+    }
+}
+
+TEST_F(PhysicsWorldTest, ContactsWithoutADefinedImpulseStillCorrectPositionsAndStayFinite)
+{
+    // The mouse ray against the ground plane, every step: both immovable, K = 0.
+    {
+        cPhysicsWorld world;
+        std::unique_ptr<cpPlane> ground(MakePlane("Ground", {0, 0, 0}));
+        std::unique_ptr<cpLine> ray(MakeLine("MouseRay", {3, 4, 50}, {3, 4, 40}));
+        ray->SetRecordsContacts(true);
+        world.AddEntity(ground.get());
+        world.AddEntity(ray.get());
+        for (int i = 0; i < 3; ++i)
+            StepWorld(world);
+        ASSERT_EQ(ray->GetContacts().GetCount(), 1);
+        ExpectVector(ray->GetContacts()[0].point, 3, 4, 0);
+        EXPECT_TRUE(IsFinite(ray->GetLinearMomentum()));
+        EXPECT_TRUE(IsFinite(ground->GetLinearMomentum()));
+        ExpectVector(ray->GetPhysicsPosition(), 3, 4, 50, 0);
+    }
+    struct cUndefinedCase
+    {
+        const char* what;
+        bool movable;
+        float mass;
+    } cases[] = {
+        {"two immovable spheres", false, 1.0f},
+        {"two movable spheres of mass 0", true, 0.0f},
+    };
+    for (const cUndefinedCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cPhysicsWorld world;
+        std::unique_ptr<cpSphere> left(MakeSphere("Left", {-0.75f, 0, 0}, 1, c.mass));
+        std::unique_ptr<cpSphere> right(MakeSphere("Right", {0.75f, 0, 0}, 1, c.mass));
+        for (cpSphere* s : {left.get(), right.get()})
+        {
+            s->SetMovable(c.movable);
+            s->SetFriction(1.0f);
+            world.AddEntity(s);
+        }
+        StepWorld(world);
+        ExpectVector(left->GetLinearMomentum(), 0, 0, 0, 0);
+        ExpectVector(right->GetAngularMomentum(), 0, 0, 0, 0);
+        EXPECT_NEAR(left->GetPhysicsPosition().x, -1.0f, 1e-6f);
+        EXPECT_NEAR(right->GetPhysicsPosition().x, 1.0f, 1e-6f);
+    }
+}
+
+TEST_F(PhysicsWorldTest, RemovedRenamedAndDeletedEntitiesLeaveNoPointerBehind)
+{
+    cPhysicsWorld world;
+    std::unique_ptr<cpSphere> a(MakeSphere("A", {0, 0, 0}, 1, 1));
+    std::unique_ptr<cpSphere> b(MakeSphere("B", {1, 0, 0}, 1, 1));
+    std::unique_ptr<cpSphere> c(MakeSphere("C", {2.5f, 0, 0}, 1, 1));
+    for (cpSphere* s : {a.get(), b.get(), c.get()})
+    {
+        s->SetRecordsContacts(true);
+        world.AddEntity(s);
+    }
+    world.Step();
+    EXPECT_EQ(a->GetContacts().GetCount(), 1);
+    EXPECT_EQ(a->GetNeighbours().GetCount(), 2);
+
+    world.RemoveEntity(b.get());
+    EXPECT_EQ(world.GetEntityCount(), 2);
+    EXPECT_FALSE(a->GetNeighbours().Contains(b.get()));
+    EXPECT_FALSE(c->GetNeighbours().Contains(b.get()));
+    EXPECT_EQ(b->GetNeighbours().GetCount(), 0);
+    EXPECT_EQ(a->GetContacts().GetCount(), 0);
+
+    // Renamed inside the world: still listed once, in its new place.
+    c->SetName("0C");
+    EXPECT_EQ(world.GetEntityCount(), 2);
+    EXPECT_EQ(world.GetEntity(0), c.get());
+    EXPECT_TRUE(a->GetNeighbours().Contains(c.get()));
+
+    // Deleted while still in the world: it takes itself out.
+    c.reset();
+    EXPECT_EQ(world.GetEntityCount(), 1);
+    EXPECT_EQ(a->GetNeighbours().GetCount(), 0);
+    world.Step();
+}
+
+TEST_F(PhysicsWorldTest, EntitiesJoiningARunningWorldFindEveryPairOnce)
+{
+    cPhysicsWorld world;
+    std::vector<std::unique_ptr<cpSphere>> spheres;
+    auto add = [&](const char* name, float x) {
+        spheres.emplace_back(MakeSphere(name, {x, 0, 0}, 1, 1));
+        spheres.back()->SetRecordsContacts(true);
+        world.AddEntity(spheres.back().get());
+    };
+    add("B", 0.0f);
+    add("D", 1.5f);
+    world.Step();
+    // Between and before the ones already there, in name order and in space.
+    add("C", 0.75f);
+    add("A", -1.0f);
+    world.Step();
+    std::vector<std::string> names;
+    for (int i = 0; i < world.GetEntityCount(); ++i)
+        names.push_back(static_cast<const char*>(world.GetEntity(i)->GetName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D"}));
+    // A touches B and C; B touches C and D; C touches D.
+    const int expected[] = {2, 3, 3, 2};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(world.GetEntity(i)->GetContacts().GetCount(), expected[i]);
+        EXPECT_EQ(world.GetEntity(i)->GetNeighbours().GetCount(), 3);
+    }
+}
+
+// 300 spheres in a crowded field, made in the given order with spacer allocations between them so
+// that no two runs place them alike in memory.
+std::vector<cpSphere*> MakeCrowd(cPhysicsWorld& world, bool reversed, std::vector<std::unique_ptr<char[]>>& spacers)
+{
+    const int count = 300;
+    std::vector<cpSphere*> spheres(count);
+    for (int n = 0; n < count; ++n)
+    {
+        const int i = reversed ? count - 1 - n : n;
+        spacers.emplace_back(new char[reversed ? 48 + 16 * (i % 7) : 16]);
+        std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u;
+        auto next = [&h] {
+            h ^= h << 13;
+            h ^= h >> 17;
+            h ^= h << 5;
+            return static_cast<float>(h % 10000) / 10000.0f;
+        };
+        char name[16];
+        std::snprintf(name, sizeof name, "S%03d", i);
+        cpSphere* sphere = MakeSphere(name, {next() * 150.0f, next() * 150.0f, next() * 4.0f}, 1.0f + 3.0f * next(), 1.0f + next());
+        sphere->SetVelocity({next() * 20.0f - 10.0f, next() * 20.0f - 10.0f, 0.0f});
+        sphere->SetFriction(next());
+        spheres[i] = sphere;
+    }
+    for (int n = 0; n < count; ++n)
+        world.AddEntity(spheres[reversed ? n : count - 1 - n]);
+    return spheres;
+}
+
+TEST_F(PhysicsWorldTest, TheSameEntitiesGiveTheSameMotionWhereverTheyLieInMemory)
+{
+    std::vector<std::vector<float>> results;
+    int changedCourse = 0;
+    for (bool reversed : {false, true})
+    {
+        cPhysicsWorld world;
+        std::vector<std::unique_ptr<char[]>> spacers;
+        std::vector<cpSphere*> spheres = MakeCrowd(world, reversed, spacers);
+        std::vector<float> startSpeeds;
+        for (cpSphere* sphere : spheres)
+            startSpeeds.push_back(sphere->GetVelocity().Length());
+        for (int step = 0; step < 1000; ++step)
+            StepWorld(world);
+        std::vector<float> positions;
+        for (cpSphere* sphere : spheres)
+        {
+            const cVector3& p = sphere->GetPhysicsPosition();
+            positions.insert(positions.end(), {p.x, p.y, p.z});
+        }
+        results.push_back(positions);
+        for (size_t i = 0; i < spheres.size(); ++i)
+        {
+            EXPECT_TRUE(IsFinite(spheres[i]->GetPhysicsPosition()));
+            changedCourse += spheres[i]->GetVelocity().Length() != startSpeeds[i] ? 1 : 0;
+        }
+        world.Clear();
+        for (cpSphere* sphere : spheres)
+            delete sphere;
+    }
+    // The crowd collides: most spheres end at another speed than they began with.
+    EXPECT_GT(changedCourse, 300);
+    ASSERT_EQ(results[0].size(), results[1].size());
+    EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0);
+}
+
+} // namespace

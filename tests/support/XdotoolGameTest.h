@@ -1,0 +1,74 @@
+// For end-to-end tests that drive the program "moltara" with xdotool on an X server of their own
+// (RunUnderXServer): a fixture that skips outside that run, gives each test a folder holding a copy
+// of the ready data folder and a user folder of its own, and runs xdotool there.
+#pragma once
+
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+constexpr const char* XdotoolPath = "/usr/bin/xdotool";
+
+class cXdotoolGameTest : public testing::Test
+{
+protected:
+    // marker: the variable RunUnderXServer sets for the run under the X server.
+    explicit cXdotoolGameTest(const char* runMarker) : marker(runMarker) {}
+
+    void SetUp() override
+    {
+        if (std::getenv(marker) == nullptr)
+            GTEST_SKIP() << "runs only under the X server that " << marker << " marks";
+        char pattern[] = "/tmp/zarn-xdotool-test-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(pattern));
+        folder = pattern;
+        std::filesystem::copy(ZARN_RUN_DATA, folder + "/Data", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(folder + "/user");
+        ::setenv("ZARN_USER_DATA_PATH", (folder + "/user").c_str(), 1);
+        ::setenv("ZARN_EDITOR_SOCKET", (folder + "/editor.sock").c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Runs xdotool with the arguments: whether it succeeded, and what it wrote.
+    bool RunXdotool(const std::vector<std::string>& arguments, std::string* written = nullptr)
+    {
+        std::vector<std::string> command = {XdotoolPath};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const std::string result = folder + "/xdotool.out";
+        const pid_t child = SpawnInFolder(command, folder, result);
+        const bool succeeded = child > 0 && WaitForExit(child, 10) == 0;
+        if (written != nullptr)
+            *written = succeeded ? ReadFile(result) : "";
+        return succeeded;
+    }
+
+    // The shown window titled "Moltara", as xdotool names it, or "".
+    std::string FindGameWindow()
+    {
+        std::string written;
+        RunXdotool({"search", "--onlyvisible", "--name", "^Moltara$"}, &written);
+        std::istringstream found(written);
+        std::string window;
+        found >> window;
+        return window;
+    }
+
+    const char* const marker;
+    std::string folder;
+    const std::string game = std::string(ZARN_TOOLS_DIR) + "/../moltara";
+    const std::string peer = std::string(ZARN_TOOLS_DIR) + "/editor_peer";
+};

@@ -1,0 +1,376 @@
+// generate_models <Data folder>: builds the sample models and their animations from code and writes
+// them in the modelling tool's text forms into <Data folder>/Models: ".z3dt" models (bones, a skinned
+// mesh with normals, vertex colours, texture coordinates and weights) and ".zant" animations (position
+// and rotation keys per bone at 15 frames per second). The game converts them into binary files on
+// their first load. Everything depends on this file alone, so every build writes the same bytes; a
+// file whose bytes are already those is left alone.
+//
+// Models are built in the text files' own frame: z up, the head towards +y, angles in degrees.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const double Pi = 3.14159265358979323846;
+
+struct Vec
+{
+    double x = 0, y = 0, z = 0;
+};
+
+Vec operator+(const Vec& a, const Vec& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(const Vec& a, const Vec& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(const Vec& a, double s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+Vec Cross(const Vec& a, const Vec& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec Normalized(const Vec& v)
+{
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0 ? v * (1 / length) : Vec{0, 0, 1};
+}
+
+struct Color
+{
+    int r, g, b, a;
+};
+
+// A node of the model: its name, its parent's name ("Scene_Root" for the top) and its rest position
+// relative to the parent.
+struct Bone
+{
+    std::string name;
+    std::string parent;
+    Vec position;
+};
+
+struct Vertex
+{
+    Vec position;
+    Vec normal;
+    Color color;
+    double u, v;
+    std::vector<double> weights; // one per bone of the model
+};
+
+// A skinned mesh whose deformers are all bones of the model, in model order.
+class Mesh
+{
+public:
+    explicit Mesh(int boneCount) : boneCount(boneCount) {}
+
+    // An ellipsoid of rings x segments quads around centre, bound to one bone.
+    void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments)
+    {
+        const int first = int(vertices.size());
+        for (int ring = 0; ring <= rings; ++ring)
+        {
+            const double theta = Pi * ring / rings; // from +z down to -z
+            for (int s = 0; s <= segments; ++s)
+            {
+                const double phi = 2 * Pi * s / segments;
+                const Vec unit{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+                Vertex vertex;
+                vertex.position = centre + Vec{unit.x * radii.x, unit.y * radii.y, unit.z * radii.z};
+                vertex.normal = Normalized({unit.x / radii.x, unit.y / radii.y, unit.z / radii.z});
+                // Darker bands across the body, as an insect's segments.
+                const double band = (ring % 2 == 0) ? 1.0 : 0.8;
+                vertex.color = {int(color.r * band), int(color.g * band), int(color.b * band), color.a};
+                vertex.u = double(s) / segments;
+                vertex.v = double(ring) / rings;
+                vertex.weights.assign(boneCount, 0.0);
+                vertex.weights[bone] = 1.0;
+                vertices.push_back(vertex);
+            }
+        }
+        for (int ring = 0; ring < rings; ++ring)
+            for (int s = 0; s < segments; ++s)
+            {
+                const int a = first + ring * (segments + 1) + s;
+                const int b = a + segments + 1;
+                AddQuad(a, b, b + 1, a + 1);
+            }
+    }
+
+    // A four-sided tube of the radius along the points; the first ring is shared between the bones
+    // `root` and `bone` (a joint), the others follow `bone`.
+    void AddTube(const std::vector<Vec>& points, double radius, const Color& color, int root, int bone)
+    {
+        const int first = int(vertices.size());
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const Vec along = Normalized(points[std::min(i + 1, points.size() - 1)] - points[i == 0 ? 0 : i - 1]);
+            const Vec side = Normalized(Cross(along, {0, 0, 1}));
+            const Vec up = Cross(side, along);
+            const double r = radius * (1.0 - 0.5 * double(i) / double(points.size() - 1));
+            for (int k = 0; k < 4; ++k)
+            {
+                const double angle = Pi / 2 * k;
+                const Vec out = side * std::cos(angle) + up * std::sin(angle);
+                Vertex vertex;
+                vertex.position = points[i] + out * r;
+                vertex.normal = out;
+                vertex.color = color;
+                vertex.u = k / 4.0;
+                vertex.v = double(i) / double(points.size() - 1);
+                vertex.weights.assign(boneCount, 0.0);
+                if (i == 0)
+                {
+                    vertex.weights[root] = 0.5;
+                    vertex.weights[bone] = 0.5;
+                }
+                else
+                    vertex.weights[bone] = 1.0;
+                vertices.push_back(vertex);
+            }
+        }
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            for (int k = 0; k < 4; ++k)
+            {
+                const int a = first + int(i) * 4 + k;
+                const int b = first + int(i) * 4 + (k + 1) % 4;
+                AddQuad(a, b, b + 4, a + 4);
+            }
+    }
+
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+
+private:
+    void AddQuad(int a, int b, int c, int d)
+    {
+        indices.insert(indices.end(), {a, b, c, a, c, d});
+    }
+
+    int boneCount;
+};
+
+std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.4f", std::fabs(v) < 0.00005 ? 0.0 : v);
+    return text;
+}
+
+std::string Row(std::initializer_list<double> values)
+{
+    std::string row;
+    for (double v : values)
+        row += (row.empty() ? "" : " ") + Number(v);
+    return row;
+}
+
+// Lines joined with CR LF, the only line end the game's reader knows.
+class Text
+{
+public:
+    void Line(const std::string& line) { text += line + "\r\n"; }
+    std::string text;
+};
+
+std::string ModelText(const std::vector<Bone>& bones, const std::string& meshName, const Mesh& mesh,
+                      const std::string& texture)
+{
+    Text out;
+    for (const Bone& bone : bones)
+    {
+        out.Line((bone.parent == "Scene_Root" ? "*ROOT " : "*BONE ") + bone.name);
+        out.Line("*NEUTRALPOS " + Row({bone.position.x, bone.position.y, bone.position.z}));
+        out.Line("*NEUTRALROT 0 0 0");
+        out.Line("*PARENT " + bone.parent);
+    }
+    out.Line("*MESH " + meshName);
+    out.Line("*NEUTRALPOS 0 0 0");
+    out.Line("*NEUTRALROT 0 0 0");
+    // The deformed vertices are relative to the animated object, so the mesh hangs right under it.
+    out.Line("*PARENT Scene_Root");
+    out.Line("*VERTICES " + std::to_string(mesh.vertices.size()));
+    for (const Vertex& v : mesh.vertices)
+        out.Line(Row({v.position.x, v.position.y, v.position.z}));
+    out.Line("*NORMALS");
+    for (const Vertex& v : mesh.vertices)
+        out.Line(Row({v.normal.x, v.normal.y, v.normal.z}));
+    out.Line("*VERTEXCOLORS");
+    for (const Vertex& v : mesh.vertices)
+        out.Line(Row({double(v.color.r), double(v.color.g), double(v.color.b), double(v.color.a)}));
+    out.Line("*UVS");
+    for (const Vertex& v : mesh.vertices)
+        out.Line(Row({v.u, 1.0 - v.v}));
+    out.Line("*INDICES " + std::to_string(mesh.indices.size() / 3));
+    for (size_t i = 0; i < mesh.indices.size(); i += 3)
+        out.Line(std::to_string(mesh.indices[i]) + " " + std::to_string(mesh.indices[i + 1]) + " " +
+                 std::to_string(mesh.indices[i + 2]));
+    out.Line("*TEXTURE Textures/" + texture + ".ztx");
+    out.Line("*DEFORMERS");
+    for (const Bone& bone : bones)
+        out.Line(bone.name);
+    out.Line("*WEIGHTS");
+    for (const Vertex& v : mesh.vertices)
+    {
+        std::string row;
+        for (double w : v.weights)
+            row += (row.empty() ? "" : " ") + Number(w);
+        out.Line(row);
+    }
+    return out.text;
+}
+
+// One bone's pose in an animation: the offset from its rest position and its rotation in degrees.
+struct Pose
+{
+    Vec offset;
+    Vec rotation;
+};
+
+// Keys at every second frame from 0 to frames of every bone, posed by pose(bone, frame); the mesh
+// node keeps its rest pose.
+template <typename tPose>
+std::string AnimationText(const std::vector<Bone>& bones, const std::string& meshName, int frames, tPose pose)
+{
+    Text out;
+    for (size_t b = 0; b < bones.size(); ++b)
+    {
+        out.Line((bones[b].parent == "Scene_Root" ? "*ROOT " : "*BONE ") + bones[b].name);
+        for (int f = 0; f <= frames; f += 2)
+        {
+            const Pose p = pose(bones[b].name, f);
+            const Vec position = bones[b].position + p.offset;
+            out.Line("*LOCALPOS " + std::to_string(f) + " " + Row({position.x, position.y, position.z}));
+            out.Line("*LOCALROT " + std::to_string(f) + " " + Row({p.rotation.x, p.rotation.y, p.rotation.z}));
+        }
+    }
+    out.Line("*MESH " + meshName);
+    for (int f = 0; f <= frames; f += 2)
+    {
+        out.Line("*LOCALPOS " + std::to_string(f) + " 0 0 0");
+        out.Line("*LOCALROT " + std::to_string(f) + " 0 0 0");
+    }
+    return out.text;
+}
+
+bool WriteIfChanged(const fs::path& path, const std::string& bytes)
+{
+    std::ifstream existing(path, std::ios::binary);
+    if (existing && std::string(std::istreambuf_iterator<char>(existing), {}) == bytes)
+        return true;
+    existing.close();
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(file);
+}
+
+// The sample bug: a six-legged mite with a head, a thorax and an abdomen, about 2 units long.
+struct Mite
+{
+    std::vector<Bone> bones;
+    Mesh mesh{0};
+
+    static bool IsLeg(const std::string& name) { return name.compare(0, 4, "Leg_") == 0; }
+    static int Side(const std::string& name) { return name[4] == 'L' ? 1 : -1; }
+    static int Pair(const std::string& name) { return name[5] - '1'; }
+    // Legs L1, R2 and L3 step together, the other three half a cycle later.
+    static double Phase(const std::string& name) { return ((Pair(name) + (Side(name) > 0 ? 0 : 1)) % 2) * Pi; }
+
+    Mite()
+    {
+        bones = {{"Root", "Scene_Root", {0, 0, 0}},
+                 {"Thorax", "Root", {0, 0, 0.5}},
+                 {"Head", "Thorax", {0, 0.35, 0.05}},
+                 {"Abdomen", "Thorax", {0, -0.4, 0}}};
+        const double legY[3] = {0.22, 0, -0.22};
+        for (int side : {1, -1})
+            for (int pair = 0; pair < 3; ++pair)
+                bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
+                                 {0.22 * side, legY[pair], -0.05}});
+        mesh = Mesh(int(bones.size()));
+        mesh.AddEllipsoid({0, 0, 0.5}, {0.3, 0.32, 0.24}, {150, 90, 30, 255}, 1, 6, 10);
+        mesh.AddEllipsoid({0, 0.5, 0.55}, {0.2, 0.24, 0.18}, {200, 40, 20, 255}, 2, 6, 10);
+        mesh.AddEllipsoid({0, -0.95, 0.5}, {0.36, 0.6, 0.3}, {170, 110, 30, 255}, 3, 8, 12);
+        for (size_t b = 4; b < bones.size(); ++b)
+        {
+            const double side = bones[b].position.x > 0 ? 1 : -1;
+            const Vec hip{bones[b].position.x, bones[b].position.y, 0.45};
+            const Vec knee = hip + Vec{0.35 * side, 0.05, 0.2};
+            const Vec foot = hip + Vec{0.7 * side, 0.1, -0.45};
+            mesh.AddTube({hip, knee, foot}, 0.06, {40, 30, 20, 255}, 1, int(b));
+        }
+    }
+
+    static Pose Walk(const std::string& name, int frame)
+    {
+        const double t = 2 * Pi * frame / 16.0;
+        if (name == "Thorax")
+            return {{0, 0, 0.03 * std::sin(2 * t)}, {0, 0, 0}};
+        if (!IsLeg(name))
+            return {};
+        const double swing = std::sin(t + Phase(name));
+        const double lift = std::max(0.0, std::cos(t + Phase(name)));
+        return {{}, {0, -15.0 * lift * Side(name), 25.0 * swing}};
+    }
+
+    static Pose Attack(const std::string& name, int frame)
+    {
+        // Draws back, then lunges forward with the head down.
+        const double t = frame / 12.0;
+        const double lunge = t < 0.4 ? -0.5 * t / 0.4 : (t < 0.7 ? -0.5 + 1.5 * (t - 0.4) / 0.3 : 1.0 - (t - 0.7) / 0.3);
+        if (name == "Thorax")
+            return {{0, 0.15 * lunge, 0}, {-8 * lunge, 0, 0}};
+        if (name == "Head")
+            return {{0, 0.1 * std::max(0.0, lunge), 0}, {-30 * std::max(0.0, lunge), 0, 0}};
+        if (name == "Abdomen")
+            return {{}, {12 * lunge, 0, 0}};
+        return {};
+    }
+
+    static Pose Death(const std::string& name, int frame)
+    {
+        // Rolls onto its back while the legs curl in.
+        const double t = std::min(1.0, frame / 16.0);
+        if (name == "Root")
+            return {{0, 0, 0.5 * std::sin(Pi * t)}, {0, 180 * t, 0}};
+        if (IsLeg(name))
+            return {{}, {0, 40 * t * Side(name), 0}};
+        if (name == "Head")
+            return {{}, {20 * t, 0, 0}};
+        return {};
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: generate_models <Data folder>\n");
+        return 2;
+    }
+    const fs::path bugs = fs::path(argv[1]) / "Models" / "Bugs";
+    const Mite mite;
+    bool written = WriteIfChanged(bugs / "mite.z3dt", ModelText(mite.bones, "Shell", mite.mesh, "white"));
+    written = WriteIfChanged(bugs / "mite_walk.zant", AnimationText(mite.bones, "Shell", 16, Mite::Walk)) && written;
+    written = WriteIfChanged(bugs / "mite_attack.zant", AnimationText(mite.bones, "Shell", 12, Mite::Attack)) && written;
+    written = WriteIfChanged(bugs / "mite_death.zant", AnimationText(mite.bones, "Shell", 20, Mite::Death)) && written;
+    return written ? 0 : 1;
+}
