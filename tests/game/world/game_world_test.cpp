@@ -6,6 +6,8 @@
 #include "engine/render/Layer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/PhysicsWorld.h"
+#include "engine/scene/pPlane.h"
 #include "game/entities/Light.h"
 #include "game/players/Start.h"
 #include "game/screens/GameInterface.h"
@@ -306,4 +308,27 @@ TEST_F(GameWorldTest, WindParticleSwitchesTheWindHolderOnAndOff)
     EXPECT_TRUE(wind->IsVisible());
     Run("sp WindParticle \"\"");
     EXPECT_FALSE(wind->IsVisible());
+}
+
+TEST_F(GameWorldTest, PhysicsEntitiesAreFiledInThePhysicsWorldAndTakenOutAgain)
+{
+    cPhysicsWorld* physics = world->GetPhysicsWorld();
+    ASSERT_NE(nullptr, physics);
+    // The editor's grid is a plane: global, so in the list but never in the hash.
+    auto* grid = static_cast<cpPlane*>(world->SpawnEntity("Grid", "GRID"));
+    ASSERT_NE(nullptr, grid);
+    EXPECT_TRUE(grid->IsInGroup("PhysicsEntities"));
+    EXPECT_TRUE(grid->IsGlobal());
+    ASSERT_EQ(1, physics->GetEntityCount());
+    EXPECT_EQ(grid, physics->GetEntity(0));
+    EXPECT_EQ(0, grid->GetCells().GetCount());
+    // Entities that are no physics entities stay out of it.
+    world->SpawnEntity("w", "WAYPOINT");
+    EXPECT_EQ(1, physics->GetEntityCount());
+
+    world->DespawnEntity("Grid");
+    EXPECT_EQ(0, physics->GetEntityCount());
+    world->SpawnEntity("Grid", "GRID");
+    world->Clear();
+    EXPECT_EQ(0, physics->GetEntityCount());
 }
