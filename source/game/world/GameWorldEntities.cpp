@@ -136,6 +136,8 @@ void cGameWorld::DeleteEntity(cBody* entity)
 {
     if (entity != nullptr)
     {
+        if (deletionListener != nullptr)
+            deletionListener->OnEntityDeleting(entity);
         Unfile(entity);
         RemoveChild(entity);
         delete entity;
