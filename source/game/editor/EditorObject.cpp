@@ -89,6 +89,9 @@ cEditorObject::cEditorObject(cBody* entity) : target(entity)
 
     label.SetStyle(0x8080FF80u, 1, 2.0f, 3.0f, 0.0f, 0x8080FF80u, 0.0f);
     label.SetFont("system");
+    // The world's layer draws no interface material: the label's glyphs take the world's blended one.
+    for (int i = 0; i < label.GetModelCount(); ++i)
+        label.GetModel(i)->SetMaterial("SYSTEM/blended");
     label.SetText(LabelText());
     label.UseOwnTransform();
     label.SetYUp();

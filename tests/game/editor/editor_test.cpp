@@ -4,6 +4,9 @@
 #include "EditorTestWorld.h"
 
 #include "engine/render/Layer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ResourceManager.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/PhysicsEntity.h"
@@ -366,4 +369,27 @@ TEST_F(EditorTest, ClearBeforeALoadAndTheShutDownLeaveNothingFiled)
     Run("EditMode 1");
     EXPECT_FALSE(HandleNames().empty());
     headless.Stop();
+}
+
+TEST_F(EditorTest, TheEditorsStartScriptMakesTheRenderTargetOfAKnownColour)
+{
+    g_interpreter->RunFile("scripts/initeditor", nullptr);
+    cMaterial* material = g_resourceManager->GetMaterial("SYSTEM/RenderTarget", false);
+    ASSERT_NE(nullptr, material);
+    cTexture* input = material->FindLocalTexture("input");
+    ASSERT_NE(nullptr, input);
+    EXPECT_EQ(128, input->GetWidth());
+    EXPECT_EQ(128, input->GetHeight());
+    // The clear reaches the device texture when its planes are written back.
+    input->FlushChannelData();
+    cTextureImage* image = input->Lock(true);
+    ASSERT_NE(nullptr, image);
+    ASSERT_NE(nullptr, image->bits);
+    EXPECT_EQ(4, image->bytesPerPixel);
+    // B, G, R, A of FF00FF00.
+    EXPECT_EQ(0x00, image->bits[0]);
+    EXPECT_EQ(0xFF, image->bits[1]);
+    EXPECT_EQ(0x00, image->bits[2]);
+    EXPECT_EQ(0xFF, image->bits[3]);
+    input->Unlock();
 }

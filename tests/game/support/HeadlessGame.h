@@ -2,8 +2,8 @@
 //
 // - cHeadlessGame: the real game (cGame through the engine's own start-up, on a copy of the ready
 //   data folder in a folder of its own, with a user folder of its own) on the recording graphics
-//   device, at a fixed screen of 1920 x 1080 pixels (interface width 2133), with a sound manager that
-//   has no device. Frames are driven by RunFrames (n, dt), which runs what the engine's frame runs
+//   device (or, for drawing tests, on OpenGL), at a fixed screen of 1920 x 1080 pixels (interface
+//   width 2133), with a sound manager that has no device. Frames are driven by RunFrames (n, dt), which runs what the engine's frame runs
 //   (the game's update, the renderer's frame with the interface layer and its faders, the sound
 //   manager) with a step the test chooses.
 // - FinishJobs: runs frames until the job queue is empty, so a world load or a bug kind's script
@@ -89,20 +89,25 @@ public:
         return true;
     }
 
-    // The engine's start-up with the game; Prepare first when the test has not.
-    bool Start()
+    // The engine's start-up with the game; Prepare first when the test has not. With onGl the game
+    // draws with OpenGL (SDL's offscreen driver) instead of the recording device.
+    bool Start(bool onGl = false)
     {
         if (temp.Path().empty() && !Prepare())
             return false;
-        system = new platform::cRecordingSystem();
-        platform::InstallGfxSystem(system);
-        platform::cGfxDisplayMode mode;
-        mode.width = 2560;
-        mode.height = 1440;
-        mode.refreshRate = 60;
-        mode.format = platform::PixelFormat::X8R8G8B8;
-        system->SetDisplayMode(mode);
+        if (!onGl)
+        {
+            system = new platform::cRecordingSystem();
+            platform::InstallGfxSystem(system);
+            platform::cGfxDisplayMode mode;
+            mode.width = 2560;
+            mode.height = 1440;
+            mode.refreshRate = 60;
+            mode.format = platform::PixelFormat::X8R8G8B8;
+            system->SetDisplayMode(mode);
+        }
         platform::SetTestDisplay({0, 0, 2560, 1440}, {});
+        testDisplay = true;
 
         game = new cGame();
         game->width = ScreenWidth;
@@ -134,10 +139,14 @@ public:
         }
         if (system != nullptr)
         {
-            platform::ClearTestDisplay();
             platform::InstallGfxSystem(nullptr);
             system->Release();
             system = nullptr;
+        }
+        if (testDisplay)
+        {
+            platform::ClearTestDisplay();
+            testDisplay = false;
         }
         temp.Remove();
     }
@@ -201,5 +210,6 @@ public:
 private:
     cTempFolder temp;
     platform::cRecordingSystem* system = nullptr;
+    bool testDisplay = false;
     cGame* game = nullptr;
 };
