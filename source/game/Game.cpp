@@ -46,6 +46,7 @@ cGame::cGame()
 
 cGame::~cGame()
 {
+    highScores.Clear();
     levelList.Clear();
     profileList.Clear();
     bugInfos.Clear();
@@ -86,17 +87,8 @@ void cGame::OnCommand(cCommand* command)
         Log("Cannot load level '" + command->GetArg(0)->GetText() + "'. No level loading in this build.", 2);
         break;
     case CommandLastProfile:
-    {
-        // A profile named in the configuration whose file is gone is passed over without a word.
-        const cString stem = command->GetArg(0)->GetText();
-        const cString path = GetUserDataPath() + "/TovinGames/Moltara/" + stem + ".zsc";
-        if (platform::GetFileInfo(path).Exists())
-            Log("Cannot set profile '" + stem + "'. No profile choice in this build.", 2);
-        break;
-    }
     case CommandHighScore:
-        Log("Cannot add high score of level '" + command->GetArg(0)->GetText() + "'. No high-score tables in this build.",
-            2);
+        OnConfigCommand(command);
         break;
     case CommandQuit:
         // The console's "quit" fades out like a close request, but saves nothing.
@@ -188,6 +180,7 @@ void cGame::ShutdownApplication()
         delete profile;
         profile = nullptr;
     }
+    highScores.DeleteAll();
     bugInfos.DeleteAll();
     levelList.DeleteAll();
     profileList.DeleteAll();
@@ -222,6 +215,13 @@ void cGame::ShutdownApplication()
 cProfile* cGame::GetProfile(int slot) const
 {
     return slot == 0 || slot == 1 ? profiles[slot] : nullptr;
+}
+
+cLevel* cGame::EnsureLevel()
+{
+    if (level == nullptr)
+        level = ZNEW cLevel();
+    return level;
 }
 
 ceBugInfo* cGame::FindBugInfo(const cString& kind) const
