@@ -260,3 +260,28 @@ TEST_F(GameTest, FinishJobsRunsFramesUntilAJobThatWaitsForThemHasEnded)
     EXPECT_TRUE(worker.done);
     EXPECT_EQ(cGame::fs_loading, Game().GetFadeState());
 }
+
+TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
+{
+    ASSERT_TRUE(headless.Prepare());
+    headless.WriteFile("@profile0.zsc", "");
+    StartGame();
+    headless.WriteFile("@profile3.zsc", "");
+    headless.WriteFile("Scripts/Levels/level_02.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
+    cModule::Execute(&Game(), "reset");
+
+    EXPECT_EQ((std::vector<std::string>{"level_01", "level_02", "mainmenu_01", "multi_01"}),
+              NamesOf(Game().GetLevelList()));
+    EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
+    EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());
+    EXPECT_EQ(3, Game().GetBugInfos().GetCount());
+    // The world is new and its commands still run.
+    cGameWorld* world = Game().GetWorld();
+    ASSERT_NE(nullptr, world);
+    EXPECT_FALSE(world->ArePrototypesCreated());
+    world->CreatePrototypes();
+    cModule::Execute(world, "SpawnEntity Bug BUG");
+    EXPECT_NE(nullptr, world->FindChild("Bug"));
+    const std::vector<std::string> lines = headless.Logged();
+    EXPECT_EQ(2, static_cast<int>(std::count(lines.begin(), lines.end(), "Moltara is ready.")));
+}

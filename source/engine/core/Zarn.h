@@ -9,9 +9,8 @@
 // Initialize, calls Frame whenever the message queue is empty, and calls Shutdown at the end.
 // Everything here runs on the main thread.
 //
-// CreateSubsystems makes the renderer, which opens the game's window and its device, and the interface
-// layer, which from then on receives the window's input; until the console view exists its slot stays
-// null, and CreateSubsystems and DestroySubsystems mark where it is made and taken down.
+// CreateSubsystems makes the renderer, which opens the game's window and its device, the interface
+// layer, which from then on receives the window's input, and the console view in that layer.
 #pragma once
 
 #include "base/Random.h"

@@ -16,5 +16,6 @@ cBody* ceGrid::Spawn(const cString& newName)
 
 void ceGrid::Initialize()
 {
+    cpPlane::Initialize();
     AddToGroup("Helpers");
 }

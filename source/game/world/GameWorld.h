@@ -1,12 +1,13 @@
 // The game world: the one module "GameWorld" (type "GAMEWORLD") that is the parent of every entity of
 // the current world. It holds what a world file sets for the world as a whole (fog, the playing area,
 // flight height, camera limits, wind and dust particles, ambient sound), owns the world's render
-// layer, the in-game interface and the prototypes from which every entity is spawned, and keeps
+// layer, the physics world, the in-game interface and the prototypes from which every entity is spawned, and keeps
 // references to the standard entities of a mission.
 //
 // Entities are made only through SpawnEntity, from one prototype per class found by its exact type
 // string; each new entity is initialised once and then filed as a child (its name made unique), its
-// light record listed for the layer. DeleteEntity undoes every filing. Clear empties the world for the
+// light record listed for the layer, a physics entity filed in the physics world. DeleteEntity undoes
+// every filing. Clear empties the world for the
 // next load and leaves it disabled; Destroy also releases the prototypes and the layer.
 //
 // Threads: a world load clears and refills the world on the job thread while the main thread keeps
@@ -28,6 +29,8 @@
 class cGameInterface;
 class cLayer;
 class cParticleSystem;
+class cPhysicsEntity;
+class cPhysicsWorld;
 class cePlayer;
 class ceStart;
 struct cLight;
@@ -80,7 +83,8 @@ public:
     void RegisterCommands();
 
     // Prototypes and entities.
-    // The first time only: the world layer (key 128) in the renderer's list, the fifteen prototypes,
+    // The first time only: the world layer (key 128) in the renderer's list, the physics world, the
+    // fifteen prototypes,
     // and the world's own position and direction locked against world files.
     void CreatePrototypes();
     bool ArePrototypesCreated() const { return prototypesCreated; }
@@ -98,7 +102,8 @@ public:
     // Empties the world for the next load: not ready, no children, no lights, layer and interface
     // disabled, not paused. Waits while a frame update runs.
     void Clear();
-    // Clear, then the prototypes and the world layer go: back to the state before CreatePrototypes.
+    // Clear, then the prototypes, the world layer and the physics world go: back to the state before
+    // CreatePrototypes.
     void Destroy();
     const cSearchList& GetPrototypes() const { return prototypes; }
 
@@ -115,6 +120,7 @@ public:
     void ApplySettings();
     cGameInterface* GetInterface() const { return gameInterface; }
     cLayer* GetLayer() const { return layer; }
+    cPhysicsWorld* GetPhysicsWorld() const { return physicsWorld; }
     cBody* GetCamera() const { return camera; }
     float GetTime() const { return time; }
     bool IsPaused() const { return paused; }
@@ -149,14 +155,16 @@ private:
     void RegisterProperties();
     // "WindParticle": off for "" or "0", else on with that texture; nothing without the holder.
     void ApplyWindParticle(const cString& texture);
-    // Takes the entity out of the light list and every world reference.
+    // Takes the entity out of the light list, the physics world and every world reference.
     void Unfile(cBody* entity);
+    // The entity as a member of the physics world, when it joined "PhysicsEntities"; else null.
+    static cPhysicsEntity* AsPhysicsEntity(cBody* entity);
     void DetachFieldSystems();
 
     std::uint32_t randomState = 0;
     cLayer* layer = nullptr;
+    cPhysicsWorld* physicsWorld = nullptr;
     cGameInterface* gameInterface = nullptr;
-    float fixedStep = 0.01f;
     int fogType = 0;
     std::uint32_t fogColor = 0xFF000000u;
     float fogStart = 0.0f;

@@ -7,6 +7,8 @@
 #include "engine/core/Interpreter.h"
 #include "engine/render/Layer.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/PhysicsEntity.h"
+#include "engine/scene/PhysicsWorld.h"
 #include "game/bugs/Bug.h"
 #include "game/editor/Grid.h"
 #include "game/entities/Camera.h"
@@ -68,6 +70,7 @@ void cGameWorld::CreatePrototypes()
     layer->SetKey(LayerSortKey);
     if (g_renderer != nullptr)
         g_renderer->AddLayer(layer);
+    physicsWorld = ZNEW cPhysicsWorld();
 
     AddPrototype(ZNEW ceCamera());
     AddPrototype(ZNEW ceParticleHolder());
@@ -113,6 +116,8 @@ cBody* cGameWorld::SpawnEntity(const cString& name, const cString& className)
     AttachChild(entity);
     if (entity->GetType() == "LIGHT")
         lights.Add(static_cast<ceLight*>(entity)->GetLightRecord());
+    if (cPhysicsEntity* physical = AsPhysicsEntity(entity))
+        physicsWorld->AddEntity(physical);
     return entity;
 }
 
@@ -141,13 +146,21 @@ void cGameWorld::DeleteEntity(cBody* entity)
 void cGameWorld::Unfile(cBody* entity)
 {
     if (entity->GetType() == "LIGHT")
-    {
         lights.RemoveAll(static_cast<ceLight*>(entity)->GetLightRecord());
-    }
+    cPhysicsEntity* physical = AsPhysicsEntity(entity);
+    if (physical != nullptr && physicsWorld != nullptr)
+        physicsWorld->RemoveEntity(physical);
     if (selectedEntity == entity)
         selectedEntity = nullptr;
     if (hoveredEntity == entity)
         hoveredEntity = nullptr;
+}
+
+cPhysicsEntity* cGameWorld::AsPhysicsEntity(cBody* entity)
+{
+    // Only a physics entity's Initialize joins the group; the cast guards against anything else
+    // that a script may have put there.
+    return entity->IsInGroup("PhysicsEntities") ? dynamic_cast<cPhysicsEntity*>(entity) : nullptr;
 }
 
 void cGameWorld::DeleteAllEntities()
@@ -177,6 +190,8 @@ void cGameWorld::Clear()
     if (layer != nullptr)
         layer->ClearBodies();
     lights.SetSize(0);
+    if (physicsWorld != nullptr)
+        physicsWorld->Clear();
     if (children.GetCount() > 0)
         Log("Warning! Some world object were not cleared!", 0);
     paused = false;
@@ -193,5 +208,7 @@ void cGameWorld::Destroy()
         g_renderer->RemoveLayer(layer);
     delete layer;
     layer = nullptr;
+    delete physicsWorld;
+    physicsWorld = nullptr;
     prototypesCreated = false;
 }

@@ -11,6 +11,8 @@
 #include "engine/core/SoundManager.h"
 #include "engine/core/WinMain.h"
 #include "engine/core/Zarn.h"
+#include "engine/gui/ConsoleView.h"
+#include "engine/gui/Interface.h"
 #include "game/Game.h"
 #include "platform/os/Thread.h"
 #include "platform/os/Time.h"
@@ -294,6 +296,33 @@ TEST_F(ApplicationTest, ConfigurationReachesTheSoundManagerAndCannotStartAReset)
     EXPECT_NEAR(0.5f, app.soundManager->GetSFXVolume(), 1e-4f) << "the configuration read again";
     cZarn::Frame();
     EXPECT_EQ(2, app.inits);
+}
+
+TEST_F(ApplicationTest, TheInterfaceLayerComesAndGoesWithTheSubsystemsAndTakesTheWindowsInput)
+{
+    WriteConfig("fullscreen 0\r\nscreensize 800 600\r\n");
+    cTestApp app;
+    Start(app);
+    const auto expectInterface = [&app] {
+        ASSERT_NE(nullptr, app.interface);
+        EXPECT_EQ(app.interface, app.windowInput);
+        EXPECT_EQ(app.interface, app.FindChild("Interface"));
+        EXPECT_EQ(800, app.interface->GetMouseMaxX());
+        EXPECT_EQ(600, app.interface->GetMouseMaxY());
+        ASSERT_NE(nullptr, app.consoleView);
+        EXPECT_EQ(app.interface, app.consoleView->GetParent());
+    };
+    expectInterface();
+
+    app.resetPending = true;
+    cZarn::Frame();
+    expectInterface();
+
+    cZarn::Shutdown(&app);
+    EXPECT_EQ(nullptr, app.interface);
+    EXPECT_EQ(nullptr, app.windowInput);
+    EXPECT_EQ(nullptr, app.consoleView);
+    g_mainApp = nullptr;
 }
 
 // A window needs at least 1 by 1: sizes that are no number of at least 1 fall back like 0 does.

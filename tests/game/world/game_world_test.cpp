@@ -6,6 +6,8 @@
 #include "engine/render/Layer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/PhysicsWorld.h"
+#include "engine/scene/pPlane.h"
 #include "game/entities/Light.h"
 #include "game/players/Start.h"
 #include "game/screens/GameInterface.h"
@@ -282,8 +284,19 @@ TEST_F(GameWorldTest, PropertiesReadBackAsWorldFilesWriteThem)
     }
     EXPECT_EQ(0x7F102030u, world->GetDustColor());
     EXPECT_EQ(3.0f, world->GetProperty("DustType"));
-    Run("sp FogType fog_linear");
-    EXPECT_EQ(1.0f, world->GetProperty("FogType"));
+    struct FogType
+    {
+        const char* line;
+        float read;
+    };
+    // Truncated toward zero; a value no whole number holds means no fog.
+    for (const FogType& c : {FogType{"sp FogType fog_linear", 1.0f}, FogType{"sp FogType 2.9", 2.0f},
+                             FogType{"sp FogType -1.5", -1.0f}, FogType{"sp FogType 1e30", 0.0f},
+                             FogType{"sp FogType nan", 0.0f}, FogType{"sp FogType -inf", 0.0f}})
+    {
+        Run(c.line);
+        EXPECT_EQ(c.read, world->GetProperty("FogType")) << c.line;
+    }
     Run("sp Offset 1 2");
     EXPECT_EQ(2.0f, world->GetProperty("Offset", 1));
     EXPECT_EQ(0.0f, world->GetProperty("Offset", 2));
@@ -306,4 +319,27 @@ TEST_F(GameWorldTest, WindParticleSwitchesTheWindHolderOnAndOff)
     EXPECT_TRUE(wind->IsVisible());
     Run("sp WindParticle \"\"");
     EXPECT_FALSE(wind->IsVisible());
+}
+
+TEST_F(GameWorldTest, PhysicsEntitiesAreFiledInThePhysicsWorldAndTakenOutAgain)
+{
+    cPhysicsWorld* physics = world->GetPhysicsWorld();
+    ASSERT_NE(nullptr, physics);
+    // The editor's grid is a plane: global, so in the list but never in the hash.
+    auto* grid = static_cast<cpPlane*>(world->SpawnEntity("Grid", "GRID"));
+    ASSERT_NE(nullptr, grid);
+    EXPECT_TRUE(grid->IsInGroup("PhysicsEntities"));
+    EXPECT_TRUE(grid->IsGlobal());
+    ASSERT_EQ(1, physics->GetEntityCount());
+    EXPECT_EQ(grid, physics->GetEntity(0));
+    EXPECT_EQ(0, grid->GetCells().GetCount());
+    // Entities that are no physics entities stay out of it.
+    world->SpawnEntity("w", "WAYPOINT");
+    EXPECT_EQ(1, physics->GetEntityCount());
+
+    world->DespawnEntity("Grid");
+    EXPECT_EQ(0, physics->GetEntityCount());
+    world->SpawnEntity("Grid", "GRID");
+    world->Clear();
+    EXPECT_EQ(0, physics->GetEntityCount());
 }
