@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,38 @@ TEST_F(LevelTest, NamesOutsideTheLevelsFolderAndMalformedLinesAreRefused)
     EXPECT_EQ(0.0f, level->GetFlows()[0]->interval);
     EXPECT_EQ(2, CountLines(headless.Logged(), "Warning: Cannot use flow"));
     EXPECT_EQ(2, CountLines(headless.Logged(), "Warning: Cannot set flow."));
+}
+
+TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugScript)
+{
+    for (const std::string& line : headless.Logged())
+        EXPECT_NE(0u, line.rfind("Warning: ", 0)) << line;
+    const cSearchList& levels = headless.Game().GetLevelList();
+    ASSERT_EQ(3, levels.GetCount());
+    for (int i = 0; i < levels.GetCount(); ++i)
+    {
+        cLevel* level = static_cast<cLevel*>(levels.GetAt(i));
+        EXPECT_STREQ("field_01", level->GetWorld()) << level->GetName();
+        EXPECT_EQ(25.0f, level->GetProperty("PlayerBaseSize")) << level->GetName();
+        for (const cFlow* flow : level->GetFlows())
+        {
+            for (const sBugEntry* entry : flow->bugs)
+            {
+                EXPECT_NE(nullptr, headless.Game().FindBugInfo(entry->bugClass)) << entry->bugClass;
+                const std::string script = headless.Folder() + "/Data/Scripts/Bugs/" +
+                                           static_cast<const char*>(entry->bugClass) + ".zsc";
+                EXPECT_TRUE(std::filesystem::exists(script)) << script;
+            }
+        }
+    }
+    cLevel* menu = static_cast<cLevel*>(levels.Find("mainmenu_01"));
+    ASSERT_NE(nullptr, menu);
+    EXPECT_TRUE(menu->IsMenuMode());
+    EXPECT_EQ(10.0f, menu->GetEnemyBaseHP());
+    cLevel* first = static_cast<cLevel*>(levels.Find("level_01"));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(3, first->GetScriptLines().GetCount());
+    EXPECT_EQ(3.0f, first->GetEnemyBaseHP());
 }
 
 } // namespace
