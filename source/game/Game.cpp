@@ -46,6 +46,9 @@ cGame::cGame()
 
 cGame::~cGame()
 {
+    // The engine's shut-down has to run while this is still the game, so that the game's own
+    // shut-down deletes what it made; the engine's destructor would reach only its own.
+    Shutdown(this);
     levelList.Clear();
     profileList.Clear();
     bugInfos.Clear();

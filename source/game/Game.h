@@ -62,7 +62,8 @@ public:
 
     // Module "Game", type "GAME", application name "Moltara"; the lists empty, nothing made yet.
     cGame();
-    // The lists are emptied without deleting (the shut-down deleted their elements).
+    // Shuts the engine down when that has not happened yet, the game's own shut-down included; the
+    // lists are then emptied without deleting (the shut-down deleted their elements).
     ~cGame() override;
 
     // The game, or null when the application is not a game.
