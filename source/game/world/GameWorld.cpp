@@ -29,6 +29,15 @@ cString HexText(std::uint32_t value)
     return text;
 }
 
+// A "FogType" value truncated to a whole number. One that no int holds (a huge number, or not a
+// number at all) cannot be truncated: it counts as 0, no fog.
+int WholeFogType(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f))
+        return 0;
+    return static_cast<int>(value);
+}
+
 std::uint32_t ParseHex(const cString& text)
 {
     return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 16));
@@ -124,7 +133,7 @@ void cGameWorld::CommitProperty(cProperty* property)
     const float value = property->GetValue(0);
     switch (property->GetId())
     {
-    case PropertyFogType: fogType = static_cast<int>(value); break;
+    case PropertyFogType: fogType = WholeFogType(value); break;
     case PropertyFogColor: fogColor = ParseHex(property->GetText()); break;
     case PropertyFogStart: fogStart = value; break;
     case PropertyFogEnd: fogEnd = value; break;

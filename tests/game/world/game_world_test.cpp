@@ -284,8 +284,19 @@ TEST_F(GameWorldTest, PropertiesReadBackAsWorldFilesWriteThem)
     }
     EXPECT_EQ(0x7F102030u, world->GetDustColor());
     EXPECT_EQ(3.0f, world->GetProperty("DustType"));
-    Run("sp FogType fog_linear");
-    EXPECT_EQ(1.0f, world->GetProperty("FogType"));
+    struct FogType
+    {
+        const char* line;
+        float read;
+    };
+    // Truncated toward zero; a value no whole number holds means no fog.
+    for (const FogType& c : {FogType{"sp FogType fog_linear", 1.0f}, FogType{"sp FogType 2.9", 2.0f},
+                             FogType{"sp FogType -1.5", -1.0f}, FogType{"sp FogType 1e30", 0.0f},
+                             FogType{"sp FogType nan", 0.0f}, FogType{"sp FogType -inf", 0.0f}})
+    {
+        Run(c.line);
+        EXPECT_EQ(c.read, world->GetProperty("FogType")) << c.line;
+    }
     Run("sp Offset 1 2");
     EXPECT_EQ(2.0f, world->GetProperty("Offset", 1));
     EXPECT_EQ(0.0f, world->GetProperty("Offset", 2));
