@@ -1,9 +1,9 @@
-// generate_models <Data folder>: builds the sample models and their animations from code and writes
-// them in the modelling tool's text forms into <Data folder>/Models: ".z3dt" models (bones, a skinned
-// mesh with normals, vertex colours, texture coordinates and weights) and ".zant" animations (position
-// and rotation keys per bone at 15 frames per second). The game converts them into binary files on
-// their first load. Everything depends on this file alone, so every build writes the same bytes; a
-// file whose bytes are already those is left alone.
+// generate_models <Data folder>: builds the sample models (bugs with their animations, and props) from
+// code and writes them in the modelling tool's text forms into <Data folder>/Models: ".z3dt" models
+// (bones, a skinned mesh with normals, vertex colours, texture coordinates and weights) and ".zant"
+// animations (position and rotation keys per bone at 15 frames per second). The game converts them
+// into binary files on their first load. Everything depends on this file alone, so every build writes
+// the same bytes; a file whose bytes are already those is left alone.
 //
 // Models are built in the text files' own frame: z up, the head towards +y, angles in degrees.
 #include <algorithm>
@@ -396,6 +396,31 @@ struct Ant
     }
 };
 
+// The sample props, scenery at the world's own scale (the game loads props at scale 1): one bone
+// each, with the mesh bound to it.
+struct Prop
+{
+    std::vector<Bone> bones{{"Root", "Scene_Root", {0, 0, 0}}};
+    Mesh mesh{1};
+};
+
+// A toadstool about 30 units high: a pale stem under a red cap.
+Prop Mushroom()
+{
+    Prop prop;
+    prop.mesh.AddEllipsoid({0, 0, 9}, {4.5, 4.5, 10}, {225, 215, 185, 255}, 0, 6, 10);
+    prop.mesh.AddEllipsoid({0, 0, 21}, {14, 14, 7}, {200, 40, 30, 255}, 0, 6, 14);
+    return prop;
+}
+
+// A weathered stone lying on the ground, about 30 by 20 units and 12 high.
+Prop Stone()
+{
+    Prop prop;
+    prop.mesh.AddEllipsoid({0, 0, 5}, {15, 10, 7}, {125, 120, 110, 255}, 0, 6, 12);
+    return prop;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -414,5 +439,10 @@ int main(int argc, char** argv)
     const Ant ant;
     written = WriteIfChanged(bugs / "ant.z3dt", ModelText(ant.bones, "Shell", ant.mesh, "white")) && written;
     written = WriteIfChanged(bugs / "ant_walk.zant", AnimationText(ant.bones, "Shell", 16, Mite::Walk)) && written;
+    const fs::path props = fs::path(argv[1]) / "Models" / "Props";
+    const Prop mushroom = Mushroom();
+    written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
+    const Prop stone = Stone();
+    written = WriteIfChanged(props / "stone_01.z3dt", ModelText(stone.bones, "Stone", stone.mesh, "white")) && written;
     return written ? 0 : 1;
 }

@@ -147,6 +147,11 @@ public:
     cParticleSystem* GetParticleSystem(const cString& holderName) const;
     // Spawns a particle holder of that name and hands it the system.
     void AddParticleHolder(const cString& holderName, cParticleSystem* system);
+    // Once per world load, after Clear and before the world script: the world back in its layer and
+    // the six particle presets, each in a holder of its name and attached to its field.
+    void CreateParticlePresets();
+    // The holder of the wind's seeds, which "WindParticle" shows.
+    static constexpr const char* WindHolderName = "ps_windobject0";
     const cArray<cLight*>& GetLights() const { return lights; }
 
 private:
