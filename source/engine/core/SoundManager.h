@@ -47,6 +47,8 @@ public:
     void SetMusicVolume(float v);
     float GetSFXVolume() const;
     float GetMusicVolume() const;
+    // Whether sound reaches a device; without one the volumes are only kept.
+    bool HasDevice() const { return !noDevice; }
 
     // The first effect channel that is not busy, or null.
     cSoundChannel* GetFreeChannel() const;
