@@ -78,8 +78,10 @@ class Mesh
 public:
     explicit Mesh(int boneCount) : boneCount(boneCount) {}
 
-    // An ellipsoid of rings x segments quads around centre, bound to one bone.
-    void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments)
+    // An ellipsoid of rings x segments quads around centre, bound to one bone; banded, every second
+    // ring is darker.
+    void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments,
+                      bool banded = true)
     {
         const int first = int(vertices.size());
         for (int ring = 0; ring <= rings; ++ring)
@@ -93,7 +95,7 @@ public:
                 vertex.position = centre + Vec{unit.x * radii.x, unit.y * radii.y, unit.z * radii.z};
                 vertex.normal = Normalized({unit.x / radii.x, unit.y / radii.y, unit.z / radii.z});
                 // Darker bands across the body, as an insect's segments.
-                const double band = (ring % 2 == 0) ? 1.0 : 0.8;
+                const double band = (ring % 2 == 0 || !banded) ? 1.0 : 0.8;
                 vertex.color = {int(color.r * band), int(color.g * band), int(color.b * band), color.a};
                 vertex.u = double(s) / segments;
                 vertex.v = double(ring) / rings;
@@ -378,10 +380,11 @@ struct Ant
                                  {0.14 * side, legY[pair], -0.05}});
         mesh = Mesh(int(bones.size()));
         const Color white = {255, 255, 255, 255};
-        mesh.AddEllipsoid({0, 0, 0.55}, {0.16, 0.36, 0.16}, white, 1, 6, 10);
-        mesh.AddEllipsoid({0, 0.62, 0.68}, {0.2, 0.2, 0.17}, white, 2, 6, 10);
-        mesh.AddEllipsoid({0, -0.5, 0.55}, {0.08, 0.1, 0.08}, white, 1, 4, 8);
-        mesh.AddEllipsoid({0, -1.05, 0.6}, {0.3, 0.5, 0.28}, white, 3, 8, 12);
+        // Pure white throughout, so that the tint a loader gives colours all of it.
+        mesh.AddEllipsoid({0, 0, 0.55}, {0.16, 0.36, 0.16}, white, 1, 6, 10, false);
+        mesh.AddEllipsoid({0, 0.62, 0.68}, {0.2, 0.2, 0.17}, white, 2, 6, 10, false);
+        mesh.AddEllipsoid({0, -0.5, 0.55}, {0.08, 0.1, 0.08}, white, 1, 4, 8, false);
+        mesh.AddEllipsoid({0, -1.05, 0.6}, {0.3, 0.5, 0.28}, white, 3, 8, 12, false);
         for (int side : {1, -1})
             mesh.AddTube({{0.08 * side, 0.75, 0.78}, {0.25 * side, 0.95, 1.0}, {0.35 * side, 1.25, 0.9}}, 0.03, white,
                          2, 2);
