@@ -208,7 +208,6 @@ private:
     cLayer* layer = nullptr;
     cPhysicsWorld* physicsWorld = nullptr;
     cGameInterface* gameInterface = nullptr;
-    float fixedStep = 0.01f;
     int fogType = 0;
     std::uint32_t fogColor = 0xFF000000u;
     float fogStart = 0.0f;
