@@ -123,6 +123,8 @@ void cGame::LoadLevel(const cString& name)
 {
     if (level == nullptr)
         level = ZNEW cLevel();
+    else
+        level->Clear();
     level->Load(name, false);
     LoadWorld(level->GetStringProperty("World"), true, false);
 }

@@ -21,12 +21,12 @@ int Truncated(float value)
     return std::isfinite(value) && std::fabs(value) < 2147483648.0f ? static_cast<int>(value) : 0;
 }
 
-// Whether a world file read now turns the sides round: the current level is reversed.
+// Whether a world file read now turns the sides round: a reversed level not resumed from a save.
 bool SidesSwapped()
 {
     cGame* game = cGame::GetGame();
     cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
-    return level != nullptr && level->FindProperty("IsReversed") != nullptr && level->GetProperty("IsReversed") != 0.0f;
+    return level != nullptr && level->IsReversed() && !level->IsFromSave();
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 
 class cGameInterface;
 class cLayer;
+class cLevel;
 class cParticleSystem;
 class cPhysicsEntity;
 class cPhysicsWorld;
@@ -202,6 +203,7 @@ private:
     void SpawnStandardEntities();
     cBody* SpawnDarkLight(const cString& lightName);
     void SpawnStartGizmos();
+    void SetupPlayers(cLevel* level);
     void SetupParticleFields();
 
     std::uint32_t randomState = 0;

@@ -32,6 +32,8 @@ namespace
 
 // Frames longer than this advance no simulation step.
 const float LongestStep = 0.2f;
+// The simulation's step, whatever the frame rate.
+const float FixedStep = 0.01f;
 const float CameraEase = 1.5f;
 
 cGroup* FindGroup(const char* name)
@@ -146,17 +148,17 @@ void cGameWorld::RunFixedSteps(float step, float frameTime)
 {
     stepAccumulator += step;
     bool stepped = false;
-    while (stepAccumulator >= fixedStep)
+    while (stepAccumulator >= FixedStep)
     {
         if (prototypesCreated && ready)
         {
             if (physicsWorld != nullptr)
                 physicsWorld->Step();
-            cBody::Update(fixedStep, stepped ? 0.0f : frameTime);
+            cBody::Update(FixedStep, stepped ? 0.0f : frameTime);
             RefreshGizmos();
         }
         stepped = true;
-        stepAccumulator -= fixedStep;
+        stepAccumulator -= FixedStep;
     }
     if (!stepped && !frozen)
         cBody::Update(0.0f, frameTime);
@@ -169,6 +171,7 @@ void cGameWorld::RefreshGizmos()
         return;
     cGame* game = cGame::GetGame();
     const bool twoPlayer = game != nullptr && game->IsTwoPlayer();
+    cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
     const cSearchList& members = gizmos->GetMembers();
     for (int i = 0; i < members.GetCount(); ++i)
     {
@@ -181,13 +184,18 @@ void cGameWorld::RefreshGizmos()
         {
             if (!twoPlayer)
             {
+                // The computer side's starts: hidden, and burning for good once its base is gone.
                 gizmo->SetMode(ceGameGizmo::ModeHidden);
+                if (level != nullptr && level->GetEnemyBaseHP() <= 0.0f && !start->IsBurning())
+                    start->StartBurning();
                 continue;
             }
             player = player1;
         }
         if (player == nullptr)
             continue;
+        if (player->GetHiveHealth() <= 0.0f && !start->IsBurning())
+            start->StartBurning();
         if (player->GetSelectedBugInfo() == nullptr)
             gizmo->SetMode(ceGameGizmo::ModeHidden);
         else if (start->IsBurning())

@@ -29,6 +29,12 @@ cGroup* FindGroup(const char* name)
     return g_interpreter != nullptr ? g_interpreter->GetGroup(name) : nullptr;
 }
 
+// A property value truncated toward zero; one that no int holds counts as 0.
+int Whole(float value)
+{
+    return value > -2147483648.0f && value < 2147483648.0f ? static_cast<int>(value) : 0;
+}
+
 } // namespace
 
 void cGameWorld::Hide()
@@ -71,13 +77,18 @@ void cGameWorld::SetupAfterLoad()
     }
     SpawnStandardEntities();
     SpawnStartGizmos();
-    SetupParticleFields();
-
     cGame* game = cGame::GetGame();
     cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
     if (level != nullptr)
     {
-        menuMode = level->GetStringProperty("Type") == "menu";
+        SetupPlayers(level);
+        level->SetupWorld();
+        level->ApplyLight();
+    }
+    SetupParticleFields();
+    if (level != nullptr)
+    {
+        menuMode = level->IsMenuMode();
         if (!menuMode)
             gameInterface->SetState(cGameInterface::StateIntro);
     }
@@ -135,8 +146,7 @@ void cGameWorld::SpawnStartGizmos()
     cGame* game = cGame::GetGame();
     const bool twoPlayer = game != nullptr && game->IsTwoPlayer();
     cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
-    const bool reversed = level != nullptr && level->FindProperty("IsReversed") != nullptr &&
-                          level->GetProperty("IsReversed") != 0.0f;
+    const bool reversed = level != nullptr && level->IsReversed();
     // A copy of the members: each spawned gizmo joins a group of its own, never "Starts", but the
     // walk must not depend on that.
     cArray<ceStart*> list;
@@ -161,6 +171,34 @@ void cGameWorld::SpawnStartGizmos()
             start->SetProperty("Index", static_cast<float>(sideZero - start->GetIndex() - 1));
         const char letter[2] = {static_cast<char>('A' + start->GetIndex()), '\0'};
         gizmo->SetText(letter);
+    }
+}
+
+void cGameWorld::SetupPlayers(cLevel* level)
+{
+    if (player0 != nullptr && level->IsFromSave())
+    {
+        player0->SetHiveHealth(level->GetProperty("Save_PlayerHP"));
+        player0->AddNectar(Whole(level->GetProperty("Save_PlayerNectar")));
+        player0->AddEssence(Whole(level->GetProperty("Save_PlayerEssence")));
+        player0->totalGatheredNectar = Whole(level->GetProperty("Save_TotalGatheredNectar"));
+        player0->totalBattlesWon = Whole(level->GetProperty("Save_TotalBattlesWon"));
+        player0->airBattlesWon = Whole(level->GetProperty("Save_AirBattlesWon"));
+        player0->bombed = Whole(level->GetProperty("Save_Bombed"));
+        player0->winsInRow = Whole(level->GetProperty("Save_WinsInRow"));
+        player0->reachedWithoutBattle = Whole(level->GetProperty("Save_ReachedWithoutBattle"));
+        player0->bugsCreated = Whole(level->GetProperty("Save_BugsCreated"));
+        player0->bugsLost = Whole(level->GetProperty("Save_BugsLost"));
+        return;
+    }
+    // The starting nectar is given, not gathered.
+    for (cePlayer* player : {player0, player1})
+    {
+        if (player == nullptr)
+            continue;
+        player->SetHiveHealth(level->GetProperty("PlayerBaseSize"));
+        player->AddNectar(Whole(level->GetProperty("InitialNectar")));
+        player->totalGatheredNectar = 0;
     }
 }
 
