@@ -388,10 +388,44 @@ struct Flower
     }
 };
 
-Pose Rest(const std::string&, int)
+// The ant of the load screen and of the "ant" bug kind: the mite's skeleton (so it walks with the
+// mite's gait) under a slimmer body of three parts with a narrow waist and longer legs, in the
+// pure white that the game tints.
+struct Ant
 {
-    return {};
-}
+    std::vector<Bone> bones;
+    Mesh mesh{0};
+
+    Ant()
+    {
+        bones = {{"Root", "Scene_Root", {0, 0, 0}},
+                 {"Thorax", "Root", {0, 0, 0.55}},
+                 {"Head", "Thorax", {0, 0.45, 0.1}},
+                 {"Abdomen", "Thorax", {0, -0.45, 0}}};
+        const double legY[3] = {0.18, 0, -0.18};
+        for (int side : {1, -1})
+            for (int pair = 0; pair < 3; ++pair)
+                bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
+                                 {0.14 * side, legY[pair], -0.05}});
+        mesh = Mesh(int(bones.size()));
+        const Color white = {255, 255, 255, 255};
+        mesh.AddEllipsoid({0, 0, 0.55}, {0.16, 0.36, 0.16}, white, 1, 6, 10);
+        mesh.AddEllipsoid({0, 0.62, 0.68}, {0.2, 0.2, 0.17}, white, 2, 6, 10);
+        mesh.AddEllipsoid({0, -0.5, 0.55}, {0.08, 0.1, 0.08}, white, 1, 4, 8);
+        mesh.AddEllipsoid({0, -1.05, 0.6}, {0.3, 0.5, 0.28}, white, 3, 8, 12);
+        for (int side : {1, -1})
+            mesh.AddTube({{0.08 * side, 0.75, 0.78}, {0.25 * side, 0.95, 1.0}, {0.35 * side, 1.25, 0.9}}, 0.03, white,
+                         2, 2);
+        for (size_t b = 4; b < bones.size(); ++b)
+        {
+            const double side = bones[b].position.x > 0 ? 1 : -1;
+            const Vec hip{bones[b].position.x, bones[b].position.y, 0.5};
+            const Vec knee = hip + Vec{0.45 * side, 0.1 * (bones[b].position.y > 0 ? 1 : -1), 0.3};
+            const Vec foot = hip + Vec{0.85 * side, 0.25 * (bones[b].position.y > 0 ? 1 : -1) + bones[b].position.y, -0.5};
+            mesh.AddTube({hip, knee, foot}, 0.045, white, 1, int(b));
+        }
+    }
+};
 
 } // namespace
 
@@ -408,17 +442,9 @@ int main(int argc, char** argv)
     written = WriteIfChanged(bugs / "mite_walk.zant", AnimationText(mite.bones, "Shell", 16, Mite::Walk)) && written;
     written = WriteIfChanged(bugs / "mite_attack.zant", AnimationText(mite.bones, "Shell", 12, Mite::Attack)) && written;
     written = WriteIfChanged(bugs / "mite_death.zant", AnimationText(mite.bones, "Shell", 20, Mite::Death)) && written;
-
-    // The sample bug kinds share the mite's body, each with its walk, idle, attack and hurt tracks.
-    for (const char* kind : {"ant", "bee", "littlebeetle"})
-    {
-        const std::string name = kind;
-        written = WriteIfChanged(bugs / (name + ".z3dt"), ModelText(mite.bones, "Shell", mite.mesh, "white")) && written;
-        written = WriteIfChanged(bugs / (name + "_walk.zant"), AnimationText(mite.bones, "Shell", 16, Mite::Walk)) && written;
-        written = WriteIfChanged(bugs / (name + "_idle.zant"), AnimationText(mite.bones, "Shell", 16, Rest)) && written;
-        written = WriteIfChanged(bugs / (name + "_attack.zant"), AnimationText(mite.bones, "Shell", 12, Mite::Attack)) && written;
-        written = WriteIfChanged(bugs / (name + "_hurt.zant"), AnimationText(mite.bones, "Shell", 20, Mite::Death)) && written;
-    }
+    const Ant ant;
+    written = WriteIfChanged(bugs / "ant.z3dt", ModelText(ant.bones, "Shell", ant.mesh, "white")) && written;
+    written = WriteIfChanged(bugs / "ant_walk.zant", AnimationText(ant.bones, "Shell", 16, Mite::Walk)) && written;
 
     const fs::path props = fs::path(argv[1]) / "Models" / "Props";
     const struct

@@ -1,12 +1,14 @@
-// generate_textures <Data folder>: draws the sample textures of the game from code and writes them as
-// ".ztx" files into <Data folder>/Textures, and the brand logo as a JPEG into
-// <Data folder>/../screenbranding/loading.jpg (the game reads it relative to its working folder, the
-// folder that holds Data). The pictures depend on nothing but this file, so every build makes the same
+// generate_textures <Data folder>: draws the sample textures of the game from code (the screens'
+// pictures in ScreenTextures.h) and writes them as ".ztx" files into <Data folder>/Textures, and the
+// brand logo as a JPEG into <Data folder>/../screenbranding/loading.jpg (the game reads it relative
+// to its working folder, the folder that holds Data). The pictures depend on nothing but this file, so every build makes the same
 // bytes; a file whose bytes are already those is left alone.
 //
 // A ".ztx" file is four little-endian int32 (texture width and height, picture width and height) and
 // then the texels, rows top first, each B, G, R, A. Pictures are stored top row first.
 #include "AssetFile.h"
+#include "Picture.h"
+#include "ScreenTextures.h"
 
 #include <cstdio>
 
@@ -24,98 +26,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-struct Color
-{
-    double r = 0, g = 0, b = 0, a = 1; // 0..1
-};
-
-Color Mix(const Color& from, const Color& to, double t)
-{
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-            from.a + (to.a - from.a) * t};
-}
-
-double Clamp01(double v)
-{
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
-// 0 outside, 1 inside, a one-texel ramp across the edge; distance < 0 is inside.
-double Coverage(double distance)
-{
-    return Clamp01(0.5 - distance);
-}
-
-class Picture
-{
-public:
-    Picture(int width, int height, const Color& fill) : width(width), height(height), texels(size_t(width) * height, fill)
-    {
-    }
-
-    Color& At(int x, int y) { return texels[size_t(y) * width + x]; }
-    const Color& At(int x, int y) const { return texels[size_t(y) * width + x]; }
-
-    // Lays color over every texel by the coverage that shape(x + 0.5, y + 0.5) gives (0..1).
-    template <typename tShape>
-    void Paint(const Color& color, tShape shape)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const double cover = Clamp01(shape(x + 0.5, y + 0.5)) * color.a;
-                if (cover <= 0)
-                    continue;
-                Color& texel = At(x, y);
-                const double alpha = cover + texel.a * (1 - cover);
-                if (alpha > 0)
-                {
-                    texel.r = (color.r * cover + texel.r * texel.a * (1 - cover)) / alpha;
-                    texel.g = (color.g * cover + texel.g * texel.a * (1 - cover)) / alpha;
-                    texel.b = (color.b * cover + texel.b * texel.a * (1 - cover)) / alpha;
-                }
-                texel.a = alpha;
-            }
-    }
-
-    const int width;
-    const int height;
-
-private:
-    std::vector<Color> texels;
-};
-
-int Byte(double v)
-{
-    return int(std::lround(Clamp01(v) * 255));
-}
-
-// A hash of integer coordinates into 0..1, for noise that tiles with the period given.
-double Hash(int x, int y, int period, uint32_t seed)
-{
-    x = ((x % period) + period) % period;
-    y = ((y % period) + period) % period;
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return double(h ^ (h >> 16)) / 4294967295.0;
-}
-
-// Smooth value noise of the cell size given, tiling every `period` cells.
-double ValueNoise(double x, double y, double cell, int period, uint32_t seed)
-{
-    const double fx = x / cell;
-    const double fy = y / cell;
-    const int x0 = int(std::floor(fx));
-    const int y0 = int(std::floor(fy));
-    const double tx = fx - x0;
-    const double ty = fy - y0;
-    const double sx = tx * tx * (3 - 2 * tx);
-    const double sy = ty * ty * (3 - 2 * ty);
-    const double top = Hash(x0, y0, period, seed) * (1 - sx) + Hash(x0 + 1, y0, period, seed) * sx;
-    const double bottom = Hash(x0, y0 + 1, period, seed) * (1 - sx) + Hash(x0 + 1, y0 + 1, period, seed) * sx;
-    return top * (1 - sy) + bottom * sy;
-}
+using namespace art;
 
 std::vector<unsigned char> TextureBytes(const Picture& picture)
 {
@@ -345,6 +256,8 @@ int main(int argc, char** argv)
         {"GUI/gizmos/cursor_v1_b", [] { return Cursor(true); }},
     };
     bool written = true;
+    for (const NamedPicture& screen : ScreenPictures())
+        written = asset::WriteIfChanged(textures / (screen.name + ".ztx"), TextureBytes(screen.picture), "generate_textures") && written;
     for (const Texture& texture : all)
         written = asset::WriteIfChanged(textures / (std::string(texture.name) + ".ztx"), TextureBytes(texture.draw()), "generate_textures") && written;
     written = asset::WriteIfChanged(data.parent_path() / "screenbranding" / "loading.jpg", JpegBytes(BrandLogo(), 90), "generate_textures") && written;

@@ -9,6 +9,9 @@
 // ShutdownApplication at shut-down and at the start of every "reset". Its frame and screen fades are
 // in GameFrame.cpp.
 //
+// The configuration file (config.zsc in the user folder) and the high-score tables of the challenge
+// levels are in GameConfig.cpp.
+//
 // Screen states: code anywhere (a world load on the job thread, a close request, "quit", the menu's
 // quit button) only requests a state; the frame moves the reached state toward it through a fade of
 // the interface layer, switching while the screen is dark. The job thread reads and writes the fade
@@ -31,6 +34,9 @@ class cProfile;
 class cGame : public cZarn
 {
 public:
+    // The five best scores of one level (HighScores.h).
+    class cHighScores;
+
     // The screen states; 2 is never used.
     enum eFadeState
     {
@@ -97,6 +103,9 @@ public:
     cEditor* GetEditor() const { return editor; }
     // The current level; null before the first level.
     cLevel* GetLevel() const { return level; }
+    // The current level, made first when there is none: the one object every mission, resumed
+    // mission and the menu background load into.
+    cLevel* EnsureLevel();
     // The current profile of slot 0 or 1, or null.
     cProfile* GetProfile(int slot) const;
     bool IsTwoPlayer() const { return twoPlayer; }
@@ -105,6 +114,23 @@ public:
     ceBugInfo* FindBugInfo(const cString& kind) const;
     // Whether the level behind the main menu runs: a current level of Type "menu", not loading.
     bool IsMenuLevel() const;
+
+    // Rewrites the configuration file whole, then gives the slot-0 profile the settings written and
+    // saves it.
+    void WriteConfig();
+    // The text WriteConfig writes.
+    cString GetConfigText();
+    // Enters the score into the level's table (made when missing) and returns the place, 0 to 4, or 5
+    // when it is not placed.
+    int AddHighScore(const cString& levelName, const cString& playerName, float score);
+    // The score of the slot-0 player in the current level; 5 without either.
+    int AddProfileHighScore(float score);
+    // Replaces the profile of the slot (0 or 1) by the one of that stem, applies player 0's sound and
+    // cursor settings, and rewrites the configuration. A stem that is not "profile" and a number is
+    // refused with a warning and changes nothing.
+    void SetProfile(int slot, const cString& stem);
+    // The high-score tables, in name order.
+    const cSearchList& GetHighScores() const { return highScores; }
 
     // The lists found at start-up, in name order.
     const cSearchList& GetLevelList() const { return levelList; }
@@ -123,6 +149,16 @@ private:
     void UpdateQuitFade();
     float LoadFadeLength() const;
 
+    // "HighScore" and "LastProfile".
+    void OnConfigCommand(cCommand* command);
+    // The volumes the configuration and player 0's profile keep: the sound manager's while it has a
+    // device, otherwise the application's own.
+    float KeptSFXVolume() const;
+    float KeptMusicVolume() const;
+    // Custom cursors on or off, the system cursor hidden or shown with them.
+    void ApplyCustomCursors(bool on);
+
+    cSearchList highScores;  // cHighScores, owned
     cSearchList levelList;   // cLevel, owned
     cSearchList profileList; // cProfile, owned
     cSearchList bugInfos;    // ceBugInfo, owned

@@ -4,7 +4,6 @@
 //
 // ConsoleKeyTest runs this same program again under xvfb-run with only the ConsoleKeyUnderX test;
 // outside that run it is skipped.
-#include "support/XServerRun.h"
 #include "support/XdotoolGameTest.h"
 
 #include <sstream>
@@ -17,13 +16,7 @@ const char* const UnderX = "ZARN_CONSOLE_TEST_UNDER_XVFB";
 
 TEST(ConsoleKeyTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24", "ConsoleKeyUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    RunOneTestUnderXServer(UnderX, "ConsoleKeyUnderX.*");
 }
 
 class ConsoleKeyUnderX : public cXdotoolGameTest

@@ -6,7 +6,6 @@
 //
 // InterfaceClickTest runs this same program again under xvfb-run with only the InterfaceClickUnderX
 // test; outside that run it is skipped.
-#include "support/XServerRun.h"
 #include "support/XdotoolGameTest.h"
 
 #include <sstream>
@@ -19,13 +18,7 @@ const char* const UnderX = "ZARN_CLICK_TEST_UNDER_XVFB";
 
 TEST(InterfaceClickTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24", "InterfaceClickUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    RunOneTestUnderXServer(UnderX, "InterfaceClickUnderX.*");
 }
 
 class InterfaceClickUnderX : public cXdotoolGameTest

@@ -1,10 +1,12 @@
-// For end-to-end tests that drive the program "moltara" with xdotool on an X server of their own
-// (RunUnderXServer): a fixture that skips outside that run, gives each test a folder holding a copy
-// of the ready data folder and a user folder of its own, and runs xdotool there.
+// For end-to-end tests that drive the program "moltara" with xdotool on an X server of their own:
+// the test that runs the program again under xvfb-run (RunUnderXServer) with only the tests of a
+// filter, and a fixture for those tests that skips outside that run, gives each test a folder holding
+// a copy of the ready data folder and a user folder of its own, and runs xdotool there.
 #pragma once
 
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/XServerRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,19 @@
 #include <vector>
 
 constexpr const char* XdotoolPath = "/usr/bin/xdotool";
+
+// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`;
+// skipped inside that run and without xdotool.
+inline void RunOneTestUnderXServer(const char* marker, const char* filter)
+{
+    if (std::getenv(marker) != nullptr)
+        GTEST_SKIP() << "already under the X server";
+    if (::access(XdotoolPath, X_OK) != 0)
+        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
+    std::string text;
+    EXPECT_EQ(0, RunUnderXServer(marker, "-screen 0 1024x768x24", filter, &text)) << text;
+    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+}
 
 class cXdotoolGameTest : public testing::Test
 {
