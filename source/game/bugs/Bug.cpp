@@ -338,6 +338,6 @@ float ceBug::GetSoundPan() const
     const float pan = GetPhysicsPosition().x / 1000.0f;
     cGame* game = cGame::GetGame();
     cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
-    const bool reversed = level != nullptr && level->HasProperty("IsReversed") && level->GetProperty("IsReversed") != 0.0f;
+    const bool reversed = level != nullptr && level->IsReversed();
     return reversed ? -pan : pan;
 }

@@ -37,7 +37,7 @@ bool IsSwimmer(const cString& name)
 bool ceBug::IsGoingForward() const
 {
     cLevel* level = CurrentLevel();
-    const bool reversed = level != nullptr && level->HasProperty("IsReversed") && level->GetProperty("IsReversed") != 0.0f;
+    const bool reversed = level != nullptr && level->IsReversed();
     return secondSide != returning != reversed;
 }
 

@@ -90,10 +90,7 @@ bool ceFlower::IsRescueLevel()
 bool ceFlower::RegrowthAllowed()
 {
     cLevel* level = CurrentLevel();
-    if (level == nullptr)
-        return false;
-    const cString kind = level->GetStringProperty("Type");
-    return !(kind == "menu") && !(kind == "rescue");
+    return level != nullptr && !level->IsMenuMode() && !(level->GetStringProperty("Type") == "rescue");
 }
 
 void ceFlower::LoadModel(int newType)
