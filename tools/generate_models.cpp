@@ -359,6 +359,37 @@ struct Mite
     }
 };
 
+// The sample flowers: a stem with a bud that opens, bearing the node "nektar" where nectar grows.
+// The bloom lasts 5 s (75 frames), past every kind's nectar moment.
+struct Flower
+{
+    std::vector<Bone> bones;
+    Mesh mesh{0};
+    static constexpr int BloomFrames = 75;
+
+    Flower(double height, const Color& petals)
+    {
+        bones = {{"root", "Scene_Root", {0, 0, 0}},
+                 {"stem", "root", {0, 0, height * 0.5}},
+                 {"bud", "stem", {0, 0, height * 0.5}},
+                 {"nektar", "bud", {0, 0, height * 0.15}}};
+        mesh = Mesh(int(bones.size()));
+        mesh.AddTube({{0, 0, 0}, {0, 0, height * 0.5}, {0, 0, height}}, height * 0.05, {60, 140, 40, 255}, 0, 1);
+        mesh.AddEllipsoid({0, 0, height}, {height * 0.3, height * 0.3, height * 0.1}, petals, 2, 6, 12);
+    }
+
+    // The stem sways while the bud opens and lifts its nectar node.
+    static Pose Bloom(const std::string& name, int frame)
+    {
+        const double t = double(frame) / BloomFrames;
+        if (name == "stem")
+            return {{}, {6 * std::sin(2 * Pi * t), 0, 0}};
+        if (name == "bud")
+            return {{0, 0, 0.1 * std::sin(Pi * t)}, {0, 0, 90 * t}};
+        return {};
+    }
+};
+
 // The ant of the load screen and of the "ant" bug kind: the mite's skeleton (so it walks with the
 // mite's gait) under a slimmer body of three parts with a narrow waist and longer legs, in the
 // pure white that the game tints.
@@ -447,5 +478,21 @@ int main(int argc, char** argv)
     written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
     const Prop stone = Stone();
     written = WriteIfChanged(props / "stone_01.z3dt", ModelText(stone.bones, "Stone", stone.mesh, "white")) && written;
+
+    const struct
+    {
+        const char* name;
+        double height;
+        Color petals;
+    } flowers[] = {{"flower_a", 4, {230, 90, 160, 255}}, {"flower_b", 3, {250, 220, 60, 255}},
+                   {"cactus_a", 6, {90, 170, 80, 255}}};
+    for (const auto& kind : flowers)
+    {
+        const Flower flower(kind.height, kind.petals);
+        const std::string name = kind.name;
+        written = WriteIfChanged(props / (name + ".z3dt"), ModelText(flower.bones, "Plant", flower.mesh, "white")) && written;
+        written = WriteIfChanged(props / (name + ".zant"),
+                                 AnimationText(flower.bones, "Plant", Flower::BloomFrames, Flower::Bloom)) && written;
+    }
     return written ? 0 : 1;
 }
