@@ -186,6 +186,16 @@ public:
     void CreateParticlePresets();
     // The holder of the wind's seeds, which "WindParticle" shows.
     static constexpr const char* WindHolderName = "ps_windobject0";
+    // The five force fields that move the presets' particles.
+    enum eParticleField
+    {
+        FieldGlow,
+        FieldHoleSmoke,
+        FieldProjectileSmoke,
+        FieldSpark,
+        FieldWind
+    };
+    const cpeField& GetParticleField(eParticleField which) const;
     const cArray<cLight*>& GetLights() const { return lights; }
 
 private:
