@@ -33,9 +33,16 @@ void cGame::UpdateApplication(float dt)
             level->Update(dt);
         if (world != nullptr)
         {
+            world->DeletePostponedEntities();
             world->Update(dt, dt);
             world->UpdateTransform(cMatrix4(), true);
         }
+    }
+    else if (world != nullptr)
+    {
+        // Off the game screen the world is neither updated nor drawn; a world load may be
+        // rebuilding it on the job thread.
+        world->Hide();
     }
     updating = false;
 }
