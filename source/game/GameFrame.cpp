@@ -33,6 +33,7 @@ void cGame::UpdateApplication(float dt)
             level->Update(dt);
         if (world != nullptr)
         {
+            world->DeletePostponedEntities();
             world->Update(dt, dt);
             world->UpdateTransform(cMatrix4(), true);
         }

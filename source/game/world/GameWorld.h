@@ -127,7 +127,11 @@ public:
     // Deletes the child of exactly that name, if there is one.
     void DespawnEntity(const cString& name);
     // Takes one child out of every list it was filed in, then deletes it; null only marks the change.
+    // A bug whose kind job is still queued or running is not deleted under the job: it stays
+    // disabled and is deleted by DeletePostponedEntities once its jobs are done.
     void DeleteEntity(cBody* entity);
+    // Deletes the postponed entities whose jobs are done; once per frame.
+    void DeletePostponedEntities();
     void DeleteAllEntities();
     // Empties the world for the next load: not ready, no children, no lights, layer and interface
     // disabled, not paused. Waits while a frame update runs.
@@ -177,6 +181,11 @@ public:
     cParticleSystem* GetParticleSystem(const cString& holderName) const;
     // Spawns a particle holder of that name and hands it the system.
     void AddParticleHolder(const cString& holderName, cParticleSystem* system);
+    // Once per world load, after Clear and before the world script: the world back in its layer and
+    // the six particle presets, each in a holder of its name and attached to its field.
+    void CreateParticlePresets();
+    // The holder of the wind's seeds, which "WindParticle" shows.
+    static constexpr const char* WindHolderName = "ps_windobject0";
     const cArray<cLight*>& GetLights() const { return lights; }
 
 private:
@@ -187,6 +196,11 @@ private:
     void ApplyWindParticle(const cString& texture);
     // Takes the entity out of the light list, the physics world and every world reference.
     void Unfile(cBody* entity);
+    // Whether the entity's deletion has to wait for its jobs (it is then kept disabled).
+    bool PostponeDeletion(cBody* entity);
+    // For emptying the world: takes the entity's queued jobs out of the queue and waits for one that
+    // runs on the other thread, so that it can be deleted now.
+    static void ReleaseJobs(cBody* entity);
     // The entity as a member of the physics world, when it joined "PhysicsEntities"; else null.
     static cPhysicsEntity* AsPhysicsEntity(cBody* entity);
     void DetachFieldSystems();
@@ -249,6 +263,7 @@ private:
     cePlayer* player1 = nullptr;
     cBody* mouseRay = nullptr;
     cSearchList prototypes;
+    cArray<cBody*> postponedDeletions;
     cBody* selectedEntity = nullptr;
     int bugCount[2] = {0, 0};
     cVector3 cursor;
