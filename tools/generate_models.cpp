@@ -1,9 +1,9 @@
-// generate_models <Data folder>: builds the sample models and their animations from code and writes
-// them in the modelling tool's text forms into <Data folder>/Models: ".z3dt" models (bones, a skinned
-// mesh with normals, vertex colours, texture coordinates and weights) and ".zant" animations (position
-// and rotation keys per bone at 15 frames per second). The game converts them into binary files on
-// their first load. Everything depends on this file alone, so every build writes the same bytes; a
-// file whose bytes are already those is left alone.
+// generate_models <Data folder>: builds the sample models (bugs with their animations, and props) from
+// code and writes them in the modelling tool's text forms into <Data folder>/Models: ".z3dt" models
+// (bones, a skinned mesh with normals, vertex colours, texture coordinates and weights) and ".zant"
+// animations (position and rotation keys per bone at 15 frames per second). The game converts them
+// into binary files on their first load. Everything depends on this file alone, so every build writes
+// the same bytes; a file whose bytes are already those is left alone.
 //
 // Models are built in the text files' own frame: z up, the head towards +y, angles in degrees.
 #include <algorithm>
@@ -78,8 +78,10 @@ class Mesh
 public:
     explicit Mesh(int boneCount) : boneCount(boneCount) {}
 
-    // An ellipsoid of rings x segments quads around centre, bound to one bone.
-    void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments)
+    // An ellipsoid of rings x segments quads around centre, bound to one bone; banded, every second
+    // ring is darker.
+    void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments,
+                      bool banded = true)
     {
         const int first = int(vertices.size());
         for (int ring = 0; ring <= rings; ++ring)
@@ -93,7 +95,7 @@ public:
                 vertex.position = centre + Vec{unit.x * radii.x, unit.y * radii.y, unit.z * radii.z};
                 vertex.normal = Normalized({unit.x / radii.x, unit.y / radii.y, unit.z / radii.z});
                 // Darker bands across the body, as an insect's segments.
-                const double band = (ring % 2 == 0) ? 1.0 : 0.8;
+                const double band = (ring % 2 == 0 || !banded) ? 1.0 : 0.8;
                 vertex.color = {int(color.r * band), int(color.g * band), int(color.b * band), color.a};
                 vertex.u = double(s) / segments;
                 vertex.v = double(ring) / rings;
@@ -409,10 +411,11 @@ struct Ant
                                  {0.14 * side, legY[pair], -0.05}});
         mesh = Mesh(int(bones.size()));
         const Color white = {255, 255, 255, 255};
-        mesh.AddEllipsoid({0, 0, 0.55}, {0.16, 0.36, 0.16}, white, 1, 6, 10);
-        mesh.AddEllipsoid({0, 0.62, 0.68}, {0.2, 0.2, 0.17}, white, 2, 6, 10);
-        mesh.AddEllipsoid({0, -0.5, 0.55}, {0.08, 0.1, 0.08}, white, 1, 4, 8);
-        mesh.AddEllipsoid({0, -1.05, 0.6}, {0.3, 0.5, 0.28}, white, 3, 8, 12);
+        // Pure white throughout, so that the tint a loader gives colours all of it.
+        mesh.AddEllipsoid({0, 0, 0.55}, {0.16, 0.36, 0.16}, white, 1, 6, 10, false);
+        mesh.AddEllipsoid({0, 0.62, 0.68}, {0.2, 0.2, 0.17}, white, 2, 6, 10, false);
+        mesh.AddEllipsoid({0, -0.5, 0.55}, {0.08, 0.1, 0.08}, white, 1, 4, 8, false);
+        mesh.AddEllipsoid({0, -1.05, 0.6}, {0.3, 0.5, 0.28}, white, 3, 8, 12, false);
         for (int side : {1, -1})
             mesh.AddTube({{0.08 * side, 0.75, 0.78}, {0.25 * side, 0.95, 1.0}, {0.35 * side, 1.25, 0.9}}, 0.03, white,
                          2, 2);
@@ -426,6 +429,31 @@ struct Ant
         }
     }
 };
+
+// The sample props, scenery at the world's own scale (the game loads props at scale 1): one bone
+// each, with the mesh bound to it.
+struct Prop
+{
+    std::vector<Bone> bones{{"Root", "Scene_Root", {0, 0, 0}}};
+    Mesh mesh{1};
+};
+
+// A toadstool about 30 units high: a pale stem under a red cap.
+Prop Mushroom()
+{
+    Prop prop;
+    prop.mesh.AddEllipsoid({0, 0, 9}, {4.5, 4.5, 10}, {225, 215, 185, 255}, 0, 6, 10);
+    prop.mesh.AddEllipsoid({0, 0, 21}, {14, 14, 7}, {200, 40, 30, 255}, 0, 6, 14);
+    return prop;
+}
+
+// A weathered stone lying on the ground, about 30 by 20 units and 12 high.
+Prop Stone()
+{
+    Prop prop;
+    prop.mesh.AddEllipsoid({0, 0, 5}, {15, 10, 7}, {125, 120, 110, 255}, 0, 6, 12);
+    return prop;
+}
 
 } // namespace
 
@@ -445,8 +473,12 @@ int main(int argc, char** argv)
     const Ant ant;
     written = WriteIfChanged(bugs / "ant.z3dt", ModelText(ant.bones, "Shell", ant.mesh, "white")) && written;
     written = WriteIfChanged(bugs / "ant_walk.zant", AnimationText(ant.bones, "Shell", 16, Mite::Walk)) && written;
-
     const fs::path props = fs::path(argv[1]) / "Models" / "Props";
+    const Prop mushroom = Mushroom();
+    written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
+    const Prop stone = Stone();
+    written = WriteIfChanged(props / "stone_01.z3dt", ModelText(stone.bones, "Stone", stone.mesh, "white")) && written;
+
     const struct
     {
         const char* name;

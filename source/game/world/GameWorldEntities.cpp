@@ -224,9 +224,12 @@ void cGameWorld::Clear()
     hoveredEntity = nullptr;
     gameInterface->Reset();
     DetachFieldSystems();
-    if (layer != nullptr)
+    // A load on the job thread finds both switched off already by the game's frame (Hide); only a
+    // clear on the main thread switches them here.
+    if (layer != nullptr && layer->IsEnabled())
         layer->SetEnabled(false);
-    gameInterface->SetDisabled(true);
+    if (!gameInterface->IsDisabled())
+        gameInterface->SetDisabled(true);
     camera = explosionLight = projectileLight = mouseRay = nullptr;
     player0 = player1 = nullptr;
     DeleteAllEntities();
