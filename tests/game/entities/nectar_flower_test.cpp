@@ -190,3 +190,36 @@ TEST_F(NectarFlowerTest, ANectarMadeWhileTheFlowerHoldsOneGoesToTheLanes)
     held->DetachFromFlower();
     EXPECT_EQ(nullptr, flower->GetNectar()) << "the flower's slot is cleared with the nectar's link";
 }
+
+TEST_F(NectarFlowerTest, AFlowerBloomsWhenItsWaitRunsOutAndMakesNectarAtItsMoment)
+{
+    headless.WriteFile("Scripts/Levels/meadow.zsc", "sp \"Type\" \"battle\"\r\nsp \"World\" \"meadow\"\r\n");
+    headless.WriteFile("Worlds/meadow.zsc", "");
+    cModule::Execute(&headless.Game(), "LoadLevel meadow");
+    ASSERT_TRUE(headless.FinishJobs());
+    ASSERT_NE(nullptr, headless.Game().GetLevel());
+
+    auto* flower = static_cast<ceFlower*>(world->SpawnEntity("Flower", "FLOWER"));
+    flower->SetProperty("FlowerType", 1.0f);
+    const float bloomAfter = flower->GetRegrowPeriod() - flower->GetRegrowTimer();
+    ASSERT_GT(bloomAfter, 0.0f);
+    const float frame = 0.05f;
+    float elapsed = 0.0f;
+    while (flower->GetNectar() == nullptr && elapsed < 40.0f)
+    {
+        flower->Update(0.0f, frame);
+        flower->UpdateTransform(cMatrix4(), false);
+        elapsed += frame;
+    }
+    ASSERT_NE(nullptr, flower->GetNectar());
+    // The bloom restarts the animation; the nectar comes when it passes 3.3 s.
+    EXPECT_NEAR(bloomAfter + 3.3f, elapsed, 2.0f * frame);
+    EXPECT_LT(flower->GetRegrowTimer(), flower->GetRegrowPeriod() * 0.5f + 3.3f + frame);
+    const cVector3 bone = flower->GetNectarBone()->GetWorldPosition();
+    EXPECT_NEAR(bone.z, flower->GetNectar()->GetPhysicsPosition().z, 0.1f) << "made at the bone, a frame ago";
+
+    // Paused: the timer stands and the held nectar is not moved.
+    const float timer = flower->GetRegrowTimer();
+    flower->Update(0.0f, 0.0f);
+    EXPECT_EQ(timer, flower->GetRegrowTimer());
+}
