@@ -1,12 +1,14 @@
-// generate_textures <Data folder>: draws the sample textures of the game from code and writes them as
-// ".ztx" files into <Data folder>/Textures, and the brand logo as a JPEG into
-// <Data folder>/../screenbranding/loading.jpg (the game reads it relative to its working folder, the
-// folder that holds Data). The pictures depend on nothing but this file, so every build makes the same
+// generate_textures <Data folder>: draws the sample textures of the game from code (the screens'
+// pictures in ScreenTextures.h) and writes them as ".ztx" files into <Data folder>/Textures, and the
+// brand logo as a JPEG into <Data folder>/../screenbranding/loading.jpg (the game reads it relative
+// to its working folder, the folder that holds Data). The pictures depend on nothing but this file, so every build makes the same
 // bytes; a file whose bytes are already those is left alone.
 //
 // A ".ztx" file is four little-endian int32 (texture width and height, picture width and height) and
 // then the texels, rows top first, each B, G, R, A. Pictures are stored top row first.
 #include "AssetFile.h"
+#include "Picture.h"
+#include "ScreenTextures.h"
 
 #include <cstdio>
 
@@ -24,98 +26,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-struct Color
-{
-    double r = 0, g = 0, b = 0, a = 1; // 0..1
-};
-
-Color Mix(const Color& from, const Color& to, double t)
-{
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-            from.a + (to.a - from.a) * t};
-}
-
-double Clamp01(double v)
-{
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
-// 0 outside, 1 inside, a one-texel ramp across the edge; distance < 0 is inside.
-double Coverage(double distance)
-{
-    return Clamp01(0.5 - distance);
-}
-
-class Picture
-{
-public:
-    Picture(int width, int height, const Color& fill) : width(width), height(height), texels(size_t(width) * height, fill)
-    {
-    }
-
-    Color& At(int x, int y) { return texels[size_t(y) * width + x]; }
-    const Color& At(int x, int y) const { return texels[size_t(y) * width + x]; }
-
-    // Lays color over every texel by the coverage that shape(x + 0.5, y + 0.5) gives (0..1).
-    template <typename tShape>
-    void Paint(const Color& color, tShape shape)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const double cover = Clamp01(shape(x + 0.5, y + 0.5)) * color.a;
-                if (cover <= 0)
-                    continue;
-                Color& texel = At(x, y);
-                const double alpha = cover + texel.a * (1 - cover);
-                if (alpha > 0)
-                {
-                    texel.r = (color.r * cover + texel.r * texel.a * (1 - cover)) / alpha;
-                    texel.g = (color.g * cover + texel.g * texel.a * (1 - cover)) / alpha;
-                    texel.b = (color.b * cover + texel.b * texel.a * (1 - cover)) / alpha;
-                }
-                texel.a = alpha;
-            }
-    }
-
-    const int width;
-    const int height;
-
-private:
-    std::vector<Color> texels;
-};
-
-int Byte(double v)
-{
-    return int(std::lround(Clamp01(v) * 255));
-}
-
-// A hash of integer coordinates into 0..1, for noise that tiles with the period given.
-double Hash(int x, int y, int period, uint32_t seed)
-{
-    x = ((x % period) + period) % period;
-    y = ((y % period) + period) % period;
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return double(h ^ (h >> 16)) / 4294967295.0;
-}
-
-// Smooth value noise of the cell size given, tiling every `period` cells.
-double ValueNoise(double x, double y, double cell, int period, uint32_t seed)
-{
-    const double fx = x / cell;
-    const double fy = y / cell;
-    const int x0 = int(std::floor(fx));
-    const int y0 = int(std::floor(fy));
-    const double tx = fx - x0;
-    const double ty = fy - y0;
-    const double sx = tx * tx * (3 - 2 * tx);
-    const double sy = ty * ty * (3 - 2 * ty);
-    const double top = Hash(x0, y0, period, seed) * (1 - sx) + Hash(x0 + 1, y0, period, seed) * sx;
-    const double bottom = Hash(x0, y0 + 1, period, seed) * (1 - sx) + Hash(x0 + 1, y0 + 1, period, seed) * sx;
-    return top * (1 - sy) + bottom * sy;
-}
+using namespace art;
 
 std::vector<unsigned char> TextureBytes(const Picture& picture)
 {
@@ -318,6 +229,114 @@ Picture BrandLogo()
     return picture;
 }
 
+// Particle and glow pictures. They are white or nearly so where the game tints them (flows colour
+// their particles, sprites their quads), and their alpha carries the shape.
+
+const double Pi = 3.14159265358979;
+
+// A soft round blob: alpha falls smoothly from the middle to nothing at the rim.
+Picture Blob()
+{
+    const int size = 64;
+    Picture picture(size, size, {1, 1, 1, 0});
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0);
+            const double falloff = Clamp01(1 - r);
+            picture.At(x, y).a = falloff * falloff * (3 - 2 * falloff);
+        }
+    return picture;
+}
+
+// A glow with a four-pointed star: a soft halo, a bright core and thin rays along the axes and, fainter,
+// the diagonals.
+Picture GlowStar()
+{
+    const int size = 64;
+    Picture picture(size, size, {1, 1, 1, 0});
+    const double c = size / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const double dx = (x + 0.5 - c) / c;
+            const double dy = (y + 0.5 - c) / c;
+            const double r = std::hypot(dx, dy);
+            const double halo = std::exp(-r * r * 6);
+            const double fade = Clamp01(1 - r);
+            const double axes = std::exp(-std::min(std::abs(dx), std::abs(dy)) * 40) * fade;
+            const double diagonals = std::exp(-std::abs(std::abs(dx) - std::abs(dy)) * 40) * fade * 0.4;
+            picture.At(x, y).a = Clamp01(halo + axes + diagonals);
+        }
+    return picture;
+}
+
+// A mote of essence: a pale blue gem of four facets with a white heart, in a faint blue halo.
+Picture Essence()
+{
+    const int size = 64;
+    const double c = size / 2.0;
+    Picture picture(size, size, {0.55, 0.75, 1.0, 0});
+    picture.Paint({0.55, 0.75, 1.0, 0.5}, [=](double x, double y) {
+        return std::exp(-std::pow(std::hypot(x - c, y - c) / (c * 0.7), 2) * 2);
+    });
+    const double gem = c * 0.7;
+    // Two facets lit, two in shadow, split along the diagonals.
+    for (int facet = 0; facet < 4; ++facet)
+    {
+        const Color shade = facet % 2 == 0 ? Color{0.70, 0.88, 1.0, 1} : Color{0.35, 0.55, 0.95, 1};
+        picture.Paint(shade, [=](double x, double y) {
+            const double u = x - c;
+            const double v = y - c;
+            const bool inFacet = (u >= 0) == (facet == 0 || facet == 3) && (v >= 0) == (facet >= 2);
+            return inFacet ? Coverage(std::abs(u) + std::abs(v) - gem) : 0.0;
+        });
+    }
+    picture.Paint({1, 1, 1, 1}, [=](double x, double y) { return Coverage(std::hypot(x - c, y - c) - gem * 0.3); });
+    return picture;
+}
+
+// Dandelion seeds for the wind: a grid of 2 x 2 cells, each a seed with its stalk and a tuft of fine
+// filaments, turned differently from cell to cell.
+Picture Dandelion()
+{
+    const int cell = 64;
+    Picture picture(cell * 2, cell * 2, {1, 1, 1, 0});
+    const Color filament = {0.97, 0.97, 0.93, 0.85};
+    const Color seed = {0.45, 0.35, 0.22, 1};
+    for (int index = 0; index < 4; ++index)
+    {
+        const double ox = (index % 2) * cell;
+        const double oy = (index / 2) * cell;
+        const double turn = index * Pi / 5;
+        const double ux = std::sin(turn);
+        const double uy = -std::cos(turn);
+        // The stalk runs from the seed at the bottom to the tuft's centre above it.
+        const double tx = ox + cell / 2.0 + ux * 10;
+        const double ty = oy + cell / 2.0 + uy * 10;
+        const double sx = ox + cell / 2.0 - ux * 18;
+        const double sy = oy + cell / 2.0 - uy * 18;
+        auto segment = [](double ax, double ay, double bx, double by, double halfWidth) {
+            return [=](double x, double y) {
+                const double vx = bx - ax;
+                const double vy = by - ay;
+                const double t = Clamp01(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy));
+                return Coverage(std::hypot(x - ax - vx * t, y - ay - vy * t) - halfWidth);
+            };
+        };
+        picture.Paint(filament, segment(sx, sy, tx, ty, 0.6));
+        // Twelve filaments fanned over a little more than half a turn, away from the seed.
+        const double away = std::atan2(uy, ux);
+        for (int k = 0; k < 12; ++k)
+        {
+            const double angle = away - 0.55 * Pi + 1.1 * Pi * k / 11.0;
+            picture.Paint(filament, segment(tx, ty, tx + std::cos(angle) * 16, ty + std::sin(angle) * 16, 0.45));
+        }
+        picture.Paint(seed, [=](double x, double y) { return Coverage(std::hypot(x - sx, y - sy) - 2.5); });
+    }
+    return picture;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -343,8 +362,14 @@ int main(int argc, char** argv)
         {"water_reflection_01", WaterReflection},
         {"GUI/gizmos/cursor_v1_a", [] { return Cursor(false); }},
         {"GUI/gizmos/cursor_v1_b", [] { return Cursor(true); }},
+        {"particles/blob_01", Blob},
+        {"GUI/gizmos/glow_star_01", GlowStar},
+        {"particles/essence_01", Essence},
+        {"particles/pe_dandelion", Dandelion},
     };
     bool written = true;
+    for (const NamedPicture& screen : ScreenPictures())
+        written = asset::WriteIfChanged(textures / (screen.name + ".ztx"), TextureBytes(screen.picture), "generate_textures") && written;
     for (const Texture& texture : all)
         written = asset::WriteIfChanged(textures / (std::string(texture.name) + ".ztx"), TextureBytes(texture.draw()), "generate_textures") && written;
     written = asset::WriteIfChanged(data.parent_path() / "screenbranding" / "loading.jpg", JpegBytes(BrandLogo(), 90), "generate_textures") && written;

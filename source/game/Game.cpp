@@ -49,6 +49,7 @@ cGame::~cGame()
     // The engine's shut-down has to run while this is still the game, so that the game's own
     // shut-down deletes what it made; the engine's destructor would reach only its own.
     Shutdown(this);
+    highScores.Clear();
     levelList.Clear();
     profileList.Clear();
     bugInfos.Clear();
@@ -77,29 +78,20 @@ void cGame::OnCommand(cCommand* command)
     switch (command->GetId())
     {
     case CommandLoadWorld:
-        Log("Cannot load world '" + command->GetArg(0)->GetText() + "'. No world loading in this build.", 2);
+        LoadWorld(command->GetArg(0)->GetText(), true, false);
         break;
     case CommandLoadWorldSave:
-        Log("Cannot load saved world '" + command->GetArg(0)->GetText() + "'. No world loading in this build.", 2);
+        LoadWorld(command->GetArg(0)->GetText(), true, true);
         break;
     case CommandSaveWorld:
-        Log("Cannot save world '" + command->GetArg(0)->GetText() + "'. No world saving in this build.", 2);
+        SaveWorld(command->GetArg(0)->GetText(), false);
         break;
     case CommandLoadLevel:
-        Log("Cannot load level '" + command->GetArg(0)->GetText() + "'. No level loading in this build.", 2);
+        LoadLevel(command->GetArg(0)->GetText());
         break;
     case CommandLastProfile:
-    {
-        // A profile named in the configuration whose file is gone is passed over without a word.
-        const cString stem = command->GetArg(0)->GetText();
-        const cString path = GetUserDataPath() + "/TovinGames/Moltara/" + stem + ".zsc";
-        if (platform::GetFileInfo(path).Exists())
-            Log("Cannot set profile '" + stem + "'. No profile choice in this build.", 2);
-        break;
-    }
     case CommandHighScore:
-        Log("Cannot add high score of level '" + command->GetArg(0)->GetText() + "'. No high-score tables in this build.",
-            2);
+        OnConfigCommand(command);
         break;
     case CommandQuit:
         // The console's "quit" fades out like a close request, but saves nothing.
@@ -190,6 +182,7 @@ void cGame::ShutdownApplication()
         delete profile;
         profile = nullptr;
     }
+    highScores.DeleteAll();
     bugInfos.DeleteAll();
     levelList.DeleteAll();
     profileList.DeleteAll();
@@ -224,6 +217,13 @@ void cGame::ShutdownApplication()
 cProfile* cGame::GetProfile(int slot) const
 {
     return slot == 0 || slot == 1 ? profiles[slot] : nullptr;
+}
+
+cLevel* cGame::EnsureLevel()
+{
+    if (level == nullptr)
+        level = ZNEW cLevel();
+    return level;
 }
 
 ceBugInfo* cGame::FindBugInfo(const cString& kind) const

@@ -9,6 +9,9 @@
 // ShutdownApplication at shut-down and at the start of every "reset". Its frame and screen fades are
 // in GameFrame.cpp.
 //
+// The configuration file (config.zsc in the user folder) and the high-score tables of the challenge
+// levels are in GameConfig.cpp.
+//
 // Screen states: code anywhere (a world load on the job thread, a close request, "quit", the menu's
 // quit button) only requests a state; the frame moves the reached state toward it through a fade of
 // the interface layer, switching while the screen is dark. The job thread reads and writes the fade
@@ -31,6 +34,9 @@ class cProfile;
 class cGame : public cZarn
 {
 public:
+    // The five best scores of one level (HighScores.h).
+    class cHighScores;
+
     // The screen states; 2 is never used.
     enum eFadeState
     {
@@ -83,6 +89,24 @@ public:
     // The engine's commands, then the game's six.
     void RegisterCommands() override;
 
+    // World loading (GameLoad.cpp). An asynchronous load asked for off the job thread is queued as
+    // the job "LoadWorld name" (or "LoadWorldSave name" from a save) and runs there; otherwise the
+    // load runs now: the load screen is faded in, the world cleared and its file run on it, the world
+    // set up, and after a short pause the game screen asked for again. The wait for the load screen
+    // also ends when the application quits or the job thread stops; the load is then given up.
+    void LoadWorld(const cString& name, bool async, bool fromSave);
+    // Runs "LoadWorld" and "LoadWorldSave" jobs on the job thread.
+    void DoJob(cJob* job) override;
+    // The level script runs now on the current level (made when there is none); its world is then
+    // loaded through the job thread.
+    void LoadLevel(const cString& name);
+    // Writes the world into "Worlds/" + name + ".zsc" (with a backup of the old file) or, with
+    // userFolder, into the user folder. A read-only target is left untouched with a warning; a failed
+    // write leaves the old file as it was. True when the file was written.
+    bool SaveWorld(const cString& name, bool userFolder);
+    // The world file's text, as SaveWorld writes it; nectar only with userFolder.
+    cString GetWorldScript(bool userFolder) const;
+
     // Requests a screen state; while quitting is requested, any request ends the game at once.
     void SetFadeState(int state);
     // The screen state reached.
@@ -97,6 +121,9 @@ public:
     cEditor* GetEditor() const { return editor; }
     // The current level; null before the first level.
     cLevel* GetLevel() const { return level; }
+    // The current level, made first when there is none: the one object every mission, resumed
+    // mission and the menu background load into.
+    cLevel* EnsureLevel();
     // The current profile of slot 0 or 1, or null.
     cProfile* GetProfile(int slot) const;
     bool IsTwoPlayer() const { return twoPlayer; }
@@ -105,6 +132,23 @@ public:
     ceBugInfo* FindBugInfo(const cString& kind) const;
     // Whether the level behind the main menu runs: a current level of Type "menu", not loading.
     bool IsMenuLevel() const;
+
+    // Rewrites the configuration file whole, then gives the slot-0 profile the settings written and
+    // saves it.
+    void WriteConfig();
+    // The text WriteConfig writes.
+    cString GetConfigText();
+    // Enters the score into the level's table (made when missing) and returns the place, 0 to 4, or 5
+    // when it is not placed.
+    int AddHighScore(const cString& levelName, const cString& playerName, float score);
+    // The score of the slot-0 player in the current level; 5 without either.
+    int AddProfileHighScore(float score);
+    // Replaces the profile of the slot (0 or 1) by the one of that stem, applies player 0's sound and
+    // cursor settings, and rewrites the configuration. A stem that is not "profile" and a number is
+    // refused with a warning and changes nothing.
+    void SetProfile(int slot, const cString& stem);
+    // The high-score tables, in name order.
+    const cSearchList& GetHighScores() const { return highScores; }
 
     // The lists found at start-up, in name order.
     const cSearchList& GetLevelList() const { return levelList; }
@@ -122,7 +166,22 @@ private:
     void UpdateLoadFade();
     void UpdateQuitFade();
     float LoadFadeLength() const;
+    // A world load's wait for the load screen, with the game's update and the renderer's frame out
+    // of the way. False when the application quits or the job thread stops first.
+    bool WaitForLoadScreen() const;
+    // The free name for a backup of the world file: "#" + name + stamp, then "_1", "_2", ...
+    cString FreeBackupPath(const cString& name) const;
 
+    // "HighScore" and "LastProfile".
+    void OnConfigCommand(cCommand* command);
+    // The volumes the configuration and player 0's profile keep: the sound manager's while it has a
+    // device, otherwise the application's own.
+    float KeptSFXVolume() const;
+    float KeptMusicVolume() const;
+    // Custom cursors on or off, the system cursor hidden or shown with them.
+    void ApplyCustomCursors(bool on);
+
+    cSearchList highScores;  // cHighScores, owned
     cSearchList levelList;   // cLevel, owned
     cSearchList profileList; // cProfile, owned
     cSearchList bugInfos;    // ceBugInfo, owned
@@ -136,5 +195,7 @@ private:
     std::atomic<int> requestedFadeState{fs_none};
     std::atomic<bool> fadeStarted{false};
     std::atomic<bool> updating{false};
+    // World loads queued or running; a save waits for none.
+    std::atomic<int> pendingLoads{0};
     bool twoPlayer = false;
 };

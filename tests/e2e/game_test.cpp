@@ -154,7 +154,6 @@ TEST_F(GameTest, RunsInsideTheEditorTakesItsLinesAndQuitsThroughItsShutDown)
         "FileSystem[FILESYSTEM]: Initialized.",
         "Game[GAME]: User path: " + userFolder + "/TovinGames/Moltara",
         "Zarn: Config file found. Loading...",
-        "Game[GAME]: Warning: Cannot add high score of level 'challenge_01'. No high-score tables in this build.",
         "Zarn: Config loaded.",
         "Zarn: Initialization completed.",
         " ",

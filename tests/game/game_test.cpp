@@ -89,7 +89,8 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     headless.WriteFile("@profile_backup.zsc", "");
     StartGame();
 
-    EXPECT_EQ((std::vector<std::string>{"ant", "bee", "littlebeetle"}), NamesOf(Game().GetBugInfos()));
+    EXPECT_EQ((std::vector<std::string>{"ant", "bee", "littlebeetle", "rhinobeetle", "stinkbug", "wildbee"}),
+              NamesOf(Game().GetBugInfos()));
     ASSERT_NE(nullptr, Game().FindBugInfo("bee"));
     EXPECT_EQ(25.0f, Game().FindBugInfo("bee")->GetProperty("Price"));
     EXPECT_EQ(nullptr, Game().FindBugInfo("Bee"));
@@ -121,7 +122,7 @@ TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)
     std::filesystem::rename(data + "scripts/BugInfos", data + "scripts/BUGINFOS");
     std::filesystem::rename(data + "scripts/Levels", data + "scripts/levels");
     StartGame();
-    EXPECT_EQ(3, Game().GetBugInfos().GetCount());
+    EXPECT_EQ(6, Game().GetBugInfos().GetCount());
     EXPECT_EQ(3, Game().GetLevelList().GetCount());
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
 }
@@ -274,7 +275,7 @@ TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
               NamesOf(Game().GetLevelList()));
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
     EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());
-    EXPECT_EQ(3, Game().GetBugInfos().GetCount());
+    EXPECT_EQ(6, Game().GetBugInfos().GetCount());
     // The world is new and its commands still run.
     cGameWorld* world = Game().GetWorld();
     ASSERT_NE(nullptr, world);

@@ -87,6 +87,8 @@ void cSoundChannel::Play(const cString& name, float volume_, float pan_, float s
 
 void cSoundChannel::PlayStream(const cString& name, float volume_, int mode, float time, int startOffset_)
 {
+    if (cSoundListener* listener = manager.GetListener(); listener != nullptr && this == manager.GetMusicChannel())
+        listener->OnPlayStream(name, mode, time, startOffset_);
     const cString path = "Data/Audio/" + name + ".ogg";
     if (path == fileName)
         return;

@@ -50,6 +50,8 @@ cSoundManager::~cSoundManager()
 
 cSoundChannel* cSoundManager::PlaySound(const cString& name, float volume, float pan, float speed, bool loop)
 {
+    if (listener != nullptr)
+        listener->OnPlaySound(name, volume, speed);
     cSoundChannel* channel = GetFreeChannel();
     if (!channel)
         return nullptr;

@@ -15,6 +15,7 @@
 #include "base/String.h"
 #include "engine/core/SoundChannel.h"
 #include "engine/core/SoundData.h"
+#include "engine/core/SoundListener.h"
 
 class cSoundManager
 {
@@ -46,6 +47,8 @@ public:
     void SetMusicVolume(float v);
     float GetSFXVolume() const;
     float GetMusicVolume() const;
+    // Whether sound reaches a device; without one the volumes are only kept.
+    bool HasDevice() const { return !noDevice; }
 
     // The first effect channel that is not busy, or null.
     cSoundChannel* GetFreeChannel() const;
@@ -60,6 +63,11 @@ public:
     // is not tried again).
     cSoundData* GetSoundData(const cString& name);
 
+    // Told of every PlaySound and of every PlayStream of the music channel from now on (null: no
+    // one); the listener is not owned.
+    void SetListener(cSoundListener* newListener) { listener = newListener; }
+    cSoundListener* GetListener() const { return listener; }
+
 private:
     // Decodes the whole stream and clears the decoder; null when it gives no samples or is too long.
     cSoundData* DecodeSound(OggVorbis_File* decoder);
@@ -68,6 +76,7 @@ private:
     cSearchList failedSounds;   // names that could not be decoded, owned
     cSoundChannel* channels[ChannelCount] = {};
     platform::SoundDevice* device = nullptr;
+    cSoundListener* listener = nullptr;
     bool noDevice = false;
     // The volumes given to a manager without device.
     float sfxVolume = 0.0f;

@@ -148,9 +148,11 @@ void cInterface::Release()
     ClearBodies();
     for (int i = 0; i < items.GetCount(); ++i)
     {
-        auto* item = static_cast<cInterfaceObject*>(items[i]);
+        cBody* item = items[i];
         item->DeleteChildren();
-        RemoveChild(item);
+        // Plain bodies of the layer (made by CreateBody) were never its children.
+        if (item->GetParent() == this)
+            RemoveChild(item);
         delete item;
     }
     topFader = middleFader = bottomFader = nullptr;
@@ -257,7 +259,9 @@ int cInterface::GetItemCount() const
 
 cInterfaceObject* cInterface::GetItem(int i) const
 {
-    return static_cast<cInterfaceObject*>(GetBody(i));
+    // The layer also draws plain bodies among its items (the load screen's full-screen picture);
+    // they take no part in hit tests and key routing.
+    return dynamic_cast<cInterfaceObject*>(GetBody(i));
 }
 
 float cInterface::GetInterfaceWidth() const

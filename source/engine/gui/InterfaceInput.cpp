@@ -220,7 +220,10 @@ cInterfaceObject* cInterfaceInput::FindItemAt(bool includeDisabled)
         result = focus->HitTest(px, py);
     }
     for (int i = GetItemCount() - 1; result == nullptr && i >= 0; --i)
-        result = GetItem(i)->HitTest(guiMouseX, guiMouseY);
+    {
+        if (cInterfaceObject* item = GetItem(i))
+            result = item->HitTest(guiMouseX, guiMouseY);
+    }
     if (!includeDisabled && result != nullptr && !result->GetEnabled())
         result = nullptr;
     return result;
@@ -304,8 +307,9 @@ void cInterfaceInput::ToFocusOrAll(tCall call)
     // A report may take items out of the list; the walk goes on with those that remain.
     for (int i = GetItemCount() - 1; i >= 0; --i)
     {
-        if (i < GetItemCount())
-            call(GetItem(i));
+        cInterfaceObject* item = i < GetItemCount() ? GetItem(i) : nullptr;
+        if (item != nullptr)
+            call(item);
     }
 }
 

@@ -84,7 +84,8 @@ public:
     float GetWidth() const { return GetInterfaceWidth(); }
 
 protected:
-    // The top-level items in drawing order (the last is on top).
+    // The top-level entries in drawing order (the last is on top); GetItem gives null for an entry
+    // that is not an interface item (a plain body drawn with the items), which takes no input.
     virtual int GetItemCount() const = 0;
     virtual cInterfaceObject* GetItem(int i) const = 0;
     // The interface width in units.

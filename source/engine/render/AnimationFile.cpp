@@ -91,8 +91,8 @@ bool cAnimationFile::WriteBinary(cAnimatedObject& object, int index, const cStri
     {
         const cBoneTrack* track = object.GetBone(i)->GetTrack(index);
         file->WriteInt(track->GetKeyCount());
-        for (int k = 0; k < track->GetKeyCount(); ++k)
-            file->Write(&track->GetKey(k), sizeof(cBoneKey));
+        if (track->GetKeyCount() > 0)
+            file->Write(&track->GetKey(0), track->GetKeyCount() * static_cast<int>(sizeof(cBoneKey)));
     }
     bool complete = file->IsWritable();
     const int size = file->GetSize();

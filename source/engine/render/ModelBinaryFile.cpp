@@ -57,10 +57,13 @@ void WriteMesh(cFS_File* file, cSkin* skin)
     file->WriteInt(skin->IsSkinned() ? 1 : 0);
     if (!skin->IsSkinned())
         return;
-    // Exactly one rest vertex per render vertex.
+    // Exactly one rest vertex per render vertex, written in one piece: the file grows with every
+    // write, so record by record a large mesh would be copied over and over.
+    cArray<cSkinVertex> records;
+    records.SetSize(vertexCount);
     for (int v = 0; v < vertexCount; ++v)
     {
-        cSkinVertex record;
+        cSkinVertex& record = records[v];
         std::memset(&record, 0, sizeof(record));
         if (v < skin->GetSkinVertexCount())
             record = skin->GetSkinVertex(v);
@@ -69,8 +72,8 @@ void WriteMesh(cFS_File* file, cSkin* skin)
             for (cSkinInfluence& influence : record.influences)
                 influence.deformer = -1;
         }
-        file->Write(&record, sizeof(record));
     }
+    file->Write(records.GetData(), vertexCount * static_cast<int>(sizeof(cSkinVertex)));
 }
 
 // A node read from the file, before the parents are resolved.
@@ -266,8 +269,11 @@ bool cModelBinaryFile::Write(cAnimatedObject& object, const cString& name)
         cSkin* skin = cAnimatedObject::GetSkin(object.GetBone(i));
         const int count = skin != nullptr && skin->IsSkinned() ? skin->GetDeformerCount() : 0;
         file->WriteInt(count);
+        cArray<std::int32_t> indices;
+        indices.SetSize(count);
         for (int d = 0; d < count; ++d)
-            file->WriteInt(object.IndexOfBone(skin->GetDeformer(d)));
+            indices[d] = object.IndexOfBone(skin->GetDeformer(d));
+        file->Write(indices.GetData(), count * 4);
     }
     complete = complete && file->IsWritable();
     const int size = file->GetSize();

@@ -286,6 +286,16 @@ bool cPhysicsEntity::CanCollide(const cPhysicsEntity* a, const cPhysicsEntity* b
     return a->CanCollideWith(b) || b->CanCollideWith(a);
 }
 
+const cVector3* cPhysicsEntity::FindContact(const cPhysicsEntity* other) const
+{
+    for (const cContact& contact : contacts)
+    {
+        if (contact.GetOther(this) == other)
+            return &contact.point;
+    }
+    return nullptr;
+}
+
 void cPhysicsEntity::AddContactGroup(const cString& groupName)
 {
     if (contactGroups.Find(groupName) != nullptr)

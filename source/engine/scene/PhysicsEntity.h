@@ -97,6 +97,9 @@ public:
     void SetObstacle(bool on) { isObstacle = on; }
     // The contacts of the last step that involved the entity, when it records contacts.
     const cArray<cContact>& GetContacts() const { return contacts; }
+    // Where the entity met other in the last step: the point (world space) of the first recorded
+    // contact whose other party is other; null when there is none.
+    const cVector3* FindContact(const cPhysicsEntity* other) const;
     const cMatrix4& GetInertia() const { return inertia; }
     const cMatrix4& GetInverseInertia() const { return inverseInertia; }
     const cMatrix4& GetContactInverseInertia() const { return contactInverseInertia; }

@@ -1,19 +1,30 @@
-// The particle holder's spawning and its held system.
+// The particle holder's spawning, its group and its held system.
 #include "game/entities/ParticleHolder.h"
 
 #include "engine/render/ParticleSystem.h"
 #include "game/world/EntitySpawn.h"
 
+namespace
+{
+
+const char* const HoldersGroup = "ParticleHolders";
+
+} // namespace
+
 ceParticleHolder::ceParticleHolder()
 {
     type = "PARTICLEHOLDER";
-    RegisterBodyCommands();
+}
+
+ceParticleHolder::~ceParticleHolder()
+{
+    RemoveFromGroup(HoldersGroup);
 }
 
 cBody* ceParticleHolder::Spawn(const cString& newName)
 {
     ceParticleHolder* holder = SpawnInstance<ceParticleHolder>(newName);
-    holder->AddToGroup("ParticleHolders");
+    holder->AddToGroup(HoldersGroup);
     return holder;
 }
 

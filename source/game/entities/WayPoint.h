@@ -1,18 +1,34 @@
-// A waypoint, the entity of type "WAYPOINT": one node of the lanes that bugs walk, joined to the next by connections. In this build it is the spawnable entity alone; its properties come with the waypoints' own work.
+// A waypoint, the entity of type "WAYPOINT": an invisible node of the lanes that bugs walk between the
+// hives. The lanes are the waypoints' body connections ("ConnectTo" lines of a world file), so a
+// waypoint itself carries only its place, its connections and whether it lies in water, which the
+// bugs' choice of the next waypoint reads. Hive starts are waypoints too.
 #pragma once
 
 #include "engine/scene/Body.h"
-#include "game/world/EntitySpawn.h"
 
 class ceWayPoint : public cBody
 {
 public:
-    // Type "WAYPOINT", with the body commands.
-    ceWayPoint()
+    enum
     {
-        type = "WAYPOINT";
-        RegisterBodyCommands();
-    }
+        PropertyWater = 11
+    };
 
-    cBody* Spawn(const cString& newName) override { return SpawnInstance<ceWayPoint>(newName); }
+    // Type "WAYPOINT", dry; the property "Water" and the body commands for the type, so that world
+    // files can connect waypoints.
+    ceWayPoint();
+
+    // "Water"; the body's properties otherwise.
+    void UpdateProperty(cProperty* property) override;
+    // "Water": in water when the property holds a first value other than 0.
+    void CommitProperty(cProperty* property) override;
+    // Joins "Nulls" (the editor's invisible helper nodes), then "WayPoints" (every lane node).
+    void Initialize() override;
+    cBody* Spawn(const cString& newName) override;
+
+    bool IsWater() const { return water; }
+    void SetWater(bool on) { water = on; }
+
+private:
+    bool water = false;
 };

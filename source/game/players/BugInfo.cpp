@@ -1,37 +1,86 @@
-// The bug kind card's stored values and its script.
+// The bug kind card's properties, reload and script.
 #include "game/players/BugInfo.h"
 
-namespace
-{
-
-// Values that the card's script stores and its readers read back; no field stands behind them yet,
-// so they take negative numbers, which the property code stores without committing.
-enum
-{
-    PropertyNameText = -11,
-    PropertyStatText = -12,
-    PropertyDescText = -13,
-    PropertyButtonImage = -14,
-    PropertyPrice = -15,
-    PropertyReloadTime = -16,
-    PropertyPriority = -17
-};
-
-} // namespace
+#include "engine/core/Property.h"
+#include "game/Game.h"
+#include "game/UserFiles.h"
 
 ceBugInfo::ceBugInfo()
 {
     type = "BUGINFO";
+    RegisterStringProperty("ButtonImage", PropertyButtonImage, "GUI/main/maingui_circle");
     RegisterStringProperty("NameText", PropertyNameText, "");
     RegisterStringProperty("StatText", PropertyStatText, "");
     RegisterStringProperty("DescText", PropertyDescText, "");
-    RegisterStringProperty("ButtonImage", PropertyButtonImage, "GUI/main/maingui_circle");
     RegisterProperty("Price", PropertyPrice, 0.0f);
     RegisterProperty("ReloadTime", PropertyReloadTime, 10.0f);
     RegisterProperty("Priority", PropertyPriority, 0.0f);
 }
 
+namespace
+{
+
+bool IsCardProperty(int id)
+{
+    return id >= ceBugInfo::PropertyNameText && id <= ceBugInfo::PropertyDescText && id != 15;
+}
+
+} // namespace
+
+void ceBugInfo::UpdateProperty(cProperty* property)
+{
+    if (!IsCardProperty(property->GetId()))
+        cBody::UpdateProperty(property);
+}
+
+void ceBugInfo::CommitProperty(cProperty* property)
+{
+    const int id = property->GetId();
+    if (id == PropertyReloadTime)
+    {
+        const cGame* game = cGame::GetGame();
+        if (game != nullptr && game->IsTwoPlayer())
+            property->SetValue(property->GetValue(0) * 0.5f, 0);
+        return;
+    }
+    if (!IsCardProperty(id))
+        cBody::CommitProperty(property);
+}
+
+void ceBugInfo::Initialize()
+{
+    AddToGroup("BugInfos");
+}
+
+void ceBugInfo::Update(float step, float frameTime)
+{
+    if (reloadTimer != 0.0f)
+    {
+        reloadTimer -= step;
+        if (reloadTimer <= 0.0f)
+            reloadTimer = 0.0f;
+    }
+    cBody::Update(step, frameTime);
+}
+
 void ceBugInfo::Load(const cString& kind)
 {
-    RunScript("Scripts/BugInfos/" + kind);
+    if (game::StaysInFolder(kind))
+        RunScript("Scripts/BugInfos/" + kind);
+    else
+        Log("Cannot load bug kind card '" + kind + "'. A kind name names a file in its folder.", 2);
+    className = kind;
+}
+
+void ceBugInfo::StartReload()
+{
+    reloadTimer = GetProperty("ReloadTime");
+}
+
+float ceBugInfo::GetReloadProgress()
+{
+    const float reloadTime = GetProperty("ReloadTime");
+    if (reloadTime <= 0.0f)
+        return 1.0f;
+    return (reloadTime - reloadTimer) / reloadTime;
 }

@@ -21,8 +21,6 @@
 namespace
 {
 
-const char* const WindHolder = "ps_windobject0";
-
 // A colour as the world's properties show it: lower-case hexadecimal without leading zeros.
 cString HexText(std::uint32_t value)
 {
@@ -176,7 +174,7 @@ void cGameWorld::ApplySettings()
 
 void cGameWorld::ApplyWindParticle(const cString& texture)
 {
-    cParticleSystem* wind = GetParticleSystem(WindHolder);
+    cParticleSystem* wind = GetParticleSystem(WindHolderName);
     if (wind == nullptr)
         return;
     const bool off = texture.StrLen() == 0 || texture == "0";

@@ -24,46 +24,57 @@ class EditorGlTest : public EditorTestWorld
 protected:
     static constexpr int Width = cHeadlessGame::ScreenWidth;
     static constexpr int Height = cHeadlessGame::ScreenHeight;
-    static constexpr float Distance = 150.0f;
 
+    // The game inside the external editor: its start script loads the sample world on the job
+    // thread, and the frames then fade the game screen in.
     void SetUp() override
     {
-        ASSERT_TRUE(headless.Start(true));
+        headless.UseGl();
+        ASSERT_TRUE(headless.UseEditor());
+        ASSERT_TRUE(headless.Start());
         world = headless.Game().GetWorld();
         editor = headless.Game().GetEditor();
         device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
         ASSERT_NE(nullptr, device);
+        ASSERT_TRUE(headless.FinishJobs());
+        headless.RunFrames(10, 0.5f);
+        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+        ASSERT_NE(nullptr, world->FindChild("WayPoint0"));
     }
 
-    // The world's layer looks straight down from Distance above the origin (world x to the right,
-    // world y upward on the screen, as the labels read) and drives its bodies, as the world's frame
-    // does once loaded.
-    void ShowWorldFromAbove()
-    {
-        cLayer* layer = world->GetLayer();
-        layer->SetUpdateBodies();
-        layer->AddBody(world);
-        layer->SetEnabled(true);
-        cMatrix4& view = layer->GetView();
-        view.SetIdentity();
-        view.m[5] = 1.0f;
-        view.m[10] = -1.0f;
-        view.m[14] = Distance;
-    }
-
-    // Where a point of the ground plane lands on the screen.
+    // Where a point of the world lands on the screen, through the world layer's view and projection.
     void ToScreen(float x, float y, int* px, int* py)
     {
-        const float halfHeight = Distance * std::tan(3.14159265f / 6.0f);
-        const float scale = (Height / 2.0f) / halfHeight;
-        *px = static_cast<int>(Width / 2.0f + x * scale);
-        *py = static_cast<int>(Height / 2.0f - y * scale);
+        cLayer* layer = world->GetLayer();
+        const float in[4] = {x, y, 0.0f, 1.0f};
+        float eye[4] = {0, 0, 0, 0}, clip[4] = {0, 0, 0, 0};
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                eye[c] += in[r] * layer->GetView().m[r * 4 + c];
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                clip[c] += eye[r] * layer->GetProjection().m[r * 4 + c];
+        *px = static_cast<int>((clip[0] / clip[3] + 1.0f) * 0.5f * Width);
+        *py = static_cast<int>((1.0f - clip[1] / clip[3]) * 0.5f * Height);
     }
 
+    // Frames of the game, then one more drawing of the world as a map seen from above, 200 units
+    // over the origin (world x to the right, world y upward, as the labels read), with the handles
+    // following their entities and queued with the world, as the editor's view update does.
     std::vector<unsigned char> Frame()
     {
-        // Past the start-up fade from black.
-        headless.RunFrames(8, 0.5f);
+        headless.RunFrames(3, 0.02f);
+        cLayer* layer = world->GetLayer();
+        cMatrix4& view = layer->GetView();
+        view.SetIdentity();
+        view.m[10] = -1.0f;
+        view.m[14] = 200.0f;
+        for (cEditorObject* handle : editor->GetEditorObjects())
+            handle->Update(0.0f, 0.0f);
+        const cMatrix4 identity;
+        for (int i = 0; i < layer->GetBodyCount(); ++i)
+            layer->GetBody(i)->UpdateTransform(identity, true);
+        g_renderer->RenderFrame(0.0f);
         std::vector<unsigned char> rgba(static_cast<std::size_t>(Width) * Height * 4);
         device->ReadBackBuffer(rgba.data());
         return rgba;
@@ -104,9 +115,7 @@ protected:
 
 TEST_F(EditorGlTest, TheSampleWorldInEditModeShowsGridsRingsMarkersLinesAndLabels)
 {
-    LoadSampleWorld();
     Run("EditMode 1");
-    ShowWorldFromAbove();
     const std::vector<unsigned char> rgba = Frame();
     EXPECT_TRUE(SaveFrameArtefact("EditorGlTest.SampleWorldInEditMode", rgba, Width, Height));
 

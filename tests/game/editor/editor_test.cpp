@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ResourceManager.h"
 #include "engine/render/Texture.h"
+#include "game/entities/MouseRayCast.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/PhysicsEntity.h"
@@ -118,7 +119,7 @@ TEST_F(EditorTest, EditModeBeforeALoadSpawnsNothingAndTheFirstFrameAfterItMakesH
     EXPECT_EQ(DirectHandles, HandleNames()) << "no camera, no ray";
     EXPECT_EQ(2, TreeData());
     ASSERT_NE(nullptr, editor->GetSelectRayCast());
-    EXPECT_EQ(editor->GetSelectRayCast(), Entity("SelectRayCast"));
+    EXPECT_EQ(static_cast<cBody*>(editor->GetSelectRayCast()), Entity("SelectRayCast"));
     EXPECT_TRUE(editor->GetMainGrid()->IsActive());
 
     // Each handle is filed in the world's layer with its label and in the physics world.

@@ -2,13 +2,22 @@
 //
 // - cHeadlessGame: the real game (cGame through the engine's own start-up, on a copy of the ready
 //   data folder in a folder of its own, with a user folder of its own) on the recording graphics
-//   device (or, for drawing tests, on OpenGL), at a fixed screen of 1920 x 1080 pixels (interface
-//   width 2133), with a sound manager that has no device. Frames are driven by RunFrames (n, dt), which runs what the engine's frame runs
+//   device, at a screen of 1920 x 1080 pixels (interface width 2133) unless the test chooses an
+//   interface width W before the start (SetInterfaceWidth: a W x 1200 window, so one interface unit
+//   is one pixel), with the largest texture size and the wide-screen answer the test may set
+//   (SetLargestTexture, SetWidescreen). Its sound manager has a device that nothing listens to, and
+//   every effect and stream it is asked for is recorded (Sounds()). Frames are driven by RunFrames (n, dt), which runs what the engine's frame runs
 //   (the game's update, the renderer's frame with the interface layer and its faders, the sound
 //   manager) with a step the test chooses.
 // - FinishJobs: runs frames until the job queue is empty, so a world load or a bug kind's script
 //   queued for the job thread is finished before the test goes on. What the world holds afterwards
 //   does not depend on how many frames that took: no frame walks the world while a load changes it.
+// - UseGl: the same game drawing with OpenGL (Mesa, SDL's offscreen driver) instead of the recording
+//   device, for drawing tests that read the frame back (ReadFrame).
+// - UseEditor: an external editor (cEditorRecorder) listens before the start, so the game runs inside
+//   it, and records every block the game sends it.
+// - Profiles: cProfileFixture writes profile files into the user folder before the start; item
+//   trees are dumped for table tests by DumpItemTree (ItemTreeDump.h).
 // - cFixedTicks: every seed the game takes from the tick count (game::GetTickCount) reads a value
 //   the test sets, so seeded runs repeat exactly. The application's own generator is not affected.
 //
@@ -24,15 +33,21 @@
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/TickSource.h"
+#include "platform/audio/SoundDevice.h"
+#include "platform/gfx/GlDevice.h"
 #include "platform/gfx/RecordingSystem.h"
 #include "platform/os/Thread.h"
 #include "platform/window/GameWindow.h"
 #include "support/TempFolder.h"
+#include "game/support/EditorRecorder.h"
+#include "game/support/ProfileFixture.h"
+#include "game/support/SoundRecorder.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +80,8 @@ class cHeadlessGame
 public:
     static constexpr int ScreenWidth = 1920;
     static constexpr int ScreenHeight = 1080;
+    // The screen height of a chosen interface width.
+    static constexpr int ChosenScreenHeight = 1200;
 
     cHeadlessGame() = default;
     ~cHeadlessGame() { Stop(); }
@@ -89,42 +106,56 @@ public:
         return true;
     }
 
-    // The engine's start-up with the game; Prepare first when the test has not. With onGl the game
-    // draws with OpenGL (SDL's offscreen driver) instead of the recording device.
-    bool Start(bool onGl = false)
+    // Before Start: a window of W x 1200 pixels, so that the interface is W units wide.
+    void SetInterfaceWidth(int w) { interfaceWidth = w; }
+    // Before Start: the largest texture side the device takes (4096 unless set).
+    void SetLargestTexture(int size) { largestTexture = size; }
+    // Before Start: whether the display counts as wide (its width over its height 1.5 or more); it
+    // does unless set.
+    void SetWidescreen(bool wide) { widescreen = wide; }
+    // Before Start: the game draws with OpenGL, in a window of its own.
+    void UseGl() { gl = true; }
+    // Before Start (after Prepare, or it prepares): an editor listens, records, and the game runs
+    // inside it.
+    bool UseEditor()
     {
         if (temp.Path().empty() && !Prepare())
             return false;
-        if (!onGl)
-        {
-            system = new platform::cRecordingSystem();
-            platform::InstallGfxSystem(system);
-            platform::cGfxDisplayMode mode;
-            mode.width = 2560;
-            mode.height = 1440;
-            mode.refreshRate = 60;
-            mode.format = platform::PixelFormat::X8R8G8B8;
-            system->SetDisplayMode(mode);
-        }
-        platform::SetTestDisplay({0, 0, 2560, 1440}, {});
-        testDisplay = true;
+        editor = std::make_unique<cEditorRecorder>(temp.Path() + "/editor.sock");
+        return editor->IsListening();
+    }
+    // Before Start: the profile's file in the user folder.
+    void AddProfile(const cProfileFixture& profile)
+    {
+        if (temp.Path().empty())
+            Prepare();
+        WriteFile(profile.UserPath(), profile.Text());
+    }
 
-        game = new cGame();
-        game->width = ScreenWidth;
-        game->height = ScreenHeight;
-        game->windowed = true;
-        g_mainApp = game;
-        cZarn::Initialize();
-        if (!game->running)
+    // The engine's start-up with the game; Prepare first when the test has not.
+    bool Start()
+    {
+        if (temp.Path().empty() && !Prepare())
             return false;
-        // The tests hear nothing: a sound manager without a device, with the volumes it was given.
-        const float effects = game->soundManager->GetSFXVolume();
-        const float music = game->soundManager->GetMusicVolume();
-        delete game->soundManager;
-        game->soundManager = new cSoundManager(nullptr);
-        game->soundManager->SetSFXVolume(effects);
-        game->soundManager->SetMusicVolume(music);
-        return true;
+        if (gl)
+            return StartGame(2560, 1440);
+        system = new platform::cRecordingSystem();
+        platform::InstallGfxSystem(system);
+        if (largestTexture > 0)
+        {
+            platform::cGfxLimits caps;
+            system->GetLimits(&caps);
+            caps.maxTextureWidth = caps.maxTextureHeight = static_cast<std::uint32_t>(largestTexture);
+            system->SetCaps(caps);
+        }
+        // Both displays are large enough for a window of W x 1200 up to W = 2240.
+        platform::cGfxDisplayMode mode;
+        mode.width = 2560;
+        mode.height = widescreen ? 1440 : 1920;
+        mode.refreshRate = 60;
+        mode.format = platform::PixelFormat::X8R8G8B8;
+        system->SetDisplayMode(mode);
+        return StartGame(static_cast<int>(mode.width), static_cast<int>(mode.height));
     }
 
     // The engine's shut-down, the game deleted, the graphics system and the folder gone.
@@ -137,18 +168,27 @@ public:
             game = nullptr;
             g_mainApp = nullptr;
         }
+        editor.reset();
         if (system != nullptr)
         {
             platform::InstallGfxSystem(nullptr);
             system->Release();
             system = nullptr;
         }
-        if (testDisplay)
-        {
-            platform::ClearTestDisplay();
-            testDisplay = false;
-        }
+        platform::ClearTestDisplay();
         temp.Remove();
+    }
+
+    // With UseGl: the frame drawn last, as bytes R, G, B, A, top row first, the screen's size.
+    std::vector<unsigned char> ReadFrame() const
+    {
+        std::vector<unsigned char> rgba;
+        auto* device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
+        if (device == nullptr)
+            return rgba;
+        rgba.resize(static_cast<std::size_t>(game->renderer->GetScreenWidth()) * game->renderer->GetScreenHeight() * 4);
+        device->ReadBackBuffer(rgba.data());
+        return rgba;
     }
 
     // n frames of dt seconds each, as the engine's frame runs them; stops early once the game has
@@ -178,6 +218,9 @@ public:
     }
 
     cGame& Game() { return *game; }
+    cSoundRecorder& Sounds() { return sounds; }
+    // The editor of UseEditor, or null.
+    cEditorRecorder* Editor() const { return editor.get(); }
     std::string Folder() const { return temp.Path(); }
     std::string UserFolder() const { return temp.Path() + "/user/TovinGames/Moltara"; }
 
@@ -208,8 +251,37 @@ public:
     }
 
 private:
+    // The start-up itself, on a display of that size.
+    bool StartGame(int displayWidth, int displayHeight)
+    {
+        platform::SetTestDisplay({0, 0, displayWidth, displayHeight}, {});
+        game = new cGame();
+        game->width = interfaceWidth > 0 ? interfaceWidth : ScreenWidth;
+        game->height = interfaceWidth > 0 ? ChosenScreenHeight : ScreenHeight;
+        game->windowed = true;
+        g_mainApp = game;
+        cZarn::Initialize();
+        if (!game->running)
+            return false;
+        // The tests hear nothing: a sound manager on a device that nothing pulls, with the volumes it
+        // was given, telling the recorder of every request.
+        const float effects = game->soundManager->GetSFXVolume();
+        const float music = game->soundManager->GetMusicVolume();
+        delete game->soundManager;
+        game->soundManager = new cSoundManager(platform::SoundDevice::CreateUnattached());
+        game->soundManager->SetSFXVolume(effects);
+        game->soundManager->SetMusicVolume(music);
+        game->soundManager->SetListener(&sounds);
+        return true;
+    }
+
     cTempFolder temp;
+    bool gl = false;
+    int interfaceWidth = 0;
+    int largestTexture = 0;
+    bool widescreen = true;
+    cSoundRecorder sounds;
+    std::unique_ptr<cEditorRecorder> editor;
     platform::cRecordingSystem* system = nullptr;
-    bool testDisplay = false;
     cGame* game = nullptr;
 };

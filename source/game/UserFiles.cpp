@@ -1,0 +1,80 @@
+// Name checks and whole-file writes for the game's profiles, configuration and saves.
+#include "game/UserFiles.h"
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/Module.h"
+
+#include <cstring>
+
+namespace game
+{
+
+bool IsProfileStem(const cString& stem)
+{
+    static const char Prefix[] = "profile";
+    const int prefixLength = static_cast<int>(sizeof(Prefix)) - 1;
+    const char* text = stem;
+    const int length = stem.StrLen();
+    if (length <= prefixLength || std::strncmp(text, Prefix, prefixLength) != 0)
+        return false;
+    for (int i = prefixLength; i < length; ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+bool AcceptProfileStem(const cModule& module, const char* action, const cString& stem)
+{
+    if (IsProfileStem(stem))
+        return true;
+    module.Log(cString("Cannot ") + action + " profile '" + stem + "'. A profile is named \"profile\" and a number.", 2);
+    return false;
+}
+
+bool StaysInFolder(const cString& name)
+{
+    const char* text = name;
+    if (text[0] == '/' || text[0] == '\\')
+        return false;
+    if (std::strchr(text, ':') != nullptr)
+        return false;
+    // Each component between separators must not be "..".
+    const char* start = text;
+    for (const char* c = text;; ++c)
+    {
+        if (*c == '/' || *c == '\\' || *c == '\0')
+        {
+            if (c - start == 2 && start[0] == '.' && start[1] == '.')
+                return false;
+            if (*c == '\0')
+                return true;
+            start = c + 1;
+        }
+    }
+}
+
+cString CleanName(const cString& name)
+{
+    cString clean;
+    for (const char* c = name; *c != '\0'; ++c)
+    {
+        if (*c != '"' && *c != '\'' && *c != '\n' && *c != '\r')
+            clean += *c;
+    }
+    return clean;
+}
+
+bool WriteTextFile(const cString& path, const cString& text)
+{
+    if (g_fileSystem == nullptr)
+        return false;
+    cFS_File* file = g_fileSystem->Open(path);
+    file->Free();
+    const bool written = file->Write(static_cast<const char*>(text), text.StrLen());
+    const bool closed = g_fileSystem->CloseFile(file);
+    return written && closed;
+}
+
+} // namespace game

@@ -1,0 +1,28 @@
+// The rules every file the game names from outside input and every file it writes keep: a profile is
+// only ever "profile" and a number, a name from a script, the console or the editor never reaches
+// outside the folder it is looked up in, names written between quotes carry no byte that would end
+// the quote or the line, and a file is replaced whole or not at all.
+#pragma once
+
+#include "base/String.h"
+
+class cModule;
+
+namespace game
+{
+
+// "profile" followed by one or more decimal digits: the only stems the game makes for profiles.
+bool IsProfileStem(const cString& stem);
+// IsProfileStem; when it is not, the module logs a level-2 warning that it cannot `action` ("load",
+// "save", "set") the profile.
+bool AcceptProfileStem(const cModule& module, const char* action, const cString& stem);
+// False for a name that could reach outside its folder: a ".." component, a drive letter (any ':'),
+// or a leading separator.
+bool StaysInFolder(const cString& name);
+// The name without the bytes that would break a quoted script word or its line: '"', '\'', LF, CR.
+cString CleanName(const cString& name);
+// Replaces the file at path (a file-system path, "@..." for the user folder) by the text, through the
+// file system's whole-file write. False, with the old file left as it was, when it cannot be written.
+bool WriteTextFile(const cString& path, const cString& text);
+
+} // namespace game
