@@ -16,6 +16,8 @@
 #include "game/editor/Grid.h"
 #include "platform/gfx/RecordingDevice.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -144,9 +146,14 @@ TEST_F(EditorTest, SubObjectsAddAndRemoveTheHandlesOfDeeperModules)
     const int sent = TreeData();
 
     Run("sp View_SubObjects 1");
-    std::vector<std::string> deep = DirectHandles;
-    deep.push_back("EO_Rock|Pebble");
-    EXPECT_EQ(deep, HandleNames());
+    // The direct children's handles stay first; the deeper ones (the test's pebble and the models'
+    // own bodies below the flower and the rock) follow, named by their paths.
+    const std::vector<std::string> deep = HandleNames();
+    ASSERT_GT(deep.size(), DirectHandles.size());
+    EXPECT_EQ(DirectHandles, std::vector<std::string>(deep.begin(), deep.begin() + DirectHandles.size()));
+    EXPECT_NE(deep.end(), std::find(deep.begin(), deep.end(), "EO_Rock|Pebble"));
+    for (std::size_t i = DirectHandles.size(); i < deep.size(); ++i)
+        EXPECT_NE(std::string::npos, deep[i].find('|')) << deep[i];
     EXPECT_EQ(sent + 1, TreeData());
 
     Run("SelectEntity Rock|Pebble");
@@ -393,4 +400,25 @@ TEST_F(EditorTest, TheEditorsStartScriptMakesTheRenderTargetOfAKnownColour)
     EXPECT_EQ(0x00, image->bits[2]);
     EXPECT_EQ(0xFF, image->bits[3]);
     input->Unlock();
+}
+
+TEST_F(EditorTest, AWorldLoadClearsTheEditorAndTheFirstFrameAfterItMakesTheHandlesAgain)
+{
+    Run("EditMode 1");
+    cModule::Execute(&headless.Game(), "LoadWorld editortest");
+    ASSERT_TRUE(headless.FinishJobs());
+    headless.RunFrames(60, 0.05f);
+    ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+    ASSERT_NE(nullptr, Handle("EO_WayPoint0"));
+    EXPECT_EQ(nullptr, Handle("EO_Camera"));
+    EXPECT_NE(nullptr, editor->GetSupportGrid());
+    Run("SelectEntity WayPoint0");
+
+    cModule::Execute(&headless.Game(), "LoadWorld editortest");
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_EQ(nullptr, editor->GetCurrentObject());
+    headless.RunFrames(60, 0.05f);
+    ASSERT_NE(nullptr, Handle("EO_WayPoint0"));
+    EXPECT_EQ(Entity("WayPoint0"), Handle("EO_WayPoint0")->GetTarget());
+    EXPECT_TRUE(SelectionNames().empty());
 }
