@@ -140,9 +140,9 @@ protected:
 
 TEST_F(LoadScreenTest, BuiltHiddenBetweenTheWorldAndTheInterface)
 {
-    // The world's layer comes with the first world load.
+    // The world's layer comes with the first world load; the editor's layer shares the key 192.
     Game().GetWorld()->CreatePrototypes();
-    EXPECT_EQ((std::vector<int>{128, 192, 5000}), LayerKeys());
+    EXPECT_EQ((std::vector<int>{128, 192, 192, 5000}), LayerKeys());
     cLayer* layer = Screen()->GetLayer();
     ExpectShown(false, "after start-up");
     EXPECT_EQ(cLoadScreen::LoadColor, layer->GetClearColor());
@@ -196,7 +196,7 @@ TEST_F(LoadScreenTest, AResetLeavesOneLayerAndOnePicture)
     cModule::Execute(&Game(), "reset");
     EXPECT_EQ(1, LoadScreenLayers());
     EXPECT_EQ(1, PictureBodies());
-    EXPECT_EQ((std::vector<int>{192, 5000}), LayerKeys());
+    EXPECT_EQ((std::vector<int>{192, 192, 5000}), LayerKeys()) << "the load screen's and the editor's";
     ExpectShown(false, "after the reset");
 }
 
