@@ -120,7 +120,7 @@ TEST_F(LoadScreenTest, BuiltHiddenBetweenTheWorldAndTheInterface)
 {
     // The world's layer comes with the first world load.
     Game().GetWorld()->CreatePrototypes();
-    EXPECT_EQ((std::vector<int>{128, 192, 5000}), LayerKeys());
+    EXPECT_EQ((std::vector<int>{128, 192, 192, 5000}), LayerKeys()) << "world, load screen, editor, interface";
     cLayer* layer = Screen()->GetLayer();
     ExpectShown(false, "after start-up");
     EXPECT_EQ(cLoadScreen::LoadColor, layer->GetClearColor());
@@ -174,7 +174,7 @@ TEST_F(LoadScreenTest, AResetLeavesOneLayerAndOnePicture)
     cModule::Execute(&Game(), "reset");
     EXPECT_EQ(1, LoadScreenLayers());
     EXPECT_EQ(1, PictureBodies());
-    EXPECT_EQ((std::vector<int>{192, 5000}), LayerKeys());
+    EXPECT_EQ((std::vector<int>{192, 192, 5000}), LayerKeys());
     ExpectShown(false, "after the reset");
 }
 
