@@ -397,7 +397,8 @@ struct Ant
 };
 
 // The sample props, scenery at the world's own scale (the game loads props at scale 1): one bone
-// each, with the mesh bound to it.
+// each, with the mesh bound to it. They stand along +y, which the loader's quarter turn about x makes
+// the world's up (-z).
 struct Prop
 {
     std::vector<Bone> bones{{"Root", "Scene_Root", {0, 0, 0}}};
@@ -408,8 +409,8 @@ struct Prop
 Prop Mushroom()
 {
     Prop prop;
-    prop.mesh.AddEllipsoid({0, 0, 9}, {4.5, 4.5, 10}, {225, 215, 185, 255}, 0, 6, 10);
-    prop.mesh.AddEllipsoid({0, 0, 21}, {14, 14, 7}, {200, 40, 30, 255}, 0, 6, 14);
+    prop.mesh.AddEllipsoid({0, 9, 0}, {4.5, 10, 4.5}, {225, 215, 185, 255}, 0, 6, 10);
+    prop.mesh.AddEllipsoid({0, 21, 0}, {14, 7, 14}, {200, 40, 30, 255}, 0, 6, 14);
     return prop;
 }
 
@@ -417,7 +418,7 @@ Prop Mushroom()
 Prop Stone()
 {
     Prop prop;
-    prop.mesh.AddEllipsoid({0, 0, 5}, {15, 10, 7}, {125, 120, 110, 255}, 0, 6, 12);
+    prop.mesh.AddEllipsoid({0, 5, 0}, {15, 7, 10}, {125, 120, 110, 255}, 0, 6, 12);
     return prop;
 }
 

@@ -5,7 +5,8 @@
 //   device, at a screen of 1920 x 1080 pixels (interface width 2133) unless the test chooses an
 //   interface width W before the start (SetInterfaceWidth: a W x 1200 window, so one interface unit
 //   is one pixel), with the largest texture size and the wide-screen answer the test may set
-//   (SetLargestTexture, SetWidescreen). Its sound manager has a device that nothing listens to, and
+//   (SetLargestTexture, SetWidescreen); drawing tests choose OpenGL and a screen size instead
+//   (DrawOnGl). Its sound manager has a device that nothing listens to, and
 //   every effect and stream it is asked for is recorded (Sounds()). Frames are driven by RunFrames (n, dt), which runs what the engine's frame runs
 //   (the game's update, the renderer's frame with the interface layer and its faders, the sound
 //   manager) with a step the test chooses.
@@ -105,6 +106,13 @@ public:
 
     // Before Start: a window of W x 1200 pixels, so that the interface is W units wide.
     void SetInterfaceWidth(int w) { interfaceWidth = w; }
+    // Before Start: draw with OpenGL (SDL's offscreen driver) on a screen of width x height pixels
+    // instead of on the recording device, for the drawing tests.
+    void DrawOnGl(int width, int height)
+    {
+        glWidth = width;
+        glHeight = height;
+    }
     // Before Start: the largest texture side the device takes (4096 unless set).
     void SetLargestTexture(int size) { largestTexture = size; }
     // Before Start: whether the display counts as wide (its width over its height 1.5 or more); it
@@ -132,27 +140,30 @@ public:
     {
         if (temp.Path().empty() && !Prepare())
             return false;
-        system = new platform::cRecordingSystem();
-        platform::InstallGfxSystem(system);
-        if (largestTexture > 0)
-        {
-            platform::cGfxLimits caps;
-            system->GetLimits(&caps);
-            caps.maxTextureWidth = caps.maxTextureHeight = static_cast<std::uint32_t>(largestTexture);
-            system->SetCaps(caps);
-        }
         // Both displays are large enough for a window of W x 1200 up to W = 2240.
         platform::cGfxDisplayMode mode;
         mode.width = 2560;
         mode.height = widescreen ? 1440 : 1920;
         mode.refreshRate = 60;
         mode.format = platform::PixelFormat::X8R8G8B8;
-        system->SetDisplayMode(mode);
+        if (glWidth == 0)
+        {
+            system = new platform::cRecordingSystem();
+            platform::InstallGfxSystem(system);
+            if (largestTexture > 0)
+            {
+                platform::cGfxLimits caps;
+                system->GetLimits(&caps);
+                caps.maxTextureWidth = caps.maxTextureHeight = static_cast<std::uint32_t>(largestTexture);
+                system->SetCaps(caps);
+            }
+            system->SetDisplayMode(mode);
+        }
         platform::SetTestDisplay({0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)}, {});
 
         game = new cGame();
-        game->width = interfaceWidth > 0 ? interfaceWidth : ScreenWidth;
-        game->height = interfaceWidth > 0 ? ChosenScreenHeight : ScreenHeight;
+        game->width = glWidth > 0 ? glWidth : interfaceWidth > 0 ? interfaceWidth : ScreenWidth;
+        game->height = glWidth > 0 ? glHeight : interfaceWidth > 0 ? ChosenScreenHeight : ScreenHeight;
         game->windowed = true;
         g_mainApp = game;
         cZarn::Initialize();
@@ -183,11 +194,11 @@ public:
         editor.reset();
         if (system != nullptr)
         {
-            platform::ClearTestDisplay();
             platform::InstallGfxSystem(nullptr);
             system->Release();
             system = nullptr;
         }
+        platform::ClearTestDisplay();
         temp.Remove();
     }
 
@@ -258,5 +269,7 @@ private:
     cSoundRecorder sounds;
     std::unique_ptr<cEditorRecorder> editor;
     platform::cRecordingSystem* system = nullptr;
+    int glWidth = 0;
+    int glHeight = 0;
     cGame* game = nullptr;
 };
