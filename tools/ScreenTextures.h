@@ -568,6 +568,9 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/main/button_ant", BugButton(Meadow, Ink));
     add("GUI/main/button_bee", BugButton(Cream, Honey));
     add("GUI/main/button_littlebeetle", BugButton({0.55, 0.70, 0.85, 1}, {0.20, 0.45, 0.25, 1}));
+    add("GUI/main/button_rhinobeetle", BugButton({0.62, 0.52, 0.40, 1}, {0.22, 0.14, 0.08, 1}));
+    add("GUI/main/button_stinkbug", BugButton({0.70, 0.78, 0.35, 1}, {0.30, 0.40, 0.10, 1}));
+    add("GUI/main/button_wildbee", BugButton({0.85, 0.45, 0.20, 1}, Honey));
     return all;
 }
 

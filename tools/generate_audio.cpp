@@ -490,6 +490,8 @@ int main(int argc, char** argv)
     const Sound sounds[] = {
         {"music/title", 2, 0.8, TitleMusic},
         {"music/mission_01", 2, 0.8, MissionMusic},
+        // The sample levels' battle music.
+        {"music/battle_01", 2, 0.8, MissionMusic},
         {"sfx/menu_click_01", 1, 0.5, [] { return Click(1800, 0.05, 0.012, 1); }},
         {"sfx/menu_buttonclick_02", 1, 0.5, [] { return Click(1100, 0.08, 0.02, 2); }},
         {"sfx/menu_mouseover_01", 1, 0.25, [] { return Blip(2400, 2600, 0.06); }},

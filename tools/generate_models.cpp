@@ -78,8 +78,10 @@ class Mesh
 public:
     explicit Mesh(int boneCount) : boneCount(boneCount) {}
 
-    // An ellipsoid of rings x segments quads around centre, bound to one bone.
-    void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments)
+    // An ellipsoid of rings x segments quads around centre, bound to one bone; banded, every second
+    // ring is darker.
+    void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments,
+                      bool banded = true)
     {
         const int first = int(vertices.size());
         for (int ring = 0; ring <= rings; ++ring)
@@ -93,7 +95,7 @@ public:
                 vertex.position = centre + Vec{unit.x * radii.x, unit.y * radii.y, unit.z * radii.z};
                 vertex.normal = Normalized({unit.x / radii.x, unit.y / radii.y, unit.z / radii.z});
                 // Darker bands across the body, as an insect's segments.
-                const double band = (ring % 2 == 0) ? 1.0 : 0.8;
+                const double band = (ring % 2 == 0 || !banded) ? 1.0 : 0.8;
                 vertex.color = {int(color.r * band), int(color.g * band), int(color.b * band), color.a};
                 vertex.u = double(s) / segments;
                 vertex.v = double(ring) / rings;
@@ -280,6 +282,22 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes)
     return bool(file);
 }
 
+// The skeleton of a six-legged bug: "Root", "Thorax" at the height given, "Head" and "Abdomen" on the
+// thorax, and the legs "Leg_L1" .. "Leg_L3" and "Leg_R1" .. "Leg_R3" at the hips (legX to the side,
+// legSpacing apart along the body).
+std::vector<Bone> InsectBones(double thoraxZ, const Vec& head, double abdomenY, double legX, double legSpacing)
+{
+    std::vector<Bone> bones = {{"Root", "Scene_Root", {0, 0, 0}},
+                               {"Thorax", "Root", {0, 0, thoraxZ}},
+                               {"Head", "Thorax", head},
+                               {"Abdomen", "Thorax", {0, abdomenY, 0}}};
+    for (int side : {1, -1})
+        for (int pair = 0; pair < 3; ++pair)
+            bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
+                             {legX * side, legSpacing * (1 - pair), -0.05}});
+    return bones;
+}
+
 // The sample bug: a six-legged mite with a head, a thorax and an abdomen, about 2 units long.
 struct Mite
 {
@@ -294,15 +312,7 @@ struct Mite
 
     Mite()
     {
-        bones = {{"Root", "Scene_Root", {0, 0, 0}},
-                 {"Thorax", "Root", {0, 0, 0.5}},
-                 {"Head", "Thorax", {0, 0.35, 0.05}},
-                 {"Abdomen", "Thorax", {0, -0.4, 0}}};
-        const double legY[3] = {0.22, 0, -0.22};
-        for (int side : {1, -1})
-            for (int pair = 0; pair < 3; ++pair)
-                bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
-                                 {0.22 * side, legY[pair], -0.05}});
+        bones = InsectBones(0.5, {0, 0.35, 0.05}, -0.4, 0.22, 0.22);
         mesh = Mesh(int(bones.size()));
         mesh.AddEllipsoid({0, 0, 0.5}, {0.3, 0.32, 0.24}, {150, 90, 30, 255}, 1, 6, 10);
         mesh.AddEllipsoid({0, 0.5, 0.55}, {0.2, 0.24, 0.18}, {200, 40, 20, 255}, 2, 6, 10);
@@ -357,6 +367,37 @@ struct Mite
     }
 };
 
+// The sample flowers: a stem with a bud that opens, bearing the node "nektar" where nectar grows.
+// The bloom lasts 5 s (75 frames), past every kind's nectar moment.
+struct Flower
+{
+    std::vector<Bone> bones;
+    Mesh mesh{0};
+    static constexpr int BloomFrames = 75;
+
+    Flower(double height, const Color& petals)
+    {
+        bones = {{"root", "Scene_Root", {0, 0, 0}},
+                 {"stem", "root", {0, 0, height * 0.5}},
+                 {"bud", "stem", {0, 0, height * 0.5}},
+                 {"nektar", "bud", {0, 0, height * 0.15}}};
+        mesh = Mesh(int(bones.size()));
+        mesh.AddTube({{0, 0, 0}, {0, 0, height * 0.5}, {0, 0, height}}, height * 0.05, {60, 140, 40, 255}, 0, 1);
+        mesh.AddEllipsoid({0, 0, height}, {height * 0.3, height * 0.3, height * 0.1}, petals, 2, 6, 12);
+    }
+
+    // The stem sways while the bud opens and lifts its nectar node.
+    static Pose Bloom(const std::string& name, int frame)
+    {
+        const double t = double(frame) / BloomFrames;
+        if (name == "stem")
+            return {{}, {6 * std::sin(2 * Pi * t), 0, 0}};
+        if (name == "bud")
+            return {{0, 0, 0.1 * std::sin(Pi * t)}, {0, 0, 90 * t}};
+        return {};
+    }
+};
+
 // The ant of the load screen and of the "ant" bug kind: the mite's skeleton (so it walks with the
 // mite's gait) under a slimmer body of three parts with a narrow waist and longer legs, in the
 // pure white that the game tints.
@@ -367,21 +408,14 @@ struct Ant
 
     Ant()
     {
-        bones = {{"Root", "Scene_Root", {0, 0, 0}},
-                 {"Thorax", "Root", {0, 0, 0.55}},
-                 {"Head", "Thorax", {0, 0.45, 0.1}},
-                 {"Abdomen", "Thorax", {0, -0.45, 0}}};
-        const double legY[3] = {0.18, 0, -0.18};
-        for (int side : {1, -1})
-            for (int pair = 0; pair < 3; ++pair)
-                bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
-                                 {0.14 * side, legY[pair], -0.05}});
+        bones = InsectBones(0.55, {0, 0.45, 0.1}, -0.45, 0.14, 0.18);
         mesh = Mesh(int(bones.size()));
         const Color white = {255, 255, 255, 255};
-        mesh.AddEllipsoid({0, 0, 0.55}, {0.16, 0.36, 0.16}, white, 1, 6, 10);
-        mesh.AddEllipsoid({0, 0.62, 0.68}, {0.2, 0.2, 0.17}, white, 2, 6, 10);
-        mesh.AddEllipsoid({0, -0.5, 0.55}, {0.08, 0.1, 0.08}, white, 1, 4, 8);
-        mesh.AddEllipsoid({0, -1.05, 0.6}, {0.3, 0.5, 0.28}, white, 3, 8, 12);
+        // Pure white throughout, so that the tint a loader gives colours all of it.
+        mesh.AddEllipsoid({0, 0, 0.55}, {0.16, 0.36, 0.16}, white, 1, 6, 10, false);
+        mesh.AddEllipsoid({0, 0.62, 0.68}, {0.2, 0.2, 0.17}, white, 2, 6, 10, false);
+        mesh.AddEllipsoid({0, -0.5, 0.55}, {0.08, 0.1, 0.08}, white, 1, 4, 8, false);
+        mesh.AddEllipsoid({0, -1.05, 0.6}, {0.3, 0.5, 0.28}, white, 3, 8, 12, false);
         for (int side : {1, -1})
             mesh.AddTube({{0.08 * side, 0.75, 0.78}, {0.25 * side, 0.95, 1.0}, {0.35 * side, 1.25, 0.9}}, 0.03, white,
                          2, 2);
@@ -445,5 +479,21 @@ int main(int argc, char** argv)
     written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
     const Prop stone = Stone();
     written = WriteIfChanged(props / "stone_01.z3dt", ModelText(stone.bones, "Stone", stone.mesh, "white")) && written;
+
+    const struct
+    {
+        const char* name;
+        double height;
+        Color petals;
+    } flowers[] = {{"flower_a", 4, {230, 90, 160, 255}}, {"flower_b", 3, {250, 220, 60, 255}},
+                   {"cactus_a", 6, {90, 170, 80, 255}}};
+    for (const auto& kind : flowers)
+    {
+        const Flower flower(kind.height, kind.petals);
+        const std::string name = kind.name;
+        written = WriteIfChanged(props / (name + ".z3dt"), ModelText(flower.bones, "Plant", flower.mesh, "white")) && written;
+        written = WriteIfChanged(props / (name + ".zant"),
+                                 AnimationText(flower.bones, "Plant", Flower::BloomFrames, Flower::Bloom)) && written;
+    }
     return written ? 0 : 1;
 }

@@ -78,16 +78,16 @@ void cGame::OnCommand(cCommand* command)
     switch (command->GetId())
     {
     case CommandLoadWorld:
-        Log("Cannot load world '" + command->GetArg(0)->GetText() + "'. No world loading in this build.", 2);
+        LoadWorld(command->GetArg(0)->GetText(), true, false);
         break;
     case CommandLoadWorldSave:
-        Log("Cannot load saved world '" + command->GetArg(0)->GetText() + "'. No world loading in this build.", 2);
+        LoadWorld(command->GetArg(0)->GetText(), true, true);
         break;
     case CommandSaveWorld:
-        Log("Cannot save world '" + command->GetArg(0)->GetText() + "'. No world saving in this build.", 2);
+        SaveWorld(command->GetArg(0)->GetText(), false);
         break;
     case CommandLoadLevel:
-        Log("Cannot load level '" + command->GetArg(0)->GetText() + "'. No level loading in this build.", 2);
+        LoadLevel(command->GetArg(0)->GetText());
         break;
     case CommandLastProfile:
     case CommandHighScore:
@@ -127,7 +127,6 @@ void cGame::InitApplication()
 
     editor = ZNEW cEditor();
     editor->SetWorld(world);
-    editor->ApplyMode();
     AttachChild(editor);
     interface->SortItems();
 

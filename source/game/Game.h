@@ -89,6 +89,24 @@ public:
     // The engine's commands, then the game's six.
     void RegisterCommands() override;
 
+    // World loading (GameLoad.cpp). An asynchronous load asked for off the job thread is queued as
+    // the job "LoadWorld name" (or "LoadWorldSave name" from a save) and runs there; otherwise the
+    // load runs now: the load screen is faded in, the world cleared and its file run on it, the world
+    // set up, and after a short pause the game screen asked for again. The wait for the load screen
+    // also ends when the application quits or the job thread stops; the load is then given up.
+    void LoadWorld(const cString& name, bool async, bool fromSave);
+    // Runs "LoadWorld" and "LoadWorldSave" jobs on the job thread.
+    void DoJob(cJob* job) override;
+    // The level script runs now on the current level (made when there is none); its world is then
+    // loaded through the job thread.
+    void LoadLevel(const cString& name);
+    // Writes the world into "Worlds/" + name + ".zsc" (with a backup of the old file) or, with
+    // userFolder, into the user folder. A read-only target is left untouched with a warning; a failed
+    // write leaves the old file as it was. True when the file was written.
+    bool SaveWorld(const cString& name, bool userFolder);
+    // The world file's text, as SaveWorld writes it; nectar only with userFolder.
+    cString GetWorldScript(bool userFolder) const;
+
     // Requests a screen state; while quitting is requested, any request ends the game at once.
     void SetFadeState(int state);
     // The screen state reached.
@@ -148,6 +166,11 @@ private:
     void UpdateLoadFade();
     void UpdateQuitFade();
     float LoadFadeLength() const;
+    // A world load's wait for the load screen, with the game's update and the renderer's frame out
+    // of the way. False when the application quits or the job thread stops first.
+    bool WaitForLoadScreen() const;
+    // The free name for a backup of the world file: "#" + name + stamp, then "_1", "_2", ...
+    cString FreeBackupPath(const cString& name) const;
 
     // "HighScore" and "LastProfile".
     void OnConfigCommand(cCommand* command);
@@ -172,5 +195,7 @@ private:
     std::atomic<int> requestedFadeState{fs_none};
     std::atomic<bool> fadeStarted{false};
     std::atomic<bool> updating{false};
+    // World loads queued or running; a save waits for none.
+    std::atomic<int> pendingLoads{0};
     bool twoPlayer = false;
 };

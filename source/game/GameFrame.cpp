@@ -37,6 +37,12 @@ void cGame::UpdateApplication(float dt)
             world->UpdateTransform(cMatrix4(), true);
         }
     }
+    else if (world != nullptr)
+    {
+        // Off the game screen the world is neither updated nor drawn; a world load may be
+        // rebuilding it on the job thread.
+        world->Hide();
+    }
     updating = false;
 }
 

@@ -22,7 +22,11 @@ cJobHandler::~cJobHandler()
 {
     Stop();
     for (cJob* job : jobs)
+    {
+        if (job->worker != nullptr)
+            --job->worker->pendingJobs;
         delete job;
+    }
     jobs.Clear();
     jobCount.store(0);
 }
@@ -38,8 +42,32 @@ void cJobHandler::AddJob(cWorker* worker, int number, const cString& text)
     job->Set(false, "Job", number, text);
     job->worker = worker;
     platform::ScopedLock<platform::Lock> guard(lock);
+    if (worker != nullptr)
+        ++worker->pendingJobs;
     jobs.Add(job);
     jobCount.store(jobs.GetCount());
+}
+
+int cJobHandler::RemoveJobsOf(cWorker* worker)
+{
+    cArray<cJob*> removed;
+    {
+        platform::ScopedLock<platform::Lock> guard(lock);
+        for (int i = jobs.GetCount() - 1; i >= 0; --i)
+        {
+            cJob* job = jobs[i];
+            if (job->worker != worker || job == runningJob)
+                continue;
+            jobs.RemoveAt(i);
+            removed.Add(job);
+        }
+        jobCount.store(jobs.GetCount());
+        if (worker != nullptr)
+            worker->pendingJobs -= removed.GetCount();
+    }
+    for (cJob* job : removed)
+        delete job;
+    return removed.GetCount();
 }
 
 void cJobHandler::Wait() const
@@ -73,6 +101,7 @@ bool cJobHandler::RunFirstJob()
         if (jobs.GetCount() == 0)
             return false;
         job = jobs[0];
+        runningJob = job;
     }
     // No lock while the job runs, so that it can queue further jobs.
     if (job->worker != nullptr)
@@ -81,6 +110,9 @@ bool cJobHandler::RunFirstJob()
         platform::ScopedLock<platform::Lock> guard(lock);
         jobs.RemoveAt(0);
         jobCount.store(jobs.GetCount());
+        runningJob = nullptr;
+        if (job->worker != nullptr)
+            --job->worker->pendingJobs;
     }
     delete job;
     return true;

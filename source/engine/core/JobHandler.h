@@ -16,12 +16,19 @@
 class cJob;
 
 // A class that queues jobs has cWorker as a further base and overrides DoJob, switching on the job's
-// number. DoJob runs on the job thread with no engine lock held.
+// number. DoJob runs on the job thread with no engine lock held. A worker counts its jobs that are
+// queued or running, so that its owner can tell whether it may be deleted yet.
 class cWorker
 {
 public:
     virtual ~cWorker() = default;
     virtual void DoJob(cJob* job);
+    int GetPendingJobCount() const { return pendingJobs.load(); }
+
+private:
+    std::atomic<int> pendingJobs{0};
+
+    friend class cJobHandler;
 };
 
 // A queued job: the command parsed from the job text (its name is the first word, its arguments the
@@ -51,6 +58,9 @@ public:
     // Queues the job made from text with that number. Without a job thread the job is refused and
     // logged at level 4.
     void AddJob(cWorker* worker, int number, const cString& text);
+    // Takes the worker's queued jobs out without running them (a job that is running stays); returns
+    // how many were taken. For an owner about to delete the worker.
+    int RemoveJobsOf(cWorker* worker);
     // The jobs in the queue, the running one included.
     int GetJobCount() const { return jobCount.load(); }
     // The main thread's pause in a frame while jobs are queued: BusySleepMs when the queue is not empty.
@@ -73,6 +83,7 @@ private:
     std::atomic<bool> stop{false};
     std::atomic<int> jobCount{0};
     cArray<cJob*> jobs; // oldest first, guarded by lock
+    cJob* runningJob = nullptr; // guarded by lock
     platform::Lock lock;
     platform::Thread thread;
     bool hasThread = false;

@@ -1,18 +1,330 @@
-// A bug, the entity of type "BUG": one unit of a side, launched from a hive start and walking its lane. In this build it is the spawnable entity alone; its kind, state machine, movement and combat come with the bugs' own work.
+// A bug, the entity of type "BUG": one insect unit of a side, launched from a hive start, walking or
+// flying its lane, gathering nectar, fighting and striking the enemy hive. It is a self-steering
+// sphere with an animated model, a few sprites and texts drawn with it and four particle emitters.
+// Its kind is a name (the bug class: "ant", "wasp", ...) whose script "Scripts/Bugs/<class>" sets the
+// kind's properties on it; abilities are chosen by comparing that name exactly.
+//
+// Kind loading and threads: a kind script loads a model and animations, so it normally runs as a job
+// of the bug's worker on the job thread while the main thread runs frames. From the moment the job is
+// queued until the main thread has taken the result over, the bug is inert: disabled, out of the
+// physics world and ignored by every other bug's search. `classReady` is set last by the job (an
+// atomic store that publishes everything the job wrote); the bug's next Update on the main thread
+// files it in the physics world again, spawns what the kind asks for (the riding tick of a
+// "wasphero_tick") and enables it. The job thread never adds to the live world.
+//
+// A bug whose kind job is still queued or running is never deleted under it: the world postpones its
+// deletion (see cGameWorld::DeleteEntity), or takes the queued jobs out first when it is emptied on
+// the job thread.
 #pragma once
 
-#include "engine/scene/Body.h"
-#include "game/world/EntitySpawn.h"
+#include "base/Array.h"
+#include "base/Random.h"
+#include "base/String.h"
+#include "base/Vector3.h"
+#include "engine/core/JobHandler.h"
+#include "engine/render/ParticlePointEmitter.h"
+#include "game/bugs/Active.h"
 
-class ceBug : public cBody
+#include <atomic>
+#include <cstdint>
+
+class cAnimatedObject;
+class cGameWorld;
+class cSearchList;
+class cSprite;
+class cText;
+class ceNectar;
+class ceProjectile;
+class ceWayPoint;
+
+// The states of the bug's state machine; 0 before Initialize, 2 and 10 are never set.
+enum eBugState
+{
+    bs_none = 0,
+    bs_new = 1,
+    bs_wait = 3,
+    bs_walk = 4,
+    bs_melee = 5,
+    bs_ranged = 6,
+    bs_special = 7,
+    bs_dying = 8,
+    bs_dead = 9,
+    bs_trapped = 11,
+    bs_riding = 12,
+    bs_jumping = 13
+};
+
+class ceBug : public ceActive, public cWorker
 {
 public:
-    // Type "BUG", with the body commands.
-    ceBug()
+    // Animation slots of the model.
+    enum
     {
-        type = "BUG";
-        RegisterBodyCommands();
-    }
+        AnimSlotWalk = 0,
+        AnimSlotIdle = 1,
+        AnimSlotNormalAttack = 2,
+        AnimSlotSpecialAttack = 3,
+        AnimSlotHurt = 4,
+        AnimSlotSpecialMove = 5
+    };
+    // Property numbers, after the active body's 14 to 18.
+    enum
+    {
+        PropertyScaleFactor = 19,
+        PropertyCanFly = 20,
+        PropertyCanGather = 21,
+        PropertySpeed = 22,
+        PropertyModel = 23,
+        PropertyAnimWalk = 24,
+        PropertyAnimSpecialMove = 29,
+        PropertyMaterial0 = 30,
+        PropertyMaterial1 = 31,
+        PropertyAnimBaseSpeed = 32,
+        PropertyAnimRatio = 33,
+        PropertyRadius = 34,
+        PropertyAttackSpeed = 35,
+        PropertyAttackWaitMin = 36,
+        PropertyAttackWaitMax = 37,
+        PropertyAttackHitFrame = 38,
+        PropertyInitialHealth = 39,
+        PropertyMeleeDamage = 40,
+        PropertyRangedDamage = 41,
+        PropertySpecialDamage = 42,
+        PropertyMeleeDistance = 43,
+        PropertyRangedDistance = 44,
+        PropertyAirDistance = 45,
+        PropertyRangedRange = 46,
+        PropertyHiveDamage = 47,
+        PropertyReload = 48,
+        PropertyWaveAmplitude = 49,
+        PropertyWinText = 50,
+        PropertyBaseText = 51,
+        PropertyAttackSfx = 52,
+        PropertyAttackBSfx = 53,
+        PropertyProjectileSfx = 54,
+        PropertyAttackPitch = 55,
+        PropertyPlayerId = 56,
+        PropertyFollowPathOn = 57,
+        PropertyReturning = 58,
+        PropertyFlying = 59,
+        PropertyCurrentHealth = 60,
+        PropertyWait = 61,
+        PropertyInternalTimer = 62,
+        PropertyTargetPosition = 63,
+        PropertyWaypointPercent = 64,
+        PropertyFreezeTimer = 65,
+        PropertyPoisonTimer = 66,
+        PropertyKills = 67,
+        PropertyHadConflict = 68,
+        PropertyBugState = 69,
+        PropertyReloadTimer = 70,
+        PropertyFlyTime = 71,
+        PropertyFlyCurrentTime = 72
+    };
+    // Script command numbers of the type "BUG".
+    enum
+    {
+        CommandSetBugClass = 2,
+        CommandSaveSetWaypoints = 3,
+        CommandSaveRideOn = 4
+    };
+    // The number of the kind job.
+    static constexpr int JobSetBugClass = 0;
+    static constexpr int SpikeSlots = 5;
+    static constexpr float MarkerSize = 15.0f;
 
-    cBody* Spawn(const cString& newName) override { return SpawnInstance<ceBug>(newName); }
+    // Type "BUG", the start values, the properties and (once per run) the commands; loads nothing and
+    // leaves the kind unset (not ready).
+    ceBug();
+    // The emitters let their systems go; the body deletes the model, sprites and texts.
+    ~ceBug() override;
+
+    void OnCommand(cCommand* command) override;
+    void UpdateProperty(cProperty* property) override;
+    void CommitProperty(cProperty* property) override;
+    // The model, the sprites and texts, the group "Bugs", the emitters, state new; then the physics
+    // entity's own (group "PhysicsEntities").
+    void Initialize() override;
+    // Nothing at all until the kind is ready; then, on the first call, the kind's result is taken
+    // over by the frame; then the steering and physics step.
+    void Update(float step, float frameTime) override;
+    cBody* Spawn(const cString& newName) override;
+    // "SetBugClass", "Save_SetWaypoints" and "Save_RideOn", once per run.
+    void RegisterCommands() override;
+    // The kind job: "SetBugClass <class>" run at once on the job thread.
+    void DoJob(cJob* job) override;
+
+    // Sets the kind. With background set and called off the job thread, the kind script is queued
+    // for the job thread and the bug is inert until it has run; otherwise it runs at once.
+    void SetBugClass(const cString& name, bool background);
+    // Whether a kind job of this bug is queued or running.
+    bool HasPendingJobs() const { return GetPendingJobCount() > 0; }
+    bool IsClassReady() const { return classReady.load(std::memory_order_acquire); }
+
+    // Accessors and small operations.
+    int GetPlayerID() const { return side; }
+    void SetPlayerID(int newSide);
+    const cString& GetBugClass() const { return className; }
+    bool CanGather() const { return canGather; }
+    bool CanFly() const { return canFly; }
+    bool IsFlying() const { return flying; }
+    void SetFlying(bool on) { flying = on; }
+    float GetHealthFraction() const;
+    float GetHealth() const { return health; }
+    void SetHealth(float value) { health = value; }
+    float GetInitialHealth() const { return initialHealth; }
+    float GetSpeed() const { return speed; }
+    int GetState() const { return state; }
+    void SetState(int newState) { state = newState; }
+    bool IsReturning() const { return returning; }
+    void SetReturning(bool on) { returning = on; }
+    bool IsFollowingPath() const { return followPath; }
+    ceWayPoint* GetCurrentWaypoint() const { return currentWaypoint; }
+    ceWayPoint* GetNextWaypoint() const { return nextWaypoint; }
+    void SetNextWaypoint(ceWayPoint* waypoint) { nextWaypoint = waypoint; }
+    float GetWaypointPercent() const { return waypointPercent; }
+    void SetWaypointPercent(float percent) { waypointPercent = percent; }
+    void SetWaypoints(ceWayPoint* waypoint);
+    const cVector3& GetTargetPosition() const { return targetPosition; }
+    ceNectar* GetCarriedNectar() const { return carriedNectar; }
+    ceBug* GetHost() const { return host; }
+    float GetScaleFactor() const { return scaleFactor; }
+    const float* GetAttackHitFrames() const { return attackHitFrames; }
+    float GetWait() const { return wait; }
+    float GetInternalTimer() const { return internalTimer; }
+    cAnimatedObject* GetModelObject() const { return model; }
+    cSprite* GetShadow() const { return shadow; }
+    cSprite* GetMarkerCircle() const { return markerCircle; }
+    cSprite* GetMarkerGlow() const { return markerGlow; }
+    cText* GetFloatingText() const { return floatingText; }
+    // The stereo pan of the bug's sounds: x / 1000, negated in a reversed level.
+    float GetSoundPan() const;
+
+    // Targeting and lanes.
+    bool IsTargetable() const;
+    float FacingDot(const cBody* other) const;
+    float DistanceTo(const cPhysicsEntity* other) const;
+    ceBug* FindTarget(float reach, float sight, float minCosine, float airReach) const;
+    ceBug* FindStrongestEnemy(float reach) const;
+    bool IsGoingForward() const;
+    void FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const;
+    float RateWaypoint(ceWayPoint* waypoint) const;
+    void AdvanceWaypoints(int count);
+    bool CanPickUpNectar() const;
+    void PickUpNectar(ceNectar* nectar);
+    void DropNectar();
+    void RideOn(ceBug* newHost);
+
+private:
+    void RegisterProperties();
+    // The presentation parts that Initialize makes.
+    void MakeSprites();
+    void MakeTexts();
+    void AttachEmitters();
+    // The kind script and everything after it, at once (steps 2.1 to 2.7).
+    void LoadKind(const cString& name);
+    // On the main thread, once the kind is ready: the physics world again, the tick, enabled.
+    void PublishKind();
+    void SpawnRidingTick();
+    // The shadow at 3 x radius, shown only for a walker.
+    void RebuildShadow();
+    void LoadModel(const cString& name);
+    void LoadAnimation(int slot, const cString& name);
+    void ApplyMaterial(const cString& name);
+    // Side 1's models and materials are tinted red, except for the "tick" classes.
+    bool IsRedTinted() const;
+    void SetWaypointsByName(const cString& current, const cString& next);
+    void SetHostByName(const cString& hostName);
+    // The lane helpers: the links of a waypoint in this bug's direction of travel.
+    int LinkCount(const cBody* waypoint) const;
+    ceWayPoint* Link(const cBody* waypoint, int i) const;
+    // The rating walk from waypoint; path holds the points already on this walk's way.
+    float RateLane(ceWayPoint* waypoint, cArray<const cBody*>& path) const;
+    float ScoreWaypoint(ceWayPoint* waypoint, int k) const;
+    cVector3 LaneDirection() const;
+    // The other ready members of "Bugs", in name order.
+    const cSearchList* BugList() const;
+    static ceBug* ReadyBug(const cSearchList* list, int i);
+
+    cString className;
+    bool canFly = false;
+    bool canGather = false;
+    float speed = 10.0f;
+    float initialHealth = 100.0f;
+    float meleeDamage = 0.0f;
+    float rangedDamage = 0.0f;
+    float specialDamage = 0.0f;
+    float rangedDistance = 0.0f;
+    float meleeDistance = 0.0f;
+    float rangedRange = 0.0f;
+    float airDistance = 0.0f;
+    float hiveDamage = 1.0f;
+    float attackSpeed = 1.0f;
+    float attackWaitMin = 0.0f;
+    float attackWaitMax = 0.0f;
+    float attackHitFrames[4] = {0.5f, -1.0f, -1.0f, -1.0f};
+    float reload = 0.0f;
+    float waveAmplitude = 0.0f;
+    int side = 0;
+    bool secondSide = false;
+    bool followPath = false;
+    bool returning = false;
+    bool flying = false;
+    float health = 0.0f;
+    int state = bs_none;
+    float wait = 0.0f;
+    float internalTimer = 0.0f;
+    cVector3 targetPosition;
+    float waypointPercent = 0.0f;
+    float markerSize = MarkerSize;
+    float markerTargetSize = MarkerSize;
+    float hitHighlightTime = 0.0f;
+    float alertTime = 0.0f;
+    float pickUpTime = 0.0f;
+    float pickUpDuration = 0.0f;
+    float explosionFlashTime = 0.0f;
+    float textDuration = 0.0f;
+    float textElapsed = 0.0f;
+    float textPause = 0.0f;
+    bool charging = false;
+    float reloadTimer = 0.0f;
+    float freezeTimer = 0.0f;
+    float poisonTimer = 0.0f;
+    float age = 0.0f;
+    float warningTime = 0.0f;
+    std::uint32_t warningColour = 0xFF8040u;
+    int kills = 0;
+    bool hadConflict = false;
+    // Set last by the kind load; its release store publishes the kind to the main thread.
+    std::atomic<bool> classReady{false};
+    float flyTime = 0.0f;
+    float flyCurrentTime = 0.0f;
+    ceNectar* carriedNectar = nullptr;
+    ceWayPoint* currentWaypoint = nullptr;
+    ceWayPoint* nextWaypoint = nullptr;
+    const cSearchList* bugs = nullptr;
+    cGameWorld* world = nullptr;
+    ceProjectile* spikes[SpikeSlots] = {};
+    ceBug* poisoner = nullptr;
+    ceBug* host = nullptr;
+    cpeSimplePointEmitter trailEmitter;
+    cpeSimplePointEmitter poisonEmitter;
+    float scaleFactor = 1.0f;
+    cAnimatedObject* model = nullptr;
+    cSprite* markerCircle = nullptr;
+    cSprite* markerGlow = nullptr;
+    cSprite* flashStar = nullptr;
+    cSprite* shadow = nullptr;
+    cSprite* warningSprite = nullptr;
+    cText* floatingText = nullptr;
+    cText* warningText = nullptr;
+    float animBaseSpeed = 0.0f;
+    float animRatio = 1.0f;
+    cRandom random;
+    cpeSimplePointEmitter smokeEmitter;
+    cpeSimplePointEmitter sparkEmitter;
+    // Main-thread bookkeeping of the kind load: the bug left the physics world for the job, and the
+    // kind asked for its riding tick.
+    bool unfiledForKind = false;
+    std::atomic<bool> tickWanted{false};
 };

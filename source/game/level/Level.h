@@ -93,6 +93,11 @@ public:
     void Update(float dt);
     // A launch by the player ends a wait for one.
     void Interact();
+    // The level's preparation of a freshly loaded world and its light; called by the world's set-up
+    // after every load. The mission preparation and the light come with the level's run-time code;
+    // until then neither changes anything.
+    void SetupWorld() {}
+    void ApplyLight() {}
 
     // The name given to Load (a saved mission gives back its original name). This is the level's own
     // name field, which the game's level list also files the module under.

@@ -95,8 +95,12 @@ void cLoadScreen::MakeAnt()
         ant->SetMaterialOnBones(resources->GetMaterial("SYSTEM/blended", true));
     // Drawn with the material alone, in the black it was tinted.
     ant->ReleaseTextures();
-    // Walking in place 50 units in front of the camera, seen from the side.
-    ant->GetLocalMatrix().FromEuler(0.0f, Pi / 2.0f, 0.0f);
+    // Walking in place 50 units in front of the camera, seen from the side: the Euler turn (0, pi/2,
+    // 0) about the vertical, after the upright turn the model took when it was loaded.
+    cMatrix4 turn;
+    turn.FromEuler(0.0f, Pi / 2.0f, 0.0f);
+    const cMatrix4 upright = ant->GetLocalMatrix();
+    ant->GetLocalMatrix().Multiply(upright, turn);
     ant->SetPositionXYZ(0.0f, -4.0f, 50.0f);
     layer->AddBody(ant);
 }

@@ -28,12 +28,23 @@
 
 class cGameInterface;
 class cLayer;
+class cLevel;
 class cParticleSystem;
 class cPhysicsEntity;
 class cPhysicsWorld;
+class cSoundChannel;
 class cePlayer;
 class ceStart;
 struct cLight;
+
+// Told of each entity that DeleteEntity is about to delete, while it and its subtree still exist:
+// the editor drops its handles of them at once.
+class cEntityDeletionListener
+{
+public:
+    virtual ~cEntityDeletionListener() = default;
+    virtual void OnEntityDeleting(cBody* entity) = 0;
+};
 
 class cGameWorld : public cBody, public cEventHandler
 {
@@ -82,6 +93,34 @@ public:
     // The world's script vocabulary for the type "GAMEWORLD", with the fog constants.
     void RegisterCommands();
 
+    // The frame (GameWorldFrame.cpp): pause and freeze, dead entities, cursor, particle fields, the
+    // camera, fixed simulation steps of 0.01 s with the gizmo refresh, the ambience, the view and the
+    // bug counts. Runs whole only while the world is ready; marks itself with `updating`.
+    void Update(float step, float frameTime) override;
+    // Steers the camera toward the cursor, the selected entity or the menu's view.
+    void UpdateCamera(float dt);
+    // Points the quads of every held particle system at the camera.
+    void UpdateParticleHolders();
+    // After a world script has run (WorldSetup.cpp): the settings onto the layer, the standard
+    // entities, the players' starting values, the start gizmos, the camera; then the world is live.
+    void SetupAfterLoad();
+    // The world's layer and the in-game interface switched off. Main thread: the game's frame calls
+    // it whenever the game screen is not shown, so that a load never switches what a frame reads.
+    void Hide();
+    // A world load's frame handshake: true while a frame update walks the world.
+    bool IsUpdating() const { return updating; }
+    // The camera's distance as steered; its target; the interface width the steering uses.
+    float GetCameraDistance() const { return cameraDistance; }
+    float GetCameraTargetDistance() const { return cameraTargetDistance; }
+    // The farthest camera distance for the interface width: maxCamDistance x 1920 / width.
+    float GetEffectiveMaxDistance() const;
+    bool IsMenuMode() const { return menuMode; }
+    void SetZoomHeld(bool on) { zoomHeld = on; }
+    float GetStepAccumulator() const { return stepAccumulator; }
+    cBody* GetMouseRay() const { return mouseRay; }
+    cBody* GetExplosionLight() const { return explosionLight; }
+    cBody* GetProjectileLight() const { return projectileLight; }
+
     // Prototypes and entities.
     // The first time only: the world layer (key 128) in the renderer's list, the physics world, the
     // fifteen prototypes,
@@ -97,7 +136,11 @@ public:
     // Deletes the child of exactly that name, if there is one.
     void DespawnEntity(const cString& name);
     // Takes one child out of every list it was filed in, then deletes it; null only marks the change.
+    // A bug whose kind job is still queued or running is not deleted under the job: it stays
+    // disabled and is deleted by DeletePostponedEntities once its jobs are done.
     void DeleteEntity(cBody* entity);
+    // Deletes the postponed entities whose jobs are done; once per frame.
+    void DeletePostponedEntities();
     void DeleteAllEntities();
     // Empties the world for the next load: not ready, no children, no lights, layer and interface
     // disabled, not paused. Waits while a frame update runs.
@@ -132,6 +175,8 @@ public:
     bool HaveEntitiesChanged() const { return entitiesChanged; }
     void ClearEntitiesChanged() { entitiesChanged = false; }
     cVector3* GetCursorPosition() { return &cursor; }
+    // One listener at most (the editor); null for none.
+    void SetDeletionListener(cEntityDeletionListener* listener) { deletionListener = listener; }
     // Bugs of side 0 or 1; 0 for any other side.
     int GetBugCount(int side) const;
     cePlayer* GetPlayer(int side) const;
@@ -172,9 +217,29 @@ private:
     void ApplyWindParticle(const cString& texture);
     // Takes the entity out of the light list, the physics world and every world reference.
     void Unfile(cBody* entity);
+    // Whether the entity's deletion has to wait for its jobs (it is then kept disabled).
+    bool PostponeDeletion(cBody* entity);
+    // For emptying the world: takes the entity's queued jobs out of the queue and waits for one that
+    // runs on the other thread, so that it can be deleted now.
+    static void ReleaseJobs(cBody* entity);
     // The entity as a member of the physics world, when it joined "PhysicsEntities"; else null.
     static cPhysicsEntity* AsPhysicsEntity(cBody* entity);
     void DetachFieldSystems();
+    // Frame parts (GameWorldFrame.cpp).
+    void DeleteDeadEntities();
+    void ReadCursor();
+    void ApplyFields(float step);
+    void RunFixedSteps(float step, float frameTime);
+    void RefreshGizmos();
+    void UpdateAmbience(float step);
+    void UpdateView();
+    void CountBugs();
+    // Set-up parts (WorldSetup.cpp).
+    void SpawnStandardEntities();
+    cBody* SpawnDarkLight(const cString& lightName);
+    void SpawnStartGizmos();
+    void SetupPlayers(cLevel* level);
+    void SetupParticleFields();
 
     std::uint32_t randomState = 0;
     cLayer* layer = nullptr;
@@ -202,6 +267,15 @@ private:
     bool frozen = false;
     bool entitiesChanged = false;
     bool menuMode = false;
+    bool zoomHeld = false;
+    float cameraDistance = 0.0f;
+    float cameraTargetDistance = 0.0f;
+    float yaw = 0.0f;
+    float targetYaw = 0.0f;
+    float ambientVolume = 0.0f;
+    float ambientTargetVolume = 1.0f;
+    float ambientFadeSpeed = 0.3f;
+    cSoundChannel* ambientChannel = nullptr;
     cArray<cLight*> lights;
     cBody* camera = nullptr;
     cBody* explosionLight = nullptr;
@@ -209,7 +283,9 @@ private:
     cePlayer* player0 = nullptr;
     cePlayer* player1 = nullptr;
     cBody* mouseRay = nullptr;
+    cEntityDeletionListener* deletionListener = nullptr;
     cSearchList prototypes;
+    cArray<cBody*> postponedDeletions;
     cBody* selectedEntity = nullptr;
     int bugCount[2] = {0, 0};
     cVector3 cursor;

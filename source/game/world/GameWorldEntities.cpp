@@ -5,6 +5,8 @@
 
 #include "engine/core/Command.h"
 #include "engine/core/Interpreter.h"
+#include "engine/core/JobHandler.h"
+#include "engine/core/Zarn.h"
 #include "engine/render/Layer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/PhysicsEntity.h"
@@ -134,8 +136,12 @@ void cGameWorld::DespawnEntity(const cString& name)
 
 void cGameWorld::DeleteEntity(cBody* entity)
 {
+    if (entity != nullptr && PostponeDeletion(entity))
+        return;
     if (entity != nullptr)
     {
+        if (deletionListener != nullptr)
+            deletionListener->OnEntityDeleting(entity);
         Unfile(entity);
         RemoveChild(entity);
         delete entity;
@@ -143,8 +149,43 @@ void cGameWorld::DeleteEntity(cBody* entity)
     entitiesChanged = true;
 }
 
+bool cGameWorld::PostponeDeletion(cBody* entity)
+{
+    if (!(entity->GetType() == "BUG") || !static_cast<ceBug*>(entity)->HasPendingJobs())
+        return false;
+    entity->SetDisabled(true);
+    if (postponedDeletions.FindLast(entity) < 0)
+        postponedDeletions.Add(entity);
+    return true;
+}
+
+void cGameWorld::DeletePostponedEntities()
+{
+    for (int i = postponedDeletions.GetCount() - 1; i >= 0; --i)
+    {
+        cBody* entity = postponedDeletions[i];
+        if (!static_cast<ceBug*>(entity)->HasPendingJobs())
+            DeleteEntity(entity);
+    }
+}
+
+void cGameWorld::ReleaseJobs(cBody* entity)
+{
+    if (!(entity->GetType() == "BUG"))
+        return;
+    auto* bug = static_cast<ceBug*>(entity);
+    cJobHandler* jobs = g_app != nullptr ? g_app->GetJobHandler() : nullptr;
+    if (jobs == nullptr || !bug->HasPendingJobs())
+        return;
+    // On the job thread (a load) no kind job can be running: this thread would be running it.
+    jobs->RemoveJobsOf(bug);
+    while (bug->HasPendingJobs() && !jobs->IsJobThread())
+        platform::Sleep(1);
+}
+
 void cGameWorld::Unfile(cBody* entity)
 {
+    postponedDeletions.RemoveAll(entity);
     if (entity->GetType() == "LIGHT")
         lights.RemoveAll(static_cast<ceLight*>(entity)->GetLightRecord());
     cPhysicsEntity* physical = AsPhysicsEntity(entity);
@@ -166,7 +207,11 @@ cPhysicsEntity* cGameWorld::AsPhysicsEntity(cBody* entity)
 void cGameWorld::DeleteAllEntities()
 {
     while (children.GetCount() > 0)
-        DeleteEntity(static_cast<cBody*>(children.GetAt(children.GetCount() - 1)));
+    {
+        auto* entity = static_cast<cBody*>(children.GetAt(children.GetCount() - 1));
+        ReleaseJobs(entity);
+        DeleteEntity(entity);
+    }
 }
 
 void cGameWorld::Clear()
@@ -181,9 +226,12 @@ void cGameWorld::Clear()
     hoveredEntity = nullptr;
     gameInterface->Reset();
     DetachFieldSystems();
-    if (layer != nullptr)
+    // A load on the job thread finds both switched off already by the game's frame (Hide); only a
+    // clear on the main thread switches them here.
+    if (layer != nullptr && layer->IsEnabled())
         layer->SetEnabled(false);
-    gameInterface->SetDisabled(true);
+    if (!gameInterface->IsDisabled())
+        gameInterface->SetDisabled(true);
     camera = explosionLight = projectileLight = mouseRay = nullptr;
     player0 = player1 = nullptr;
     DeleteAllEntities();

@@ -24,8 +24,8 @@
 namespace
 {
 
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 240;
+constexpr int ScreenWidth = cHeadlessGame::ScreenWidth;
+constexpr int ScreenHeight = cHeadlessGame::ScreenHeight;
 const std::uint32_t Ground = 0xFF203040u;
 const std::uint32_t LaneColour = 0xFFC0A020u;
 
@@ -44,7 +44,7 @@ class EntitiesGlTest : public testing::Test
 protected:
     void SetUp() override
     {
-        headless.DrawOnGl(ScreenWidth, ScreenHeight);
+        headless.UseGl();
         ASSERT_TRUE(headless.Start());
         world = headless.Game().GetWorld();
         world->CreatePrototypes();
@@ -88,9 +88,7 @@ protected:
         for (int i = 0; i < layer->GetBodyCount(); ++i)
             layer->GetBody(i)->UpdateTransform(cMatrix4(), true);
         g_renderer->RenderFrame(0.0f);
-        std::vector<unsigned char> rgba(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4);
-        dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice())->ReadBackBuffer(rgba.data());
-        return rgba;
+        return headless.ReadFrame();
     }
 
     // Where a world point lands under the layer's view and projection.

@@ -1,7 +1,7 @@
 // The load screen in the headless game: built hidden between the world's layer and the interface,
 // shown and hidden by the very fade step that reaches the loading and the game state (its layer and
 // its full-screen picture together), rebuilt once by a reset, never in the way of clicks and keys,
-// and its ant walking while it is shown.
+// and its ant walking while it is shown, also while a load holds the job thread.
 #include "engine/gui/Interface.h"
 #include "engine/gui/InterfaceObject.h"
 #include "engine/render/AnimatedObject.h"
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,6 +39,27 @@ public:
     int clicks = 0;
     int keys = 0;
     int chars = 0;
+};
+
+// A job that behaves as a world load does towards the screens: it asks for the loading state, waits
+// on the job thread until the frames have reached it, then keeps the job thread busy (as clearing and
+// refilling the world does) until the test lets it go, and asks for the game state.
+class cHeldLoad : public cWorker
+{
+public:
+    void DoJob(cJob* /*job*/) override
+    {
+        cGame* game = cGame::GetGame();
+        game->SetFadeState(cGame::fs_loading);
+        while (game->GetFadeState() != cGame::fs_loading && !game->GetJobHandler()->IsStopping())
+            platform::Sleep(5);
+        reached = true;
+        while (!released && !game->GetJobHandler()->IsStopping())
+            platform::Sleep(5);
+        game->SetFadeState(cGame::fs_game);
+    }
+    std::atomic<bool> reached{false};
+    std::atomic<bool> released{false};
 };
 
 class LoadScreenTest : public testing::Test
@@ -213,4 +235,27 @@ TEST_F(LoadScreenTest, TheAntWalksOnlyWhileShown)
     const std::vector<float> first = AntPose();
     headless.RunFrames(2, 0.05f);
     EXPECT_NE(first, AntPose());
+}
+
+TEST_F(LoadScreenTest, FramesGoOnWhileALoadHoldsTheJobThread)
+{
+    cHeldLoad load;
+    Game().GetJobHandler()->AddJob(&load, 0, "Load default");
+    for (int frame = 0; frame < 200 && !load.reached; ++frame)
+    {
+        headless.RunFrames(1, 0.05f);
+        platform::Sleep(1);
+    }
+    ASSERT_TRUE(load.reached);
+    ExpectShown(true, "while loading");
+    const std::vector<float> first = AntPose();
+    headless.RunFrames(3, 0.05f);
+    EXPECT_NE(first, AntPose()) << "the ant walks during the load";
+
+    load.released = true;
+    ASSERT_TRUE(headless.FinishJobs(0.05f));
+    for (int frame = 0; frame < 100 && Game().GetFadeState() != cGame::fs_game; ++frame)
+        headless.RunFrames(1, 0.05f);
+    ASSERT_EQ(cGame::fs_game, Game().GetFadeState());
+    ExpectShown(false, "after the load");
 }

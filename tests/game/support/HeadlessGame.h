@@ -5,14 +5,15 @@
 //   device, at a screen of 1920 x 1080 pixels (interface width 2133) unless the test chooses an
 //   interface width W before the start (SetInterfaceWidth: a W x 1200 window, so one interface unit
 //   is one pixel), with the largest texture size and the wide-screen answer the test may set
-//   (SetLargestTexture, SetWidescreen); drawing tests choose OpenGL and a screen size instead
-//   (DrawOnGl). Its sound manager has a device that nothing listens to, and
+//   (SetLargestTexture, SetWidescreen). Its sound manager has a device that nothing listens to, and
 //   every effect and stream it is asked for is recorded (Sounds()). Frames are driven by RunFrames (n, dt), which runs what the engine's frame runs
 //   (the game's update, the renderer's frame with the interface layer and its faders, the sound
 //   manager) with a step the test chooses.
 // - FinishJobs: runs frames until the job queue is empty, so a world load or a bug kind's script
 //   queued for the job thread is finished before the test goes on. What the world holds afterwards
 //   does not depend on how many frames that took: no frame walks the world while a load changes it.
+// - UseGl: the same game drawing with OpenGL (Mesa, SDL's offscreen driver) instead of the recording
+//   device, for drawing tests that read the frame back (ReadFrame).
 // - UseEditor: an external editor (cEditorRecorder) listens before the start, so the game runs inside
 //   it, and records every block the game sends it.
 // - Profiles: cProfileFixture writes profile files into the user folder before the start; item
@@ -33,6 +34,7 @@
 #include "game/Game.h"
 #include "game/TickSource.h"
 #include "platform/audio/SoundDevice.h"
+#include "platform/gfx/GlDevice.h"
 #include "platform/gfx/RecordingSystem.h"
 #include "platform/os/Thread.h"
 #include "platform/window/GameWindow.h"
@@ -106,18 +108,13 @@ public:
 
     // Before Start: a window of W x 1200 pixels, so that the interface is W units wide.
     void SetInterfaceWidth(int w) { interfaceWidth = w; }
-    // Before Start: draw with OpenGL (SDL's offscreen driver) on a screen of width x height pixels
-    // instead of on the recording device, for the drawing tests.
-    void DrawOnGl(int width, int height)
-    {
-        glWidth = width;
-        glHeight = height;
-    }
     // Before Start: the largest texture side the device takes (4096 unless set).
     void SetLargestTexture(int size) { largestTexture = size; }
     // Before Start: whether the display counts as wide (its width over its height 1.5 or more); it
     // does unless set.
     void SetWidescreen(bool wide) { widescreen = wide; }
+    // Before Start: the game draws with OpenGL, in a window of its own.
+    void UseGl() { gl = true; }
     // Before Start (after Prepare, or it prepares): an editor listens, records, and the game runs
     // inside it.
     bool UseEditor()
@@ -140,45 +137,25 @@ public:
     {
         if (temp.Path().empty() && !Prepare())
             return false;
+        if (gl)
+            return StartGame(2560, 1440);
+        system = new platform::cRecordingSystem();
+        platform::InstallGfxSystem(system);
+        if (largestTexture > 0)
+        {
+            platform::cGfxLimits caps;
+            system->GetLimits(&caps);
+            caps.maxTextureWidth = caps.maxTextureHeight = static_cast<std::uint32_t>(largestTexture);
+            system->SetCaps(caps);
+        }
         // Both displays are large enough for a window of W x 1200 up to W = 2240.
         platform::cGfxDisplayMode mode;
         mode.width = 2560;
         mode.height = widescreen ? 1440 : 1920;
         mode.refreshRate = 60;
         mode.format = platform::PixelFormat::X8R8G8B8;
-        if (glWidth == 0)
-        {
-            system = new platform::cRecordingSystem();
-            platform::InstallGfxSystem(system);
-            if (largestTexture > 0)
-            {
-                platform::cGfxLimits caps;
-                system->GetLimits(&caps);
-                caps.maxTextureWidth = caps.maxTextureHeight = static_cast<std::uint32_t>(largestTexture);
-                system->SetCaps(caps);
-            }
-            system->SetDisplayMode(mode);
-        }
-        platform::SetTestDisplay({0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)}, {});
-
-        game = new cGame();
-        game->width = glWidth > 0 ? glWidth : interfaceWidth > 0 ? interfaceWidth : ScreenWidth;
-        game->height = glWidth > 0 ? glHeight : interfaceWidth > 0 ? ChosenScreenHeight : ScreenHeight;
-        game->windowed = true;
-        g_mainApp = game;
-        cZarn::Initialize();
-        if (!game->running)
-            return false;
-        // The tests hear nothing: a sound manager on a device that nothing pulls, with the volumes it
-        // was given, telling the recorder of every request.
-        const float effects = game->soundManager->GetSFXVolume();
-        const float music = game->soundManager->GetMusicVolume();
-        delete game->soundManager;
-        game->soundManager = new cSoundManager(platform::SoundDevice::CreateUnattached());
-        game->soundManager->SetSFXVolume(effects);
-        game->soundManager->SetMusicVolume(music);
-        game->soundManager->SetListener(&sounds);
-        return true;
+        system->SetDisplayMode(mode);
+        return StartGame(static_cast<int>(mode.width), static_cast<int>(mode.height));
     }
 
     // The engine's shut-down, the game deleted, the graphics system and the folder gone.
@@ -200,6 +177,18 @@ public:
         }
         platform::ClearTestDisplay();
         temp.Remove();
+    }
+
+    // With UseGl: the frame drawn last, as bytes R, G, B, A, top row first, the screen's size.
+    std::vector<unsigned char> ReadFrame() const
+    {
+        std::vector<unsigned char> rgba;
+        auto* device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
+        if (device == nullptr)
+            return rgba;
+        rgba.resize(static_cast<std::size_t>(game->renderer->GetScreenWidth()) * game->renderer->GetScreenHeight() * 4);
+        device->ReadBackBuffer(rgba.data());
+        return rgba;
     }
 
     // n frames of dt seconds each, as the engine's frame runs them; stops early once the game has
@@ -262,14 +251,37 @@ public:
     }
 
 private:
+    // The start-up itself, on a display of that size.
+    bool StartGame(int displayWidth, int displayHeight)
+    {
+        platform::SetTestDisplay({0, 0, displayWidth, displayHeight}, {});
+        game = new cGame();
+        game->width = interfaceWidth > 0 ? interfaceWidth : ScreenWidth;
+        game->height = interfaceWidth > 0 ? ChosenScreenHeight : ScreenHeight;
+        game->windowed = true;
+        g_mainApp = game;
+        cZarn::Initialize();
+        if (!game->running)
+            return false;
+        // The tests hear nothing: a sound manager on a device that nothing pulls, with the volumes it
+        // was given, telling the recorder of every request.
+        const float effects = game->soundManager->GetSFXVolume();
+        const float music = game->soundManager->GetMusicVolume();
+        delete game->soundManager;
+        game->soundManager = new cSoundManager(platform::SoundDevice::CreateUnattached());
+        game->soundManager->SetSFXVolume(effects);
+        game->soundManager->SetMusicVolume(music);
+        game->soundManager->SetListener(&sounds);
+        return true;
+    }
+
     cTempFolder temp;
+    bool gl = false;
     int interfaceWidth = 0;
     int largestTexture = 0;
     bool widescreen = true;
     cSoundRecorder sounds;
     std::unique_ptr<cEditorRecorder> editor;
     platform::cRecordingSystem* system = nullptr;
-    int glWidth = 0;
-    int glHeight = 0;
     cGame* game = nullptr;
 };

@@ -1,0 +1,222 @@
+// The bug on its lane: which way it walks, the bugs of its side in front of it, how attractive the
+// way from a waypoint is, and the placing of a bug further along its lane. Lanes may be cyclic in a
+// damaged or hand-made world: every walk here remembers the points it has passed and ends when it
+// comes back to one, which leaves the result on an ordinary (acyclic) lane as it is.
+#include "game/bugs/Bug.h"
+
+#include "base/Array.h"
+#include "base/SearchList.h"
+#include "engine/core/Group.h"
+#include "engine/core/Interpreter.h"
+#include "game/Game.h"
+#include "game/bugs/Lanes.h"
+#include "game/entities/Nectar.h"
+#include "game/entities/WayPoint.h"
+#include "game/level/Level.h"
+#include "game/world/GameWorld.h"
+
+namespace
+{
+
+const float NoGap = 1000.0f;
+const float WaterScore = 500.0f;
+
+cLevel* CurrentLevel()
+{
+    cGame* game = cGame::GetGame();
+    return game != nullptr ? game->GetLevel() : nullptr;
+}
+
+bool IsSwimmer(const cString& name)
+{
+    return name == "waterbeetle" || name == "giantwaterbeetle";
+}
+
+} // namespace
+
+bool ceBug::IsGoingForward() const
+{
+    cLevel* level = CurrentLevel();
+    const bool reversed = level != nullptr && level->IsReversed();
+    return secondSide != returning != reversed;
+}
+
+int ceBug::LinkCount(const cBody* waypoint) const
+{
+    return lanes::LinkCount(waypoint, IsGoingForward());
+}
+
+ceWayPoint* ceBug::Link(const cBody* waypoint, int i) const
+{
+    cBody* link = lanes::Link(waypoint, IsGoingForward(), i);
+    return link != nullptr ? dynamic_cast<ceWayPoint*>(link) : nullptr;
+}
+
+void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
+{
+    ceBug* foundAhead = nullptr;
+    ceBug* foundOncoming = nullptr;
+    const cSearchList* list = BugList();
+    if (currentWaypoint != nullptr && LinkCount(currentWaypoint) > 0 && list != nullptr)
+    {
+        const bool forward = IsGoingForward();
+        float bestAhead = NoGap;
+        float bestOncoming = NoGap;
+        cArray<const cBody*> passed;
+        const ceWayPoint* point = currentWaypoint;
+        for (int s = 0; point != nullptr && passed.FindLast(point) < 0; ++s)
+        {
+            passed.Add(point);
+            for (int i = 0; i < list->GetCount(); ++i)
+            {
+                ceBug* other = ReadyBug(list, i);
+                if (other == nullptr || other == this || other->side != side || other->currentWaypoint != point)
+                    continue;
+                if (other->IsGoingForward() == forward)
+                {
+                    const float gap = other->waypointPercent + s - waypointPercent;
+                    if (gap > 0.0f && gap < bestAhead)
+                    {
+                        foundAhead = other;
+                        bestAhead = gap;
+                    }
+                }
+                else
+                {
+                    const float gap = s - other->waypointPercent - waypointPercent;
+                    if (gap > 0.0f && gap < bestOncoming)
+                    {
+                        foundOncoming = other;
+                        bestOncoming = gap;
+                    }
+                }
+            }
+            // On to the next point, unless the lane forks or ends there.
+            point = LinkCount(point) > 0 ? Link(point, 0) : nullptr;
+            if (point != nullptr && LinkCount(point) != 1)
+                point = nullptr;
+        }
+    }
+    if (ahead != nullptr)
+        *ahead = foundAhead;
+    if (oncoming != nullptr)
+        *oncoming = foundOncoming;
+}
+
+float ceBug::RateWaypoint(ceWayPoint* waypoint) const
+{
+    cArray<const cBody*> path;
+    return RateLane(waypoint, path);
+}
+
+float ceBug::RateLane(ceWayPoint* start, cArray<const cBody*>& path) const
+{
+    // path holds the points of this walk and of the walks that forked into it.
+    const int depth = path.GetCount();
+    float score = 0.0f;
+    ceWayPoint* point = start;
+    for (int k = 1; point != nullptr && path.FindLast(point) < 0; ++k)
+    {
+        if (point != start && LinkCount(point) != 1)
+        {
+            // A fork or the lane's end: only a gatherer that has found nothing looks further.
+            if (!canGather || score != 0.0f || LinkCount(point) == 0)
+                break;
+            path.Add(point);
+            for (int i = 0; i < LinkCount(point); ++i)
+            {
+                if (ceWayPoint* branch = Link(point, i))
+                    score += RateLane(branch, path);
+            }
+            break;
+        }
+        path.Add(point);
+        score += ScoreWaypoint(point, k);
+        point = LinkCount(point) > 0 ? Link(point, 0) : nullptr;
+    }
+    path.SetSize(depth);
+    return score;
+}
+
+float ceBug::ScoreWaypoint(ceWayPoint* point, int k) const
+{
+    const float f = 1.0f / (1.0f + 0.2f * k);
+    float score = 0.0f;
+    if (lanes::IsWater(point))
+        score += IsSwimmer(className) ? WaterScore : -WaterScore;
+    if (CurrentLevel() == nullptr)
+        return score;
+    if (const cSearchList* list = BugList())
+    {
+        for (int i = 0; i < list->GetCount(); ++i)
+        {
+            ceBug* other = ReadyBug(list, i);
+            if (other == nullptr || other == this || other->currentWaypoint != point)
+                continue;
+            if (other->side == side)
+                score += other->state == bs_trapped && !canGather ? 5.0f : -f;
+            else
+                score += carriedNectar != nullptr ? -2.0f * f : 2.0f * f;
+        }
+    }
+    const cSearchList& nectars = g_interpreter->GetGroup("Nectars")->GetMembers();
+    for (int i = 0; i < nectars.GetCount(); ++i)
+    {
+        auto* nectar = dynamic_cast<ceNectar*>(static_cast<cModule*>(nectars.GetAt(i)));
+        if (nectar == nullptr || nectar->GetWaypoint() != point)
+            continue;
+        if (!canGather)
+            score += 0.5f * f;
+        else if (carriedNectar == nullptr)
+            score += 10.0f * f;
+    }
+    return score;
+}
+
+void ceBug::AdvanceWaypoints(int count)
+{
+    cArray<const cBody*> passed;
+    while (currentWaypoint != nullptr && count != 0 && passed.FindLast(currentWaypoint) < 0)
+    {
+        passed.Add(currentWaypoint);
+        SetPosition(currentWaypoint->GetPosition());
+        --count;
+        ceWayPoint* next = LinkCount(currentWaypoint) > 0 ? Link(currentWaypoint, 0) : nullptr;
+        if (LinkCount(currentWaypoint) >= 2)
+        {
+            float best = 0.0f;
+            for (int i = 0; i < LinkCount(currentWaypoint); ++i)
+            {
+                ceWayPoint* option = Link(currentWaypoint, i);
+                const float score = option != nullptr ? RateWaypoint(option) : 0.0f;
+                if (i == 0 || score > best)
+                {
+                    next = option;
+                    best = score;
+                }
+            }
+        }
+        nextWaypoint = next;
+        // A bug is never placed on one of the last two points of its lane.
+        ceWayPoint* afterNext = next != nullptr && LinkCount(next) > 0 ? Link(next, 0) : nullptr;
+        if (afterNext == nullptr || LinkCount(afterNext) == 0)
+            break;
+        cVector3 direction = next->GetPosition() - currentWaypoint->GetPosition();
+        direction.Normalize();
+        SetTargetDirection(direction);
+        SetDirection(direction);
+        currentWaypoint = next;
+        SetPosition(currentWaypoint->GetPosition());
+        nextWaypoint = nullptr;
+    }
+    if (canFly)
+    {
+        // A flyer takes to the air where it was placed.
+        targetPosition = GetPhysicsPosition();
+        targetPosition.z = world != nullptr ? -world->GetFlyHeight() : 0.0f;
+        flying = true;
+        followPath = false;
+        nextWaypoint = nullptr;
+        state = bs_walk;
+    }
+}

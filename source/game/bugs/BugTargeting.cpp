@@ -1,0 +1,221 @@
+// The bug's searches for what to attack and its small operations on nectar and hosts. Every search
+// walks the group "Bugs" in its own (name) order, so ties go to the first bug by name; bugs whose kind
+// has not been taken over yet take no part.
+#include "game/bugs/Bug.h"
+
+#include "base/SearchList.h"
+#include "engine/core/Group.h"
+#include "engine/core/Interpreter.h"
+#include "game/entities/Nectar.h"
+#include "game/entities/WayPoint.h"
+#include "game/players/Start.h"
+#include "game/bugs/Lanes.h"
+
+#include <cmath>
+
+namespace
+{
+
+// The squared distance a target must beat while none is chosen is never used: the first passing
+// candidate is taken whatever its distance.
+const float NoTargetDistance2 = 1000000.0f;
+// A returning flyer heads for its side's nearest start within this squared distance.
+const float HomeStartDistance2 = 1000000.0f;
+
+bool IsToxicHero(const cString& name)
+{
+    return name == "toxichero" || name == "toxichero_tick";
+}
+
+bool IsWaspHero(const cString& name)
+{
+    return name == "wasphero" || name == "wasphero_tick";
+}
+
+float Distance2(const cVector3& a, const cVector3& b)
+{
+    const cVector3 d = a - b;
+    return d.Dot(d);
+}
+
+} // namespace
+
+const cSearchList* ceBug::BugList() const
+{
+    return bugs;
+}
+
+ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
+{
+    auto* member = static_cast<cModule*>(list->GetAt(i));
+    if (!(member->GetType() == "BUG"))
+        return nullptr;
+    auto* bug = static_cast<ceBug*>(member);
+    return bug->IsClassReady() ? bug : nullptr;
+}
+
+bool ceBug::IsTargetable() const
+{
+    return !IsDying() && state != bs_dying && state != bs_dead && state != bs_trapped && !(className == "tick");
+}
+
+float ceBug::FacingDot(const cBody* other) const
+{
+    return GetDirection().Dot(other->GetPosition() - GetPosition());
+}
+
+float ceBug::DistanceTo(const cPhysicsEntity* other) const
+{
+    return (other->GetPhysicsPosition() - GetPhysicsPosition()).Length();
+}
+
+cVector3 ceBug::LaneDirection() const
+{
+    if (currentWaypoint == nullptr || nextWaypoint == nullptr)
+        return GetDirection();
+    cVector3 direction = nextWaypoint->GetPosition() - currentWaypoint->GetPosition();
+    direction.Normalize();
+    return direction;
+}
+
+ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airReach) const
+{
+    const cSearchList* list = BugList();
+    if (list == nullptr)
+        return nullptr;
+    const cVector3 here = GetPhysicsPosition();
+    const cVector3 laneDirection = LaneDirection();
+    const bool toxic = IsToxicHero(className);
+    const bool wasp = IsWaspHero(className);
+    ceBug* chosen = nullptr;
+    float best = NoTargetDistance2;
+    for (int i = 0; i < list->GetCount(); ++i)
+    {
+        ceBug* candidate = ReadyBug(list, i);
+        if (candidate == nullptr || candidate == this || candidate->side == side || candidate->state == bs_trapped ||
+            candidate->className == "tick")
+            continue;
+        const cVector3 offset = candidate->GetPhysicsPosition() - here;
+        const float d2 = offset.Dot(offset);
+        if (chosen != nullptr && d2 >= best)
+            continue;
+        // A flyer that has landed, or a walker lifted into the air, is no target.
+        if (candidate->flying != candidate->canFly)
+            continue;
+        const bool airTest = d2 < airReach * airReach;
+        bool passes;
+        if (toxic && !candidate->canFly && airReach > 0.0f)
+            passes = airTest;
+        else if (wasp)
+            passes = airTest;
+        else if (candidate->canFly != canFly)
+        {
+            if (toxic)
+                continue;
+            passes = airTest;
+        }
+        else
+        {
+            const float contact = GetRadius() + reach + candidate->GetRadius();
+            passes = d2 < contact * contact;
+            if (!passes && candidate->IsTargetable() && std::sqrt(d2) < sight)
+            {
+                cVector3 toward = offset;
+                toward.Normalize();
+                passes = toward.Dot(laneDirection) > minCosine;
+            }
+        }
+        if (passes)
+        {
+            chosen = candidate;
+            best = d2;
+        }
+    }
+    return chosen;
+}
+
+ceBug* ceBug::FindStrongestEnemy(float reach) const
+{
+    const cSearchList* list = BugList();
+    if (list == nullptr)
+        return nullptr;
+    ceBug* chosen = nullptr;
+    for (int i = 0; i < list->GetCount(); ++i)
+    {
+        ceBug* candidate = ReadyBug(list, i);
+        if (candidate == nullptr || candidate == this || candidate->side == side || candidate->canFly ||
+            candidate->className == "tick")
+            continue;
+        if (chosen != nullptr && !(candidate->initialHealth > chosen->initialHealth))
+            continue;
+        if (DistanceTo(candidate) < reach)
+            chosen = candidate;
+    }
+    return chosen;
+}
+
+bool ceBug::CanPickUpNectar() const
+{
+    return !IsDying() && carriedNectar == nullptr && canGather && health > 0.0f;
+}
+
+void ceBug::PickUpNectar(ceNectar* nectar)
+{
+    if (!(health > 0.0f))
+        return;
+    pickUpTime = 0.0f;
+    pickUpDuration = 0.5f;
+    carriedNectar = nectar;
+    if (returning)
+        return;
+    if (flying)
+    {
+        // Home from the waypoint after the nearest start of the side, flying back to the start.
+        ceStart* home = nullptr;
+        float best = HomeStartDistance2;
+        const cSearchList& starts = g_interpreter->GetGroup("Starts")->GetMembers();
+        for (int i = 0; i < starts.GetCount(); ++i)
+        {
+            auto* start = dynamic_cast<ceStart*>(static_cast<cModule*>(starts.GetAt(i)));
+            if (start == nullptr || start->GetSideId() != side)
+                continue;
+            const float d2 = Distance2(start->GetPosition(), GetPhysicsPosition());
+            if (d2 < best)
+            {
+                home = start;
+                best = d2;
+            }
+        }
+        if (home != nullptr)
+        {
+            nextWaypoint = home;
+            const bool forward = IsGoingForward();
+            cBody* after = lanes::LinkCount(home, forward) > 0 ? lanes::Link(home, forward, 0) : nullptr;
+            currentWaypoint = after != nullptr ? dynamic_cast<ceWayPoint*>(after) : nullptr;
+            if (currentWaypoint != nullptr)
+                targetPosition = currentWaypoint->GetPosition();
+            state = bs_walk;
+        }
+    }
+    else if (nextWaypoint != nullptr)
+    {
+        // The way home is chosen afresh from the point the bug was heading for.
+        currentWaypoint = nextWaypoint;
+        nextWaypoint = nullptr;
+    }
+    returning = true;
+}
+
+void ceBug::DropNectar()
+{
+    if (carriedNectar == nullptr)
+        return;
+    carriedNectar->DetachFromFlower();
+    carriedNectar = nullptr;
+}
+
+void ceBug::RideOn(ceBug* newHost)
+{
+    state = bs_riding;
+    host = newHost;
+}

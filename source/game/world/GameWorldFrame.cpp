@@ -1,0 +1,331 @@
+// The game world's frame: once per frame, while the game screen is shown, the world handles pause and
+// freeze, drops over-long frames, deletes the entities that died, reads the cursor, applies its
+// particle fields, steers the camera, advances the simulation in fixed steps of 0.01 s (physics,
+// every entity, the start gizmos), plays the ambient loop and gives its layer the camera's view.
+//
+// Entity clocks: each simulation step passes the frame's time to the entities on the first step of
+// the frame only, so entities that count real time (start timers, gizmo easing) count it once.
+#include "game/world/GameWorld.h"
+
+#include "base/Matrix4.h"
+#include "engine/core/Group.h"
+#include "engine/core/Interpreter.h"
+#include "engine/core/SoundChannel.h"
+#include "engine/core/SoundManager.h"
+#include "engine/core/Zarn.h"
+#include "engine/gui/Interface.h"
+#include "engine/render/Layer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/PhysicsWorld.h"
+#include "game/Game.h"
+#include "game/bugs/Bug.h"
+#include "game/entities/GameGizmo.h"
+#include "game/entities/ParticleHolder.h"
+#include "game/level/Level.h"
+#include "game/players/Player.h"
+#include "game/players/Start.h"
+#include "game/screens/GameInterface.h"
+
+namespace
+{
+
+// Frames longer than this advance no simulation step.
+const float LongestStep = 0.2f;
+// The simulation's step, whatever the frame rate.
+const float FixedStep = 0.01f;
+const float CameraEase = 1.5f;
+
+cGroup* FindGroup(const char* name)
+{
+    return g_interpreter != nullptr ? g_interpreter->GetGroup(name) : nullptr;
+}
+
+int GuiWidth()
+{
+    return g_renderer != nullptr ? g_renderer->GetGuiWidth() : 1920;
+}
+
+// A float in [lo, hi) from the world's generator.
+float NextRange(std::uint32_t& state, float lo, float hi)
+{
+    state = state * 69069u + 1u;
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(state) / 4294967296.0);
+}
+
+} // namespace
+
+void cGameWorld::Update(float step, float frameTime)
+{
+    const bool live = prototypesCreated && ready;
+    if (live)
+        updating = true;
+
+    if (!paused && !frozen)
+    {
+        if (ready)
+        {
+            time += frameTime;
+            if (layer != nullptr)
+                layer->SetPaused(false);
+        }
+    }
+    else
+    {
+        step = frameTime = 0.0f;
+        if (ready)
+        {
+            if (layer != nullptr)
+                layer->SetPaused(true);
+            cBody::Update(0.0f, 0.0f);
+            if (physicsWorld != nullptr)
+                physicsWorld->Step();
+        }
+    }
+    if (step > LongestStep)
+        step = 0.0f;
+
+    if (live)
+    {
+        DeleteDeadEntities();
+        DeletePostponedEntities();
+        ReadCursor();
+        ApplyFields(step);
+        UpdateCamera(step);
+    }
+    RunFixedSteps(step, frameTime);
+
+    if (prototypesCreated)
+    {
+        if (ready)
+        {
+            // The set-up after a load leaves the switch to the thread that draws the layer.
+            if (layer != nullptr && !layer->IsEnabled())
+                layer->SetEnabled(true);
+            UpdateAmbience(step);
+            UpdateParticleHolders();
+            UpdateView();
+            CountBugs();
+            gameInterface->SetDisabled(false);
+        }
+        else
+        {
+            if (layer != nullptr)
+                layer->SetEnabled(false);
+            gameInterface->SetDisabled(true);
+        }
+    }
+    updating = false;
+}
+
+void cGameWorld::DeleteDeadEntities()
+{
+    // Walked from the end, so that a deletion leaves the entries still to be visited in place.
+    for (int i = children.GetCount() - 1; i >= 0; --i)
+    {
+        auto* child = static_cast<cBody*>(children.GetAt(i));
+        if (!child->IsDead())
+            continue;
+        DeleteEntity(child);
+    }
+}
+
+void cGameWorld::ReadCursor()
+{
+    cInterface* items = cZarn::GetInterface();
+    if (items == nullptr)
+        return;
+    cursor = items->GetMousePosition();
+    cursor.z = 0.0f;
+}
+
+void cGameWorld::ApplyFields(float step)
+{
+    for (cpeField* field : {&glowField, &holeSmokeField, &projectileSmokeField, &sparkField, &windField})
+        field->Apply(step);
+}
+
+void cGameWorld::RunFixedSteps(float step, float frameTime)
+{
+    stepAccumulator += step;
+    bool stepped = false;
+    while (stepAccumulator >= FixedStep)
+    {
+        if (prototypesCreated && ready)
+        {
+            if (physicsWorld != nullptr)
+                physicsWorld->Step();
+            cBody::Update(FixedStep, stepped ? 0.0f : frameTime);
+            RefreshGizmos();
+        }
+        stepped = true;
+        stepAccumulator -= FixedStep;
+    }
+    if (!stepped && !frozen)
+        cBody::Update(0.0f, frameTime);
+}
+
+void cGameWorld::RefreshGizmos()
+{
+    cGroup* gizmos = FindGroup("GameGizmos");
+    if (gizmos == nullptr)
+        return;
+    cGame* game = cGame::GetGame();
+    const bool twoPlayer = game != nullptr && game->IsTwoPlayer();
+    cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
+    const cSearchList& members = gizmos->GetMembers();
+    for (int i = 0; i < members.GetCount(); ++i)
+    {
+        auto* gizmo = static_cast<ceGameGizmo*>(members.GetAt(i));
+        ceStart* start = gizmo->GetTarget();
+        if (start == nullptr)
+            continue;
+        cePlayer* player = player0;
+        if (start->GetProperty("SideID") != 0.0f)
+        {
+            if (!twoPlayer)
+            {
+                // The computer side's starts: hidden, and burning for good once its base is gone.
+                gizmo->SetMode(ceGameGizmo::ModeHidden);
+                if (level != nullptr && level->GetEnemyBaseHP() <= 0.0f && !start->IsBurning())
+                    start->StartBurning();
+                continue;
+            }
+            player = player1;
+        }
+        if (player == nullptr)
+            continue;
+        if (player->GetHiveHealth() <= 0.0f && !start->IsBurning())
+            start->StartBurning();
+        if (player->GetSelectedBugInfo() == nullptr)
+            gizmo->SetMode(ceGameGizmo::ModeHidden);
+        else if (start->IsBurning())
+            gizmo->SetMode(ceGameGizmo::ModeBurning);
+        else if (start->IsWaiting())
+            gizmo->SetMode(ceGameGizmo::ModeWaiting);
+        else if (gizmo->GetMode() != ceGameGizmo::ModeHighlighted)
+            gizmo->SetMode(ceGameGizmo::ModeReady);
+    }
+}
+
+void cGameWorld::UpdateAmbience(float step)
+{
+    if (ambientChannel == nullptr)
+    {
+        cZarn* app = cZarn::GetApp();
+        if (app != nullptr && app->soundManager != nullptr)
+            ambientChannel = app->soundManager->PlaySound(GetStringProperty("AmbientSfx"), 0.0f, 0.0f, 1.0f, true);
+        return;
+    }
+    bool reached;
+    if (ambientTargetVolume > ambientVolume)
+    {
+        ambientVolume += ambientFadeSpeed * step;
+        reached = ambientVolume >= ambientTargetVolume;
+    }
+    else
+    {
+        ambientVolume -= ambientFadeSpeed * step;
+        reached = ambientVolume <= ambientTargetVolume;
+    }
+    if (reached)
+    {
+        ambientVolume = ambientTargetVolume;
+        ambientTargetVolume = NextRange(randomState, 0.2f, 1.0f);
+        ambientFadeSpeed = NextRange(randomState, 0.05f, 0.3f);
+    }
+    ambientChannel->SetVolume(ambientVolume);
+}
+
+void cGameWorld::UpdateParticleHolders()
+{
+    cGroup* holders = FindGroup("ParticleHolders");
+    if (holders == nullptr || camera == nullptr)
+        return;
+    const cSearchList& members = holders->GetMembers();
+    for (int i = 0; i < members.GetCount(); ++i)
+    {
+        auto* holder = static_cast<ceParticleHolder*>(members.GetAt(i));
+        if (cParticleSystem* system = holder->GetParticleSystem())
+            system->SetAxesFromMatrix(camera->GetWorldMatrix().m);
+    }
+}
+
+void cGameWorld::UpdateView()
+{
+    if (layer == nullptr || camera == nullptr)
+        return;
+    // The camera's matrix with its translation replaced by the eye's: the inverse of a rigid
+    // transform, as the view expects it.
+    const cMatrix4& m = camera->GetWorldMatrix();
+    const cVector3 p = camera->GetWorldPosition();
+    cMatrix4 view = m;
+    for (int j = 0; j < 3; ++j)
+        view.m[12 + j] = -(p.x * m.m[j] + p.y * m.m[4 + j] + p.z * m.m[8 + j]);
+    layer->GetView() = view;
+}
+
+void cGameWorld::CountBugs()
+{
+    bugCount[0] = bugCount[1] = 0;
+    cGroup* bugs = FindGroup("Bugs");
+    if (bugs == nullptr)
+        return;
+    const cSearchList& members = bugs->GetMembers();
+    for (int i = 0; i < members.GetCount(); ++i)
+    {
+        const int side = static_cast<int>(static_cast<cModule*>(members.GetAt(i))->GetProperty("SideID"));
+        if (side == 0 || side == 1)
+            ++bugCount[side];
+    }
+}
+
+float cGameWorld::GetEffectiveMaxDistance() const
+{
+    const int gw = GuiWidth();
+    return gw > 0 ? maxCamDistance * 1920.0f / static_cast<float>(gw) : maxCamDistance;
+}
+
+void cGameWorld::UpdateCamera(float dt)
+{
+    cGame* game = cGame::GetGame();
+    if (frozen || game == nullptr || game->GetLevel() == nullptr)
+        return;
+    const float far = GetEffectiveMaxDistance();
+    const float y = cursor.y / 1200.0f;
+    gameInterface->ShowPanels(false);
+
+    if (!zoomHeld && selectedEntity == nullptr && !menuMode)
+        cameraTargetDistance = minCamDistance + (0.75f + 0.2f * y) * (far - minCamDistance);
+    else
+        cameraTargetDistance = minCamDistance;
+    if (game->IsTwoPlayer() && !menuMode)
+        cameraTargetDistance = far;
+    else if (player0 != nullptr && player0->GetSelectedBugInfo() != nullptr)
+        cameraTargetDistance = far;
+
+    cameraDistance += (cameraTargetDistance - cameraDistance) * dt * CameraEase;
+    // A world whose nearest and farthest distances meet has no range to move in: t stays 0.
+    const float range = far - minCamDistance;
+    const float t = range != 0.0f ? (cameraDistance - minCamDistance) / range : 0.0f;
+
+    if (layer != nullptr)
+    {
+        if (fogType == cLayer::FogLinear)
+        {
+            const float u = t * 1920.0f / static_cast<float>(GuiWidth() > 0 ? GuiWidth() : 1920);
+            const float shift = far - maxCamDistance - 100.0f;
+            layer->SetLinearFog(fogColor, fogStart + shift + 150.0f * u, fogEnd + shift + 100.0f * u);
+        }
+        else
+        {
+            layer->SetFogOff();
+        }
+    }
+
+    const int gw = GuiWidth() > 0 ? GuiWidth() : 1920;
+    targetYaw = 0.0f;
+    if (t < 0.75f && !menuMode)
+        targetYaw = -((cursor.x - static_cast<float>(gw / 2)) / static_cast<float>(gw)) * (0.75f - t) * maxYaw;
+    yaw += (targetYaw - yaw) * dt * CameraEase;
+}
