@@ -448,11 +448,20 @@ Prop Mushroom()
     return prop;
 }
 
-// A weathered stone lying on the ground, about 30 by 20 units and 12 high.
-Prop Stone()
+// A weathered rock lying on the ground, about 30 by 20 units and 12 high.
+Prop Rock()
 {
     Prop prop;
     prop.mesh.AddEllipsoid({0, 5, 0}, {15, 7, 10}, {125, 120, 110, 255}, 0, 6, 12);
+    return prop;
+}
+
+// A tree stump about 16 units high: a brown trunk under a pale cut face.
+Prop Stump()
+{
+    Prop prop;
+    prop.mesh.AddEllipsoid({0, 6, 0}, {10, 10, 10}, {110, 75, 40, 255}, 0, 6, 12);
+    prop.mesh.AddEllipsoid({0, 14, 0}, {9, 2, 9}, {205, 175, 120, 255}, 0, 4, 12);
     return prop;
 }
 
@@ -477,8 +486,10 @@ int main(int argc, char** argv)
     const fs::path props = fs::path(argv[1]) / "Models" / "Props";
     const Prop mushroom = Mushroom();
     written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
-    const Prop stone = Stone();
-    written = WriteIfChanged(props / "stone_01.z3dt", ModelText(stone.bones, "Stone", stone.mesh, "white")) && written;
+    const Prop rock = Rock();
+    written = WriteIfChanged(props / "rock_01.z3dt", ModelText(rock.bones, "Rock", rock.mesh, "white")) && written;
+    const Prop stump = Stump();
+    written = WriteIfChanged(props / "stump_01.z3dt", ModelText(stump.bones, "Stump", stump.mesh, "white")) && written;
 
     const struct
     {
