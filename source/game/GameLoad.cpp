@@ -121,10 +121,8 @@ void cGame::DoJob(cJob* job)
 
 void cGame::LoadLevel(const cString& name)
 {
-    if (level == nullptr)
-        level = ZNEW cLevel();
-    else
-        level->Clear();
-    level->Load(name, false);
-    LoadWorld(level->GetStringProperty("World"), true, false);
+    cLevel* current = EnsureLevel();
+    current->Clear();
+    current->Load(name, false);
+    LoadWorld(current->GetStringProperty("World"), true, false);
 }
