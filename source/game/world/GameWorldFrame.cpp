@@ -16,11 +16,11 @@
 #include "engine/gui/Interface.h"
 #include "engine/render/Layer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "game/Game.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/GameGizmo.h"
+#include "game/entities/ViewMetrics.h"
 #include "game/entities/ParticleHolder.h"
 #include "game/level/Level.h"
 #include "game/players/Player.h"
@@ -41,9 +41,10 @@ cGroup* FindGroup(const char* name)
     return g_interpreter != nullptr ? g_interpreter->GetGroup(name) : nullptr;
 }
 
+// The interface width the camera steering divides by; a screen without size counts as the nominal one.
 int GuiWidth()
 {
-    return g_renderer != nullptr ? g_renderer->GetGuiWidth() : 1920;
+    return cViewMetrics::Current().guiWidth;
 }
 
 // A float in [lo, hi) from the world's generator.
@@ -282,8 +283,7 @@ void cGameWorld::CountBugs()
 
 float cGameWorld::GetEffectiveMaxDistance() const
 {
-    const int gw = GuiWidth();
-    return gw > 0 ? maxCamDistance * 1920.0f / static_cast<float>(gw) : maxCamDistance;
+    return maxCamDistance * 1920.0f / static_cast<float>(GuiWidth());
 }
 
 void cGameWorld::UpdateCamera(float dt)
@@ -313,7 +313,7 @@ void cGameWorld::UpdateCamera(float dt)
     {
         if (fogType == cLayer::FogLinear)
         {
-            const float u = t * 1920.0f / static_cast<float>(GuiWidth() > 0 ? GuiWidth() : 1920);
+            const float u = t * 1920.0f / static_cast<float>(GuiWidth());
             const float shift = far - maxCamDistance - 100.0f;
             layer->SetLinearFog(fogColor, fogStart + shift + 150.0f * u, fogEnd + shift + 100.0f * u);
         }
@@ -323,7 +323,7 @@ void cGameWorld::UpdateCamera(float dt)
         }
     }
 
-    const int gw = GuiWidth() > 0 ? GuiWidth() : 1920;
+    const int gw = GuiWidth();
     targetYaw = 0.0f;
     if (t < 0.75f && !menuMode)
         targetYaw = -((cursor.x - static_cast<float>(gw / 2)) / static_cast<float>(gw)) * (0.75f - t) * maxYaw;
