@@ -78,6 +78,7 @@ void cGame::LoadWorld(const cString& name, bool async, bool fromSave)
         editor->Clear();
     world->Clear();
     world->ResetFog();
+    world->CreateParticlePresets();
     if (file->Exists())
         interpreter->RunFile(script, world);
     interpreter->SetCurrentModule(this);

@@ -210,6 +210,8 @@ private:
     void ApplyFields(float step);
     void RunFixedSteps(float step, float frameTime);
     void RefreshGizmos();
+    // The gizmo under the mouse shows whether a bug can leave there; the ray follows the cursor.
+    void UpdateHover();
     void UpdateAmbience(float step);
     void UpdateView();
     void CountBugs();

@@ -64,6 +64,8 @@ TEST(LoadScreenGlTest, TheAntOnTheBlurredLoadingPictureThenTheWorldUnblurred)
     // The world's picture: its layer cleared to a blue that neither the ant nor the fade has.
     cGameWorld* world = headless.Game().GetWorld();
     world->CreatePrototypes();
+    // Live as after a load: the world's own frames keep its layer on while the game screen shows.
+    world->SetupAfterLoad();
     world->GetLayer()->SetEnabled(true);
     world->GetLayer()->SetClearColor(0xFF2060C0u);
     const cRgb worldBlue = {0x20, 0x60, 0xC0};
