@@ -38,11 +38,6 @@ const float LongestStep = 0.2f;
 const float FixedStep = 0.01f;
 const float CameraEase = 1.5f;
 
-cGroup* FindGroup(const char* name)
-{
-    return g_interpreter != nullptr ? g_interpreter->GetGroup(name) : nullptr;
-}
-
 int GuiWidth()
 {
     return g_renderer != nullptr ? g_renderer->GetGuiWidth() : 1920;
@@ -315,6 +310,11 @@ void cGameWorld::CountBugs()
         if (side == 0 || side == 1)
             ++bugCount[side];
     }
+}
+
+cGroup* cGameWorld::FindGroup(const char* groupName)
+{
+    return g_interpreter != nullptr ? g_interpreter->GetGroup(groupName) : nullptr;
 }
 
 float cGameWorld::GetEffectiveMaxDistance() const

@@ -24,22 +24,6 @@
 
 #include <cstdio>
 
-namespace
-{
-
-cGroup* FindGroup(const char* name)
-{
-    return g_interpreter != nullptr ? g_interpreter->GetGroup(name) : nullptr;
-}
-
-// A property value truncated toward zero; one that no int holds counts as 0.
-int Whole(float value)
-{
-    return value > -2147483648.0f && value < 2147483648.0f ? static_cast<int>(value) : 0;
-}
-
-} // namespace
-
 void cGameWorld::Hide()
 {
     if (layer != nullptr && layer->IsEnabled())
