@@ -33,7 +33,6 @@ void cGame::UpdateApplication(float dt)
             level->Update(dt);
         if (world != nullptr)
         {
-            world->DeletePostponedEntities();
             world->Update(dt, dt);
             world->UpdateTransform(cMatrix4(), true);
         }

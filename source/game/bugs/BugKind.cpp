@@ -121,7 +121,7 @@ void ceBug::SpawnRidingTick()
 {
     // The passenger comes out of the side's second start, like any bug sent from there.
     ceStart* start = world != nullptr ? world->FindStart(side, 1) : nullptr;
-    if (start == nullptr)
+    if (start == nullptr || start->IsBurning())
         return;
     cBody* spawned = world->SpawnEntity("tick", "BUG");
     auto* tick = spawned != nullptr ? dynamic_cast<ceBug*>(spawned) : nullptr;
@@ -130,6 +130,7 @@ void ceBug::SpawnRidingTick()
     tick->SetPlayerID(side);
     tick->SetPosition(start->GetPosition());
     tick->SetDirection(start->GetDirection());
+    tick->SetWaypoints(start);
     tick->SetBugClass("tick", true);
 
     tick->RideOn(this);

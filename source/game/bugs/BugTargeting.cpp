@@ -188,7 +188,7 @@ void ceBug::PickUpNectar(ceNectar* nectar)
         }
         if (home != nullptr)
         {
-            nextWaypoint = dynamic_cast<ceWayPoint*>(static_cast<cBody*>(home));
+            nextWaypoint = home;
             const bool forward = IsGoingForward();
             cBody* after = lanes::LinkCount(home, forward) > 0 ? lanes::Link(home, forward, 0) : nullptr;
             currentWaypoint = after != nullptr ? dynamic_cast<ceWayPoint*>(after) : nullptr;

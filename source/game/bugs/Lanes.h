@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/scene/Body.h"
+#include "game/entities/WayPoint.h"
 
 namespace lanes
 {
@@ -21,10 +22,11 @@ inline cBody* Link(const cBody* point, bool forward, int i)
     return forward ? point->GetIncoming(i) : point->GetOutgoing(i);
 }
 
-// A point whose "Water" flag is set (bugs swim there; nectar never lies there).
-inline bool IsWater(cBody* point)
+// A waypoint (or start) in water: bugs swim there, and nectar never lies there.
+inline bool IsWater(const cBody* point)
 {
-    return point->HasProperty("Water") && point->GetProperty("Water") != 0.0f;
+    auto* waypoint = dynamic_cast<const ceWayPoint*>(point);
+    return waypoint != nullptr && waypoint->IsWater();
 }
 
 } // namespace lanes

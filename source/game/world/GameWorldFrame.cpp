@@ -85,6 +85,7 @@ void cGameWorld::Update(float step, float frameTime)
     if (live)
     {
         DeleteDeadEntities();
+        DeletePostponedEntities();
         ReadCursor();
         ApplyFields(step);
         UpdateCamera(step);

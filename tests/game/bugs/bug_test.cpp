@@ -256,3 +256,25 @@ TEST_F(BugTest, EmptyingTheWorldOnTheJobThreadTakesTheQueuedKindJobsOut)
     EXPECT_EQ(0, world->GetChildren().GetCount());
     EXPECT_EQ(0, jobs->GetJobCount());
 }
+
+TEST_F(BugTest, ABugSentDuringTheFadeOutOfALevelLoadDoesNotHoldTheLoadUp)
+{
+    headless.WriteFile("Scripts/Levels/meadow.zsc", "sp \"Type\" \"battle\"\r\nsp \"World\" \"meadow\"\r\n");
+    headless.WriteFile("Worlds/meadow.zsc", "");
+    cModule::Execute(&headless.Game(), "LoadLevel meadow");
+    ASSERT_TRUE(headless.FinishJobs());
+    for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
+        headless.RunFrames(1, 0.02f);
+    ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+
+    cModule::Execute(&headless.Game(), "LoadLevel meadow");
+    headless.RunFrames(2, 0.02f);
+    ASSERT_NE(cGame::fs_loading, headless.Game().GetFadeState()) << "still fading out";
+    ceBug* bug = Spawn("Bug", 0);
+    bug->SetBugClass("testant", true);
+    ASSERT_TRUE(bug->HasPendingJobs());
+
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_EQ(nullptr, world->FindChild("Bug")) << "emptied with the world";
+    EXPECT_TRUE(world->IsReady());
+}

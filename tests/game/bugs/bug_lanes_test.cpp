@@ -1,0 +1,355 @@
+// A bug's targeting and lane following on lane networks built in a headless game with a level
+// loaded: the target search's exclusions, elements, air reach and ties by name, the strongest enemy,
+// the direction of travel, the neighbours on the lane, the rating of a way (water, bugs, nectar,
+// forks) and the placing further along a lane, cyclic lanes included.
+#include "engine/core/Interpreter.h"
+#include "game/bugs/Bug.h"
+#include "game/entities/Nectar.h"
+#include "game/entities/WayPoint.h"
+#include "game/level/Level.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct cBugSpec
+{
+    const char* name;
+    const char* kind;
+    int side;
+    cVector3 position;
+    int state = bs_walk;
+    bool flying = false;
+};
+
+class BugLanesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(headless.Prepare());
+        headless.WriteFile("Scripts/Levels/lanes.zsc", "sp \"Type\" \"battle\"\r\nsp \"World\" \"empty\"\r\n");
+        headless.WriteFile("Worlds/empty.zsc", "");
+        const char* const kinds[][2] = {
+            {"walker", "sp \"Radius\" 2\r\n"},
+            {"heavy", "sp \"Radius\" 2\r\nsp \"InitialHealth\" 300\r\n"},
+            {"gatherer", "sp \"Radius\" 2\r\nsp \"CanGather\" 1\r\n"},
+            {"flyer", "sp \"Radius\" 2\r\nsp \"CanFly\" 1\r\n"},
+            {"tick", ""},
+            {"waterbeetle", ""},
+            {"wasphero", "sp \"CanFly\" 1\r\n"},
+            {"toxichero", ""},
+        };
+        for (const auto& kind : kinds)
+            headless.WriteFile(std::string("Scripts/Bugs/") + kind[0] + ".zsc", kind[1]);
+        ASSERT_TRUE(headless.Start());
+        world = headless.Game().GetWorld();
+        cModule::Execute(&headless.Game(), "LoadLevel lanes");
+        ASSERT_TRUE(headless.FinishJobs());
+        ASSERT_NE(nullptr, headless.Game().GetLevel());
+        // Keep only what the tests make.
+        world->DeleteAllEntities();
+    }
+
+    ceBug* MakeBug(const cBugSpec& spec)
+    {
+        auto* bug = static_cast<ceBug*>(world->SpawnEntity(spec.name, "BUG"));
+        bug->SetPlayerID(spec.side);
+        bug->SetPosition(spec.position);
+        bug->SetBugClass(spec.kind, false);
+        bug->SetState(spec.state);
+        bug->SetFlying(spec.flying);
+        return bug;
+    }
+
+    ceWayPoint* Point(const char* name, float x, float y, bool water = false)
+    {
+        auto* point = static_cast<ceWayPoint*>(world->SpawnEntity(name, "WAYPOINT"));
+        point->SetPosition({x, y, 0.0f});
+        point->SetWater(water);
+        return point;
+    }
+
+    // Points named "p0", "p1", ... along x, each connected to the next: side 0 walks them in order.
+    std::vector<ceWayPoint*> Lane(int count)
+    {
+        std::vector<ceWayPoint*> points;
+        for (int i = 0; i < count; ++i)
+        {
+            points.push_back(Point(("p" + std::to_string(i)).c_str(), 100.0f * i, 0.0f));
+            if (i > 0)
+                points[i - 1]->ConnectTo(points[i]);
+        }
+        return points;
+    }
+
+    static std::string NameOf(const ceBug* bug)
+    {
+        return bug != nullptr ? static_cast<const char*>(bug->GetName()) : "null";
+    }
+
+    cHeadlessGame headless;
+    cGameWorld* world = nullptr;
+};
+
+} // namespace
+
+TEST_F(BugLanesTest, FindTargetExcludesTiesByNameAndJudgesEachElement)
+{
+    struct Case
+    {
+        const char* what;
+        const char* kind; // of the searching bug, side 0, at the origin, facing +y
+        std::vector<cBugSpec> others;
+        float reach, sight, minCosine, airReach;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"no enemy", "walker", {{"Friend", "walker", 0, {3, 0, 0}}}, 5, 0, 0, 0, "null"},
+        {"a trapped enemy never", "walker", {{"E", "walker", 1, {3, 0, 0}, bs_trapped}}, 5, 0, 0, 0, "null"},
+        {"a tick never", "walker", {{"E", "tick", 1, {3, 0, 0}}}, 5, 0, 0, 0, "null"},
+        {"a dying enemy in contact", "walker", {{"E", "walker", 1, {3, 0, 0}, bs_dying}}, 5, 0, 0, 0, "E"},
+        {"a dying enemy in sight only", "walker", {{"E", "walker", 1, {0, 30, 0}, bs_dying}}, 1, 50, 0.5f, 0, "null"},
+        {"in sight ahead", "walker", {{"E", "walker", 1, {0, 30, 0}}}, 1, 50, 0.5f, 0, "E"},
+        {"in sight but aside", "walker", {{"E", "walker", 1, {30, 0, 0}}}, 1, 50, 0.5f, 0, "null"},
+        {"equal distances: first by name", "walker",
+         {{"B", "walker", 1, {0, 3, 0}}, {"A", "walker", 1, {3, 0, 0}}}, 5, 0, 0, 0, "A"},
+        {"the nearer one", "walker", {{"A", "walker", 1, {4, 0, 0}}, {"B", "walker", 1, {0, 3, 0}}}, 5, 0, 0, 0, "B"},
+        {"a landed flyer is no target", "walker", {{"E", "flyer", 1, {3, 0, 0}, bs_walk, false}}, 5, 0, 0, 50, "null"},
+        {"a flyer without air reach", "walker", {{"E", "flyer", 1, {3, 0, 0}, bs_walk, true}}, 5, 0, 0, 0, "null"},
+        {"a flyer within air reach", "walker", {{"E", "flyer", 1, {30, 0, 0}, bs_walk, true}}, 5, 0, 0, 50, "E"},
+        {"the wasp hero judges walkers by air reach", "wasphero", {{"E", "walker", 1, {3, 0, 0}}}, 50, 0, 0, 1, "null"},
+        {"the wasp hero within air reach", "wasphero", {{"E", "walker", 1, {3, 0, 0}}}, 0, 0, 0, 10, "E"},
+        {"the toxic hero never takes a flyer", "toxichero", {{"E", "flyer", 1, {3, 0, 0}, bs_walk, true}}, 5, 0, 0, 50,
+         "null"},
+        {"the toxic hero judges walkers by air reach", "toxichero", {{"E", "walker", 1, {20, 0, 0}}}, 1, 0, 0, 30, "E"},
+    };
+    for (const Case& c : cases)
+    {
+        world->DeleteAllEntities();
+        cBugSpec me{"Me", c.kind, 0, {0, 0, 0}};
+        me.flying = std::string(c.kind) == "wasphero";
+        ceBug* bug = MakeBug(me);
+        bug->SetDirection({0.0f, 1.0f, 0.0f});
+        for (const cBugSpec& other : c.others)
+            MakeBug(other);
+        EXPECT_EQ(c.expected, NameOf(bug->FindTarget(c.reach, c.sight, c.minCosine, c.airReach))) << c.what;
+    }
+}
+
+TEST_F(BugLanesTest, TheStrongestEnemyWalkerInReachWinsOverANearerOne)
+{
+    ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    MakeBug({"Heavy", "heavy", 1, {40, 0, 0}});
+    MakeBug({"Light", "walker", 1, {10, 0, 0}});
+    MakeBug({"Air", "flyer", 1, {5, 0, 0}, bs_walk, true});
+    EXPECT_EQ("Heavy", NameOf(bug->FindStrongestEnemy(50.0f)));
+    EXPECT_EQ("Light", NameOf(bug->FindStrongestEnemy(20.0f)));
+    EXPECT_EQ("null", NameOf(bug->FindStrongestEnemy(4.0f)));
+}
+
+TEST_F(BugLanesTest, TheDirectionOfTravelTurnsWithTheSideTheNectarAndTheLevel)
+{
+    ceBug* zero = MakeBug({"Zero", "walker", 0, {0, 0, 0}});
+    ceBug* one = MakeBug({"One", "walker", 1, {0, 0, 0}});
+    EXPECT_FALSE(zero->IsGoingForward());
+    EXPECT_TRUE(one->IsGoingForward());
+    zero->SetReturning(true);
+    EXPECT_TRUE(zero->IsGoingForward());
+    zero->SetReturning(false);
+    headless.Game().GetLevel()->SetProperty("IsReversed", 1.0f);
+    EXPECT_TRUE(zero->IsGoingForward());
+    EXPECT_FALSE(one->IsGoingForward());
+}
+
+TEST_F(BugLanesTest, LaneNeighboursAreCountedInWaypointStepsUpToAForkOrACycle)
+{
+    struct Case
+    {
+        const char* what;
+        bool fork;   // p1 gets a second way out
+        bool cyclic; // p3 leads back to p0
+        const char* ahead;
+        const char* oncoming;
+    };
+    const Case cases[] = {
+        {"a straight lane", false, false, "Near", "Back"},
+        {"a fork at p1 ends the walk before it", true, false, "null", "null"},
+        {"a cyclic lane still ends", false, true, "Near", "Back"},
+    };
+    for (const Case& c : cases)
+    {
+        world->DeleteAllEntities();
+        std::vector<ceWayPoint*> lane = Lane(4);
+        if (c.fork)
+            lane[1]->ConnectTo(Point("side", 100.0f, 100.0f));
+        if (c.cyclic)
+            lane[3]->ConnectTo(lane[0]);
+        ceBug* me = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+        me->SetWaypoints(lane[0]);
+        me->SetWaypointPercent(0.2f);
+        auto place = [&](const cBugSpec& spec, int point, float percent, bool returning) {
+            ceBug* bug = MakeBug(spec);
+            bug->SetWaypoints(lane[point]);
+            bug->SetWaypointPercent(percent);
+            bug->SetReturning(returning);
+        };
+        place({"Far", "walker", 0, {}}, 2, 0.5f, false);   // gap 2.3
+        place({"Near", "walker", 0, {}}, 1, 0.1f, false);  // gap 0.9
+        place({"Behind", "walker", 0, {}}, 0, 0.1f, false); // gap -0.1: not ahead
+        place({"Back", "walker", 0, {}}, 2, 0.3f, true);   // oncoming gap 1.5
+        place({"Enemy", "walker", 1, {}}, 1, 0.5f, false);
+        ceBug* ahead = me;
+        ceBug* oncoming = me;
+        me->FindLaneNeighbours(&ahead, &oncoming);
+        EXPECT_EQ(c.ahead, NameOf(ahead)) << c.what;
+        EXPECT_EQ(c.oncoming, NameOf(oncoming)) << c.what;
+        me->FindLaneNeighbours(nullptr, nullptr);
+    }
+}
+
+TEST_F(BugLanesTest, RatingAWayCountsWaterBugsAndNectarAndForksForGatherers)
+{
+    const float f1 = 1.0f / 1.2f;
+    const float f2 = 1.0f / 1.4f;
+    struct Case
+    {
+        const char* what;
+        const char* kind;
+        float expected;
+    };
+    // p0 (water) -> p1 -> fork p2 -> {p3, p4}; an enemy at p1, a nectar at p4.
+    const Case cases[] = {
+        {"a walker shuns water and likes enemies", "walker", -500.0f + 2.0f * f2},
+        {"a water beetle likes water", "waterbeetle", 500.0f + 2.0f * f2},
+    };
+    for (const Case& c : cases)
+    {
+        world->DeleteAllEntities();
+        std::vector<ceWayPoint*> lane = Lane(3);
+        lane[0]->SetWater(true);
+        lane[2]->ConnectTo(Point("p3", 300.0f, 100.0f));
+        lane[2]->ConnectTo(Point("p4", 300.0f, -100.0f));
+        ceBug* me = MakeBug({"Me", c.kind, 0, {}});
+        MakeBug({"Enemy", "walker", 1, {}})->SetWaypoints(lane[1]);
+        auto* nectar = static_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+        nectar->SetWaypoint(static_cast<ceWayPoint*>(world->FindChild("p4")));
+        EXPECT_NEAR(c.expected, me->RateWaypoint(lane[0]), 1e-4f) << c.what;
+    }
+
+    // A gatherer that has found nothing by a fork rates each way beyond it afresh.
+    world->DeleteAllEntities();
+    std::vector<ceWayPoint*> lane = Lane(2);
+    lane[1]->ConnectTo(Point("q", 200.0f, 100.0f));
+    lane[1]->ConnectTo(Point("r", 200.0f, -100.0f));
+    ceBug* gatherer = MakeBug({"Me", "gatherer", 0, {}});
+    auto* nectar = static_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+    nectar->SetWaypoint(static_cast<ceWayPoint*>(world->FindChild("r")));
+    EXPECT_NEAR(10.0f * f1, gatherer->RateWaypoint(lane[0]), 1e-4f);
+    ceBug* walker = MakeBug({"Walker", "walker", 0, {}});
+    EXPECT_NEAR(0.0f, walker->RateWaypoint(lane[0]), 1e-4f) << "a walker stops at the fork";
+    gatherer->SetWaypoints(nullptr);
+
+    // A cyclic lane ends.
+    lane[1]->ConnectTo(lane[0]);
+    static_cast<cBody*>(world->FindChild("q"))->ConnectTo(lane[0]);
+    static_cast<cBody*>(world->FindChild("r"))->ConnectTo(lane[0]);
+    EXPECT_NEAR(10.0f * f1, gatherer->RateWaypoint(lane[0]), 1e-4f);
+}
+
+TEST_F(BugLanesTest, AdvancingStopsBeforeTheLastTwoPointsAndChoosesForksByRating)
+{
+    struct Case
+    {
+        const char* what;
+        int from;
+        int count;
+        const char* current;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"two along", 0, 2, "p2", "null"},
+        {"from the third-last point it stays", 2, 2, "p2", "p3"},
+        {"no count, no move", 0, 0, "p0", "null"},
+        {"many stop before the end", 0, 100, "p2", "p3"},
+    };
+    for (const Case& c : cases)
+    {
+        world->DeleteAllEntities();
+        std::vector<ceWayPoint*> lane = Lane(5);
+        ceBug* bug = MakeBug({"Me", "walker", 0, {}});
+        bug->SetWaypoints(lane[c.from]);
+        bug->AdvanceWaypoints(c.count);
+        EXPECT_EQ(c.current, std::string(bug->GetCurrentWaypoint()->GetName())) << c.what;
+        EXPECT_EQ(c.next, bug->GetNextWaypoint() != nullptr ? std::string(bug->GetNextWaypoint()->GetName()) : "null")
+            << c.what;
+        if (c.count > 0)
+            EXPECT_EQ(bug->GetCurrentWaypoint()->GetPosition().x, bug->GetPhysicsPosition().x) << c.what;
+    }
+
+    // A fork: the way with nectar wins; the bug turns along it.
+    world->DeleteAllEntities();
+    std::vector<ceWayPoint*> lane = Lane(1);
+    ceWayPoint* b = Point("b", 100.0f, 0.0f);
+    ceWayPoint* c = Point("c", 0.0f, 100.0f);
+    lane[0]->ConnectTo(b);
+    lane[0]->ConnectTo(c);
+    for (ceWayPoint* end : {b, c})
+    {
+        ceWayPoint* second = Point((std::string(end->GetName()) + "2").c_str(), 0, 0);
+        ceWayPoint* third = Point((std::string(end->GetName()) + "3").c_str(), 0, 0);
+        end->ConnectTo(second);
+        second->ConnectTo(third);
+    }
+    auto* nectar = static_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+    nectar->SetWaypoint(c);
+    ceBug* gatherer = MakeBug({"Me", "gatherer", 0, {}});
+    gatherer->SetWaypoints(lane[0]);
+    gatherer->AdvanceWaypoints(1);
+    EXPECT_EQ(c, gatherer->GetCurrentWaypoint());
+    EXPECT_NEAR(1.0f, gatherer->GetDirection().y, 1e-5f);
+
+    // A flyer takes to the air where it is placed; a cyclic lane ends.
+    b->ConnectTo(lane[0]);
+    ceBug* flyer = MakeBug({"Flyer", "flyer", 0, {}, bs_new, false});
+    flyer->SetWaypoints(lane[0]);
+    flyer->AdvanceWaypoints(-1);
+    EXPECT_EQ(bs_walk, flyer->GetState());
+    EXPECT_TRUE(flyer->IsFlying());
+    EXPECT_FALSE(flyer->IsFollowingPath());
+    EXPECT_EQ(-world->GetFlyHeight(), flyer->GetTargetPosition().z);
+}
+
+TEST_F(BugLanesTest, PickingUpNectarTurnsTheBugHome)
+{
+    std::vector<ceWayPoint*> lane = Lane(3);
+    auto* nectar = static_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+
+    ceBug* dead = MakeBug({"Dead", "gatherer", 0, {}});
+    dead->SetHealth(0.0f);
+    dead->PickUpNectar(nectar);
+    EXPECT_EQ(nullptr, dead->GetCarriedNectar());
+    EXPECT_FALSE(dead->IsReturning());
+
+    ceBug* walker = MakeBug({"Walker", "gatherer", 0, {}});
+    walker->SetWaypoints(lane[0]);
+    walker->SetNextWaypoint(lane[1]);
+    walker->PickUpNectar(nectar);
+    EXPECT_EQ(nectar, walker->GetCarriedNectar());
+    EXPECT_TRUE(walker->IsReturning());
+    EXPECT_EQ(lane[1], walker->GetCurrentWaypoint()) << "home is chosen afresh from where it was heading";
+    EXPECT_EQ(nullptr, walker->GetNextWaypoint());
+
+    // A flyer far from every start of its side keeps its way.
+    ceBug* flyer = MakeBug({"Flyer", "flyer", 0, {5000, 0, 0}, bs_walk, true});
+    flyer->SetWaypoints(lane[2]);
+    flyer->PickUpNectar(nectar);
+    EXPECT_TRUE(flyer->IsReturning());
+    EXPECT_EQ(lane[2], flyer->GetCurrentWaypoint());
+}
