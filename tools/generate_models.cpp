@@ -282,6 +282,22 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes)
     return bool(file);
 }
 
+// The skeleton of a six-legged bug: "Root", "Thorax" at the height given, "Head" and "Abdomen" on the
+// thorax, and the legs "Leg_L1" .. "Leg_L3" and "Leg_R1" .. "Leg_R3" at the hips (legX to the side,
+// legSpacing apart along the body).
+std::vector<Bone> InsectBones(double thoraxZ, const Vec& head, double abdomenY, double legX, double legSpacing)
+{
+    std::vector<Bone> bones = {{"Root", "Scene_Root", {0, 0, 0}},
+                               {"Thorax", "Root", {0, 0, thoraxZ}},
+                               {"Head", "Thorax", head},
+                               {"Abdomen", "Thorax", {0, abdomenY, 0}}};
+    for (int side : {1, -1})
+        for (int pair = 0; pair < 3; ++pair)
+            bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
+                             {legX * side, legSpacing * (1 - pair), -0.05}});
+    return bones;
+}
+
 // The sample bug: a six-legged mite with a head, a thorax and an abdomen, about 2 units long.
 struct Mite
 {
@@ -296,15 +312,7 @@ struct Mite
 
     Mite()
     {
-        bones = {{"Root", "Scene_Root", {0, 0, 0}},
-                 {"Thorax", "Root", {0, 0, 0.5}},
-                 {"Head", "Thorax", {0, 0.35, 0.05}},
-                 {"Abdomen", "Thorax", {0, -0.4, 0}}};
-        const double legY[3] = {0.22, 0, -0.22};
-        for (int side : {1, -1})
-            for (int pair = 0; pair < 3; ++pair)
-                bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
-                                 {0.22 * side, legY[pair], -0.05}});
+        bones = InsectBones(0.5, {0, 0.35, 0.05}, -0.4, 0.22, 0.22);
         mesh = Mesh(int(bones.size()));
         mesh.AddEllipsoid({0, 0, 0.5}, {0.3, 0.32, 0.24}, {150, 90, 30, 255}, 1, 6, 10);
         mesh.AddEllipsoid({0, 0.5, 0.55}, {0.2, 0.24, 0.18}, {200, 40, 20, 255}, 2, 6, 10);
@@ -400,15 +408,7 @@ struct Ant
 
     Ant()
     {
-        bones = {{"Root", "Scene_Root", {0, 0, 0}},
-                 {"Thorax", "Root", {0, 0, 0.55}},
-                 {"Head", "Thorax", {0, 0.45, 0.1}},
-                 {"Abdomen", "Thorax", {0, -0.45, 0}}};
-        const double legY[3] = {0.18, 0, -0.18};
-        for (int side : {1, -1})
-            for (int pair = 0; pair < 3; ++pair)
-                bones.push_back({std::string("Leg_") + (side > 0 ? "L" : "R") + char('1' + pair), "Thorax",
-                                 {0.14 * side, legY[pair], -0.05}});
+        bones = InsectBones(0.55, {0, 0.45, 0.1}, -0.45, 0.14, 0.18);
         mesh = Mesh(int(bones.size()));
         const Color white = {255, 255, 255, 255};
         // Pure white throughout, so that the tint a loader gives colours all of it.

@@ -235,21 +235,19 @@ void MatrixInverse(const cMatrix4& source, cMatrix4& inverse)
     cMatrix4 result; // identity; every row operation is applied to both
     for (int c = 0; c < 4; ++c)
     {
-        // Move zero entries of this column below the non-zero ones, so the pivot is the first
-        // non-zero entry at or below the diagonal.
-        for (int r = c; r < 4; ++r)
+        // The pivot is the entry of largest magnitude at or below the diagonal. Taking merely the
+        // first non-zero one would divide by round-off such as cos(pi / 2) = -4.4e-8 in a turned view
+        // and leave whole units of error in the inverse.
+        int pivotRow = c;
+        for (int r = c + 1; r < 4; ++r)
         {
-            if (work.m[4 * r + c] != 0.0f)
-                continue;
-            for (int k = r + 1; k < 4; ++k)
-            {
-                if (work.m[4 * k + c] != 0.0f)
-                {
-                    SwapRows(work, r, k);
-                    SwapRows(result, r, k);
-                    break;
-                }
-            }
+            if (std::fabs(work.m[4 * r + c]) > std::fabs(work.m[4 * pivotRow + c]))
+                pivotRow = r;
+        }
+        if (pivotRow != c)
+        {
+            SwapRows(work, c, pivotRow);
+            SwapRows(result, c, pivotRow);
         }
 
         const float pivot = work.m[4 * c + c];

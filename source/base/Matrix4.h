@@ -57,8 +57,9 @@ public:
     void Ortho(float left, float right, float bottom, float top, float nearZ, float farZ);
 };
 
-// General 4 x 4 inverse by Gauss-Jordan elimination, taking the first non-zero entry of each column as
-// its pivot. The matrix must be regular: a singular one yields infinite or undefined elements.
+// General 4 x 4 inverse by Gauss-Jordan elimination, taking the entry of largest magnitude at or below
+// the diagonal of each column as its pivot. The matrix must be regular: a singular one yields infinite
+// or undefined elements.
 // source and inverse may be the same matrix.
 void MatrixInverse(const cMatrix4& source, cMatrix4& inverse);
 

@@ -127,7 +127,6 @@ void cGame::InitApplication()
 
     editor = ZNEW cEditor();
     editor->SetWorld(world);
-    editor->ApplyMode();
     AttachChild(editor);
     interface->SortItems();
 

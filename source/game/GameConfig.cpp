@@ -44,11 +44,8 @@ void cGame::OnConfigCommand(cCommand* command)
     // "LastProfile": a profile named in the configuration whose file is gone is passed over without a
     // word; a name that is no profile's is refused before anything is looked up.
     const cString stem = command->GetArg(0)->GetText();
-    if (!game::IsProfileStem(stem))
-    {
-        Log("Cannot set profile '" + stem + "'. A profile is named \"profile\" and a number.", 2);
+    if (!game::AcceptProfileStem(*this, "set", stem))
         return;
-    }
     const cString path = GetUserDataPath() + "/TovinGames/Moltara/" + stem + ".zsc";
     if (platform::GetFileInfo(path).Exists())
         SetProfile(0, stem);
@@ -126,11 +123,8 @@ void cGame::SetProfile(int slot, const cString& stem)
 {
     if (slot != 0 && slot != 1)
         return;
-    if (!game::IsProfileStem(stem))
-    {
-        Log("Cannot set profile '" + stem + "'. A profile is named \"profile\" and a number.", 2);
+    if (!game::AcceptProfileStem(*this, "set", stem))
         return;
-    }
     Log("Setting profile" + cString(slot, 0) + " to '" + stem + "'.", 0);
     delete profiles[slot];
     cProfile* profile = ZNEW cProfile();

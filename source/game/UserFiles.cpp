@@ -2,6 +2,7 @@
 #include "game/UserFiles.h"
 
 #include "engine/core/FileSystem.h"
+#include "engine/core/Module.h"
 
 #include <cstring>
 
@@ -22,6 +23,14 @@ bool IsProfileStem(const cString& stem)
             return false;
     }
     return true;
+}
+
+bool AcceptProfileStem(const cModule& module, const char* action, const cString& stem)
+{
+    if (IsProfileStem(stem))
+        return true;
+    module.Log(cString("Cannot ") + action + " profile '" + stem + "'. A profile is named \"profile\" and a number.", 2);
+    return false;
 }
 
 bool StaysInFolder(const cString& name)

@@ -6,11 +6,16 @@
 
 #include "base/String.h"
 
+class cModule;
+
 namespace game
 {
 
 // "profile" followed by one or more decimal digits: the only stems the game makes for profiles.
 bool IsProfileStem(const cString& stem);
+// IsProfileStem; when it is not, the module logs a level-2 warning that it cannot `action` ("load",
+// "save", "set") the profile.
+bool AcceptProfileStem(const cModule& module, const char* action, const cString& stem);
 // False for a name that could reach outside its folder: a ".." component, a drive letter (any ':'),
 // or a leading separator.
 bool StaysInFolder(const cString& name);

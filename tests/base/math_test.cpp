@@ -160,6 +160,9 @@ TEST(Matrix4Test, GeneralInverseExchangesRowsForZeroPivots)
         MatrixFromRows({0, 2, 0, 0, 1, 0, 0, 0, 0, 0, 4, 0, 3, 5, 7, 1}),
         // Zero pivots in later columns too, and a full fourth column.
         MatrixFromRows({0, 0, 1, 2, 0, 3, 0, 1, 2, 0, 0, 0, 1, 1, 1, 1}),
+        // A quarter turn about z as the float cosine gives it (-4.4e-8, not 0) with a translation: a
+        // pivot of that round-off left units of error in the translation.
+        MatrixFromRows({-4.37114e-8f, 1, 0, 0, -1, -4.37114e-8f, 0, 0, 0, 0, 1, 0, 5, 6, -30, 1}),
     };
     for (const cMatrix4& m : cases)
     {

@@ -9,6 +9,7 @@
 #include "game/support/HeadlessGame.h"
 #include "game/support/LogLines.h"
 #include "support/FileContents.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,22 @@ TEST_F(ConfigTest, LastProfileIgnoresMissingFilesAndRefusesNamesThatAreNoProfile
     Game().SetProfile(0, "..\\x");
     EXPECT_EQ(nullptr, Game().GetProfile(0));
     EXPECT_EQ("", Config());
+}
+
+TEST_F(ConfigTest, ARewriteThatCannotReachTheDiskLeavesTheOldFile)
+{
+    StartGame();
+    Game().WriteConfig();
+    const std::string before = Config();
+    ASSERT_NE("", before);
+    for (int i = 0; i < 20; ++i)
+        Game().AddHighScore("challenge_" + cString(i, 0), "Ole", 1.0f);
+    {
+        cFileSizeLimit limit(before.size() + 16);
+        Game().WriteConfig();
+    }
+    EXPECT_EQ(before, Config());
+    EXPECT_EQ(1, CountLines(headless.Logged(), "Warning: Cannot save the configuration."));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // ascending order of their keys ("BottomFader" 0, default items 1000, "MiddleFader" 3000, the console
 // view 3500, the mouse pointer 4000, "TopFader" 6000), each also a child module of the layer. It owns
 // the three faders, the mouse pointer, the fonts and the keyboard device, reads the keyboard once a
-// frame, and routes the window's input to the items (cInterfaceInput).
+// frame, and routes the window's input to the items (cInterfaceInput). A plain body given to it with
+// CreateBody (the load screen's full-screen picture) is drawn among the items by its key and deleted
+// with them, but takes no part in hit tests and key routing.
 //
 // Its commands feed the mouse as the window does ("mousemove", "mousemax", "mousedown", "mouseup",
 // "mousewheel"), and "addpanel name x y width height line" adds a top-level panel that runs the line

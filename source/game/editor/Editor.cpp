@@ -1,23 +1,470 @@
-// The editor module's mode, world and the counts of its per-frame and per-load calls.
+// The editor module: its commands and properties, the two modes, the helpers and the list of handles.
 #include "game/editor/Editor.h"
+
+#include "base/MemoryManager.h"
+#include "engine/core/Command.h"
+#include "engine/core/Interpreter.h"
+#include "engine/core/Property.h"
+#include "engine/render/Layer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/PhysicsEntity.h"
+#include "engine/scene/PhysicsWorld.h"
+#include "game/editor/EditorObject.h"
+#include "game/editor/Grid.h"
+#include "game/editor/WholeNumber.h"
+
+namespace
+{
+
+struct cViewProperty
+{
+    const char* name;
+    int id;
+    float initial;
+};
+
+// In registration order.
+const cViewProperty ViewProperties[] = {
+    {"View_Entities", 0, 1.0f},      {"View_EntityNames", 1, 1.0f},    {"View_Physics", 2, 0.0f},
+    {"View_Models", 3, 1.0f},        {"View_Helpers", 4, 1.0f},        {"View_HelperObjects", 5, 0.0f},
+    {"View_Wireframe", 6, 0.0f},     {"View_Textures", 7, 1.0f},       {"View_Materials", 8, 1.0f},
+    {"View_Particles", 9, 1.0f},     {"View_Lighting", 10, 1.0f},      {"View_PostProcessing", 11, 1.0f},
+    {"EnableKeys", 15, 1.0f},        {"View_SubObjects", 12, 0.0f},    {"View_Nulls", 13, 1.0f},
+    {"View_Connections", 14, 1.0f},
+};
+
+const int LastViewProperty = 15;
+
+} // namespace
 
 cEditor::cEditor()
 {
-    type = "EDITOR";
     SetName("Editor");
+    type = "EDITOR";
+    createName = "Unnamed";
+    createClass = "WAYPOINT";
+    layer = ZNEW cLayer();
+    layer->SetName("EditorLayer");
+    layer->SetKey(LayerSortKey);
+    if (g_renderer != nullptr)
+        g_renderer->AddLayer(layer);
+    layer->SetEnabled(false);
+    RegisterCommands();
+    RegisterProperties();
+}
+
+cEditor::~cEditor()
+{
+    selection.Empty();
+    currentObject = pressedObject = nullptr;
+    while (editorObjects.GetCount() > 0)
+        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
+    if (world != nullptr)
+        world->SetDeletionListener(nullptr);
+    delete layer;
+}
+
+void cEditor::RegisterCommands()
+{
+    if (g_interpreter == nullptr || g_interpreter->HasCommandsOf(type))
+        return;
+    g_interpreter->AddCommand(this, CommandGetScreen, "GetScreen");
+    g_interpreter->AddCommand(this, CommandEditMode, "EditMode 1");
+    g_interpreter->AddCommand(this, CommandFunctionMode, "FunctionMode 0");
+    const char* const constants[] = {"fm_none", "fm_select", "fm_camera", "fm_move", "fm_rotate", "fm_create",
+                                     "fm_connect"};
+    for (int i = fm_none; i <= fm_connect; ++i)
+        g_interpreter->AddConstant(this, i, constants[i]);
+    g_interpreter->AddCommand(this, CommandSetEntityProperty, "SetEntityProperty 0");
+    g_interpreter->AddCommand(this, CommandSetEntityProperty, "sep 0");
+    g_interpreter->AddCommand(this, CommandSendSelectInfo, "SendSelectInfo");
+    g_interpreter->AddCommand(this, CommandSelectEntity, "SelectEntity null");
+    g_interpreter->AddCommand(this, CommandSetCreateParams, "SetCreateParams WAYPOINT Unnamed");
+    g_interpreter->AddCommand(this, CommandDisconnectSelected, "DisconnectSelected");
+}
+
+void cEditor::RegisterProperties()
+{
+    for (const cViewProperty& view : ViewProperties)
+        RegisterProperty(view.name, view.id, view.initial);
+}
+
+void cEditor::UpdateProperty(cProperty* property)
+{
+    // The view switches live in the properties themselves.
+    if (property->GetId() > LastViewProperty)
+        cModule::UpdateProperty(property);
+}
+
+void cEditor::CommitProperty(cProperty* property)
+{
+    switch (property->GetId())
+    {
+    case PropertyViewWireframe:
+        if (g_renderer != nullptr)
+            g_renderer->SetWireframe(property->GetValueCount() > 0 && property->GetValue(0) == 1.0f);
+        break;
+    case PropertyViewSubObjects: ApplyMode(); break;
+    default:
+        if (property->GetId() > LastViewProperty)
+            cModule::CommitProperty(property);
+        break;
+    }
+}
+
+void cEditor::OnCommand(cCommand* command)
+{
+    switch (command->GetId())
+    {
+    case CommandGetScreen: ++requests[RequestScreen]; break;
+    case CommandEditMode:
+        editMode = WholeNumber(command->GetArg(0)->GetFloat());
+        ApplyMode();
+        break;
+    case CommandFunctionMode:
+        functionMode = WholeNumber(command->GetArg(0)->GetFloat());
+        if (functionMode == fm_create && world != nullptr)
+            SendEntityTypeList();
+        ApplyMode();
+        break;
+    case CommandSetEntityProperty: SetEntityProperty(command); break;
+    case CommandSendSelectInfo: SendEntityProperties(); break;
+    case CommandSelectEntity: SelectEntity(command->GetArg(0)->GetText()); break;
+    case CommandSetCreateParams: SetCreateParams(command->GetArg(0)->GetText(), command->GetArg(1)->GetText()); break;
+    case CommandDisconnectSelected: DisconnectSelected(); break;
+    default: break;
+    }
+}
+
+void cEditor::SetWorld(cGameWorld* gameWorld)
+{
+    if (world != nullptr)
+        world->SetDeletionListener(nullptr);
+    world = gameWorld;
+    if (world != nullptr)
+        world->SetDeletionListener(this);
+    ApplyMode();
 }
 
 void cEditor::ApplyMode()
 {
-    // Play mode shows no grid and keeps no editor object; neither exists yet.
+    if (world == nullptr || editMode == PlayMode)
+    {
+        for (ceGrid* grid : {mainGrid, supportGrid})
+        {
+            if (grid != nullptr)
+                grid->SetActive(false);
+        }
+        Clear();
+        treeChanged = true;
+    }
+    else if (world->ArePrototypesCreated())
+    {
+        SpawnHelpers();
+        for (ceGrid* grid : {mainGrid, supportGrid})
+        {
+            if (grid != nullptr)
+                grid->SetActive(true);
+        }
+        PruneEditorObjects();
+        if (GetProperty("View_SubObjects") != 0.0f)
+            CreateEditorObjectsBelow(world);
+        else
+        {
+            for (int i = 0; i < world->GetChildren().GetCount(); ++i)
+                CreateEditorObjects(static_cast<cModule*>(world->GetChildren().GetAt(i)));
+        }
+    }
+    // The editor's own spawns and deletions above are part of this pass, not news for the next.
+    if (world != nullptr)
+        world->ClearEntitiesChanged();
+    if (treeChanged)
+        SendTreeData();
+    treeChanged = false;
+}
+
+void cEditor::SpawnHelpers()
+{
+    if (mainGrid == nullptr)
+    {
+        mainGrid = dynamic_cast<ceGrid*>(world->SpawnEntity("MainGrid", "GRID"));
+        treeChanged = true;
+    }
+    if (supportGrid == nullptr)
+    {
+        supportGrid = dynamic_cast<ceGrid*>(world->SpawnEntity("SupportGrid", "GRID"));
+        if (supportGrid != nullptr)
+        {
+            supportGrid->SetProperty("Spacing", 1.0f);
+            supportGrid->SetProperty("Size", 50.0f);
+            supportGrid->SetStringProperty("Color", "FF202050");
+            supportGrid->SetStringProperty("ColorHighlight", "FF404060");
+        }
+        treeChanged = true;
+    }
+    if (selectRayCast == nullptr)
+    {
+        selectRayCast = world->SpawnEntity("SelectRayCast", "MOUSERAYCAST");
+        // Its hits are always editor handles: the ray looks only for handles and helpers.
+        if (auto* ray = dynamic_cast<cPhysicsEntity*>(selectRayCast))
+        {
+            ray->AddContactGroup("EOs");
+            ray->AddContactGroup("Helpers");
+        }
+        treeChanged = true;
+    }
+}
+
+void cEditor::PruneEditorObjects()
+{
+    for (int i = 0; i < editorObjects.GetCount();)
+    {
+        cEditorObject* handle = editorObjects[i];
+        if (Qualifies(handle->GetTarget()))
+        {
+            ++i;
+            continue;
+        }
+        // The removal moves the next handle into this place, which is examined next.
+        Forget(handle);
+        RemoveEditorObject(handle);
+        treeChanged = true;
+    }
+}
+
+bool cEditor::Qualifies(const cBody* entity)
+{
+    if (GetProperty("View_SubObjects") != 0.0f)
+        return world->IsAncestorOf(entity);
+    return world->GetChildren().Contains(entity);
+}
+
+void cEditor::CreateEditorObjectsBelow(cModule* module)
+{
+    for (int i = 0; i < module->GetChildren().GetCount(); ++i)
+    {
+        auto* child = static_cast<cModule*>(module->GetChildren().GetAt(i));
+        CreateEditorObjects(child);
+        CreateEditorObjectsBelow(child);
+    }
+}
+
+cEditorObject* cEditor::CreateEditorObjects(cModule* module)
+{
+    // Handles stand for bodies only: a plain module below an entity (a bug kind's card) has no place
+    // in the world to show.
+    auto* entity = dynamic_cast<cBody*>(module);
+    if (entity == nullptr || entity == selectRayCast || HasEditorObject(entity) || entity->GetType() == "PARTICLEHOLDER" ||
+        entity->GetType() == "CAMERA")
+        return nullptr;
+    auto* handle = ZNEW cEditorObject(entity);
+    handle->SetName(HandleName(entity));
+    handle->Initialize();
+    if (cLayer* worldLayer = world->GetLayer())
+    {
+        worldLayer->AddBody(handle);
+        worldLayer->AddBody(&handle->GetLabel());
+    }
+    editorObjects.Add(handle);
+    if (cPhysicsWorld* physics = world->GetPhysicsWorld())
+        physics->AddEntity(handle);
+    treeChanged = true;
+    return handle;
+}
+
+void cEditor::RemoveEditorObject(cEditorObject* handle)
+{
+    if (world != nullptr && world->ArePrototypesCreated())
+    {
+        if (cLayer* worldLayer = world->GetLayer())
+        {
+            worldLayer->RemoveBody(handle);
+            worldLayer->RemoveBody(&handle->GetLabel());
+        }
+        if (cPhysicsWorld* physics = world->GetPhysicsWorld())
+            physics->RemoveEntity(handle);
+    }
+    editorObjects.RemoveAll(handle);
+    delete handle;
+}
+
+bool cEditor::HasEditorObject(const cModule* module) const
+{
+    for (const cEditorObject* handle : editorObjects)
+    {
+        if (handle->GetTarget() == module)
+            return true;
+    }
+    return false;
+}
+
+void cEditor::Forget(cEditorObject* handle)
+{
+    selection.Remove(handle);
+    if (currentObject == handle)
+        currentObject = nullptr;
+    if (pressedObject == handle)
+        pressedObject = nullptr;
+}
+
+void cEditor::Clear()
+{
+    selection.Empty();
+    currentObject = pressedObject = nullptr;
+    while (editorObjects.GetCount() > 0)
+        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
+    // Each pointer is dropped before the deletion, which the world reports back here.
+    for (ceGrid** grid : {&supportGrid, &mainGrid})
+    {
+        ceGrid* helper = *grid;
+        *grid = nullptr;
+        if (helper != nullptr && world != nullptr)
+            world->DeleteEntity(helper);
+    }
+    cBody* ray = selectRayCast;
+    selectRayCast = nullptr;
+    if (ray != nullptr && world != nullptr)
+        world->DeleteEntity(ray);
+}
+
+void cEditor::OnEntityDeleting(cBody* entity)
+{
+    for (int i = editorObjects.GetCount() - 1; i >= 0; --i)
+    {
+        cEditorObject* handle = editorObjects[i];
+        if (handle->GetTarget() != entity && !entity->IsAncestorOf(handle->GetTarget()))
+            continue;
+        Forget(handle);
+        RemoveEditorObject(handle);
+        treeChanged = true;
+    }
+    if (entity == mainGrid)
+        mainGrid = nullptr;
+    if (entity == supportGrid)
+        supportGrid = nullptr;
+    if (entity == selectRayCast)
+        selectRayCast = nullptr;
 }
 
 void cEditor::UpdateView(float /*dt*/)
 {
     ++viewUpdates;
+    if (world != nullptr && world->HaveEntitiesChanged())
+        ApplyMode();
 }
 
-void cEditor::Clear()
+cString cEditor::HandleName(const cModule* entity) const
 {
-    ++clears;
+    return "EO_" + entity->GetPath(world, "|");
+}
+
+bool cEditor::IsUsableName(const cString& name)
+{
+    if (name.StrLen() == 0)
+        return false;
+    for (const char* c = name; *c != 0; ++c)
+    {
+        if (*c == '/' || *c == '\\' || *c == '|' || *c == '\r' || *c == '\n')
+            return false;
+    }
+    return true;
+}
+
+void cEditor::SetEntityProperty(cCommand* command)
+{
+    cModule* target = currentObject != nullptr ? static_cast<cModule*>(currentObject->GetTarget()) : world;
+    if (target == nullptr)
+        return;
+    const cString name = command->GetArg(0)->GetText();
+    const bool renaming = name == "Name";
+    if (renaming && (command->GetArgCount() < 2 || !IsUsableName(command->GetArg(1)->GetText())))
+    {
+        Log("Cannot rename entity '" + target->GetName() + "'. The name must not be empty or hold '/', '\\', '|' or line breaks.", 2);
+        return;
+    }
+    SetTargetProperty(target, name, command);
+    if (target == world)
+        return;
+    if (renaming)
+        RenameHandle(currentObject);
+
+    // A copy: renaming refiles handles in the selection while it is walked.
+    cArray<cEditorObject*> others;
+    for (int i = 0; i < selection.GetCount(); ++i)
+    {
+        auto* handle = static_cast<cEditorObject*>(selection.GetAt(i));
+        if (handle->GetTarget() != target)
+            others.Add(handle);
+    }
+    for (cEditorObject* handle : others)
+    {
+        if (SetTargetProperty(handle->GetTarget(), name, command) && renaming)
+            RenameHandle(handle);
+    }
+    if (renaming)
+        SendEntityProperties();
+}
+
+bool cEditor::SetTargetProperty(cModule* target, const cString& name, cCommand* command)
+{
+    if (!target->HasProperty(name))
+        return false;
+    if (target->HasStringProperty(name))
+    {
+        if (command->GetArgCount() < 2)
+        {
+            Log("Cannot set property '" + name + "' of '" + target->GetName() + "'. No value given.", 2);
+            return false;
+        }
+        target->SetStringProperty(name, command->GetArg(1)->GetText());
+        return true;
+    }
+    for (int i = 1; i < command->GetArgCount(); ++i)
+        target->SetProperty(name, command->GetArg(i)->GetFloat(), i - 1);
+    return true;
+}
+
+void cEditor::RenameHandle(cEditorObject* handle)
+{
+    // The group "EOs" and the physics world refile the handle themselves; the selection is ours.
+    const bool selected = selection.Contains(handle);
+    if (selected)
+        selection.Remove(handle);
+    handle->SetName(HandleName(handle->GetTarget()));
+    if (selected)
+        selection.Add(handle);
+}
+
+void cEditor::SelectEntity(const cString& path)
+{
+    const cString wanted = "EO_" + path;
+    selection.Empty();
+    currentObject = nullptr;
+    for (cEditorObject* handle : editorObjects)
+    {
+        if (handle->GetName() == wanted)
+        {
+            currentObject = handle;
+            selection.Add(handle);
+            break;
+        }
+    }
+    SendEntityProperties();
+}
+
+void cEditor::DisconnectSelected()
+{
+    for (int i = 0; i < selection.GetCount(); ++i)
+        static_cast<cEditorObject*>(selection.GetAt(i))->GetTarget()->DisconnectAllOut();
+}
+
+void cEditor::SetCreateParams(const cString& className, const cString& name)
+{
+    if (!IsUsableName(name))
+    {
+        Log("Cannot set the create name '" + name + "'. The name must not be empty or hold '/', '\\', '|' or line breaks.", 2);
+        return;
+    }
+    createClass = className;
+    createName = name;
 }

@@ -1,42 +1,182 @@
-// The editor module: what the external world editor drives when the game runs inside it (edit and
-// play modes, selection, creation, replies). In this build it is the frame the game drives: it is
-// made in play mode, holds the world, and counts the calls of its view update and clear; selecting,
-// editing and the replies to the editor come with the editor mode itself.
+// The editor module "Editor" (type "EDITOR"): the in-game half of the external world editor, driven
+// by the script lines that the editor sends and by scripts. It keeps the edit mode (play or edit) and
+// the function mode (what the mouse does), spawns its helpers while editing (the grids "MainGrid" and
+// "SupportGrid" and the select ray "SelectRayCast", ordinary world entities), keeps one handle
+// (cEditorObject) per entity the user can pick, and the selection of handles.
+//
+// The game makes exactly one, right after the menu layer, gives it the world and makes it its child;
+// it lives until the shut-down, which deletes it before the world. A world load calls Clear first.
+//
+// The blocks that answer the external editor are recorded here as requests (GetRequestCount); what
+// they carry comes with the replies.
+//
+// Handles are kept free of deleted entities twice over: the world tells the editor of each entity it
+// is about to delete (the handles of the entity and its subtree go at once), and ApplyMode prunes the
+// handles whose entity is no longer found in the world's tree, searched by address.
+//
+// Threads: everything on the main thread, except Clear, which a world load calls on the job thread
+// while no frame update runs.
 #pragma once
 
+#include "base/Array.h"
+#include "base/SearchList.h"
+#include "base/Vector3.h"
 #include "engine/core/Module.h"
+#include "engine/gui/EventHandler.h"
+#include "game/world/GameWorld.h"
 
-class cGameWorld;
+class cEditorObject;
+class cLayer;
+class ceGrid;
+class cBody;
 
-class cEditor : public cModule
+class cEditor : public cModule, public cEventHandler, public cEntityDeletionListener
 {
 public:
-    enum eMode
+    static constexpr int LayerSortKey = 192;
+
+    enum eEditMode
     {
         PlayMode = 0,
         EditMode = 1
     };
+    enum eFunctionMode
+    {
+        fm_none = 0,
+        fm_select = 1,
+        fm_camera = 2,
+        fm_move = 3,
+        fm_rotate = 4,
+        fm_create = 5,
+        fm_connect = 6
+    };
+    // Script command numbers.
+    enum
+    {
+        CommandGetScreen = 0,
+        CommandEditMode = 1,
+        CommandFunctionMode = 2,
+        CommandSetEntityProperty = 3,
+        CommandSendSelectInfo = 4,
+        CommandSelectEntity = 5,
+        CommandSetCreateParams = 6,
+        CommandDisconnectSelected = 7
+    };
+    // Property numbers.
+    enum
+    {
+        PropertyViewWireframe = 6,
+        PropertyViewSubObjects = 12,
+        PropertyEnableKeys = 15
+    };
+    // The blocks for the external editor that the editor asks for.
+    enum eRequest
+    {
+        RequestTreeData,
+        RequestEntityTypeList,
+        RequestEntityProperties,
+        RequestScreen,
+        RequestKinds
+    };
 
-    // Named "Editor", type "EDITOR", in play mode, without a world.
+    // Named "Editor", type "EDITOR", in play mode, without a world; its own layer (key 192, disabled)
+    // in the renderer's list; the commands (once per run) and the view properties.
     cEditor();
+    // Unfiles and deletes the handles while the world still exists; the layer leaves the renderer.
+    ~cEditor() override;
 
-    void SetWorld(cGameWorld* gameWorld) { world = gameWorld; }
+    void OnCommand(cCommand* command) override;
+    void UpdateProperty(cProperty* property) override;
+    void CommitProperty(cProperty* property) override;
+    void OnEntityDeleting(cBody* entity) override;
+
+    // Stores the world (and tells it whom to notify of deletions), then applies the mode.
+    void SetWorld(cGameWorld* gameWorld);
     cGameWorld* GetWorld() const { return world; }
-    int GetMode() const { return mode; }
-    // Applies the mode: in play mode no grid is shown and no editor object exists.
+    // Brings helpers and handles in line with the mode, the world and "View_SubObjects", and clears
+    // the world's changed flag; asks for "treedata" when anything changed since the last pass
+    // (handles dropped for deleted entities in between included).
     void ApplyMode();
-    // Every frame while the game screen is shown.
+    // Every frame while the game screen is shown: a spawn or deletion since the last ApplyMode leads
+    // to another.
     void UpdateView(float dt);
-    // Before every world load: the editor's objects leave the world.
+    // Empties the selection, removes every handle and deletes the three helpers.
     void Clear();
+    // The handle of the module, unless it gets none (the ray, particle holders, the camera, a module
+    // that has one); filed with its label in the world's layer and the handle in the physics world.
+    cEditorObject* CreateEditorObjects(cModule* module);
+    // Unfiles and deletes the handle; the selection is the caller's to keep free of it.
+    void RemoveEditorObject(cEditorObject* handle);
+    bool HasEditorObject(const cModule* module) const;
 
-    // For the game's tests: how often the view was updated and the editor cleared.
+    void SendTreeData() { ++requests[RequestTreeData]; }
+    void SendEntityTypeList() { ++requests[RequestEntityTypeList]; }
+    void SendEntityProperties() { ++requests[RequestEntityProperties]; }
+
+    int GetEditMode() const { return editMode; }
+    int GetFunctionMode() const { return functionMode; }
+    cLayer* GetLayer() const { return layer; }
+    ceGrid* GetMainGrid() const { return mainGrid; }
+    ceGrid* GetSupportGrid() const { return supportGrid; }
+    cBody* GetSelectRayCast() const { return selectRayCast; }
+    const cArray<cEditorObject*>& GetEditorObjects() const { return editorObjects; }
+    const cSearchList& GetSelection() const { return selection; }
+    cEditorObject* GetCurrentObject() const { return currentObject; }
+    cEditorObject* GetPressedObject() const { return pressedObject; }
+    const cString& GetCreateName() const { return createName; }
+    const cString& GetCreateClass() const { return createClass; }
+    // How often each block was asked for.
+    int GetRequestCount(eRequest kind) const { return requests[kind]; }
+    // For the game's tests: how often the view was updated.
     int GetViewUpdateCount() const { return viewUpdates; }
-    int GetClearCount() const { return clears; }
 
 private:
+    void RegisterCommands();
+    void RegisterProperties();
+    void SpawnHelpers();
+    // Takes every handle whose entity no longer qualifies out of the selection and removes it.
+    void PruneEditorObjects();
+    // Handles for the module's descendants, depth first, each before its children.
+    void CreateEditorObjectsBelow(cModule* module);
+    // Whether the entity is still where handles may stand: in the world's tree, or only among its
+    // direct children without sub-objects. Searched by address; the entity is never read.
+    bool Qualifies(const cBody* entity);
+    // Takes the handle out of the selection, the current and the pressed handle.
+    void Forget(cEditorObject* handle);
+    void SetEntityProperty(cCommand* command);
+    // Sets the named property of one target from the command's values; false when it has none.
+    bool SetTargetProperty(cModule* target, const cString& name, cCommand* command);
+    // "EO_" followed by the entity's path below the world with "|" between the names.
+    cString HandleName(const cModule* entity) const;
+    // Renames the handle after its entity, refiled in every name-ordered list that holds it.
+    void RenameHandle(cEditorObject* handle);
+    void SelectEntity(const cString& path);
+    void DisconnectSelected();
+    void SetCreateParams(const cString& className, const cString& name);
+    // An entity name that paths, tree lines and world files can hold: not empty, and without "/",
+    // "\", "|", CR or LF.
+    static bool IsUsableName(const cString& name);
+
+    cLayer* layer = nullptr;
     cGameWorld* world = nullptr;
-    int mode = PlayMode;
+    cArray<cEditorObject*> editorObjects;
+    int editMode = PlayMode;
+    int functionMode = fm_none;
+    int buttonDown[3] = {0, 0, 0};
+    cVector3 pressCursor;
+    bool shiftDown = false;
+    bool dragStarted = false;
+    ceGrid* mainGrid = nullptr;
+    ceGrid* supportGrid = nullptr;
+    cBody* selectRayCast = nullptr;
+    cSearchList selection;
+    cEditorObject* currentObject = nullptr;
+    cEditorObject* pressedObject = nullptr;
+    cVector3 pressedPosition;
+    cVector3 pressedDirection;
+    cString createName;
+    cString createClass;
+    bool treeChanged = false;
+    int requests[RequestKinds] = {0, 0, 0, 0};
     int viewUpdates = 0;
-    int clears = 0;
 };

@@ -128,11 +128,8 @@ cString cProfile::ScriptPath() const
 
 bool cProfile::Load(const cString& stem)
 {
-    if (!game::IsProfileStem(stem))
-    {
-        Log("Cannot load profile '" + stem + "'. A profile is named \"profile\" and a number.", 2);
+    if (!game::AcceptProfileStem(*this, "load", stem))
         return false;
-    }
     Reset();
     fileStem = stem;
     SetName(stem);
@@ -157,11 +154,8 @@ bool cProfile::Load(const cString& stem)
 
 bool cProfile::Save(bool inProgress)
 {
-    if (!game::IsProfileStem(fileStem))
-    {
-        Log("Cannot save profile '" + fileStem + "'. A profile is named \"profile\" and a number.", 2);
+    if (!game::AcceptProfileStem(*this, "save", fileStem))
         return false;
-    }
     missionInProgress = inProgress;
     if (!game::WriteTextFile(ScriptPath() + ".zsc", GetFileText()))
     {

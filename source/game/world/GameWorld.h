@@ -37,6 +37,15 @@ class cePlayer;
 class ceStart;
 struct cLight;
 
+// Told of each entity that DeleteEntity is about to delete, while it and its subtree still exist:
+// the editor drops its handles of them at once.
+class cEntityDeletionListener
+{
+public:
+    virtual ~cEntityDeletionListener() = default;
+    virtual void OnEntityDeleting(cBody* entity) = 0;
+};
+
 class cGameWorld : public cBody, public cEventHandler
 {
 public:
@@ -166,6 +175,8 @@ public:
     bool HaveEntitiesChanged() const { return entitiesChanged; }
     void ClearEntitiesChanged() { entitiesChanged = false; }
     cVector3* GetCursorPosition() { return &cursor; }
+    // One listener at most (the editor); null for none.
+    void SetDeletionListener(cEntityDeletionListener* listener) { deletionListener = listener; }
     // Bugs of side 0 or 1; 0 for any other side.
     int GetBugCount(int side) const;
     cePlayer* GetPlayer(int side) const;
@@ -186,6 +197,16 @@ public:
     void CreateParticlePresets();
     // The holder of the wind's seeds, which "WindParticle" shows.
     static constexpr const char* WindHolderName = "ps_windobject0";
+    // The five force fields that move the presets' particles.
+    enum eParticleField
+    {
+        FieldGlow,
+        FieldHoleSmoke,
+        FieldProjectileSmoke,
+        FieldSpark,
+        FieldWind
+    };
+    const cpeField& GetParticleField(eParticleField which) const;
     const cArray<cLight*>& GetLights() const { return lights; }
 
 private:
@@ -262,6 +283,7 @@ private:
     cePlayer* player0 = nullptr;
     cePlayer* player1 = nullptr;
     cBody* mouseRay = nullptr;
+    cEntityDeletionListener* deletionListener = nullptr;
     cSearchList prototypes;
     cArray<cBody*> postponedDeletions;
     cBody* selectedEntity = nullptr;

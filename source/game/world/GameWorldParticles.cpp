@@ -129,3 +129,15 @@ void cGameWorld::CreateParticlePresets()
     windField.Attach(wind);
     wind->SetVisible(false);
 }
+
+const cpeField& cGameWorld::GetParticleField(eParticleField which) const
+{
+    switch (which)
+    {
+    case FieldGlow: return glowField;
+    case FieldHoleSmoke: return holeSmokeField;
+    case FieldProjectileSmoke: return projectileSmokeField;
+    case FieldSpark: return sparkField;
+    default: return windField;
+    }
+}

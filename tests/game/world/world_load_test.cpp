@@ -228,3 +228,32 @@ TEST_F(WorldLoadTest, FailedWriteKeepsTheOldFileAndReportsNoSuccess)
     const std::vector<std::string> lines = headless.Logged();
     EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "World 'stuck' saved."));
 }
+
+// Run under ThreadSanitizer by CI: the job thread rebuilds the world while this thread runs frames
+// that draw the fades and the load screen; nothing the two share may race, and the frames go on.
+TEST(WorldLoadThreadTest, LoadOnTheJobThreadWhileFramesRun)
+{
+    cHeadlessGame headless;
+    ASSERT_TRUE(headless.Start());
+    cGame& game = headless.Game();
+    cModule::Execute(&game, "LoadLevel level_01");
+    int frames = 0;
+    int framesInsideLoad = 0;
+    while (game.GetJobHandler()->GetJobCount() > 0 && frames < 3000)
+    {
+        headless.RunFrames(1, 0.02f);
+        // The engine's frame ends with this pause while jobs are queued.
+        game.GetJobHandler()->Wait();
+        ++frames;
+        if (game.GetFadeState() == cGame::fs_loading)
+            ++framesInsideLoad;
+    }
+    EXPECT_EQ(0, game.GetJobHandler()->GetJobCount());
+    // The load's 500 ms pause alone spans many frames.
+    EXPECT_GT(framesInsideLoad, 5);
+    for (int i = 0; i < 200 && game.GetFadeState() != cGame::fs_game; ++i)
+        headless.RunFrames(1, 0.02f);
+    EXPECT_TRUE(game.GetWorld()->IsReady());
+    headless.RunFrames(5, 0.02f);
+    EXPECT_NE(nullptr, game.GetWorld()->FindStart(1, 2));
+}

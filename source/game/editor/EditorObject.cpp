@@ -1,0 +1,252 @@
+// The editor handle: its models, its looks per kind of entity and state, and how it follows its
+// entity every frame.
+#include "game/editor/EditorObject.h"
+
+#include "base/MemoryManager.h"
+#include "engine/render/RadialPoly.h"
+#include "engine/scene/PhysicsEntity.h"
+
+#include <cmath>
+
+namespace
+{
+
+const float HandleRadius = 4.0f;
+const float LabelWidth = 128.0f;
+const float LabelHeight = 16.0f;
+
+// How an entity's handle looks: colour (RGB, no alpha), scale, ring sides (0 keeps the ring's own)
+// and base radius.
+struct cLook
+{
+    std::uint32_t color;
+    float scale;
+    int sides;
+    float radius;
+};
+
+cLook LookOf(cBody* entity)
+{
+    const cString& type = entity->GetType();
+    if (type == "ANIMATEDOBJECT")
+        return {0x00FF40FFu, 0.5f, 0, 4.0f};
+    if (type == "BODY" || type == "BONE")
+        return {0x00C000C0u, 0.1f, 0, 4.0f};
+    if (entity->IsInGroup("Helpers"))
+        return {0x000000FFu, 1.0f, 4, 2.5f};
+    if (entity->IsInGroup("Nulls"))
+        return {0x00FF8000u, 0.5f, 3, 3.0f};
+    return {0x0080FF80u, 1.0f, 6, 4.0f};
+}
+
+std::uint32_t WithAlpha(std::uint32_t rgb, std::uint32_t alpha)
+{
+    return (rgb & 0x00FFFFFFu) | (alpha << 24);
+}
+
+// A model's own matrix as a turn about z by angle.
+void SetTurn(cModel* model, float angle)
+{
+    cMatrix4 turn;
+    turn.RotateZ(angle);
+    for (int i = 0; i < 16; ++i)
+        model->GetLocalMatrix()[i] = turn.m[i];
+}
+
+} // namespace
+
+cEditorObject::cEditorObject(cBody* entity) : target(entity)
+{
+    SetRadius(HandleRadius);
+    radius = HandleRadius;
+    SetDrawnSolid(true);
+    ComputeBoundingBox();
+
+    ring = AddMarker(0x00000000u, 6);
+    ring->SetSegment(0, 3.0f, 0.0f, 0x00000000u);
+    ring->SetSegment(1, 0.5f, 0.0f, 0x8080FF80u);
+    ring->SetSegment(2, 0.5f, 0.0f, 0x00000000u);
+    ring->Rebuild();
+
+    directionMarker = AddMarker(0xFF80FF80u, 3);
+    directionMarker->SetProfilePoint(0, 0.0f, 1.0f, 0.0f);
+    directionMarker->SetProfilePoint(1, -0.5f, 0.0f, 0.0f);
+    directionMarker->SetProfilePoint(2, 0.5f, 0.0f, 0.0f);
+    directionMarker->SetSegment(0, 2.0f, 0.0f, 0xFF80FF80u);
+    directionMarker->SetSegment(1, 2.0f, 0.0f, 0x00000000u);
+    directionMarker->Rebuild();
+
+    if (entity->IsInGroup("PhysicsEntities"))
+    {
+        velocityMarker = AddMarker(0xFFFF8000u, 3);
+        velocityMarker->SetProfilePoint(0, 0.0f, 1.0f, 0.0f);
+        velocityMarker->SetProfilePoint(1, -0.25f, 0.0f, 0.0f);
+        velocityMarker->SetProfilePoint(2, 0.25f, 0.0f, 0.0f);
+        velocityMarker->SetSegment(0, 4.0f, 0.0f, 0xFFFF8000u);
+        velocityMarker->SetSegment(1, 4.0f, 0.0f, 0x00000000u);
+        velocityMarker->Rebuild();
+    }
+
+    label.SetStyle(0x8080FF80u, 1, 2.0f, 3.0f, 0.0f, 0x8080FF80u, 0.0f);
+    label.SetFont("system");
+    label.SetText(LabelText());
+    label.UseOwnTransform();
+    label.SetYUp();
+    label.SetSize(LabelWidth, LabelHeight);
+    label.Invalidate();
+    label.Refresh();
+
+    SetState(StateIdle);
+    AddContactGroup("RayCasts");
+}
+
+cEditorObject::~cEditorObject()
+{
+    RemoveFromGroup("EOs");
+    connectionLines.Clear();
+}
+
+cRadialPoly* cEditorObject::AddMarker(std::uint32_t centre, int sides)
+{
+    cRadialPoly* marker = ZNEW cRadialPoly();
+    marker->SetColor(centre);
+    marker->SetSides(sides);
+    marker->SetMaterial("SYSTEM/blended");
+    AddModel(marker);
+    return marker;
+}
+
+void cEditorObject::Initialize()
+{
+    AddToGroup("EOs");
+}
+
+cString cEditorObject::LabelText() const
+{
+    return target->GetName() + "[" + target->GetType() + "]";
+}
+
+void cEditorObject::SetState(int newState)
+{
+    if (newState == state)
+        return;
+    SetRadius(HandleRadius);
+    state = newState;
+    const cLook look = LookOf(target);
+    const float k = look.scale;
+    if (look.sides > 0)
+        ring->SetSides(look.sides);
+
+    std::uint32_t inner = 0, outer = 0, text = 0;
+    float glyphWidth = 2.0f * k, glyphHeight = 3.0f * k;
+    switch (state)
+    {
+    case StateIdle: inner = 0x00000000u; outer = WithAlpha(look.color, 0x80); text = outer; break;
+    case StateHovered: inner = WithAlpha(look.color, 0x80); outer = WithAlpha(look.color, 0xFF); text = outer; break;
+    case StateSelected: inner = 0x00000000u; outer = 0xFFFFFF80u; text = outer; break;
+    case StateSelectedHovered: inner = 0x80FFFF80u; outer = 0xFFFFFF80u; text = outer; break;
+    default: break;
+    }
+    if (state == StateHovered || state == StateSelectedHovered)
+    {
+        glyphWidth = 3.0f * k;
+        glyphHeight = 4.5f * k;
+    }
+    if (state == StateIdle || state == StateHovered || state == StateSelected || state == StateSelectedHovered)
+    {
+        ring->SetSegment(0, (look.radius - 1.0f) * k, 0.0f, inner);
+        ring->SetSegment(1, k / 2.0f, 0.0f, outer);
+        label.SetStyle(text, 1, glyphWidth, glyphHeight, 0.0f, text, 0.0f);
+    }
+    ring->SetSegment(2, k / 2.0f, 0.0f, 0x00000000u);
+    label.SetSize(LabelWidth, LabelHeight * k);
+    label.Invalidate();
+    ring->Rebuild();
+
+    const std::uint32_t opaque = WithAlpha(look.color, 0xFF);
+    directionMarker->SetColor(opaque);
+    directionMarker->SetSegment(0, 2.0f * k, 0.0f, opaque);
+    directionMarker->SetSegment(1, 2.0f * k, 0.0f, 0x00000000u);
+    directionMarker->Rebuild();
+
+    SetRadius(look.radius * k);
+}
+
+void cEditorObject::Update(float step, float frameTime)
+{
+    if (target == nullptr)
+        return;
+    const cVector3 at = target->GetWorldPosition();
+    localMatrix.SetIdentity();
+    SetPosition(at);
+
+    cMatrix4 identity;
+    label.SetLocalMatrix(identity);
+    label.SetPosition(cVector3(at.x - LabelWidth / 2.0f, at.y - GetRadius(), at.z));
+    const cString text = LabelText();
+    if (!(label.GetText() == text))
+        label.SetText(text);
+
+    // The ring and the facing marker lie in the entity's rotated frame, at the handle's position.
+    float* frame = ring->GetLocalMatrix();
+    for (int i = 0; i < 16; ++i)
+        frame[i] = target->GetWorldMatrix().m[i];
+    frame[12] = frame[13] = frame[14] = 0.0f;
+    for (int i = 0; i < 16; ++i)
+        directionMarker->GetLocalMatrix()[i] = frame[i];
+
+    FollowVelocity();
+    BuildGizmo(target->GetOutgoingCount());
+    FollowConnections();
+    cpSphere::Update(step, frameTime);
+}
+
+void cEditorObject::FollowVelocity()
+{
+    if (velocityMarker == nullptr)
+        return;
+    auto* physical = dynamic_cast<cPhysicsEntity*>(target);
+    const cVector3 v = physical != nullptr ? physical->GetVelocity() : cVector3();
+    velocityMarker->SetProfilePoint(0, 0.0f, -0.1f * v.Length(), 0.0f);
+    velocityMarker->Rebuild();
+    SetTurn(velocityMarker, -std::atan2(v.x, v.y));
+}
+
+void cEditorObject::FollowConnections()
+{
+    const cVector3 here = GetPosition();
+    for (int i = 0; i < connectionLines.GetCount(); ++i)
+    {
+        cBody* other = target->GetOutgoing(i);
+        if (other == nullptr)
+            continue;
+        const cVector3 there = other->GetPosition();
+        const float dx = there.x - here.x, dy = there.y - here.y, dz = there.z - here.z;
+        cRadialPoly* line = connectionLines[i];
+        line->SetProfilePoint(0, 0.0f, std::sqrt(dx * dx + dy * dy), dz);
+        line->Rebuild();
+        SetTurn(line, -std::atan2(dx, dy));
+    }
+}
+
+void cEditorObject::BuildGizmo(int count)
+{
+    while (connectionLines.GetCount() > count)
+    {
+        cRadialPoly* line = connectionLines[connectionLines.GetCount() - 1];
+        connectionLines.RemoveAt(connectionLines.GetCount() - 1);
+        RemoveModel(line);
+        delete line;
+    }
+    while (connectionLines.GetCount() < count)
+    {
+        cRadialPoly* line = AddMarker(0x00000000u, 3);
+        line->SetProfilePoint(0, 0.0f, 1.0f, 0.0f);
+        line->SetProfilePoint(1, -0.25f, 0.0f, 0.0f);
+        line->SetProfilePoint(2, 0.25f, 0.0f, 0.0f);
+        line->SetSegment(0, 0.9f, 0.0f, 0xFFFF0000u);
+        line->SetSegment(1, 0.1f, 0.0f, 0x00000000u);
+        line->Rebuild();
+        connectionLines.Add(line);
+    }
+}

@@ -1,0 +1,70 @@
+// The editor's handle of one world entity while the editor is in edit mode: a physics sphere that the
+// editor's select ray can hit, sitting at the entity's position. It draws, with the world's layer, a
+// flat ring whose colours say whether the entity is idle, under the cursor or selected (tinted by the
+// kind of entity), a triangle along the entity's facing, for physics entities an arrow along their
+// velocity, a red line to every entity the entity is connected to, and a label with the entity's
+// name and type. The handle never changes its entity; the editor owns it and names it "EO_" followed
+// by the entity's path.
+#pragma once
+
+#include "base/Array.h"
+#include "engine/gui/Text.h"
+#include "engine/scene/pSphere.h"
+
+#include <cstdint>
+
+class cRadialPoly;
+
+class cEditorObject : public cpSphere
+{
+public:
+    enum eState
+    {
+        StateIdle = 1,
+        StateHovered = 2,
+        StateSelected = 3,
+        StateSelectedHovered = 6
+    };
+
+    // The handle of the entity: ring, facing marker, a velocity arrow for physics entities, the label,
+    // idle, looking for contacts with members of "RayCasts".
+    explicit cEditorObject(cBody* entity);
+    // Leaves "EOs"; the body deletes the models.
+    ~cEditorObject() override;
+
+    // Joins "EOs" only: a handle never joins "PhysicsEntities".
+    void Initialize() override;
+    // Follows the entity: position, label, markers, velocity arrow and connection lines, then the
+    // physics update. Nothing without an entity.
+    void Update(float step, float frameTime) override;
+
+    // The look of a state (eState); nothing when it is the current one.
+    void SetState(int newState);
+    // Exactly count connection lines.
+    void BuildGizmo(int count);
+
+    cBody* GetTarget() const { return target; }
+    int GetState() const { return state; }
+    cText& GetLabel() { return label; }
+    cRadialPoly* GetRing() const { return ring; }
+    cRadialPoly* GetDirectionMarker() const { return directionMarker; }
+    cRadialPoly* GetVelocityMarker() const { return velocityMarker; }
+    int GetConnectionLineCount() const { return connectionLines.GetCount(); }
+    cRadialPoly* GetConnectionLine(int i) const { return connectionLines[i]; }
+
+private:
+    // The entity's name followed by its type in square brackets.
+    cString LabelText() const;
+    // A new flat model with the blended material, owned by this handle.
+    cRadialPoly* AddMarker(std::uint32_t centre, int sides);
+    void FollowVelocity();
+    void FollowConnections();
+
+    cBody* target = nullptr;
+    cRadialPoly* directionMarker = nullptr;
+    cRadialPoly* ring = nullptr;
+    cRadialPoly* velocityMarker = nullptr;
+    cArray<cRadialPoly*> connectionLines;
+    cText label;
+    int state = 0;
+};

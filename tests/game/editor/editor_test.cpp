@@ -1,0 +1,369 @@
+// The editor module: play mode at start, the helpers and handles of edit mode with and without
+// sub-objects, the view switches, property edits on the selection with renames that refile the
+// handles, selection by path, disconnection, refused names and handles of deleted entities.
+#include "EditorTestWorld.h"
+
+#include "engine/render/Layer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/PhysicsEntity.h"
+#include "engine/scene/PhysicsWorld.h"
+#include "engine/render/Grid.h"
+#include "game/editor/Grid.h"
+#include "platform/gfx/RecordingDevice.h"
+
+namespace
+{
+
+// The fill mode last given to the recording device: 2 wireframe, 3 solid; 0 when none was given.
+std::uint32_t LastFillMode()
+{
+    auto* device = dynamic_cast<platform::cRecordingDevice*>(g_d3dDevice);
+    if (device == nullptr)
+        return 0;
+    std::uint32_t mode = 0;
+    for (const platform::cRecordedCall& call : device->GetCalls())
+    {
+        if (call.call == platform::eGfxCall::SetState && call.args[0] == platform::RenderState::FillMode)
+            mode = call.args[1];
+    }
+    return mode;
+}
+
+class EditorTest : public EditorTestWorld
+{
+protected:
+    // The sample world with a child body below "Rock", as the entity with a child.
+    void LoadWorldWithChild()
+    {
+        LoadSampleWorld();
+        child = new cBody();
+        child->SetName("Pebble");
+        Entity("Rock")->AttachChild(child);
+    }
+
+    int TreeData() const { return editor->GetRequestCount(cEditor::RequestTreeData); }
+    int Properties() const { return editor->GetRequestCount(cEditor::RequestEntityProperties); }
+
+    bool InPhysicsWorld(cPhysicsEntity* entity) const
+    {
+        cPhysicsWorld* physics = world->GetPhysicsWorld();
+        for (int i = 0; i < physics->GetEntityCount(); ++i)
+        {
+            if (physics->GetEntity(i) == entity)
+                return true;
+        }
+        return false;
+    }
+
+    bool InWorldLayer(cBody* body) const
+    {
+        for (int i = 0; i < world->GetLayer()->GetBodyCount(); ++i)
+        {
+            if (world->GetLayer()->GetBody(i) == body)
+                return true;
+        }
+        return false;
+    }
+
+    cBody* child = nullptr;
+};
+
+const std::vector<std::string> DirectHandles = {"EO_Flower0", "EO_Light0", "EO_MainGrid", "EO_Player0",
+                                                "EO_Rock",    "EO_Start0", "EO_SupportGrid", "EO_WayPoint0",
+                                                "EO_WayPoint1"};
+
+} // namespace
+
+TEST_F(EditorTest, TheGameMakesOneEditorInPlayModeWithItsLayerDisabledBetweenTheWorldAndTheInterface)
+{
+    EXPECT_STREQ("Editor", editor->GetName());
+    EXPECT_STREQ("EDITOR", editor->GetType());
+    EXPECT_EQ(world, editor->GetWorld());
+    EXPECT_EQ(cEditor::PlayMode, editor->GetEditMode());
+    EXPECT_EQ(cEditor::fm_none, editor->GetFunctionMode());
+    EXPECT_STREQ("Unnamed", editor->GetCreateName());
+    EXPECT_STREQ("WAYPOINT", editor->GetCreateClass());
+    EXPECT_TRUE(editor->GetEditorObjects().GetCount() == 0);
+    EXPECT_EQ(1, TreeData()) << "play mode applied once at start-up";
+    EXPECT_FALSE(editor->GetLayer()->IsEnabled());
+
+    // Layers lie in ascending key order, the editor's at 192.
+    int previous = -1;
+    bool found = false;
+    for (int i = 0; i < g_renderer->GetLayerCount(); ++i)
+    {
+        EXPECT_LE(previous, g_renderer->GetLayer(i)->intKey);
+        previous = g_renderer->GetLayer(i)->intKey;
+        found = found || g_renderer->GetLayer(i) == editor->GetLayer();
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(192, editor->GetLayer()->intKey);
+}
+
+TEST_F(EditorTest, EditModeBeforeALoadSpawnsNothingAndTheFirstFrameAfterItMakesHelpersAndHandles)
+{
+    Run("EditMode 1");
+    EXPECT_EQ(cEditor::EditMode, editor->GetEditMode());
+    EXPECT_EQ(nullptr, editor->GetMainGrid());
+    EXPECT_EQ(1, TreeData()) << "nothing changed, nothing sent";
+
+    LoadSampleWorld();
+    ASSERT_TRUE(world->HaveEntitiesChanged());
+    editor->UpdateView(0.02f);
+    EXPECT_FALSE(world->HaveEntitiesChanged()) << "ApplyMode clears the flag";
+    EXPECT_EQ(DirectHandles, HandleNames()) << "no camera, no ray";
+    EXPECT_EQ(2, TreeData());
+    ASSERT_NE(nullptr, editor->GetSelectRayCast());
+    EXPECT_EQ(editor->GetSelectRayCast(), Entity("SelectRayCast"));
+    EXPECT_TRUE(editor->GetMainGrid()->IsActive());
+
+    // Each handle is filed in the world's layer with its label and in the physics world.
+    cEditorObject* handle = Handle("EO_WayPoint0");
+    ASSERT_NE(nullptr, handle);
+    EXPECT_TRUE(handle->IsInGroup("EOs"));
+    EXPECT_FALSE(handle->IsInGroup("PhysicsEntities"));
+    EXPECT_TRUE(InWorldLayer(handle));
+    EXPECT_TRUE(InWorldLayer(&handle->GetLabel()));
+    EXPECT_TRUE(InPhysicsWorld(handle));
+
+    // Nothing changed: the next frame sends nothing.
+    editor->UpdateView(0.02f);
+    EXPECT_EQ(2, TreeData());
+}
+
+TEST_F(EditorTest, SubObjectsAddAndRemoveTheHandlesOfDeeperModules)
+{
+    LoadWorldWithChild();
+    Run("EditMode 1");
+    EXPECT_EQ(DirectHandles, HandleNames());
+    const int sent = TreeData();
+
+    Run("sp View_SubObjects 1");
+    std::vector<std::string> deep = DirectHandles;
+    deep.push_back("EO_Rock|Pebble");
+    EXPECT_EQ(deep, HandleNames());
+    EXPECT_EQ(sent + 1, TreeData());
+
+    Run("SelectEntity Rock|Pebble");
+    EXPECT_EQ(std::vector<std::string>{"EO_Rock|Pebble"}, SelectionNames());
+    Run("sp View_SubObjects 0");
+    EXPECT_EQ(DirectHandles, HandleNames());
+    EXPECT_TRUE(SelectionNames().empty());
+    EXPECT_EQ(nullptr, editor->GetCurrentObject());
+    EXPECT_EQ(sent + 2, TreeData());
+}
+
+TEST_F(EditorTest, PlayModeEmptiesAndAnyNonZeroModeCountsAsEdit)
+{
+    LoadSampleWorld();
+    Run("EditMode 2");
+    EXPECT_EQ(2, editor->GetEditMode());
+    EXPECT_EQ(DirectHandles, HandleNames());
+    Run("SelectEntity WayPoint0");
+
+    const int sent = TreeData();
+    Run("EditMode 0");
+    EXPECT_TRUE(HandleNames().empty());
+    EXPECT_EQ(nullptr, editor->GetMainGrid());
+    EXPECT_EQ(nullptr, editor->GetSelectRayCast());
+    EXPECT_EQ(nullptr, Entity("MainGrid"));
+    EXPECT_EQ(nullptr, Entity("SelectRayCast"));
+    EXPECT_TRUE(SelectionNames().empty());
+    EXPECT_EQ(sent + 1, TreeData());
+
+    // A spawn in play mode leads to another (empty) tree on the next frame.
+    world->SpawnEntity("Bud", "FLOWER");
+    editor->UpdateView(0.02f);
+    EXPECT_EQ(sent + 2, TreeData());
+    EXPECT_TRUE(HandleNames().empty());
+}
+
+TEST_F(EditorTest, FunctionModesAndCreateParameters)
+{
+    Run("FunctionMode fm_create");
+    EXPECT_EQ(cEditor::fm_create, editor->GetFunctionMode());
+    EXPECT_EQ(1, editor->GetRequestCount(cEditor::RequestEntityTypeList));
+    Run("FunctionMode fm_move");
+    EXPECT_EQ(3, editor->GetFunctionMode());
+    Run("FunctionMode 4.9");
+    EXPECT_EQ(cEditor::fm_rotate, editor->GetFunctionMode());
+
+    Run("SetCreateParams STATIC Stone");
+    EXPECT_STREQ("STATIC", editor->GetCreateClass());
+    EXPECT_STREQ("Stone", editor->GetCreateName());
+    for (const char* refused : {"SetCreateParams WAYPOINT a/b", "SetCreateParams WAYPOINT a|b",
+                                "SetCreateParams WAYPOINT a\\b"})
+    {
+        Run(refused);
+        EXPECT_STREQ("STATIC", editor->GetCreateClass()) << refused;
+        EXPECT_STREQ("Stone", editor->GetCreateName()) << refused;
+    }
+    EXPECT_EQ(3, CountLogged("Cannot set the create name"));
+
+    Run("GetScreen");
+    EXPECT_EQ(1, editor->GetRequestCount(cEditor::RequestScreen));
+}
+
+TEST_F(EditorTest, TheViewSwitchesAndTheWireframeThatOnlyExactlyOneTurnsOn)
+{
+    ASSERT_NE(nullptr, dynamic_cast<platform::cRecordingDevice*>(g_d3dDevice));
+    Run("sp View_Wireframe 1");
+    EXPECT_EQ(platform::FillMode::Wireframe, LastFillMode());
+    Run("sp View_Wireframe 0.5");
+    EXPECT_EQ(platform::FillMode::Solid, LastFillMode());
+    EXPECT_EQ(0.5f, editor->GetProperty("View_Wireframe"));
+    Run("sp View_Wireframe 1");
+    EXPECT_EQ(platform::FillMode::Wireframe, LastFillMode());
+    Run("sp View_Wireframe 0");
+    EXPECT_EQ(platform::FillMode::Solid, LastFillMode());
+
+    EXPECT_EQ(1.0f, editor->GetProperty("View_Entities"));
+    EXPECT_EQ(0.0f, editor->GetProperty("View_SubObjects"));
+    EXPECT_EQ(1.0f, editor->GetProperty("EnableKeys"));
+    // The inherited "Name" shares its number with "View_Entities": it renames nothing.
+    Run("sp Name Other");
+    EXPECT_STREQ("Editor", editor->GetName());
+}
+
+TEST_F(EditorTest, PropertyEditsReachTheCurrentEntityFirstThenTheSelectionInNameOrder)
+{
+    LoadSampleWorld();
+    Run("EditMode 1");
+    Run("SelectEntity WayPoint1");
+    Run("sep Position 5");
+    EXPECT_EQ(5.0f, Entity("WayPoint1")->GetPosition().x);
+    EXPECT_EQ(0.0f, Entity("WayPoint1")->GetPosition().y) << "only the first coordinate";
+
+    // Two physics entities; the grids are in the selection through the handles' list.
+    Run("SelectEntity SupportGrid");
+    cSearchList& selection = const_cast<cSearchList&>(editor->GetSelection());
+    selection.Add(Handle("EO_MainGrid"));
+    selection.Add(Handle("EO_WayPoint0"));
+    Run("sep Mass 2");
+    EXPECT_EQ(2.0f, editor->GetSupportGrid()->GetMass());
+    EXPECT_EQ(2.0f, editor->GetMainGrid()->GetMass());
+    EXPECT_EQ(0, CountLogged("Cannot set property 'Mass'")) << "a waypoint without Mass is skipped silently";
+
+    // Renaming the current entity and a selected one refiles both handles under their new paths.
+    Run("SelectEntity WayPoint0");
+    const int sent = Properties();
+    Run("sep Name Gate");
+    EXPECT_EQ(Entity("Gate"), Handle("EO_Gate")->GetTarget());
+    EXPECT_EQ(std::vector<std::string>{"EO_Gate"}, SelectionNames());
+    EXPECT_EQ(sent + 1, Properties());
+    cEditorObject* renamed = Handle("EO_Gate");
+    EXPECT_EQ(renamed, editor->GetSelection().Find("EO_Gate"));
+    world->DeleteEntity(Entity("Gate"));
+    EXPECT_EQ(nullptr, Handle("EO_Gate"));
+    EXPECT_TRUE(SelectionNames().empty());
+    EXPECT_EQ(nullptr, editor->GetCurrentObject());
+
+    // Without a current handle the world itself is renamed, and nothing is sent.
+    const int before = Properties();
+    Run("SelectEntity nothing");
+    EXPECT_EQ(before + 1, Properties());
+    Run("sep Name Field");
+    EXPECT_STREQ("Field", world->GetName());
+    EXPECT_EQ(before + 1, Properties());
+}
+
+TEST_F(EditorTest, RefusedNamesAndTextsWithoutValueChangeNothing)
+{
+    LoadSampleWorld();
+    Run("EditMode 1");
+    Run("SelectEntity WayPoint0");
+    for (const char* refused : {"sep Name", "sep Name a/b", "sep Name a|b", "sep Name a\\b", "sep Name \"\""})
+    {
+        Run(refused);
+        EXPECT_NE(nullptr, Entity("WayPoint0")) << refused;
+        EXPECT_NE(nullptr, Handle("EO_WayPoint0")) << refused;
+    }
+    EXPECT_EQ(5, CountLogged("Cannot rename entity 'WayPoint0'"));
+
+    Run("SelectEntity MainGrid");
+    Run("sep Color");
+    EXPECT_EQ(0xFF303030u, editor->GetMainGrid()->GetModel()->GetColor());
+    EXPECT_EQ(1, CountLogged("Cannot set property 'Color' of 'MainGrid'. No value given."));
+    Run("sep Color 0xFF112233");
+    EXPECT_EQ(0xFF112233u, editor->GetMainGrid()->GetModel()->GetColor());
+}
+
+TEST_F(EditorTest, SelectEntityTakesPathsWithBarsOnly)
+{
+    LoadWorldWithChild();
+    Run("EditMode 1");
+    Run("sp View_SubObjects 1");
+    Run("SelectEntity Rock|Pebble");
+    ASSERT_NE(nullptr, editor->GetCurrentObject());
+    EXPECT_EQ(child, editor->GetCurrentObject()->GetTarget());
+    Run("SelectEntity Rock/Pebble");
+    EXPECT_EQ(nullptr, editor->GetCurrentObject());
+    EXPECT_TRUE(SelectionNames().empty());
+    Run("SelectEntity rock");
+    EXPECT_EQ(nullptr, editor->GetCurrentObject()) << "case-sensitive";
+    Run("SelectEntity");
+    EXPECT_EQ(nullptr, editor->GetCurrentObject());
+}
+
+TEST_F(EditorTest, DisconnectSelectedRemovesOutgoingConnectionsOnly)
+{
+    LoadSampleWorld();
+    Run("EditMode 1");
+    Run("SelectEntity WayPoint0");
+    ASSERT_EQ(1, Entity("WayPoint0")->GetOutgoingCount());
+    ASSERT_EQ(1, Entity("WayPoint0")->GetIncomingCount());
+    Run("DisconnectSelected");
+    EXPECT_EQ(0, Entity("WayPoint0")->GetOutgoingCount());
+    EXPECT_EQ(1, Entity("WayPoint0")->GetIncomingCount());
+    EXPECT_EQ(2, Entity("Start0")->GetOutgoingCount());
+}
+
+TEST_F(EditorTest, AScriptDeletionOfASelectedEntityDropsItsHandleAtOnce)
+{
+    LoadWorldWithChild();
+    Run("EditMode 1");
+    Run("sp View_SubObjects 1");
+    Run("SelectEntity Rock|Pebble");
+    cSearchList& selection = const_cast<cSearchList&>(editor->GetSelection());
+    selection.Add(Handle("EO_Flower0"));
+    const int sent = TreeData();
+
+    // Deleting the parent takes the child's handle too, before the next frame.
+    cModule::Execute(world, "DespawnEntity Rock");
+    EXPECT_EQ(nullptr, Handle("EO_Rock"));
+    EXPECT_EQ(nullptr, Handle("EO_Rock|Pebble"));
+    EXPECT_EQ(nullptr, editor->GetCurrentObject());
+    EXPECT_EQ(std::vector<std::string>{"EO_Flower0"}, SelectionNames());
+    // Replies and edits before the next frame read only living entities.
+    Run("SendSelectInfo");
+    Run("sep Position 1 2 3");
+    Run("DisconnectSelected");
+    editor->UpdateView(0.02f);
+    EXPECT_EQ(sent + 1, TreeData());
+
+    // A deleted helper is forgotten and made again by the next ApplyMode.
+    cModule::Execute(world, "DespawnEntity MainGrid");
+    EXPECT_EQ(nullptr, editor->GetMainGrid());
+    editor->UpdateView(0.02f);
+    EXPECT_NE(nullptr, editor->GetMainGrid());
+    EXPECT_NE(nullptr, Handle("EO_MainGrid"));
+}
+
+TEST_F(EditorTest, ClearBeforeALoadAndTheShutDownLeaveNothingFiled)
+{
+    LoadSampleWorld();
+    Run("EditMode 1");
+    Run("SelectEntity WayPoint0");
+    editor->Clear();
+    EXPECT_TRUE(HandleNames().empty());
+    EXPECT_EQ(nullptr, editor->GetSelectRayCast());
+    EXPECT_EQ(nullptr, Entity("SupportGrid"));
+    for (int i = 0; i < world->GetPhysicsWorld()->GetEntityCount(); ++i)
+        EXPECT_FALSE(world->GetPhysicsWorld()->GetEntity(i)->IsInGroup("EOs"));
+
+    // Edit mode again, then the game's shut-down deletes the editor before the world.
+    Run("EditMode 1");
+    EXPECT_FALSE(HandleNames().empty());
+    headless.Stop();
+}
