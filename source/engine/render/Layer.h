@@ -19,6 +19,7 @@
 #include "base/Matrix4.h"
 #include "engine/core/Module.h"
 
+#include <atomic>
 #include <cstdint>
 
 class cBody;
@@ -121,7 +122,9 @@ private:
     std::uint32_t fogColor = 0xFFFFFFFFu;
     std::uint32_t clearColor = 0;
     int fogMode = FogNone;
-    bool enabled = true;
+    // Switched by the game on both threads (its frame hides the world layer while a load runs on the
+    // job thread, which may clear the world too) and read by the renderer's frame.
+    std::atomic<bool> enabled{true};
     bool paused = false;
     int projectionType = ProjectionPerspective;
     bool updateBodies = false;

@@ -21,6 +21,8 @@
 #include "base/Vector3.h"
 #include "engine/core/Module.h"
 
+#include <atomic>
+
 class cCommand;
 class cModel;
 class cProperty;
@@ -148,7 +150,9 @@ protected:
     bool active = true;
     bool dying = false;
     bool dead = false;
-    bool disabled = false;
+    // The world and the in-game interface are switched off by the game's frame while a load on the
+    // job thread may clear them, so the flag is shared by both threads.
+    std::atomic<bool> disabled{false};
     cSearchList outgoing;
     cSearchList incoming;
     bool drawSolid = false;
