@@ -57,7 +57,9 @@ protected:
         };
         for (const auto& kind : kinds)
             headless.WriteFile(std::string("Scripts/Bugs/") + kind[0] + ".zsc", kind[1]);
+        headless.WriteFile("@profile0.zsc", "UnlockBug \"ant\"\r\n");
         ASSERT_TRUE(headless.Start());
+        headless.Game().SetProfile(0, "profile0");
         world = headless.Game().GetWorld();
         cModule::Execute(&headless.Game(), "LoadLevel lane");
         ASSERT_TRUE(headless.FinishJobs());
@@ -333,8 +335,8 @@ TEST_F(BugStateTest, ALaunchAtABurningOrWaitingStartOnlySoundsWrongAndAFailedSpa
             start->StartBurning();
         else
             start->OnBugLaunched();
-        if (card != nullptr)
-            player->SetSelectedBugInfo(card);
+        ASSERT_NE(nullptr, card);
+        player->SetSelectedBugInfo(card);
         const int nectar = player->GetNectarCount();
         world->LaunchBug(player, 0, start);
         ASSERT_EQ(1u, headless.Sounds().sounds.size());
@@ -343,14 +345,24 @@ TEST_F(BugStateTest, ALaunchAtABurningOrWaitingStartOnlySoundsWrongAndAFailedSpa
     }
     EXPECT_EQ(nullptr, world->SpawnBug("ant", 0, 7, false, true)) << "no such start";
     EXPECT_EQ(0, player->bugsCreated);
+
+    // A launch whose spawn makes no bug (here: the start the spawn finds burns) costs nothing.
+    ceStart* other = world->FindStart(1, 0);
+    ceStart* fresh = static_cast<ceStart*>(world->SpawnEntity("S0b", "START"));
+    other->StartBurning();
+    player->SetSelectedBugInfo(card);
+    const int nectar = player->GetNectarCount();
+    world->LaunchBug(player, 1, fresh);
+    EXPECT_EQ(nectar, player->GetNectarCount());
+    EXPECT_TRUE(card->IsReloaded()) << "no reload started";
+    EXPECT_EQ(card, player->GetSelectedBugInfo());
 }
 
 TEST_F(BugStateTest, AClickOnAStartGizmoWithAChosenCardLaunches)
 {
     cePlayer* player = world->GetPlayer(0);
     ceBugInfo* card = player->FindCard("ant");
-    if (card == nullptr)
-        GTEST_SKIP() << "the sample profile gives no ant card";
+    ASSERT_NE(nullptr, card);
     ceGameGizmo* own = nullptr;
     ceGameGizmo* enemy = nullptr;
     const cSearchList& gizmos = g_interpreter->GetGroup("GameGizmos")->GetMembers();
