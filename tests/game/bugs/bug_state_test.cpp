@@ -409,3 +409,31 @@ TEST_F(BugStateTest, DeletingABugClearsThePoisonerAndTheNectarsCarrier)
     world->DeleteEntity(held);
     EXPECT_EQ(nullptr, holder->GetCarriedNectar());
 }
+
+TEST_F(BugStateTest, TheKeyboardPlayersLettersChooseStartIndices)
+{
+    headless.Game().SetTwoPlayer(true);
+    cePlayer* player = world->GetPlayer(0);
+    ceBugInfo* card = player->FindCard("ant");
+    ASSERT_NE(nullptr, card);
+    struct Case
+    {
+        int character;
+        int created; // side 0 has one start, index 0
+    };
+    const Case cases[] = {{'a', 1}, {'A', 1}, {'b', 0}, {'D', 0}, {'e', 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.character);
+        while (world->FindStart(0, 0)->IsWaiting())
+            headless.RunFrames(1, 0.02f);
+        card->SetReloadTimer(0.0f);
+        player->SetSelectedBugInfo(card);
+        const int before = player->bugsCreated;
+        world->OnEvent(nullptr, 13, 0, static_cast<float>(c.character), 0.0f, nullptr);
+        EXPECT_EQ(before + c.created, player->bugsCreated);
+    }
+    player->SetSelectedBugInfo(card);
+    world->OnEvent(nullptr, 13, 0, 32.0f, 0.0f, nullptr);
+    EXPECT_EQ(nullptr, player->GetSelectedBugInfo()) << "space cancels the choice";
+}
