@@ -289,19 +289,6 @@ void ceBug::CommitProperty(cProperty* property)
     }
 }
 
-void ceBug::Update(float step, float frameTime)
-{
-    if (!IsClassReady())
-        return;
-    PublishKind();
-    internalTimer += step;
-    // The state machine runs here, between the timers and the physics step; until its states take
-    // over, a ready bug only shows itself and steers.
-    if (frameTime != 0.0f && !IsDying())
-        SetDisabled(false);
-    ceActive::Update(step, frameTime);
-}
-
 void ceBug::SetPlayerID(int newSide)
 {
     side = newSide;

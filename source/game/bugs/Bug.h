@@ -215,7 +215,72 @@ public:
     void DropNectar();
     void RideOn(ceBug* newHost);
 
+    // Damage, kills and death (BugDamage.cpp).
+    // A hit: health, freezing and poison; at health 0 the bug starts dying.
+    void ReceiveDamage(float damage, float freezeTime, float poisonTime, ceBug* attacker);
+    // Called on the killer: the win text, the kill count, the players' statistics and medals.
+    void OnKilledEnemy(ceBug* victim);
+    // The bug is dead: struck (it reached the enemy's start) or killed; statistics, effects, essence.
+    void Die(bool struck);
+    // The floating text over the bug; nothing without a level or in the menu level.
+    void ShowText(const cString& text, float duration, float delay, float pause);
+    // Drops every reference this bug holds to the entity, which is about to be deleted.
+    void ForgetEntity(const cBody* entity);
+
+    float GetFreezeTimer() const { return freezeTimer; }
+    void SetFreezeTimer(float seconds) { freezeTimer = seconds; }
+    float GetPoisonTimer() const { return poisonTimer; }
+    ceBug* GetPoisoner() const { return poisoner; }
+    void SetWait(float seconds) { wait = seconds; }
+    float GetAge() const { return age; }
+    float GetReloadTimer() const { return reloadTimer; }
+    void SetReloadTimer(float seconds) { reloadTimer = seconds; }
+    float GetHitHighlightTime() const { return hitHighlightTime; }
+    float GetAlertTime() const { return alertTime; }
+    void SetAlertTime(float seconds) { alertTime = seconds; }
+    float GetMeleeDamage() const { return meleeDamage; }
+    float GetMarkerTargetSize() const { return markerTargetSize; }
+    float GetTextDuration() const { return textDuration; }
+    float GetWarningTime() const { return warningTime; }
+    int GetKills() const { return kills; }
+    bool HadConflict() const { return hadConflict; }
+
 private:
+    // The state machine and movement (BugStates.cpp, BugMovement.cpp).
+    // The once-per-frame part; false when the bug is frozen and the update ends there.
+    bool RunFrame(float frameTime);
+    void CountDownTimers(float frameTime);
+    void ApplyPoison(float frameTime);
+    int RunStateHandler(int next, float frameTime);
+    // The physics part of every simulation step.
+    void RunPhysics(float step, float frameTime);
+    void ApplyLaneHeight(float step);
+    int UpdateNew(int next);
+    int UpdateWait(int next);
+    int UpdateGroundWait(int next);
+    int UpdateWalk(int next, float frameTime);
+    int UpdateDead(int next);
+    void WalkLink();
+    int ChooseNextWaypoint(int next);
+    void ArriveHome();
+    int Strike(int next);
+    void RaiseHiveAlarm();
+    void TurnBack();
+    int DecideAfterMoving(int next);
+    int DecideGroundAttack(ceBug* target, int next, bool* endHandler);
+    int FreeFlight(int next, float frameTime, bool* endHandler);
+    void PickFlightTarget();
+    bool InMeleeReach(const ceBug* target) const;
+    bool QueuesBehind(const ceBug* ahead) const;
+    // A sound of the bug, never in the menu level.
+    void PlayBugSound(const cString& name, float volume, float speed) const;
+    // The essence an enemy bug leaves, fanned out along its facing.
+    void DropEssence();
+    void Blast();
+    void FlashExplosionLight(std::uint32_t colour, float reach, float seconds) const;
+    void Burst(cpeSimplePointEmitter& emitter, float spread, const cVector3& velocity, float velocitySpread,
+               int velocityMode, int count);
+
     void RegisterProperties();
     // The presentation parts that Initialize makes.
     void MakeSprites();
@@ -307,6 +372,9 @@ private:
     ceProjectile* spikes[SpikeSlots] = {};
     ceBug* poisoner = nullptr;
     ceBug* host = nullptr;
+    // The model's animation time after the previous frame's state handler; where a jump began.
+    float lastAnimationTime = 0.0f;
+    cVector3 jumpStart;
     cpeSimplePointEmitter trailEmitter;
     cpeSimplePointEmitter poisonEmitter;
     float scaleFactor = 1.0f;

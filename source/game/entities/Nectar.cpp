@@ -104,6 +104,14 @@ void ceNectar::GiveToBug(ceBug* bug)
     bug->PickUpNectar(this);
 }
 
+void ceNectar::ForgetEntity(const cBody* entity)
+{
+    if (carrier == entity)
+        carrier = nullptr;
+    if (flower == entity)
+        flower = nullptr;
+}
+
 void ceNectar::Update(float step, float frameTime)
 {
     HandOver();

@@ -35,6 +35,7 @@ class cPhysicsEntity;
 class cPhysicsWorld;
 class cSoundChannel;
 class cePlayer;
+class ceBug;
 class ceStart;
 struct cLight;
 
@@ -188,6 +189,19 @@ public:
     void SetSelectedEntity(cBody* entity);
     cBody* GetSelectedEntity() const { return selectedEntity; }
     cBody* GetHoveredEntity() const { return hoveredEntity; }
+    // Launching (GameWorldLaunch.cpp). A bug of the class at the start of that side and index, from
+    // the "BUG" prototype, counted for its side; null without such a start or at a burning start.
+    // A trapped bug belongs to side 0 and waits two waypoints along the lane; an immediate spawn
+    // loads its kind at once and plays no sound.
+    ceBug* SpawnBug(const cString& className, int side, int startIndex, bool trapped, bool immediate);
+    // The player launches its chosen card's kind at one of its starts; a launch that makes no bug
+    // costs nothing.
+    void LaunchBug(cePlayer* player, int side, ceStart* start);
+    // The in-game interface's own events: start gizmo clicks, the right button's zoom and cancel,
+    // the keyboard player's start keys; everything else goes on to the interface.
+    void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
+    void SetHoveredEntity(cBody* entity) { hoveredEntity = entity; }
+    bool IsZoomHeld() const { return zoomHeld; }
     // The first start, in name order, of that side and index; null when there is none.
     ceStart* FindStart(int side, int index) const;
     // The child of exactly that name, or null.
@@ -221,6 +235,14 @@ private:
     void ApplyWindParticle(const cString& texture);
     // Takes the entity out of the light list, the physics world and every world reference.
     void Unfile(cBody* entity);
+    // Every bug, nectar and flower drops its references to the entity about to be deleted.
+    void ForgetReferencesTo(cBody* entity);
+    // The mouse player: player1 in a two-player game, else player0; its side.
+    cePlayer* MousePlayer() const;
+    int MouseSide() const;
+    // A character of the keyboard player: "A" to "D" launch from side 0's starts 0 to 3, space
+    // cancels the chosen card.
+    void HandleStartKey(int character);
     // Whether the entity's deletion has to wait for its jobs (it is then kept disabled).
     bool PostponeDeletion(cBody* entity);
     // For emptying the world: takes the entity's queued jobs out of the queue and waits for one that

@@ -186,6 +186,7 @@ void cGameWorld::ReleaseJobs(cBody* entity)
 void cGameWorld::Unfile(cBody* entity)
 {
     postponedDeletions.RemoveAll(entity);
+    ForgetReferencesTo(entity);
     if (entity->GetType() == "LIGHT")
         lights.RemoveAll(static_cast<ceLight*>(entity)->GetLightRecord());
     cPhysicsEntity* physical = AsPhysicsEntity(entity);

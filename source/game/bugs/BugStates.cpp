@@ -1,0 +1,171 @@
+// The bug's frame: the timers, freezing and poison once per frame, the handler of its state, then
+// the physics part that runs in every simulation step. The walking and flying handlers are in
+// BugMovement.cpp.
+#include "game/bugs/Bug.h"
+
+#include "engine/core/SoundManager.h"
+#include "game/Game.h"
+#include "game/entities/WayPoint.h"
+#include "game/level/Level.h"
+#include "game/world/GameWorld.h"
+
+#include <cmath>
+
+namespace
+{
+
+constexpr float Pi = 3.14159265f;
+// Health lost per second while poisoned.
+constexpr float PoisonDamagePerSecond = 2.0f;
+
+void CountDown(float* timer, float frameTime)
+{
+    if (*timer == 0.0f)
+        return;
+    *timer -= frameTime;
+    if (*timer < 0.0f)
+        *timer = 0.0f;
+}
+
+} // namespace
+
+void ceBug::Update(float step, float frameTime)
+{
+    if (!IsClassReady())
+        return;
+    PublishKind();
+    internalTimer += step;
+    if (poisoner != nullptr && poisoner->IsDying())
+        poisoner = nullptr;
+    // The kind loading left the body disabled; the first frame after it switches it on.
+    if (frameTime != 0.0f && !IsDying())
+        SetDisabled(false);
+    cGame* game = cGame::GetGame();
+    if (frameTime != 0.0f && game != nullptr && game->GetLevel() != nullptr)
+    {
+        if (IsDying())
+            return;
+        if (!RunFrame(frameTime))
+            return;
+    }
+    RunPhysics(step, frameTime);
+}
+
+bool ceBug::RunFrame(float frameTime)
+{
+    int next = state;
+    smokeEmitter.Apply(frameTime);
+    CountDownTimers(frameTime);
+    if (freezeTimer > 0.0f)
+    {
+        freezeTimer -= frameTime;
+        if (freezeTimer < 0.0f)
+            freezeTimer = 0.0f;
+        // A frozen living bug decides nothing and does not move in this step.
+        if (health > 0.0f)
+            return false;
+    }
+    ApplyPoison(frameTime);
+    next = state;
+    next = RunStateHandler(next, frameTime);
+    state = next;
+    return true;
+}
+
+void ceBug::CountDownTimers(float frameTime)
+{
+    age += frameTime;
+    CountDown(&wait, frameTime);
+    CountDown(&reloadTimer, frameTime);
+    CountDown(&hitHighlightTime, frameTime);
+    CountDown(&alertTime, frameTime);
+}
+
+void ceBug::ApplyPoison(float frameTime)
+{
+    if (poisonTimer > 0.0f)
+    {
+        poisonTimer -= frameTime;
+        if (poisonTimer <= 0.0f)
+        {
+            poisonTimer = 0.0f;
+            poisonEmitter.SetRate(0.0f);
+        }
+    }
+    if (poisonTimer <= 0.0f || health <= 0.0f)
+        return;
+    ReceiveDamage(PoisonDamagePerSecond * frameTime, 0.0f, 0.0f, nullptr);
+    if (health <= 0.0f && poisoner != nullptr)
+    {
+        ceBug* killer = poisoner;
+        poisoner = nullptr;
+        killer->OnKilledEnemy(this);
+    }
+}
+
+int ceBug::RunStateHandler(int next, float frameTime)
+{
+    switch (state)
+    {
+    case bs_new: return UpdateNew(next);
+    case bs_wait: return UpdateWait(next);
+    case bs_walk: return UpdateWalk(next, frameTime);
+    case bs_dead: return UpdateDead(next);
+    // The attacks, dying, the trapped bug, riding and jumping have their own handlers; until a
+    // bug's handler exists it holds its state.
+    default: return next;
+    }
+}
+
+int ceBug::UpdateNew(int next)
+{
+    activeMode = 0;
+    targetDirection = GetDirection();
+    return wait == 0.0f ? bs_walk : next;
+}
+
+int ceBug::UpdateDead(int next)
+{
+    // Lying dead until the wait runs out; then the body is killed and the world deletes it.
+    activeMode = 1;
+    if (wait == 0.0f)
+        Kill();
+    return next;
+}
+
+void ceBug::RunPhysics(float step, float frameTime)
+{
+    if (flying && (state == bs_wait || (state == bs_walk && !returning)))
+        AddAcceleration(cVector3(0.0f, 0.0f, std::sin(internalTimer * Pi) * waveAmplitude));
+    if (flying && state == bs_dying)
+        AddAcceleration(cVector3(0.0f, 0.0f, 30.0f));
+    poisonEmitter.Apply(step);
+    trailEmitter.Apply(step);
+    if (freezeTimer <= 0.0f)
+        ceActive::Update(step, frameTime);
+    ApplyLaneHeight(step);
+}
+
+void ceBug::ApplyLaneHeight(float step)
+{
+    if (!followPath || currentWaypoint == nullptr || nextWaypoint == nullptr)
+        return;
+    const cVector3 from = currentWaypoint->GetPosition();
+    cVector3 u = nextWaypoint->GetPosition() - from;
+    u.Normalize();
+    cVector3 p = GetPhysicsPosition();
+    const float along = (p - from).Dot(u);
+    if (along > 0.0f)
+        p.z += ((from + u * along).z - p.z) * 2.0f * step;
+    else
+        p.z += (from.z - p.z) * 0.5f * step;
+    SetPosition(p);
+}
+
+void ceBug::PlayBugSound(const cString& name, float volume, float speed) const
+{
+    cGame* game = cGame::GetGame();
+    if (g_soundManager == nullptr || (game != nullptr && game->IsMenuLevel()))
+        return;
+    g_soundManager->PlaySound(name, volume, GetSoundPan(), speed, false);
+}
