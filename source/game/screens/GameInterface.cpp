@@ -55,7 +55,7 @@ bool cGameInterface::HasMedal(int medal) const
     return medal >= 0 && medal < MedalCount && medals[medal];
 }
 
-bool cGameInterface::IsMedalAnnounced(int medal) const
+bool cGameInterface::IsMedalShown(int medal) const
 {
     return HasMedal(medal);
 }
@@ -69,6 +69,16 @@ void cGameInterface::ShowVictory(const cString& text)
     victories += text;
     victories += '\n';
     state = StateWon;
+}
+
+ciBugButton* cGameInterface::ChooseBug(int /*side*/, ceBugInfo* /*card*/)
+{
+    return nullptr;
+}
+
+ciBugButton* cGameInterface::FindAvailableButton(int /*side*/, ceBugInfo* /*card*/)
+{
+    return nullptr;
 }
 
 void cGameInterface::OnEvent(cInterfaceObject* /*sender*/, int /*code*/, int /*userId*/, float /*a*/, float /*b*/,

@@ -9,6 +9,9 @@
 #include "engine/gui/EventHandler.h"
 #include "engine/gui/InterfaceObject.h"
 
+class ceBugInfo;
+class ciBugButton;
+
 class cGameInterface : public cInterfaceObject, public cEventHandler
 {
 public:
@@ -42,10 +45,15 @@ public:
     void AwardMedal(int medal);
     bool HasMedal(int medal) const;
     // With no banner to show, a medal counts as announced as soon as it is earned.
-    bool IsMedalAnnounced(int medal) const;
+    bool IsMedalShown(int medal) const;
 
     // Unless the mission has ended already: plays "sfx/victory_03", shows the text and enters state 8.
     void ShowVictory(const cString& text);
+
+    // The bug choice: the chosen slot a card went into, and the offered button holding a card. No
+    // bug-choice panel is built yet, so there is neither.
+    ciBugButton* ChooseBug(int side, ceBugInfo* card);
+    ciBugButton* FindAvailableButton(int side, ceBugInfo* card);
 
     // Events the world passes on; nothing to handle yet.
     void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
