@@ -1,5 +1,6 @@
 // The bug button on the real game: its look by kind, nectar and reload, the captions of the reload
 // countdown, the fade-in of the menu's kinds, a card without a reload time, and the kinds' clicks.
+#include "engine/core/Interpreter.h"
 #include "engine/core/Module.h"
 #include "engine/gui/ImagePanel.h"
 #include "engine/gui/Text.h"
@@ -88,6 +89,29 @@ TEST_F(BugButtonTest, RefreshTable)
         EXPECT_EQ(c.pictureColor, button->GetPicture()->GetColor());
         EXPECT_EQ(cString("10"), button->GetPriceText()->GetText());
     }
+}
+
+// With 20 bugs the bug limit is named first, before too little nectar and a running reload; with 19
+// too little nectar is.
+TEST_F(BugButtonTest, BugLimitWinsTheTooltip)
+{
+    for (int i = 0; i < ciBugButton::MaxBugs; ++i)
+    {
+        cBody* bug = world->SpawnEntity("CountedBug", "BUG");
+        ASSERT_NE(nullptr, bug);
+        bug->SetProperty("SideID", 0.0f);
+        world->Update(0.0f, 0.0f);
+        Look(ciBugButton::bb_buy, 5, 30.0f);
+        const int count = world->GetBugCount(0);
+        ASSERT_EQ(i + 1, count);
+        if (count == 19)
+            EXPECT_EQ(cInterpreter::GetText("TOOLTIP_NEEDMORENECTAR"), button->GetTooltip());
+    }
+    EXPECT_EQ(cInterpreter::GetText("TOOLTIP_TOOMANYBUGS"), button->GetTooltip());
+    EXPECT_NE(cInterpreter::GetText("TOOLTIP_NEEDMORENECTAR"), button->GetTooltip());
+    EXPECT_EQ(0xFFFF8080u, button->GetPriceText()->GetStyle().colors.top);
+    Look(ciBugButton::bb_buy, 50, 0.0f);
+    EXPECT_FALSE(button->GetEnabled()) << "enough nectar and no reload, but no room for a bug";
 }
 
 TEST_F(BugButtonTest, EmptyAndHiddenButtonsAreDisabledWithoutTooltip)
