@@ -7,28 +7,10 @@
 
 #include <cstdio>
 
-cGameInterface::cGameInterface()
-{
-    type = "GAMEINTERFACE";
-    SetName("GameInterface");
-}
-
-void cGameInterface::Reset()
-{
-    state = StateHidden;
-    for (bool& medal : medals)
-        medal = false;
-}
 
 void cGameInterface::SetState(int newState)
 {
     state = newState == StateIntro ? StatePlaying : newState;
-}
-
-void cGameInterface::ShowPanels(bool on)
-{
-    panelsShown = on;
-    ++showPanelsCount;
 }
 
 bool cGameInterface::MayAwardMedals() const
