@@ -431,7 +431,8 @@ struct Ant
 };
 
 // The sample props, scenery at the world's own scale (the game loads props at scale 1): one bone
-// each, with the mesh bound to it.
+// each, with the mesh bound to it. They stand along +y, which the loader's quarter turn about x makes
+// the world's up (-z).
 struct Prop
 {
     std::vector<Bone> bones{{"Root", "Scene_Root", {0, 0, 0}}};
@@ -442,16 +443,25 @@ struct Prop
 Prop Mushroom()
 {
     Prop prop;
-    prop.mesh.AddEllipsoid({0, 0, 9}, {4.5, 4.5, 10}, {225, 215, 185, 255}, 0, 6, 10);
-    prop.mesh.AddEllipsoid({0, 0, 21}, {14, 14, 7}, {200, 40, 30, 255}, 0, 6, 14);
+    prop.mesh.AddEllipsoid({0, 9, 0}, {4.5, 10, 4.5}, {225, 215, 185, 255}, 0, 6, 10);
+    prop.mesh.AddEllipsoid({0, 21, 0}, {14, 7, 14}, {200, 40, 30, 255}, 0, 6, 14);
     return prop;
 }
 
-// A weathered stone lying on the ground, about 30 by 20 units and 12 high.
-Prop Stone()
+// A weathered rock lying on the ground, about 30 by 20 units and 12 high.
+Prop Rock()
 {
     Prop prop;
-    prop.mesh.AddEllipsoid({0, 0, 5}, {15, 10, 7}, {125, 120, 110, 255}, 0, 6, 12);
+    prop.mesh.AddEllipsoid({0, 5, 0}, {15, 7, 10}, {125, 120, 110, 255}, 0, 6, 12);
+    return prop;
+}
+
+// A tree stump about 16 units high: a brown trunk under a pale cut face.
+Prop Stump()
+{
+    Prop prop;
+    prop.mesh.AddEllipsoid({0, 6, 0}, {10, 10, 10}, {110, 75, 40, 255}, 0, 6, 12);
+    prop.mesh.AddEllipsoid({0, 14, 0}, {9, 2, 9}, {205, 175, 120, 255}, 0, 4, 12);
     return prop;
 }
 
@@ -476,8 +486,10 @@ int main(int argc, char** argv)
     const fs::path props = fs::path(argv[1]) / "Models" / "Props";
     const Prop mushroom = Mushroom();
     written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
-    const Prop stone = Stone();
-    written = WriteIfChanged(props / "stone_01.z3dt", ModelText(stone.bones, "Stone", stone.mesh, "white")) && written;
+    const Prop rock = Rock();
+    written = WriteIfChanged(props / "rock_01.z3dt", ModelText(rock.bones, "Rock", rock.mesh, "white")) && written;
+    const Prop stump = Stump();
+    written = WriteIfChanged(props / "stump_01.z3dt", ModelText(stump.bones, "Stump", stump.mesh, "white")) && written;
 
     const struct
     {

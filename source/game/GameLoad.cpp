@@ -9,7 +9,10 @@
 // in the game's frame), so by the time the load's wait below ends no frame walks the world's
 // children, groups, layer or physics world until the set-up after the load has made the world ready
 // again. What stays shared while the load runs (the resource registries, the file system's list of
-// open files, the console, the job queue) takes its own short locks.
+// open files, the console, the job queue) takes its own short locks, each around one change. The
+// load itself declares no lock and holds none while it waits; the only long hold is the interpreter
+// lock for the length of the world script, which comes first in the engine's lock order (the
+// registry lock may be taken inside it, never the other way round).
 #include "game/Game.h"
 
 #include "engine/core/FileSystem.h"
@@ -78,6 +81,7 @@ void cGame::LoadWorld(const cString& name, bool async, bool fromSave)
         editor->Clear();
     world->Clear();
     world->ResetFog();
+    world->CreateParticlePresets();
     if (file->Exists())
         interpreter->RunFile(script, world);
     interpreter->SetCurrentModule(this);

@@ -22,7 +22,7 @@ const char LineEnd[] = "\r\n";
 
 bool IsSavedEntity(const cGameWorld& world, const cBody* entity, bool userFolder)
 {
-    if (entity == world.GetExplosionLight() || entity == world.GetProjectileLight() || entity == world.GetMouseRay())
+    if (entity == world.GetExplosionLight() || entity == world.GetProjectileLight())
         return false;
     const cString& type = entity->GetType();
     if (type == "PARTICLEHOLDER" || type == "CAMERA" || type == "PLAYER" || type == "PROJECTILE" ||

@@ -298,7 +298,12 @@ const cVector3* cPhysicsEntity::FindContact(const cPhysicsEntity* other) const
 
 void cPhysicsEntity::AddContactGroup(const cString& groupName)
 {
-    if (contactGroups.Find(groupName) != nullptr)
+    AddGroupTo(contactGroups, groupName);
+}
+
+void cPhysicsEntity::AddGroupTo(cSearchList& filter, const cString& groupName)
+{
+    if (filter.Find(groupName) != nullptr)
         return;
     cScriptHost* host = cScriptHost::Get();
     cGroup* group = host != nullptr ? host->GetGroup(groupName) : nullptr;
@@ -307,5 +312,5 @@ void cPhysicsEntity::AddContactGroup(const cString& groupName)
         Log("Cannot filter on group '" + groupName + "'. No interpreter.", 4);
         return;
     }
-    contactGroups.Add(group);
+    filter.Add(group);
 }

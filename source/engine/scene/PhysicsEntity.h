@@ -108,6 +108,9 @@ public:
 protected:
     // The record of a test from this entity against other that found no contact (yet).
     cContact NoContact(cPhysicsEntity* other);
+    // Adds the interpreter's group of that name (made when missing) to a filter of groups unless it
+    // is there already; without an interpreter an error is logged and nothing is added.
+    void AddGroupTo(cSearchList& filter, const cString& groupName);
 
     bool inertiaDirty = true;
     bool boundsDirty = true;

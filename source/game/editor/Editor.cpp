@@ -7,11 +7,11 @@
 #include "engine/core/Property.h"
 #include "engine/render/Layer.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/PhysicsEntity.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "game/editor/EditorObject.h"
 #include "game/editor/Grid.h"
 #include "game/editor/WholeNumber.h"
+#include "game/entities/MouseRayCast.h"
 
 namespace
 {
@@ -204,12 +204,15 @@ void cEditor::SpawnHelpers()
     }
     if (selectRayCast == nullptr)
     {
-        selectRayCast = world->SpawnEntity("SelectRayCast", "MOUSERAYCAST");
-        // Its hits are always editor handles: the ray looks only for handles and helpers.
-        if (auto* ray = dynamic_cast<cPhysicsEntity*>(selectRayCast))
+        selectRayCast = dynamic_cast<ceMouseRayCast*>(world->SpawnEntity("SelectRayCast", "MOUSERAYCAST"));
+        // It meets handles and helpers (the support grid's ground point), and its hit is always a
+        // handle.
+        if (selectRayCast != nullptr)
         {
-            ray->AddContactGroup("EOs");
-            ray->AddContactGroup("Helpers");
+            selectRayCast->SetLayer(world->GetLayer());
+            selectRayCast->AddContactGroup("EOs");
+            selectRayCast->AddContactGroup("Helpers");
+            selectRayCast->AddGroup("EOs");
         }
         treeChanged = true;
     }
@@ -321,7 +324,7 @@ void cEditor::Clear()
         if (helper != nullptr && world != nullptr)
             world->DeleteEntity(helper);
     }
-    cBody* ray = selectRayCast;
+    ceMouseRayCast* ray = selectRayCast;
     selectRayCast = nullptr;
     if (ray != nullptr && world != nullptr)
         world->DeleteEntity(ray);

@@ -28,6 +28,7 @@
 class cEditorObject;
 class cLayer;
 class ceGrid;
+class ceMouseRayCast;
 class cBody;
 
 class cEditor : public cModule, public cEventHandler, public cEntityDeletionListener
@@ -118,7 +119,7 @@ public:
     cLayer* GetLayer() const { return layer; }
     ceGrid* GetMainGrid() const { return mainGrid; }
     ceGrid* GetSupportGrid() const { return supportGrid; }
-    cBody* GetSelectRayCast() const { return selectRayCast; }
+    ceMouseRayCast* GetSelectRayCast() const { return selectRayCast; }
     const cArray<cEditorObject*>& GetEditorObjects() const { return editorObjects; }
     const cSearchList& GetSelection() const { return selection; }
     cEditorObject* GetCurrentObject() const { return currentObject; }
@@ -168,7 +169,7 @@ private:
     bool dragStarted = false;
     ceGrid* mainGrid = nullptr;
     ceGrid* supportGrid = nullptr;
-    cBody* selectRayCast = nullptr;
+    ceMouseRayCast* selectRayCast = nullptr;
     cSearchList selection;
     cEditorObject* currentObject = nullptr;
     cEditorObject* pressedObject = nullptr;

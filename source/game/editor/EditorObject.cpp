@@ -68,27 +68,15 @@ cEditorObject::cEditorObject(cBody* entity) : target(entity)
     ring->SetSegment(2, 0.5f, 0.0f, 0x00000000u);
     ring->Rebuild();
 
-    directionMarker = AddMarker(0xFF80FF80u, 3);
-    directionMarker->SetProfilePoint(0, 0.0f, 1.0f, 0.0f);
-    directionMarker->SetProfilePoint(1, -0.5f, 0.0f, 0.0f);
-    directionMarker->SetProfilePoint(2, 0.5f, 0.0f, 0.0f);
-    directionMarker->SetSegment(0, 2.0f, 0.0f, 0xFF80FF80u);
-    directionMarker->SetSegment(1, 2.0f, 0.0f, 0x00000000u);
-    directionMarker->Rebuild();
-
+    directionMarker = AddArrow(0xFF80FF80u, 0.5f, 2.0f, 0xFF80FF80u, 2.0f);
     if (entity->IsInGroup("PhysicsEntities"))
-    {
-        velocityMarker = AddMarker(0xFFFF8000u, 3);
-        velocityMarker->SetProfilePoint(0, 0.0f, 1.0f, 0.0f);
-        velocityMarker->SetProfilePoint(1, -0.25f, 0.0f, 0.0f);
-        velocityMarker->SetProfilePoint(2, 0.25f, 0.0f, 0.0f);
-        velocityMarker->SetSegment(0, 4.0f, 0.0f, 0xFFFF8000u);
-        velocityMarker->SetSegment(1, 4.0f, 0.0f, 0x00000000u);
-        velocityMarker->Rebuild();
-    }
+        velocityMarker = AddArrow(0xFFFF8000u, 0.25f, 4.0f, 0xFFFF8000u, 4.0f);
 
     label.SetStyle(0x8080FF80u, 1, 2.0f, 3.0f, 0.0f, 0x8080FF80u, 0.0f);
     label.SetFont("system");
+    // The world's layer draws no interface material: the label's glyphs take the world's blended one.
+    for (int i = 0; i < label.GetModelCount(); ++i)
+        label.GetModel(i)->SetMaterial("SYSTEM/blended");
     label.SetText(LabelText());
     label.UseOwnTransform();
     label.SetYUp();
@@ -114,6 +102,19 @@ cRadialPoly* cEditorObject::AddMarker(std::uint32_t centre, int sides)
     marker->SetMaterial("SYSTEM/blended");
     AddModel(marker);
     return marker;
+}
+
+cRadialPoly* cEditorObject::AddArrow(std::uint32_t centre, float halfWidth, float advance, std::uint32_t color,
+                                     float fade)
+{
+    cRadialPoly* arrow = AddMarker(centre, 3);
+    arrow->SetProfilePoint(0, 0.0f, 1.0f, 0.0f);
+    arrow->SetProfilePoint(1, -halfWidth, 0.0f, 0.0f);
+    arrow->SetProfilePoint(2, halfWidth, 0.0f, 0.0f);
+    arrow->SetSegment(0, advance, 0.0f, color);
+    arrow->SetSegment(1, fade, 0.0f, 0x00000000u);
+    arrow->Rebuild();
+    return arrow;
 }
 
 void cEditorObject::Initialize()
@@ -240,13 +241,6 @@ void cEditorObject::BuildGizmo(int count)
     }
     while (connectionLines.GetCount() < count)
     {
-        cRadialPoly* line = AddMarker(0x00000000u, 3);
-        line->SetProfilePoint(0, 0.0f, 1.0f, 0.0f);
-        line->SetProfilePoint(1, -0.25f, 0.0f, 0.0f);
-        line->SetProfilePoint(2, 0.25f, 0.0f, 0.0f);
-        line->SetSegment(0, 0.9f, 0.0f, 0xFFFF0000u);
-        line->SetSegment(1, 0.1f, 0.0f, 0x00000000u);
-        line->Rebuild();
-        connectionLines.Add(line);
+        connectionLines.Add(AddArrow(0x00000000u, 0.25f, 0.9f, 0xFFFF0000u, 0.1f));
     }
 }

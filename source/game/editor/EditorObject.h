@@ -57,6 +57,9 @@ private:
     cString LabelText() const;
     // A new flat model with the blended material, owned by this handle.
     cRadialPoly* AddMarker(std::uint32_t centre, int sides);
+    // A triangle along +y of the given half width at its base: the first ring of the advance in the
+    // colour, then a ring fading out over fade.
+    cRadialPoly* AddArrow(std::uint32_t centre, float halfWidth, float advance, std::uint32_t color, float fade);
     void FollowVelocity();
     void FollowConnections();
 

@@ -7,22 +7,13 @@
 #include "game/editor/WholeNumber.h"
 #include "game/world/EntitySpawn.h"
 
-#include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 cString ColorText(std::uint32_t color)
 {
@@ -107,13 +98,12 @@ std::uint32_t ceGrid::ParseColor(const cString& text)
         ++c;
     if (c[0] == '0' && (c[1] == 'x' || c[1] == 'X'))
         c += 2;
-    std::uint32_t value = 0;
     int digits = 0;
-    for (int digit = HexDigit(*c); digit >= 0; digit = HexDigit(*++c))
-    {
-        if (++digits > 8)
-            return 0xFFFFFFFFu;
-        value = value * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return value;
+    while (std::isxdigit(static_cast<unsigned char>(c[digits])))
+        ++digits;
+    if (digits > 8)
+        return 0xFFFFFFFFu;
+    char span[9] = {};
+    std::memcpy(span, c, static_cast<std::size_t>(digits));
+    return static_cast<std::uint32_t>(std::strtoul(span, nullptr, 16));
 }

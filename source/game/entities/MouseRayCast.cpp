@@ -3,7 +3,6 @@
 
 #include "base/Matrix4.h"
 #include "engine/core/Group.h"
-#include "engine/core/ScriptHost.h"
 #include "engine/render/Layer.h"
 #include "game/entities/ViewMetrics.h"
 #include "game/world/EntitySpawn.h"
@@ -47,16 +46,7 @@ void ceMouseRayCast::Initialize()
 
 void ceMouseRayCast::AddGroup(const cString& groupName)
 {
-    if (groups.Find(groupName) != nullptr)
-        return;
-    cScriptHost* host = cScriptHost::Get();
-    cGroup* group = host != nullptr ? host->GetGroup(groupName) : nullptr;
-    if (group == nullptr)
-    {
-        Log("Cannot filter on group '" + groupName + "'. No interpreter.", 4);
-        return;
-    }
-    groups.Add(group);
+    AddGroupTo(groups, groupName);
 }
 
 void ceMouseRayCast::Update(float step, float frameTime)

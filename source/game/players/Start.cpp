@@ -4,8 +4,7 @@
 #include "engine/core/Property.h"
 #include "game/Game.h"
 #include "game/level/Level.h"
-
-#include <cmath>
+#include "game/world/GameWorld.h"
 
 namespace
 {
@@ -16,17 +15,21 @@ const float SmokeSpeed = 35.0f;
 const float SpreadRadius = 10.0f;
 const int BurnBurst = 100;
 
-int Truncated(float value)
-{
-    return std::isfinite(value) && std::fabs(value) < 2147483648.0f ? static_cast<int>(value) : 0;
-}
-
 // Whether a world file read now turns the sides round: a reversed level not resumed from a save.
 bool SidesSwapped()
 {
     cGame* game = cGame::GetGame();
     cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
     return level != nullptr && level->IsReversed() && !level->IsFromSave();
+}
+
+// The emitter leaves from the point with the velocity raised by lift (height grows toward negative
+// z), both spread at random in every direction.
+void AimEmitter(cpeSimplePointEmitter& emitter, const cVector3& point, cVector3 velocity, float lift, float spread)
+{
+    emitter.SetPosition(point, SpreadRadius, 0);
+    velocity.z -= lift;
+    emitter.SetVelocity(velocity, spread, 0);
 }
 
 } // namespace
@@ -61,11 +64,11 @@ void ceStart::CommitProperty(cProperty* property)
     switch (property->GetId())
     {
     case PropertySideId:
-        sideId = Truncated(value);
+        sideId = cGameWorld::Whole(value);
         if (SidesSwapped())
             sideId = sideId == 0 ? 1 : 0;
         break;
-    case PropertyIndex: index = Truncated(value); break;
+    case PropertyIndex: index = cGameWorld::Whole(value); break;
     default: ceWayPoint::CommitProperty(property); break;
     }
 }
@@ -98,10 +101,7 @@ void ceStart::OnBugLaunched()
     cVector3 direction;
     if (!GetEmission(&point, &direction))
         return;
-    launchEmitter.SetPosition(point, SpreadRadius, 0);
-    cVector3 velocity = direction * LaunchSpeed;
-    velocity.z -= 8.0f;
-    launchEmitter.SetVelocity(velocity, 25.0f, 0);
+    AimEmitter(launchEmitter, point, direction * LaunchSpeed, 8.0f, 25.0f);
     launchCooldown = CooldownSeconds;
 }
 
@@ -111,14 +111,10 @@ void ceStart::StartBurning()
     cVector3 direction;
     if (!GetEmission(&point, &direction))
         return;
-    burnEmitter.SetPosition(point, SpreadRadius, 0);
-    cVector3 velocity = direction * BurnBurstSpeed;
-    velocity.z -= 4.0f;
-    burnEmitter.SetVelocity(velocity, 20.0f, 0);
+    AimEmitter(burnEmitter, point, direction * BurnBurstSpeed, 4.0f, 20.0f);
     burnEmitter.EmitAll(BurnBurst);
-    velocity = direction * SmokeSpeed;
-    velocity.z -= 4.0f;
-    burnEmitter.SetVelocity(velocity, 5.0f, 0);
+    // The steady smoke that follows the burst.
+    AimEmitter(burnEmitter, point, direction * SmokeSpeed, 4.0f, 5.0f);
     burnTimer = BurnSeconds;
 }
 

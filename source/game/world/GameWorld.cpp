@@ -29,15 +29,6 @@ cString HexText(std::uint32_t value)
     return text;
 }
 
-// A "FogType" value truncated to a whole number. One that no int holds (a huge number, or not a
-// number at all) cannot be truncated: it counts as 0, no fog.
-int WholeFogType(float value)
-{
-    if (!(value > -2147483648.0f && value < 2147483648.0f))
-        return 0;
-    return static_cast<int>(value);
-}
-
 std::uint32_t ParseHex(const cString& text)
 {
     return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 16));
@@ -133,7 +124,7 @@ void cGameWorld::CommitProperty(cProperty* property)
     const float value = property->GetValue(0);
     switch (property->GetId())
     {
-    case PropertyFogType: fogType = WholeFogType(value); break;
+    case PropertyFogType: fogType = Whole(value); break;
     case PropertyFogColor: fogColor = ParseHex(property->GetText()); break;
     case PropertyFogStart: fogStart = value; break;
     case PropertyFogEnd: fogEnd = value; break;
@@ -190,6 +181,13 @@ void cGameWorld::ResetFog()
     fogColor = 0xFF000000u;
     fogEnd = 1000.0f;
     dustColor = 0;
+}
+
+int cGameWorld::Whole(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f))
+        return 0;
+    return static_cast<int>(value);
 }
 
 int cGameWorld::GetBugCount(int side) const

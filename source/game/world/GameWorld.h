@@ -27,6 +27,7 @@
 #include <cstdint>
 
 class cGameInterface;
+class cGroup;
 class cLayer;
 class cLevel;
 class cParticleSystem;
@@ -155,6 +156,9 @@ public:
     std::uint32_t GetDustColor() const { return dustColor; }
     void SetFogStart(float start) { fogStart = start; }
     void SetFogColor(std::uint32_t argb) { fogColor = argb; }
+    // A property value truncated toward zero; one that no int holds (a huge number, or not a number
+    // at all) counts as 0.
+    static int Whole(float value);
     // Fog and dust back to what every world script starts from.
     void ResetFog();
     // The world's settings onto its layer: bug counts reset, clear colour and fog from the fog
@@ -225,12 +229,16 @@ private:
     // The entity as a member of the physics world, when it joined "PhysicsEntities"; else null.
     static cPhysicsEntity* AsPhysicsEntity(cBody* entity);
     void DetachFieldSystems();
+    // The interpreter's group of that name; null without an interpreter.
+    static cGroup* FindGroup(const char* groupName);
     // Frame parts (GameWorldFrame.cpp).
     void DeleteDeadEntities();
     void ReadCursor();
     void ApplyFields(float step);
     void RunFixedSteps(float step, float frameTime);
     void RefreshGizmos();
+    // The gizmo under the mouse shows whether a bug can leave there; the ray follows the cursor.
+    void UpdateHover();
     void UpdateAmbience(float step);
     void UpdateView();
     void CountBugs();

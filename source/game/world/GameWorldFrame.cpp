@@ -16,12 +16,14 @@
 #include "engine/gui/Interface.h"
 #include "engine/render/Layer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "game/Game.h"
 #include "game/bugs/Bug.h"
+#include "game/entities/Camera.h"
 #include "game/entities/GameGizmo.h"
+#include "game/entities/MouseRayCast.h"
 #include "game/entities/ParticleHolder.h"
+#include "game/entities/ViewMetrics.h"
 #include "game/level/Level.h"
 #include "game/players/Player.h"
 #include "game/players/Start.h"
@@ -36,14 +38,10 @@ const float LongestStep = 0.2f;
 const float FixedStep = 0.01f;
 const float CameraEase = 1.5f;
 
-cGroup* FindGroup(const char* name)
-{
-    return g_interpreter != nullptr ? g_interpreter->GetGroup(name) : nullptr;
-}
-
+// The interface width the camera steering divides by; a screen without size counts as the nominal one.
 int GuiWidth()
 {
-    return g_renderer != nullptr ? g_renderer->GetGuiWidth() : 1920;
+    return cViewMetrics::Current().guiWidth;
 }
 
 // A float in [lo, hi) from the world's generator.
@@ -157,6 +155,7 @@ void cGameWorld::RunFixedSteps(float step, float frameTime)
                 physicsWorld->Step();
             cBody::Update(FixedStep, stepped ? 0.0f : frameTime);
             RefreshGizmos();
+            UpdateHover();
         }
         stepped = true;
         stepAccumulator -= FixedStep;
@@ -208,6 +207,49 @@ void cGameWorld::RefreshGizmos()
     }
 }
 
+void cGameWorld::UpdateHover()
+{
+    auto* ray = static_cast<ceMouseRayCast*>(mouseRay);
+    cBody* hit = ray != nullptr ? ray->GetHit() : nullptr;
+    cGame* game = cGame::GetGame();
+    const bool twoPlayer = game != nullptr && game->IsTwoPlayer();
+    if (hit != nullptr && hit->GetType() == "GAMEGIZMO")
+    {
+        auto* gizmo = static_cast<ceGameGizmo*>(hit);
+        ceStart* start = gizmo->GetTarget();
+        // In a two-player game the mouse steers side 1.
+        cePlayer* mousePlayer = twoPlayer ? player1 : player0;
+        if (start != nullptr && mousePlayer != nullptr && mousePlayer->GetSelectedBugInfo() != nullptr)
+        {
+            if (start->GetSideId() != (twoPlayer ? 1 : 0))
+                gizmo->SetMode(ceGameGizmo::ModeHidden);
+            else if (start->IsWaiting())
+                gizmo->SetMode(ceGameGizmo::ModeWaiting);
+            else if (start->IsBurning())
+                gizmo->SetMode(ceGameGizmo::ModeBurning);
+            else
+                gizmo->SetMode(ceGameGizmo::ModeHighlighted);
+        }
+    }
+    else if (hit == nullptr && hoveredEntity != nullptr && hoveredEntity->GetType() == "GAMEGIZMO")
+    {
+        // The mouse has just left a gizmo: back to the look of its start.
+        auto* gizmo = static_cast<ceGameGizmo*>(hoveredEntity);
+        ceStart* start = gizmo->GetTarget();
+        for (cePlayer* player : {player0, player1})
+        {
+            if (start == nullptr || player == nullptr || player->GetSelectedBugInfo() == nullptr)
+                continue;
+            gizmo->SetMode(start->IsBurning()  ? ceGameGizmo::ModeBurning
+                           : start->IsWaiting() ? ceGameGizmo::ModeWaiting
+                                                : ceGameGizmo::ModeReady);
+        }
+    }
+    hoveredEntity = hit;
+    if (ray != nullptr)
+        ray->SetCursor(cursor.x, cursor.y, cursor.z);
+}
+
 void cGameWorld::UpdateAmbience(float step)
 {
     if (ambientChannel == nullptr)
@@ -253,16 +295,8 @@ void cGameWorld::UpdateParticleHolders()
 
 void cGameWorld::UpdateView()
 {
-    if (layer == nullptr || camera == nullptr)
-        return;
-    // The camera's matrix with its translation replaced by the eye's: the inverse of a rigid
-    // transform, as the view expects it.
-    const cMatrix4& m = camera->GetWorldMatrix();
-    const cVector3 p = camera->GetWorldPosition();
-    cMatrix4 view = m;
-    for (int j = 0; j < 3; ++j)
-        view.m[12 + j] = -(p.x * m.m[j] + p.y * m.m[4 + j] + p.z * m.m[8 + j]);
-    layer->GetView() = view;
+    if (layer != nullptr && camera != nullptr && camera->GetType() == "CAMERA")
+        layer->GetView() = static_cast<ceCamera*>(camera)->GetViewMatrix();
 }
 
 void cGameWorld::CountBugs()
@@ -280,31 +314,52 @@ void cGameWorld::CountBugs()
     }
 }
 
+cGroup* cGameWorld::FindGroup(const char* groupName)
+{
+    return g_interpreter != nullptr ? g_interpreter->GetGroup(groupName) : nullptr;
+}
+
 float cGameWorld::GetEffectiveMaxDistance() const
 {
-    const int gw = GuiWidth();
-    return gw > 0 ? maxCamDistance * 1920.0f / static_cast<float>(gw) : maxCamDistance;
+    return maxCamDistance * 1920.0f / static_cast<float>(GuiWidth());
 }
 
 void cGameWorld::UpdateCamera(float dt)
 {
-    cGame* game = cGame::GetGame();
-    if (frozen || game == nullptr || game->GetLevel() == nullptr)
+    ceCamera* view = camera != nullptr && camera->GetType() == "CAMERA" ? static_cast<ceCamera*>(camera) : nullptr;
+    if (frozen)
+    {
+        // The editor places the camera itself.
+        if (view != nullptr)
+            view->SetMode(ceCamera::ModeFixed);
         return;
+    }
+    cGame* game = cGame::GetGame();
+    cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
+    if (level == nullptr)
+        return;
+    const int gw = GuiWidth();
     const float far = GetEffectiveMaxDistance();
     const float y = cursor.y / 1200.0f;
-    gameInterface->ShowPanels(false);
+    gameInterface->ShowPanels(selectedEntity != nullptr);
 
     if (!zoomHeld && selectedEntity == nullptr && !menuMode)
         cameraTargetDistance = minCamDistance + (0.75f + 0.2f * y) * (far - minCamDistance);
     else
         cameraTargetDistance = minCamDistance;
     if (game->IsTwoPlayer() && !menuMode)
+    {
         cameraTargetDistance = far;
+    }
     else if (player0 != nullptr && player0->GetSelectedBugInfo() != nullptr)
+    {
         cameraTargetDistance = far;
+        gameInterface->ShowPanels(false);
+    }
 
     cameraDistance += (cameraTargetDistance - cameraDistance) * dt * CameraEase;
+    if (selectedEntity != nullptr)
+        cameraDistance += 2.0f * dt * ((minCamDistance - selectedEntity->GetPosition().z) - cameraDistance);
     // A world whose nearest and farthest distances meet has no range to move in: t stays 0.
     const float range = far - minCamDistance;
     const float t = range != 0.0f ? (cameraDistance - minCamDistance) / range : 0.0f;
@@ -313,7 +368,7 @@ void cGameWorld::UpdateCamera(float dt)
     {
         if (fogType == cLayer::FogLinear)
         {
-            const float u = t * 1920.0f / static_cast<float>(GuiWidth() > 0 ? GuiWidth() : 1920);
+            const float u = t * 1920.0f / static_cast<float>(gw);
             const float shift = far - maxCamDistance - 100.0f;
             layer->SetLinearFog(fogColor, fogStart + shift + 150.0f * u, fogEnd + shift + 100.0f * u);
         }
@@ -322,10 +377,50 @@ void cGameWorld::UpdateCamera(float dt)
             layer->SetFogOff();
         }
     }
+    if (view == nullptr)
+        return;
+    view->SetMode(ceCamera::ModeOrbit);
 
-    const int gw = GuiWidth() > 0 ? GuiWidth() : 1920;
+    // The point looked at: under the cursor, at the selected entity, or the menu's corner.
+    const bool reversed = level->IsReversed();
+    cVector3 look(((cursor.x - static_cast<float>(gw / 2)) / static_cast<float>(gw)) * width,
+                  ((600.0f - cursor.y) / 1200.0f) * height, 0.0f);
+    if (reversed)
+        look = look * -1.0f;
+    if (selectedEntity != nullptr)
+    {
+        const cVector3 at = selectedEntity->GetPosition();
+        const float left = offset.x - width / 2.0f;
+        const float right = offset.x + width / 2.0f;
+        look = cVector3(at.x < left ? left : (at.x > right ? right : at.x), at.y, 0.0f);
+    }
+    else if (menuMode)
+    {
+        look = cVector3(30.0f, -30.0f, 0.0f);
+    }
+
     targetYaw = 0.0f;
-    if (t < 0.75f && !menuMode)
-        targetYaw = -((cursor.x - static_cast<float>(gw / 2)) / static_cast<float>(gw)) * (0.75f - t) * maxYaw;
+    if (t < 0.75f)
+    {
+        if (selectedEntity != nullptr)
+        {
+            targetYaw = (-selectedEntity->GetPosition().x / width) * (0.75f - t) * maxYaw;
+            if (reversed)
+                targetYaw = -targetYaw;
+        }
+        else if (!menuMode)
+        {
+            targetYaw = -((cursor.x - static_cast<float>(gw / 2)) / static_cast<float>(gw)) * (0.75f - t) * maxYaw;
+        }
+    }
     yaw += (targetYaw - yaw) * dt * CameraEase;
+
+    const float s = 1.0f - t;
+    const cVector3 aim = selectedEntity == nullptr && !menuMode ? offset + look * s : look * s;
+    view->SetCentre(view->GetCentre() + (aim - view->GetCentre()) * (dt * CameraEase));
+    view->SetDistance(cameraDistance);
+    view->SetAngles(cVector3(minAngle * (1.0f - t), reversed ? yaw + 3.14159265f : yaw, 0.0f));
+    if (menuMode)
+        view->SetAngles(cVector3(0.95f, 0.74f, 0.0f));
+    view->Update(dt, dt);
 }

@@ -13,29 +13,16 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
+#include "game/entities/Camera.h"
 #include "game/entities/GameGizmo.h"
+#include "game/entities/Light.h"
+#include "game/entities/MouseRayCast.h"
 #include "game/level/Level.h"
 #include "game/players/Player.h"
 #include "game/players/Start.h"
 #include "game/screens/GameInterface.h"
 
 #include <cstdio>
-
-namespace
-{
-
-cGroup* FindGroup(const char* name)
-{
-    return g_interpreter != nullptr ? g_interpreter->GetGroup(name) : nullptr;
-}
-
-// A property value truncated toward zero; one that no int holds counts as 0.
-int Whole(float value)
-{
-    return value > -2147483648.0f && value < 2147483648.0f ? static_cast<int>(value) : 0;
-}
-
-} // namespace
 
 void cGameWorld::Hide()
 {
@@ -95,10 +82,14 @@ void cGameWorld::SetupAfterLoad()
     cameraDistance = cameraTargetDistance = menuMode ? minCamDistance : GetEffectiveMaxDistance();
     yaw = targetYaw = 0.0f;
     UpdateCamera(0.01f);
-    if (!menuMode && camera != nullptr)
+    if (!menuMode && camera != nullptr && camera->GetType() == "CAMERA")
     {
-        camera->Update(0.01f, 0.01f);
-        camera->UpdateTransform(GetWorldMatrix(), true);
+        // Put in place at once rather than eased in from where it was made.
+        auto* view = static_cast<ceCamera*>(camera);
+        view->SetCentre(offset);
+        view->Update(0.01f, 0.01f);
+        view->UpdateTransform(GetWorldMatrix(), true);
+        view->SetPosition(view->GetTarget());
     }
 
     if (layer != nullptr)
@@ -126,13 +117,24 @@ void cGameWorld::SpawnStandardEntities()
         player1 = static_cast<cePlayer*>(SpawnEntity("Player1", "PLAYER"));
     if (mouseRay == nullptr)
         mouseRay = SpawnEntity("GameRayCast", "MOUSERAYCAST");
+    if (mouseRay != nullptr)
+    {
+        // The ray picks bugs and start gizmos in the world's view.
+        auto* ray = static_cast<ceMouseRayCast*>(mouseRay);
+        ray->SetLayer(layer);
+        ray->AddGroup("Bugs");
+        ray->AddGroup("GameGizmos");
+    }
 }
 
 cBody* cGameWorld::SpawnDarkLight(const cString& lightName)
 {
-    cBody* light = SpawnEntity(lightName, "LIGHT");
+    auto* light = static_cast<ceLight*>(SpawnEntity(lightName, "LIGHT"));
     if (light != nullptr)
+    {
         light->SetPositionXYZ(0.0f, 0.0f, -10.0f);
+        light->GetLightRecord()->SetOff();
+    }
     if (layer != nullptr)
         layer->SetLights(&lights);
     return light;

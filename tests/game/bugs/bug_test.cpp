@@ -11,6 +11,7 @@
 #include "engine/scene/PhysicsWorld.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/WayPoint.h"
+#include "game/players/Start.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 
@@ -277,4 +278,31 @@ TEST_F(BugTest, ABugSentDuringTheFadeOutOfALevelLoadDoesNotHoldTheLoadUp)
     ASSERT_TRUE(headless.FinishJobs());
     EXPECT_EQ(nullptr, world->FindChild("Bug")) << "emptied with the world";
     EXPECT_TRUE(world->IsReady());
+}
+
+TEST_F(BugTest, TheHerosTickIsSpawnedByTheFrameNotByTheKindJob)
+{
+    headless.WriteFile("Scripts/Bugs/wasphero_tick.zsc", "sp \"CanFly\" 1\r\n");
+    headless.WriteFile("Scripts/Bugs/tick.zsc", "");
+    auto* start = static_cast<ceStart*>(world->SpawnEntity("S0_1", "START"));
+    start->SetSideId(0);
+    start->SetIndex(1);
+    ceBug* hero = Spawn("Hero", 0);
+    hero->SetBugClass("wasphero_tick", true);
+    ASSERT_TRUE(headless.FinishJobs());
+    ASSERT_TRUE(hero->IsClassReady());
+    EXPECT_EQ(nullptr, world->FindChild("tick")) << "the job thread added nothing to the world";
+
+    hero->Update(0.01f, 0.02f);
+    auto* tick = static_cast<ceBug*>(world->FindChild("tick"));
+    ASSERT_NE(nullptr, tick);
+    EXPECT_EQ(bs_riding, tick->GetState());
+    EXPECT_EQ(hero, tick->GetHost());
+    EXPECT_FALSE(tick->IsCollidable());
+    EXPECT_EQ(static_cast<cBody*>(start), static_cast<cBody*>(tick->GetCurrentWaypoint()));
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_STREQ("tick", tick->GetBugClass());
+    hero->Update(0.01f, 0.02f);
+    EXPECT_EQ(tick, world->FindChild("tick")) << "one tick only";
+    EXPECT_EQ(nullptr, world->FindChild("tick1"));
 }

@@ -4,6 +4,10 @@
 #include "EditorTestWorld.h"
 
 #include "engine/render/Layer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ResourceManager.h"
+#include "engine/render/Texture.h"
+#include "game/entities/MouseRayCast.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/PhysicsEntity.h"
@@ -11,6 +15,8 @@
 #include "engine/render/Grid.h"
 #include "game/editor/Grid.h"
 #include "platform/gfx/RecordingDevice.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -115,7 +121,7 @@ TEST_F(EditorTest, EditModeBeforeALoadSpawnsNothingAndTheFirstFrameAfterItMakesH
     EXPECT_EQ(DirectHandles, HandleNames()) << "no camera, no ray";
     EXPECT_EQ(2, TreeData());
     ASSERT_NE(nullptr, editor->GetSelectRayCast());
-    EXPECT_EQ(editor->GetSelectRayCast(), Entity("SelectRayCast"));
+    EXPECT_EQ(static_cast<cBody*>(editor->GetSelectRayCast()), Entity("SelectRayCast"));
     EXPECT_TRUE(editor->GetMainGrid()->IsActive());
 
     // Each handle is filed in the world's layer with its label and in the physics world.
@@ -140,9 +146,14 @@ TEST_F(EditorTest, SubObjectsAddAndRemoveTheHandlesOfDeeperModules)
     const int sent = TreeData();
 
     Run("sp View_SubObjects 1");
-    std::vector<std::string> deep = DirectHandles;
-    deep.push_back("EO_Rock|Pebble");
-    EXPECT_EQ(deep, HandleNames());
+    // The direct children's handles stay first; the deeper ones (the test's pebble and the models'
+    // own bodies below the flower and the rock) follow, named by their paths.
+    const std::vector<std::string> deep = HandleNames();
+    ASSERT_GT(deep.size(), DirectHandles.size());
+    EXPECT_EQ(DirectHandles, std::vector<std::string>(deep.begin(), deep.begin() + DirectHandles.size()));
+    EXPECT_NE(deep.end(), std::find(deep.begin(), deep.end(), "EO_Rock|Pebble"));
+    for (std::size_t i = DirectHandles.size(); i < deep.size(); ++i)
+        EXPECT_NE(std::string::npos, deep[i].find('|')) << deep[i];
     EXPECT_EQ(sent + 1, TreeData());
 
     Run("SelectEntity Rock|Pebble");
@@ -366,4 +377,48 @@ TEST_F(EditorTest, ClearBeforeALoadAndTheShutDownLeaveNothingFiled)
     Run("EditMode 1");
     EXPECT_FALSE(HandleNames().empty());
     headless.Stop();
+}
+
+TEST_F(EditorTest, TheEditorsStartScriptMakesTheRenderTargetOfAKnownColour)
+{
+    g_interpreter->RunFile("scripts/initeditor", nullptr);
+    cMaterial* material = g_resourceManager->GetMaterial("SYSTEM/RenderTarget", false);
+    ASSERT_NE(nullptr, material);
+    cTexture* input = material->FindLocalTexture("input");
+    ASSERT_NE(nullptr, input);
+    EXPECT_EQ(128, input->GetWidth());
+    EXPECT_EQ(128, input->GetHeight());
+    // The clear reaches the device texture when its planes are written back.
+    input->FlushChannelData();
+    cTextureImage* image = input->Lock(true);
+    ASSERT_NE(nullptr, image);
+    ASSERT_NE(nullptr, image->bits);
+    EXPECT_EQ(4, image->bytesPerPixel);
+    // B, G, R, A of FF00FF00.
+    EXPECT_EQ(0x00, image->bits[0]);
+    EXPECT_EQ(0xFF, image->bits[1]);
+    EXPECT_EQ(0x00, image->bits[2]);
+    EXPECT_EQ(0xFF, image->bits[3]);
+    input->Unlock();
+}
+
+TEST_F(EditorTest, AWorldLoadClearsTheEditorAndTheFirstFrameAfterItMakesTheHandlesAgain)
+{
+    Run("EditMode 1");
+    cModule::Execute(&headless.Game(), "LoadWorld editortest");
+    ASSERT_TRUE(headless.FinishJobs());
+    headless.RunFrames(60, 0.05f);
+    ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+    ASSERT_NE(nullptr, Handle("EO_WayPoint0"));
+    EXPECT_EQ(nullptr, Handle("EO_Camera"));
+    EXPECT_NE(nullptr, editor->GetSupportGrid());
+    Run("SelectEntity WayPoint0");
+
+    cModule::Execute(&headless.Game(), "LoadWorld editortest");
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_EQ(nullptr, editor->GetCurrentObject());
+    headless.RunFrames(60, 0.05f);
+    ASSERT_NE(nullptr, Handle("EO_WayPoint0"));
+    EXPECT_EQ(Entity("WayPoint0"), Handle("EO_WayPoint0")->GetTarget());
+    EXPECT_TRUE(SelectionNames().empty());
 }

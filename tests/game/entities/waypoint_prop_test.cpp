@@ -105,21 +105,21 @@ TEST_F(StaticPropTest, ModelLinesLoadReplaceAndClearTheShownModel)
     };
     // The same name twice loads it again in place of the first load.
     const Case cases[] = {
-        {"sp Model Props/stone_01", true, "Props/stone_01"},     {"sp Model Props/stone_01", true, "Props/stone_01"},
+        {"sp Model Props/rock_01", true, "Props/rock_01"},     {"sp Model Props/rock_01", true, "Props/rock_01"},
         {"sp Model 0", false, "0"},                              {"sp Model Props/mushroom_01", true, "Props/mushroom_01"},
         {"sp Model \"\"", false, "0"},                           {"sp Model Props/nothing_here", false, "Props/nothing_here"},
     };
-    std::vector<int> stoneBones;
+    std::vector<int> rockBones;
     for (const Case& c : cases)
     {
         Run(prop, c.line);
         EXPECT_EQ(c.shows, model->GetBoneCount() > 0) << c.line;
         EXPECT_EQ(c.readBack, std::string(static_cast<const char*>(prop->GetStringProperty("Model")))) << c.line;
-        if (std::string(c.readBack) == "Props/stone_01")
-            stoneBones.push_back(model->GetBoneCount());
+        if (std::string(c.readBack) == "Props/rock_01")
+            rockBones.push_back(model->GetBoneCount());
     }
-    ASSERT_EQ(2u, stoneBones.size());
-    EXPECT_EQ(stoneBones[0], stoneBones[1]) << "a reload replaces the first load";
+    ASSERT_EQ(2u, rockBones.size());
+    EXPECT_EQ(rockBones[0], rockBones[1]) << "a reload replaces the first load";
     EXPECT_EQ(1, CountLogged("Cannot find model 'Props/nothing_here'."));
     EXPECT_EQ(1, prop->GetChildren().GetCount());
 }

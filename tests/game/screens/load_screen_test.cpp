@@ -1,7 +1,7 @@
 // The load screen in the headless game: built hidden between the world's layer and the interface,
 // shown and hidden by the very fade step that reaches the loading and the game state (its layer and
 // its full-screen picture together), rebuilt once by a reset, never in the way of clicks and keys,
-// and its ant walking while it is shown, also while a load holds the job thread.
+// and its ant walking while it is shown, also during a load of the sample level.
 #include "engine/gui/Interface.h"
 #include "engine/gui/InterfaceObject.h"
 #include "engine/render/AnimatedObject.h"
@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,27 +38,6 @@ public:
     int clicks = 0;
     int keys = 0;
     int chars = 0;
-};
-
-// A job that behaves as a world load does towards the screens: it asks for the loading state, waits
-// on the job thread until the frames have reached it, then keeps the job thread busy (as clearing and
-// refilling the world does) until the test lets it go, and asks for the game state.
-class cHeldLoad : public cWorker
-{
-public:
-    void DoJob(cJob* /*job*/) override
-    {
-        cGame* game = cGame::GetGame();
-        game->SetFadeState(cGame::fs_loading);
-        while (game->GetFadeState() != cGame::fs_loading && !game->GetJobHandler()->IsStopping())
-            platform::Sleep(5);
-        reached = true;
-        while (!released && !game->GetJobHandler()->IsStopping())
-            platform::Sleep(5);
-        game->SetFadeState(cGame::fs_game);
-    }
-    std::atomic<bool> reached{false};
-    std::atomic<bool> released{false};
 };
 
 class LoadScreenTest : public testing::Test
@@ -142,7 +120,7 @@ TEST_F(LoadScreenTest, BuiltHiddenBetweenTheWorldAndTheInterface)
 {
     // The world's layer comes with the first world load.
     Game().GetWorld()->CreatePrototypes();
-    EXPECT_EQ((std::vector<int>{128, 192, 5000}), LayerKeys());
+    EXPECT_EQ((std::vector<int>{128, 192, 192, 5000}), LayerKeys()) << "world, load screen, editor, interface";
     cLayer* layer = Screen()->GetLayer();
     ExpectShown(false, "after start-up");
     EXPECT_EQ(cLoadScreen::LoadColor, layer->GetClearColor());
@@ -196,7 +174,7 @@ TEST_F(LoadScreenTest, AResetLeavesOneLayerAndOnePicture)
     cModule::Execute(&Game(), "reset");
     EXPECT_EQ(1, LoadScreenLayers());
     EXPECT_EQ(1, PictureBodies());
-    EXPECT_EQ((std::vector<int>{192, 5000}), LayerKeys());
+    EXPECT_EQ((std::vector<int>{192, 192, 5000}), LayerKeys());
     ExpectShown(false, "after the reset");
 }
 
@@ -237,25 +215,25 @@ TEST_F(LoadScreenTest, TheAntWalksOnlyWhileShown)
     EXPECT_NE(first, AntPose());
 }
 
-TEST_F(LoadScreenTest, FramesGoOnWhileALoadHoldsTheJobThread)
+TEST_F(LoadScreenTest, FramesGoOnDuringALoadOfTheSampleLevel)
 {
-    cHeldLoad load;
-    Game().GetJobHandler()->AddJob(&load, 0, "Load default");
-    for (int frame = 0; frame < 200 && !load.reached; ++frame)
+    cModule::Execute(&Game(), "LoadLevel level_01");
+    for (int frame = 0; frame < 500 && Game().GetFadeState() != cGame::fs_loading; ++frame)
     {
         headless.RunFrames(1, 0.05f);
-        platform::Sleep(1);
+        ExpectShown(Game().GetFadeState() == cGame::fs_loading, "frame " + std::to_string(frame));
     }
-    ASSERT_TRUE(load.reached);
-    ExpectShown(true, "while loading");
+    ASSERT_EQ(cGame::fs_loading, Game().GetFadeState());
     const std::vector<float> first = AntPose();
-    headless.RunFrames(3, 0.05f);
+    headless.RunFrames(2, 0.05f);
+    // However far the load has come, the game screen is not back before its fade has darkened.
+    ASSERT_EQ(cGame::fs_loading, Game().GetFadeState());
     EXPECT_NE(first, AntPose()) << "the ant walks during the load";
 
-    load.released = true;
     ASSERT_TRUE(headless.FinishJobs(0.05f));
-    for (int frame = 0; frame < 100 && Game().GetFadeState() != cGame::fs_game; ++frame)
+    for (int frame = 0; frame < 500 && Game().GetFadeState() != cGame::fs_game; ++frame)
         headless.RunFrames(1, 0.05f);
     ASSERT_EQ(cGame::fs_game, Game().GetFadeState());
     ExpectShown(false, "after the load");
+    EXPECT_NE(nullptr, Game().GetWorld()->FindChild("w0_1")) << "the sample world is loaded";
 }

@@ -257,3 +257,16 @@ TEST(WorldLoadThreadTest, LoadOnTheJobThreadWhileFramesRun)
     headless.RunFrames(5, 0.02f);
     EXPECT_NE(nullptr, game.GetWorld()->FindStart(1, 2));
 }
+
+TEST_F(WorldLoadTest, TwoLoadsQueueOneAfterTheOtherAndASaveMeanwhileIsRefused)
+{
+    ASSERT_TRUE(Load("field_01"));
+    Run("LoadWorld menu_field");
+    Run("LoadWorld field_01");
+    EXPECT_EQ(2, headless.Game().GetJobHandler()->GetJobCount());
+    // The world is about to be rebuilt: saving it now would write half a world.
+    EXPECT_FALSE(headless.Game().SaveWorld("during_load", false));
+    EXPECT_FALSE(std::filesystem::exists(WorldsFolder() + "/during_load.zsc"));
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_NE(nullptr, world->FindStart(1, 2)); // field_01 came last: three lanes
+}
