@@ -7,28 +7,10 @@
 
 #include <cstdio>
 
-cGameInterface::cGameInterface()
-{
-    type = "GAMEINTERFACE";
-    SetName("GameInterface");
-}
-
-void cGameInterface::Reset()
-{
-    state = StateHidden;
-    for (bool& medal : medals)
-        medal = false;
-}
 
 void cGameInterface::SetState(int newState)
 {
     state = newState == StateIntro ? StatePlaying : newState;
-}
-
-void cGameInterface::ShowPanels(bool on)
-{
-    panelsShown = on;
-    ++showPanelsCount;
 }
 
 bool cGameInterface::MayAwardMedals() const
@@ -55,7 +37,7 @@ bool cGameInterface::HasMedal(int medal) const
     return medal >= 0 && medal < MedalCount && medals[medal];
 }
 
-bool cGameInterface::IsMedalAnnounced(int medal) const
+bool cGameInterface::IsMedalShown(int medal) const
 {
     return HasMedal(medal);
 }
@@ -69,6 +51,16 @@ void cGameInterface::ShowVictory(const cString& text)
     victories += text;
     victories += '\n';
     state = StateWon;
+}
+
+ciBugButton* cGameInterface::ChooseBug(int /*side*/, ceBugInfo* /*card*/)
+{
+    return nullptr;
+}
+
+ciBugButton* cGameInterface::FindAvailableButton(int /*side*/, ceBugInfo* /*card*/)
+{
+    return nullptr;
 }
 
 void cGameInterface::OnEvent(cInterfaceObject* /*sender*/, int /*code*/, int /*userId*/, float /*a*/, float /*b*/,

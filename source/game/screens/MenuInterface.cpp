@@ -11,6 +11,13 @@ cMenuInterface::cMenuInterface()
     SetName("Menu");
 }
 
+void cMenuInterface::SetMode(int menuMode)
+{
+    mode = menuMode;
+    modeCalls += cString(menuMode, 1);
+    modeCalls += '\n';
+}
+
 void cMenuInterface::AddMapButton(const cString& levelName, const cString& levelType, float mapX, float mapY)
 {
     if (levelType == "menu")

@@ -16,13 +16,15 @@ public:
     // The menu modes the game passes.
     enum eMenuMode
     {
-        mm_hidden = 10 // every panel slid out
+        mm_results = 7, // the mission's results page
+        mm_hidden = 10  // every panel slid out
     };
 
     // Named "Menu", type "MENU"; mode 0.
     cMenuInterface();
 
-    void SetMode(int menuMode) { mode = menuMode; }
+    // Enters the mode and records it.
+    void SetMode(int menuMode);
     int GetMode() const { return mode; }
 
     // One campaign-map button per level; a level of Type "menu" gets none.
@@ -40,11 +42,14 @@ public:
     const cString& GetProfileButtons() const { return profileButtons; }
     int GetSaveOnQuitCount() const { return saveOnQuitCount; }
     int GetDisableSaveQuitCount() const { return disableSaveQuitCount; }
+    // Every mode entered, in order, each followed by a line feed.
+    const cString& GetModeCalls() const { return modeCalls; }
 
 private:
     int mode = 0;
     cString mapButtons;
     cString profileButtons;
+    cString modeCalls;
     int saveOnQuitCount = 0;
     int disableSaveQuitCount = 0;
 };

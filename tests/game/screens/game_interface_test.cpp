@@ -25,7 +25,7 @@ TEST(GameInterfaceTest, StatesMedalsAndVictoryAsTheMissionDrivesThem)
     EXPECT_STREQ("3,4\n12,4\n", hud->GetMedalCalls());
     EXPECT_FALSE(hud->HasMedal(3));
     EXPECT_FALSE(hud->HasMedal(12));
-    EXPECT_FALSE(hud->IsMedalAnnounced(3));
+    EXPECT_FALSE(hud->IsMedalShown(3));
 
     hud->ShowPanels(true);
     EXPECT_TRUE(hud->ArePanelsShown());

@@ -1,0 +1,95 @@
+// Bug buttons of every kind drawn for real over the running mission's interface: each kind but the
+// hidden one changes the picture where it stands, a locked button is dark and a rescued one bright.
+// The frame is kept in artefacts/.
+#include "engine/core/Module.h"
+#include "game/players/BugInfo.h"
+#include "game/screens/BugButton.h"
+#include "game/screens/GameInterface.h"
+#include "game/support/HeadlessGame.h"
+#include "game/world/GameWorld.h"
+#include "support/FrameArtefact.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr int Width = 1600;
+constexpr int Height = 1200;
+constexpr int Kinds = 9;
+
+struct cRgb
+{
+    int r, g, b;
+};
+
+cRgb At(const std::vector<unsigned char>& rgba, int x, int y)
+{
+    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * Width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+int Difference(const cRgb& a, const cRgb& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// The centre of the button of kind k in the row.
+int CentreX(int k)
+{
+    return 100 + 160 * k + 59;
+}
+constexpr int CentreY = 500 + 59;
+} // namespace
+
+TEST(BugButtonGlTest, EveryKindOverTheInterface)
+{
+    cHeadlessGame headless;
+    headless.UseGl();
+    headless.SetInterfaceWidth(Width);
+    ASSERT_TRUE(headless.Start());
+    cGame& game = headless.Game();
+    cModule::Execute(&game, "LoadLevel level_01");
+    ASSERT_TRUE(headless.FinishJobs(0.02f));
+    for (int frame = 0; frame < 500 && game.GetFadeState() != cGame::fs_game; ++frame)
+        headless.RunFrames(1, 0.02f);
+    ASSERT_EQ(cGame::fs_game, game.GetFadeState());
+    cGameInterface* hud = game.GetWorld()->GetInterface();
+    ceBugInfo* card = game.FindBugInfo("ant");
+    ASSERT_NE(nullptr, card);
+
+    std::vector<ciBugButton*> buttons;
+    for (int k = 0; k < Kinds; ++k)
+    {
+        auto* button = ZNEW ciBugButton();
+        hud->AttachChild(button);
+        button->SetIPosition(static_cast<float>(100 + 160 * k), 500.0f);
+        button->SetBug(card);
+        button->kind = k;
+        buttons.push_back(button);
+    }
+    headless.RunFrames(80, 0.02f); // the reveal fade is full after a second
+    const std::vector<unsigned char> shown = headless.ReadFrame();
+    ASSERT_EQ(static_cast<std::size_t>(Width) * Height * 4, shown.size());
+    EXPECT_TRUE(SaveFrameArtefact("BugButtonGlTest_EveryKind", shown, Width, Height));
+
+    for (ciBugButton* button : buttons)
+        button->SetDisabled(true);
+    headless.RunFrames(1, 0.02f);
+    const std::vector<unsigned char> bare = headless.ReadFrame();
+
+    for (int k = 0; k < Kinds; ++k)
+    {
+        const int change = Difference(At(shown, CentreX(k), CentreY), At(bare, CentreX(k), CentreY));
+        if (k == ciBugButton::bb_hidden)
+            EXPECT_LT(change, 12) << "a hidden button shows nothing";
+        else
+            EXPECT_GT(change, 12) << "kind " << k;
+    }
+    const cRgb locked = At(shown, CentreX(ciBugButton::bb_locked), CentreY);
+    const cRgb rescued = At(shown, CentreX(ciBugButton::bb_rescued), CentreY);
+    EXPECT_LT(locked.r + locked.g + locked.b, 3 * 0x50);
+    EXPECT_GT(rescued.r + rescued.g + rescued.b, locked.r + locked.g + locked.b + 90);
+}
