@@ -18,7 +18,11 @@ bool cFont::Load(const cString& fontName)
     if (g_resourceManager != nullptr)
     {
         const cString textureName = "Fonts/" + fontName;
-        texture = g_resourceManager->LoadTexture(textureName, textureName, TextureKind::Mipmapped, false);
+        // A font of that name loaded before keeps its texture: loading the file again would replace the
+        // registered texture under the texts that draw with it.
+        texture = g_resourceManager->GetTexture(textureName, false);
+        if (texture == nullptr)
+            texture = g_resourceManager->LoadTexture(textureName, textureName, TextureKind::Mipmapped, false);
         if (texture != nullptr)
             texture->SetPermanent();
     }

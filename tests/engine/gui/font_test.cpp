@@ -65,6 +65,13 @@ TEST_F(FontTest, TheTextureIsPermanentAndUnmanagedAndMissingFilesLeaveAUsableFon
     EXPECT_EQ(Texture("Fonts/menu"), font.GetTexture()) << "FreeUnused keeps fonts";
     EXPECT_FLOAT_EQ(font.GetAdvance(65), 1.0f) << "no metrics file";
 
+    // A second font of the name shares the texture: reloading the file would replace it under the
+    // texts already drawing with it.
+    cFont again;
+    ASSERT_TRUE(again.Load("menu"));
+    EXPECT_EQ(again.GetTexture(), font.GetTexture());
+    EXPECT_EQ(Texture("Fonts/menu"), font.GetTexture());
+
     cFont missing;
     ASSERT_TRUE(missing.Load("nothing"));
     EXPECT_NE(missing.GetTexture(), nullptr);
