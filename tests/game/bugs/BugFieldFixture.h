@@ -58,7 +58,7 @@ protected:
         for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
             headless.RunFrames(1, 0.02f);
         ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
-        world->GetInterface()->SetState(cGameInterface::StatePlaying);
+        world->GetInterface()->SetState(cGameInterface::hs_playing);
     }
 
     // S0 (0, 0) -> w1 -> w2 -> w3 -> S1 (0, -240), 60 apart along y; side 0's second start S0b
