@@ -129,6 +129,10 @@ public:
     void StartCredits();
     bool IsCreditsRunning() const { return creditsTimer != 0.0f; }
 
+    // The draws of one sending of the flow: the class (null when nothing is sent) and its lane. The
+    // air defence may answer side 0's flyers in place of the flow's own weighted classes.
+    const char* ChooseSending(const cFlow& flow, int* lane);
+
     // "BugSetup" and "SetLanes": the flow list grows to hold the flow first.
     void BugSetup(int flow, const cString& bugClass, float weight);
     void SetLanes(int flow, int lane);
@@ -180,7 +184,6 @@ private:
 
     // Enemy flows and single sendings (LevelFlows.cpp).
     void UpdateFlows(cGameWorld* world, float dt);
-    void SendFromFlow(cGameWorld* world, const cFlow& flow);
     // The weight of the flyers on the field: side 0's raise it, the others' and the anti-air
     // crawlers lower it; armed when side 0 has a bug that the air defence answers.
     float AirBalance(bool* armed) const;
