@@ -33,7 +33,7 @@ void cLevel::Update(float dt)
         UpdateCredits(dt);
         return;
     }
-    if (ui->GetState() != cGameInterface::StatePlaying)
+    if (ui->GetState() != cGameInterface::hs_playing)
         return;
     missionStarted = true;
     // While the camera follows a bug sent with a text, the side panels show and the clock waits.
