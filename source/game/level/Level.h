@@ -129,6 +129,12 @@ public:
     void StartCredits();
     bool IsCreditsRunning() const { return creditsTimer != 0.0f; }
 
+    // Saving (LevelSave.cpp): the level half of a saved mission, a script of the level's own
+    // commands (light, timeline, unlocks, hints, flows) followed by the property lines, which running
+    // on a cleared level restores. Fills the "Save_" properties from player 0, the in-game interface
+    // and its medals first; rows without an indent, the property lines at the indent.
+    cString GetScript(const cString& indent, bool recursive) override;
+
     // "BugSetup" and "SetLanes": the flow list grows to hold the flow first.
     void BugSetup(int flow, const cString& bugClass, float weight);
     void SetLanes(int flow, int lane);
@@ -169,6 +175,9 @@ private:
     void AddHint(const cString& identifier);
     void RemoveHint(const cString& identifier);
     void SetLight(const cCommand* command);
+    // The "Save_" properties from player 0, the chosen bug buttons and the medals (LevelSave.cpp);
+    // what is missing leaves its values as they were.
+    void FillSaveProperties();
 
     // The world the level runs in, or null.
     static cGameWorld* World();
