@@ -88,7 +88,7 @@ protected:
         cModule::Execute(&Game(), "LoadLevel lane");
         if (!ReachGame())
             return false;
-        world->GetInterface()->SetState(cGameInterface::StatePlaying);
+        world->GetInterface()->SetState(cGameInterface::hs_playing);
         headless.RunFrames(1, 0.02f);
         auto* ant = static_cast<ceBug*>(world->SpawnEntity("Ant", "BUG"));
         ant->SetBugClass("ant", false);
