@@ -133,6 +133,12 @@ public:
     // air defence may answer side 0's flyers in place of the flow's own weighted classes.
     const char* ChooseSending(const cFlow& flow, int* lane);
 
+    // Saving (LevelSave.cpp): the level half of a saved mission, a script of the level's own
+    // commands (light, timeline, unlocks, hints, flows) followed by the property lines, which running
+    // on a cleared level restores. Fills the "Save_" properties from player 0, the in-game interface
+    // and its medals first; rows without an indent, the property lines at the indent.
+    cString GetScript(const cString& indent, bool recursive) override;
+
     // "BugSetup" and "SetLanes": the flow list grows to hold the flow first.
     void BugSetup(int flow, const cString& bugClass, float weight);
     void SetLanes(int flow, int lane);
@@ -173,6 +179,9 @@ private:
     void AddHint(const cString& identifier);
     void RemoveHint(const cString& identifier);
     void SetLight(const cCommand* command);
+    // The "Save_" properties from player 0, the chosen bug buttons and the medals (LevelSave.cpp);
+    // what is missing leaves its values as they were.
+    void FillSaveProperties();
 
     // The world the level runs in, or null.
     static cGameWorld* World();
