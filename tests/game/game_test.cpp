@@ -95,9 +95,12 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     EXPECT_EQ(25.0f, Game().FindBugInfo("bee")->GetProperty("Price"));
     EXPECT_EQ(nullptr, Game().FindBugInfo("Bee"));
 
-    EXPECT_EQ((std::vector<std::string>{"level_01", "mainmenu_01", "multi_01"}), NamesOf(Game().GetLevelList()));
+    EXPECT_EQ((std::vector<std::string>{"golden_battle", "level_01", "level_02", "mainmenu_01", "multi_01", "rescue_01"}),
+              NamesOf(Game().GetLevelList()));
     // The menu level gets no map button.
-    EXPECT_STREQ("level_01 battle 212 640\nmulti_01 multibattle 780 300\n", Game().GetMenu()->GetMapButtons());
+    EXPECT_STREQ("golden_battle battle 0 0\nlevel_01 battle 212 640\nlevel_02 defense 420 520\n"
+                 "multi_01 multibattle 780 300\nrescue_01 rescue 600 380\n",
+                 Game().GetMenu()->GetMapButtons());
 
     // "profile?.zsc" matches one character: the backup is no profile.
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile1"}), NamesOf(Game().GetProfileList()));
@@ -123,7 +126,7 @@ TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)
     std::filesystem::rename(data + "scripts/Levels", data + "scripts/levels");
     StartGame();
     EXPECT_EQ(6, Game().GetBugInfos().GetCount());
-    EXPECT_EQ(3, Game().GetLevelList().GetCount());
+    EXPECT_EQ(6, Game().GetLevelList().GetCount());
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
 }
 
@@ -268,10 +271,11 @@ TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
     headless.WriteFile("@profile0.zsc", "");
     StartGame();
     headless.WriteFile("@profile3.zsc", "");
-    headless.WriteFile("Scripts/Levels/level_02.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
+    headless.WriteFile("Scripts/Levels/level_09.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
     cModule::Execute(&Game(), "reset");
 
-    EXPECT_EQ((std::vector<std::string>{"level_01", "level_02", "mainmenu_01", "multi_01"}),
+    EXPECT_EQ((std::vector<std::string>{"golden_battle", "level_01", "level_02", "level_09", "mainmenu_01", "multi_01",
+                                        "rescue_01"}),
               NamesOf(Game().GetLevelList()));
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
     EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());
