@@ -67,6 +67,8 @@ bool ceBug::RunFrame(float frameTime)
     }
     ApplyPoison(frameTime);
     next = state;
+    CarrySpikes();
+    BurnFuse(frameTime);
     next = RunStateHandler(next, frameTime);
     state = next;
     return true;
@@ -110,9 +112,12 @@ int ceBug::RunStateHandler(int next, float frameTime)
     case bs_new: return UpdateNew(next);
     case bs_wait: return UpdateWait(next);
     case bs_walk: return UpdateWalk(next, frameTime);
+    case bs_melee: return UpdateMelee(next);
+    case bs_ranged: return UpdateRanged(next, frameTime);
+    case bs_special: return UpdateSpecial(next);
     case bs_dead: return UpdateDead(next);
-    // The attacks, dying, the trapped bug, riding and jumping have their own handlers; until a
-    // bug's handler exists it holds its state.
+    // Dying, the trapped bug, riding and jumping have their own handlers; until a bug's handler
+    // exists it holds its state.
     default: return next;
     }
 }
