@@ -244,6 +244,10 @@ public:
     float GetWarningTime() const { return warningTime; }
     int GetKills() const { return kills; }
     bool HadConflict() const { return hadConflict; }
+    // The carried spike of slot i (0 to 4), or null.
+    ceProjectile* GetSpike(int i) const { return spikes[i]; }
+    bool IsCharging() const { return charging; }
+    void SetCharging(bool on) { charging = on; }
 
 private:
     // The state machine and movement (BugStates.cpp, BugMovement.cpp).

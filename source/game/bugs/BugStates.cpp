@@ -4,6 +4,7 @@
 #include "game/bugs/Bug.h"
 
 #include "engine/core/SoundManager.h"
+#include "engine/render/AnimatedObject.h"
 #include "game/Game.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
@@ -71,6 +72,9 @@ bool ceBug::RunFrame(float frameTime)
     BurnFuse(frameTime);
     next = RunStateHandler(next, frameTime);
     state = next;
+    // The next frame's handler tells the animation times it crosses from this one.
+    if (model != nullptr)
+        lastAnimationTime = model->GetAnimationTime();
     return true;
 }
 

@@ -2,8 +2,8 @@
 // down -y), with fighting kinds written for the tests on the sample mite model and its animations:
 // "mite_attack" (0.8 s), "mite_death" (1.33 s) and "mite_special" (4.4 s). Bugs are placed by hand
 // and driven by whole game frames of 0.02 s, so that their animations, projectiles and physics run as
-// in play. Targets stand still: the kinds "dummy" (a walker) and "hornet" (a flyer) have no speed
-// and no attacks.
+// in play. Bugs stand still unless their kind gives them a speed; the targets "dummy" (a walker) and
+// "hornet" (a flyer) have no attacks.
 #pragma once
 
 #include "engine/render/AnimatedObject.h"
@@ -34,14 +34,13 @@ protected:
                            "\tsp \"SideID\" 1\r\n\t<\r\n");
         const std::string body = "sp \"Model\" \"Bugs/mite\"\r\nsp \"AnimWalk\" \"Bugs/mite_walk\"\r\n"
                                  "sp \"AnimIdle\" \"Bugs/mite_walk\"\r\nsp \"AnimHurt\" \"Bugs/mite_death\"\r\n"
-                                 "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"InitialHealth\" 100\r\n"
+                                 "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"InitialHealth\" 100\r\nsp \"Speed\" 0\r\n"
                                  "sp \"AttackWaitMin\" 1\r\nsp \"AttackWaitMax\" 1\r\n";
         const std::string attack = "sp \"AnimNormalAttack\" \"Bugs/mite_attack\"\r\n";
         const std::string special = "sp \"AnimSpecialAttack\" \"Bugs/mite_special\"\r\n";
-        const char* const still = "sp \"Speed\" 0\r\n";
         const std::pair<const char*, std::string> kinds[] = {
-            {"dummy", body + still},
-            {"hornet", body + still + "sp \"CanFly\" 1\r\n"},
+            {"dummy", body},
+            {"hornet", body + "sp \"CanFly\" 1\r\n"},
             {"fighter", body + attack + "sp \"MeleeDamage\" 4\r\nsp \"MeleeDistance\" 2\r\n"
                                         "sp \"AttackHitFrame\" 0.2 0.5 -1 -1\r\nsp \"AttackSfx\" \"sfx/bite\"\r\n"},
             {"bee", body + attack + "sp \"CanFly\" 1\r\nsp \"MeleeDamage\" 3\r\nsp \"MeleeDistance\" 2\r\n"},
@@ -57,7 +56,8 @@ protected:
             {"caterpillar", body + special + "sp \"SpecialDamage\" 10\r\nsp \"AirDistance\" 200\r\nsp \"Reload\" 4\r\n"},
             {"poisonpillar", body + special + "sp \"SpecialDamage\" 10\r\nsp \"AirDistance\" 200\r\nsp \"Reload\" 4\r\n"},
             {"toxichero", body + special + "sp \"SpecialDamage\" 15\r\nsp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"},
-            {"wasphero", body + attack + special + "sp \"CanFly\" 1\r\nsp \"SpecialDamage\" 12\r\n"
+            {"wasphero", body + special + "sp \"AnimNormalAttack\" \"Bugs/mite_special\"\r\nsp \"CanFly\" 1\r\n"
+                                       "sp \"Speed\" 20\r\nsp \"SpecialDamage\" 12\r\n"
                                                    "sp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"},
             {"bomberbee", body + "sp \"AnimSpecialAttack\" \"Bugs/mite_attack\"\r\nsp \"CanFly\" 1\r\n"
                                  "sp \"SpecialDamage\" 9\r\nsp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"
