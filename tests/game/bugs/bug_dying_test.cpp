@@ -194,7 +194,7 @@ TEST_F(BugDyingTest, TheTickJumpsAlongTheHeroChainAndItsLandingStartsTheCredits)
         const cVector3 landing = SeatOf(next);
         EXPECT_NEAR(start.z * (1.0f - f) + landing.z * f - 400.0f * f * (1.0f - f), tick->GetPhysicsPosition().z,
                     0.5f);
-        EXPECT_NEAR(leg.seconds, 2.5f + JumpSeconds(tick, 6.0f), 0.05f);
+        EXPECT_NEAR(leg.seconds, tick->GetFlyCurrentTime() + JumpSeconds(tick, 6.0f), 0.03f);
         ASSERT_EQ(bs_riding, tick->GetState());
         headless.RunFrames(1, 0.02f);
         ExpectNear(SeatOf(next), tick->GetPhysicsPosition(), 0.01f);
