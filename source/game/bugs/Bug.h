@@ -161,6 +161,10 @@ public:
     bool HasPendingJobs() const { return GetPendingJobCount() > 0; }
     bool IsClassReady() const { return classReady.load(std::memory_order_acquire); }
 
+    // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
+    // host, then the body's property lines; never the children, whatever recursive asks.
+    cString GetScript(const cString& indent, bool recursive) override;
+
     // Accessors and small operations.
     int GetPlayerID() const { return side; }
     void SetPlayerID(int newSide);

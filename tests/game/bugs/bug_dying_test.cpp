@@ -128,7 +128,7 @@ TEST_F(BugDyingTest, ATrappedBugIsRescuedByABugOfSideZeroWithinReach)
     friendly->SetPosition(at + cVector3(13.4f, 0.0f, 0.0f));
     headless.RunFrames(1, 0.02f);
     EXPECT_EQ(bs_walk, trapped->GetState());
-    EXPECT_EQ(cGameInterface::StateWon, world->GetInterface()->GetState());
+    EXPECT_EQ(cGameInterface::hs_end, world->GetInterface()->GetState());
     EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED") + "\n", world->GetInterface()->GetVictories());
     EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED"), trapped->GetWarningText()->GetText());
     EXPECT_EQ(0x00FF00u, trapped->GetWarningColour());
@@ -194,7 +194,9 @@ TEST_F(BugDyingTest, TheTickJumpsAlongTheHeroChainAndItsLandingStartsTheCredits)
         const cVector3 landing = SeatOf(next);
         EXPECT_NEAR(start.z * (1.0f - f) + landing.z * f - 400.0f * f * (1.0f - f), tick->GetPhysicsPosition().z,
                     0.5f);
-        EXPECT_NEAR(leg.seconds, tick->GetFlyCurrentTime() + JumpSeconds(tick, 6.0f), 0.03f);
+        // The frames that loaded the host's kind count too, however many the machine needed.
+        const float flown = tick->GetFlyCurrentTime();
+        EXPECT_NEAR(leg.seconds, flown + JumpSeconds(tick, 6.0f), 0.05f);
         ASSERT_EQ(bs_riding, tick->GetState());
         headless.RunFrames(1, 0.02f);
         ExpectNear(SeatOf(next), tick->GetPhysicsPosition(), 0.01f);

@@ -238,7 +238,7 @@ TEST_F(BugStateTest, KillMedalThresholds)
     {
         SCOPED_TRACE(c.medal);
         ui->Reset();
-        ui->SetState(cGameInterface::StatePlaying);
+        ui->SetState(cGameInterface::hs_playing);
         cePlayer* player = world->GetPlayer(0);
         player->totalBattlesWon = c.battles;
         player->winsInRow = c.winsInRow;
@@ -253,7 +253,7 @@ TEST_F(BugStateTest, KillMedalThresholds)
     }
     // Medal 8: a third bug of side 0 that strikes without a battle.
     ui->Reset();
-    ui->SetState(cGameInterface::StatePlaying);
+    ui->SetState(cGameInterface::hs_playing);
     world->GetPlayer(0)->reachedWithoutBattle = 2;
     Spawn("ant")->Die(true);
     EXPECT_TRUE(ui->HasMedal(8));
