@@ -44,7 +44,7 @@ cString ClockText(int seconds)
 {
     cString text(seconds / 60, 1);
     text += ":";
-    text += cString(seconds % 60, 2);
+    text += cString(seconds % 60, -2);
     return text;
 }
 

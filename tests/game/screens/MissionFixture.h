@@ -12,7 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+// Each channel within 2 of the expected one: a colour mix ends a little short of its target.
+inline bool NearColour(std::uint32_t expected, std::uint32_t actual)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int e = static_cast<int>((expected >> shift) & 0xFFu);
+        const int a = static_cast<int>((actual >> shift) & 0xFFu);
+        if (e - a > 2 || a - e > 2)
+            return false;
+    }
+    return true;
+}
 
 class cMissionFixture : public testing::Test
 {

@@ -128,19 +128,6 @@ TEST_F(GameInterfaceStatesTest, APausedWorldFreezesTheDelayAndTheSameStateRestar
     EXPECT_FALSE(slot->IsMoving()) << "no slide restarted";
 }
 
-// Each channel within 2 of the expected one: a colour mix ends a little short of its target.
-bool NearColour(std::uint32_t expected, std::uint32_t actual)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const int e = static_cast<int>((expected >> shift) & 0xFFu);
-        const int a = static_cast<int>((actual >> shift) & 0xFFu);
-        if (e - a > 2 || a - e > 2)
-            return false;
-    }
-    return true;
-}
-
 // Where an item ends once its slides are over: position and whether it is hidden.
 struct cPlace
 {
