@@ -1,69 +1,8 @@
-// The in-game interface's state, medals and victory, and the record of the calls it was given.
+// The in-game interface's state.
 #include "game/screens/GameInterface.h"
-
-#include "engine/core/SoundManager.h"
-#include "game/Game.h"
-#include "game/level/Level.h"
-
-#include <cstdio>
 
 
 void cGameInterface::SetState(int newState)
 {
     state = newState == StateIntro ? StatePlaying : newState;
-}
-
-bool cGameInterface::MayAwardMedals() const
-{
-    const cGame* game = cGame::GetGame();
-    if (state != StatePlaying || game == nullptr || game->IsTwoPlayer())
-        return false;
-    cLevel* level = game->GetLevel();
-    return level != nullptr && !(level->GetStringProperty("Type") == "menu");
-}
-
-void cGameInterface::AwardMedal(int medal)
-{
-    char call[32];
-    std::snprintf(call, sizeof(call), "%d,%d\n", medal, state);
-    medalCalls += call;
-    if (medal < 0 || medal >= MedalCount || !MayAwardMedals())
-        return;
-    medals[medal] = true;
-}
-
-bool cGameInterface::HasMedal(int medal) const
-{
-    return medal >= 0 && medal < MedalCount && medals[medal];
-}
-
-bool cGameInterface::IsMedalShown(int medal) const
-{
-    return HasMedal(medal);
-}
-
-void cGameInterface::ShowVictory(const cString& text)
-{
-    if (state == StateLost || state == StateWon)
-        return;
-    if (g_soundManager != nullptr)
-        g_soundManager->PlaySound("sfx/victory_03", 1.0f, 0.0f, 1.0f, false);
-    victories += text;
-    victories += '\n';
-    state = StateWon;
-}
-
-ciBugButton* cGameInterface::ChooseBug(int /*side*/, ceBugInfo* /*card*/)
-{
-    return nullptr;
-}
-
-ciBugButton* cGameInterface::FindAvailableButton(int /*side*/, ceBugInfo* /*card*/)
-{
-    return nullptr;
-}
-
-void cGameInterface::OnEvent(cInterfaceObject* /*sender*/, int /*code*/, int /*userId*/, float /*a*/, float /*b*/,
-                             cInterfaceObject* /*param*/)
-{
 }

@@ -1,8 +1,7 @@
 // The in-game interface: the item over the 3D view that shows a mission's counters, hive bars, bug
-// choice and end banners. In this build it is the frame the world and the level drive: it keeps its
-// state (0 hidden to 8), the side panels' flag and the medals earned in the mission, and records
-// every medal award, victory and panel change it is given; it draws nothing yet. Its panels, buttons
-// and the mission-end rules come with the game's screens.
+// choice and end banners. It keeps its state (0 hidden to 8), the side panels' flag, the bug slots of
+// both sides, the medals earned in the mission and how the mission ended, and records every medal
+// award, victory and panel change it is given for the game's tests.
 #pragma once
 
 #include "base/String.h"
@@ -11,6 +10,7 @@
 
 class cButton;
 class ceBugInfo;
+class cePlayer;
 class ciBugButton;
 class ciImagePanel;
 class cText;
@@ -26,7 +26,17 @@ public:
         StateIntro = 1,
         StatePlaying = 4,
         StateLost = 7,
-        StateWon = 8
+        StateWon = 8,
+
+        hs_hidden = 0,
+        hs_intro = 1,
+        hs_introfade = 2,
+        hs_introend = 3,
+        hs_playing = 4,
+        hs_choosebugs = 5,
+        hs_choosepaused = 6,
+        hs_over = 7,
+        hs_end = 8
     };
 
     static constexpr int Sides = 2;
@@ -52,23 +62,48 @@ public:
     void ShowPanels(bool on);
     bool ArePanelsShown() const { return panelsShown; }
 
-    // Marks the medal earned for this mission, once; ignored outside the playing state, in a
-    // two-player game, without a current level or while that level is the menu level.
+    // --- Bug slots, medals, victory and defeat (GameInterfaceChoice.cpp) ---
+
+    // Puts the card into the side's eight chosen slots in ascending "Priority" (a tie goes first) and
+    // returns its button; null, changing nothing, when all eight hold cards of lower priority.
+    ciBugButton* InsertChosenBug(int side, ceBugInfo* card);
+    // The same for the 24 offered slots; every slot from the card's on becomes bb_available.
+    void InsertAvailableBug(int side, ceBugInfo* card);
+    // The side's first empty chosen slot takes the card; null when all eight are filled.
+    ciBugButton* ChooseBug(int side, ceBugInfo* card);
+    // The side's offered button holding the card, searched from the last slot; or null.
+    ciBugButton* FindAvailableButton(int side, ceBugInfo* card);
+    // Whether one of side 0's chosen slots holds the card.
+    bool IsBugChosen(const ceBugInfo* card) const;
+    // Chosen button by flat index, side x 8 + slot; null outside 0 to 15.
+    ciBugButton* GetChosenButton(int index) const;
+
+    // Marks the medal earned for this mission, once; ignored for an index outside 0 to 9, outside the
+    // playing state, in a two-player game, without a current level or in the menu level.
     void AwardMedal(int medal);
     bool HasMedal(int medal) const;
-    // With no banner to show, a medal counts as announced as soon as it is earned.
+    // Whether the medal's banner has been shown; false while any medal banner runs.
     bool IsMedalShown(int medal) const;
 
-    // Unless the mission has ended already: plays "sfx/victory_03", shows the text and enters state 8.
-    void ShowVictory(const cString& text);
+    // Unless the mission has ended already: the victory sound, won, the medal of a strong hive, the
+    // reason on the end banner in green, the victory title, and the end state.
+    void ShowVictory(const cString& reason);
+    // Unless the mission has ended already: the defeat sound, not won, the reason in red, the defeat
+    // title, and the end state.
+    void ShowDefeat(const cString& reason);
+    // The mission ended in a victory (in a two-player game: of side 0).
+    bool IsWon() const { return won; }
 
-    // The bug choice: the chosen slot a card went into, and the offered button holding a card. No
-    // bug-choice panel is built yet, so there is neither.
-    ciBugButton* ChooseBug(int side, ceBugInfo* card);
-    ciBugButton* FindAvailableButton(int side, ceBugInfo* card);
+    // --- Input (GameInterfaceEvents.cpp) ---
 
-    // Events the world passes on; nothing to handle yet.
+    // The start button, the two-player ready buttons and the keyboard player's keys.
     void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
+
+    // --- End of the mission (GameInterfaceEndRules.cpp) ---
+
+    // One frame's test of whether the mission is over, by the game kind and the level's "Type"; a
+    // step of the update, which does nothing outside the playing state or without side 0's player.
+    void ApplyMissionEndRules();
 
     // The record, for the game's tests: every AwardMedal call as "medal,state" lines (whether taken
     // or not), the victory texts shown (one line each), and the ShowPanels calls.
@@ -79,13 +114,20 @@ public:
     ciBugButton* GetChosenButton(int side, int slot) const { return chosenButtons[side][slot]; }
     ciBugButton* GetAvailableButton(int side, int slot) const { return availableButtons[side][slot]; }
     ciImagePanel* GetTopBar() const { return topBar; }
+    cButton* GetReadyButton(int side) const { return readyButtons[side]; }
+    cText* GetEndTitleText() const { return endTitleText; }
+    cText* GetEndReasonText() const { return endReasonText; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
     // The world's cursor label: owned and kept, not drawn.
     cText* GetCursorLabel() const { return cursorLabel; }
     std::uint32_t GetRandomSeed() const { return randomSeed; }
 
 private:
+    // Medals and the end of the mission (GameInterfaceChoice.cpp, GameInterfaceEndRules.cpp).
     bool MayAwardMedals() const;
+    void EndTwoPlayerGame(cePlayer* own, cePlayer* other);
+    void EndGameAgainstLevel(cePlayer* own);
+    cString WinnerLine(int side) const;
     void BuildTopPanels(int w);
     void BuildHivePanels(int w);
     void BuildChoice(int side, int w);
@@ -136,7 +178,10 @@ private:
 
     int state = StateHidden;
     bool panelsShown = false;
-    bool medals[MedalCount] = {};
+    bool won = false;
+    bool medalEarned[MedalCount] = {};
+    bool medalShown[MedalCount] = {};
+    float medalBannerTime = 0.0f;
     cString medalCalls;
     cString victories;
     int showPanelsCount = 0;

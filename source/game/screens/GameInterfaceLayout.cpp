@@ -236,8 +236,8 @@ void cGameInterface::Reset()
                 availableButtons[side][slot]->SetBug(nullptr);
         }
     }
-    for (bool& medal : medals)
-        medal = false;
+    for (int i = 0; i < MedalCount; ++i)
+        medalEarned[i] = medalShown[i] = false;
     bugsChosen = false;
 }
 
