@@ -1,7 +1,8 @@
 // The in-game interface: the item over the 3D view that shows a mission's counters, hive bars, bug
-// choice and end banners. It keeps its state (0 hidden to 8), the side panels' flag, the bug slots of
-// both sides, the medals earned in the mission and how the mission ended, and records every medal
-// award, victory and panel change it is given for the game's tests.
+// choice and end banners. It runs a mission through its states (hidden, intro, play, bug choice, end
+// banner, over), keeps its items in step with the world every frame, keeps the bug slots of both
+// sides, the medals earned in the mission and how the mission ended, and records every medal award,
+// victory and panel change it is given.
 #pragma once
 
 #include "base/String.h"
@@ -20,14 +21,9 @@ class cGameInterface : public cInterfaceObject, public cEventHandler
 public:
     static constexpr int MedalCount = 10;
 
+    // The states of a mission on screen; only SetState enters one.
     enum eState
     {
-        StateHidden = 0,
-        StateIntro = 1,
-        StatePlaying = 4,
-        StateLost = 7,
-        StateWon = 8,
-
         hs_hidden = 0,
         hs_intro = 1,
         hs_introfade = 2,
@@ -52,10 +48,23 @@ public:
     // State 0; every bug button loses its card and title (kinds and sides stay); the mission's medals
     // and the bug choice forgotten.
     void Reset();
-    // 1 starts the mission intro, which without panels to slide in ends at once in the playing state.
-    // Any other state is taken as given.
+    // Enters the state: its slides, fades and the world's pause, and the follow-up it arms. The state
+    // it is in already starts nothing. Runs on the job thread during a load (the hidden state through
+    // Reset, the intro after the set-up): it only sets members, targets and texts.
     void SetState(int newState);
     int GetState() const { return state; }
+    int GetNextState() const { return nextState; }
+    float GetNextStateDelay() const { return nextStateDelay; }
+
+    // The frame: the follow-up timer, the title and objective lines, the counters, bug counts, hive
+    // bars and the picture of the selected bug, then the items' own update. Nothing at all while
+    // the game shows the load screen, when a load on the job thread may be rewriting the items.
+    void Update(float step, float frameTime) override;
+    // Kept out of the interface layer's hit tests and key routing while a load runs.
+    cInterfaceObject* HitTest(float px, float py) override;
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    void OnChar(int code) override;
 
     // Slides the cinema bars in or out (nothing when already so); while playing, the chosen buttons
     // leave with the bars coming in and come back as buy buttons, one after the other, when they go.
@@ -105,6 +114,16 @@ public:
     // step of the update, which does nothing outside the playing state or without side 0's player.
     void ApplyMissionEndRules();
 
+    // --- Medal banner (GameInterfaceMedalBanner.cpp) ---
+
+    // Starts the banner of the next medal earned and not yet shown, or runs the running one; a step
+    // of the update while the world is not paused.
+    void UpdateMedalBanner(float step);
+    float GetMedalBannerTime() const { return medalBannerTime; }
+    ciImagePanel* GetMedalImage() const { return medalImage; }
+    cText* GetMedalNameText() const { return medalNameText; }
+    cText* GetMedalCauseText() const { return medalCauseText; }
+
     // The record, for the game's tests: every AwardMedal call as "medal,state" lines (whether taken
     // or not), the victory texts shown (one line each), and the ShowPanels calls.
     const cString& GetMedalCalls() const { return medalCalls; }
@@ -114,20 +133,78 @@ public:
     ciBugButton* GetChosenButton(int side, int slot) const { return chosenButtons[side][slot]; }
     ciBugButton* GetAvailableButton(int side, int slot) const { return availableButtons[side][slot]; }
     ciImagePanel* GetTopBar() const { return topBar; }
+    // The items the states and the frame drive, for the game's tests.
+    ciImagePanel* GetTopPanel(int side) const { return topPanel[side]; }
+    ciImagePanel* GetHivePanel() const { return hivePanel; }
+    ciImagePanel* GetEnemyHivePanel() const { return enemyHivePanel; }
+    ciImagePanel* GetHiveBar(bool enemy) const { return enemy ? enemyHiveBar : hiveBar; }
+    ciImagePanel* GetHiveBarBack(bool enemy) const { return enemy ? enemyHiveBarBack : hiveBarBack; }
+    cText* GetHiveText(bool enemy) const { return enemy ? enemyHiveText : hiveText; }
+    ciImagePanel* GetChoicePanel(int side) const { return choicePanel[side]; }
     cButton* GetReadyButton(int side) const { return readyButtons[side]; }
+    cText* GetPlayerLabel(int side) const { return playerLabel[side]; }
+    cText* GetNectarText(int side) const { return nectarText[side]; }
+    cText* GetEssenceText(int side) const { return essenceText[side]; }
+    cText* GetBugCountText(int side) const { return bugCountText[side]; }
+    ciImagePanel* GetNectarIcon(int side) const { return nectarIcon[side]; }
+    ciImagePanel* GetBugIcon(int side) const { return bugIcon[side]; }
+    cText* GetBannerText() const { return bannerText; }
     cText* GetEndTitleText() const { return endTitleText; }
     cText* GetEndReasonText() const { return endReasonText; }
+    ciImagePanel* GetSelectedBugImage() const { return selectedBugImage; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
     // The world's cursor label: owned and kept, not drawn.
     cText* GetCursorLabel() const { return cursorLabel; }
     std::uint32_t GetRandomSeed() const { return randomSeed; }
 
 private:
+    // The states and the per-frame update.
+    static bool IsLoading();
+    void EnterHiddenOrOver();
+    void EnterIntro();
+    void EnterIntroFade();
+    void EnterIntroEnd();
+    void EnterPlaying();
+    void EnterChooseBugs();
+    void EnterChoosePaused();
+    void EnterEnd();
+    void SlideChoiceAway(int side, int w);
+    void SlideTopPanels(float y);
+    void RunFollowUp(float step);
+    void SpinGlows(float step);
+    void UpdateTitleLines();
+    cString ObjectiveText() const;
+    void CountStep(float step);
+    void CountSide(int side);
+    void UpdateSideItems(int side, float step);
+    void UpdateHiveBars(float frameTime);
+    void UpdateSelectedBugImage();
+    // Steps of the frame that belong to the tooltips, the hint line and the bug choice.
+    void UpdateTooltip(float step);
+    void UpdateHint(float step);
+    void FillBugChoice(int side);
+
+    int nextState = hs_hidden;
+    float nextStateDelay = 0.0f;
+    float clock = 0.0f;
+    float countUp = 0.0f;
+    int shownNectar[Sides] = {};
+    int shownEssence[Sides] = {};
+    float nectarIconSize[Sides] = {32.0f, 32.0f};
+    float essenceIconSize[Sides] = {32.0f, 32.0f};
+    float hiveBarFill = 0.0f;
+    float enemyHiveBarFill = 0.0f;
+
     // Medals and the end of the mission (GameInterfaceChoice.cpp, GameInterfaceEndRules.cpp).
     bool MayAwardMedals() const;
     void EndTwoPlayerGame(cePlayer* own, cePlayer* other);
     void EndGameAgainstLevel(cePlayer* own);
     cString WinnerLine(int side) const;
+    void StartMedalBanner();
+    void RunMedalBanner(float step);
+    // The banner's items at t seconds left.
+    void PlaceMedalBanner(float t);
+    void ShowMedalBanner(bool on);
     void BuildTopPanels(int w);
     void BuildHivePanels(int w);
     void BuildChoice(int side, int w);
@@ -176,7 +253,7 @@ private:
     std::uint32_t randomSeed = 0;
     bool bugsChosen = false;
 
-    int state = StateHidden;
+    int state = hs_hidden;
     bool panelsShown = false;
     bool won = false;
     bool medalEarned[MedalCount] = {};

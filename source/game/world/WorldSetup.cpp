@@ -77,7 +77,7 @@ void cGameWorld::SetupAfterLoad()
     {
         menuMode = level->IsMenuMode();
         if (!menuMode)
-            gameInterface->SetState(cGameInterface::StateIntro);
+            gameInterface->SetState(cGameInterface::hs_intro);
     }
     cameraDistance = cameraTargetDistance = menuMode ? minCamDistance : GetEffectiveMaxDistance();
     yaw = targetYaw = 0.0f;
