@@ -5,7 +5,9 @@
 // into binary files on their first load. Everything depends on this file alone, so every build writes
 // the same bytes; a file whose bytes are already those is left alone.
 //
-// Models are built in the text files' own frame: z up, the head towards +y, angles in degrees.
+// Bugs and flowers are built z up with the head towards +y, angles in degrees, and turned upright into
+// the text files' frame on writing: y up and the head towards +z, which the loader's quarter turn
+// about x makes the world's up (-z) and a body's facing (+y). Props are built in the files' frame.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -154,6 +156,35 @@ public:
             }
     }
 
+    // A flat meadow of width x depth units lying at the height 0 on bone 0, its face turned up (+y),
+    // in patches of grass and bare earth that vary from cell to cell in a fixed pattern.
+    void AddMeadow(double width, double depth)
+    {
+        const int columns = 24, rows = 18;
+        const int first = int(vertices.size());
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 0; c <= columns; ++c)
+            {
+                Vertex vertex;
+                vertex.position = {width * (double(c) / columns - 0.5), 0, depth * (double(r) / rows - 0.5)};
+                vertex.normal = {0, 1, 0};
+                const double patch = 0.5 + 0.25 * std::sin(c * 0.9 + r * 0.4) + 0.25 * std::cos(c * 0.3 - r * 1.1);
+                vertex.color = {int(70 + 60 * patch), int(110 + 40 * patch), int(40 + 20 * patch), 255};
+                vertex.u = double(c) / columns;
+                vertex.v = double(r) / rows;
+                vertex.weights.assign(boneCount, 0.0);
+                vertex.weights[0] = 1.0;
+                vertices.push_back(vertex);
+            }
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+            {
+                const int a = first + r * (columns + 1) + c;
+                const int b = a + columns + 1;
+                AddQuad(a, a + 1, b + 1, b);
+            }
+    }
+
     std::vector<Vertex> vertices;
     std::vector<int> indices;
 
@@ -282,6 +313,40 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes)
     return bool(file);
 }
 
+// The turn from the frame bugs and flowers are built in (z up, head +y) into the files' frame (y up,
+// head +z): a proper rotation, so the triangles keep their winding.
+Vec Upright(const Vec& v)
+{
+    return {-v.x, v.z, v.y};
+}
+
+// Rotation angles about the built frame's axes as angles about the files' axes; exact for a turn
+// about one axis, which is what the poses use but for the legs' small swings.
+Vec UprightAngles(const Vec& degrees)
+{
+    return {-degrees.x, degrees.z, degrees.y};
+}
+
+void TurnUpright(std::vector<Bone>& bones, Mesh& mesh)
+{
+    for (Bone& bone : bones)
+        bone.position = Upright(bone.position);
+    for (Vertex& vertex : mesh.vertices)
+    {
+        vertex.position = Upright(vertex.position);
+        vertex.normal = Upright(vertex.normal);
+    }
+}
+
+template <typename tPose>
+auto UprightPose(tPose pose)
+{
+    return [pose](const std::string& name, int frame) {
+        const Pose p = pose(name, frame);
+        return Pose{Upright(p.offset), UprightAngles(p.rotation)};
+    };
+}
+
 // The skeleton of a six-legged bug: "Root", "Thorax" at the height given, "Head" and "Abdomen" on the
 // thorax, and the legs "Leg_L1" .. "Leg_L3" and "Leg_R1" .. "Leg_R3" at the hips (legX to the side,
 // legSpacing apart along the body).
@@ -325,6 +390,7 @@ struct Mite
             const Vec foot = hip + Vec{0.7 * side, 0.1, -0.45};
             mesh.AddTube({hip, knee, foot}, 0.06, {40, 30, 20, 255}, 1, int(b));
         }
+        TurnUpright(bones, mesh);
     }
 
     static Pose Walk(const std::string& name, int frame)
@@ -388,6 +454,7 @@ struct Flower
         mesh = Mesh(int(bones.size()));
         mesh.AddTube({{0, 0, 0}, {0, 0, height * 0.5}, {0, 0, height}}, height * 0.05, {60, 140, 40, 255}, 0, 1);
         mesh.AddEllipsoid({0, 0, height}, {height * 0.3, height * 0.3, height * 0.1}, petals, 2, 6, 12);
+        TurnUpright(bones, mesh);
     }
 
     // The stem sways while the bud opens and lifts its nectar node.
@@ -431,6 +498,7 @@ struct Ant
             const Vec foot = hip + Vec{0.85 * side, 0.25 * (bones[b].position.y > 0 ? 1 : -1) + bones[b].position.y, -0.5};
             mesh.AddTube({hip, knee, foot}, 0.045, white, 1, int(b));
         }
+        TurnUpright(bones, mesh);
     }
 };
 
@@ -469,6 +537,14 @@ Prop Stump()
     return prop;
 }
 
+// The ground of the sample fields: one bone under a flat meadow.
+Prop Ground(double width, double depth)
+{
+    Prop prop;
+    prop.mesh.AddMeadow(width, depth);
+    return prop;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -481,13 +557,13 @@ int main(int argc, char** argv)
     const fs::path bugs = fs::path(argv[1]) / "Models" / "Bugs";
     const Mite mite;
     bool written = WriteIfChanged(bugs / "mite.z3dt", ModelText(mite.bones, "Shell", mite.mesh, "white"));
-    written = WriteIfChanged(bugs / "mite_walk.zant", AnimationText(mite.bones, "Shell", 16, Mite::Walk)) && written;
-    written = WriteIfChanged(bugs / "mite_attack.zant", AnimationText(mite.bones, "Shell", 12, Mite::Attack)) && written;
-    written = WriteIfChanged(bugs / "mite_special.zant", AnimationText(mite.bones, "Shell", 66, Mite::Special)) && written;
-    written = WriteIfChanged(bugs / "mite_death.zant", AnimationText(mite.bones, "Shell", 20, Mite::Death)) && written;
+    written = WriteIfChanged(bugs / "mite_walk.zant", AnimationText(mite.bones, "Shell", 16, UprightPose(Mite::Walk))) && written;
+    written = WriteIfChanged(bugs / "mite_attack.zant", AnimationText(mite.bones, "Shell", 12, UprightPose(Mite::Attack))) && written;
+    written = WriteIfChanged(bugs / "mite_special.zant", AnimationText(mite.bones, "Shell", 66, UprightPose(Mite::Special))) && written;
+    written = WriteIfChanged(bugs / "mite_death.zant", AnimationText(mite.bones, "Shell", 20, UprightPose(Mite::Death))) && written;
     const Ant ant;
     written = WriteIfChanged(bugs / "ant.z3dt", ModelText(ant.bones, "Shell", ant.mesh, "white")) && written;
-    written = WriteIfChanged(bugs / "ant_walk.zant", AnimationText(ant.bones, "Shell", 16, Mite::Walk)) && written;
+    written = WriteIfChanged(bugs / "ant_walk.zant", AnimationText(ant.bones, "Shell", 16, UprightPose(Mite::Walk))) && written;
     const fs::path props = fs::path(argv[1]) / "Models" / "Props";
     const Prop mushroom = Mushroom();
     written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
@@ -495,21 +571,23 @@ int main(int argc, char** argv)
     written = WriteIfChanged(props / "rock_01.z3dt", ModelText(rock.bones, "Rock", rock.mesh, "white")) && written;
     const Prop stump = Stump();
     written = WriteIfChanged(props / "stump_01.z3dt", ModelText(stump.bones, "Stump", stump.mesh, "white")) && written;
+    const Prop ground = Ground(720, 560);
+    written = WriteIfChanged(props / "ground_01.z3dt", ModelText(ground.bones, "Ground", ground.mesh, "white")) && written;
 
     const struct
     {
         const char* name;
         double height;
         Color petals;
-    } flowers[] = {{"flower_a", 4, {230, 90, 160, 255}}, {"flower_b", 3, {250, 220, 60, 255}},
-                   {"cactus_a", 6, {90, 170, 80, 255}}};
+    } flowers[] = {{"flower_a", 20, {230, 90, 160, 255}}, {"flower_b", 15, {250, 220, 60, 255}},
+                   {"cactus_a", 30, {90, 170, 80, 255}}};
     for (const auto& kind : flowers)
     {
         const Flower flower(kind.height, kind.petals);
         const std::string name = kind.name;
         written = WriteIfChanged(props / (name + ".z3dt"), ModelText(flower.bones, "Plant", flower.mesh, "white")) && written;
         written = WriteIfChanged(props / (name + ".zant"),
-                                 AnimationText(flower.bones, "Plant", Flower::BloomFrames, Flower::Bloom)) && written;
+                                 AnimationText(flower.bones, "Plant", Flower::BloomFrames, UprightPose(Flower::Bloom))) && written;
     }
     return written ? 0 : 1;
 }

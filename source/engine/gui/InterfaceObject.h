@@ -73,7 +73,7 @@ public:
     // The item or the descendant under the point (px, py), given in the parent's coordinates; edges
     // count as inside; only active items are hit, and an item that passes the mouse through is never
     // hit itself, only its children. Null when nothing is hit.
-    cInterfaceObject* HitTest(float px, float py);
+    virtual cInterfaceObject* HitTest(float px, float py);
 
     void SetIPosition(float newX, float newY);
     void SetSize(float newWidth, float newHeight);

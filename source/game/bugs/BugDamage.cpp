@@ -129,6 +129,7 @@ void ceBug::Die(bool struck)
         player0->winsInRow = 0;
     FireCarriedSpikes();
     state = bs_dead;
+    diedStruck = struck;
     health = 0.0f;
     sparkEmitter.SetParticleScale(1.0f);
     const bool blast = Explodes(className);
@@ -258,7 +259,10 @@ void ceBug::ForgetEntity(const cBody* entity)
     if (poisoner == entity)
         poisoner = nullptr;
     if (host == entity)
+    {
         host = nullptr;
+        hostLost = true;
+    }
     if (carriedNectar == entity)
         carriedNectar = nullptr;
     for (ceProjectile*& spike : spikes)

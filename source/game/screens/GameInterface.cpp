@@ -8,15 +8,10 @@
 #include <cstdio>
 
 
-void cGameInterface::SetState(int newState)
-{
-    state = newState == StateIntro ? StatePlaying : newState;
-}
-
 bool cGameInterface::MayAwardMedals() const
 {
     const cGame* game = cGame::GetGame();
-    if (state != StatePlaying || game == nullptr || game->IsTwoPlayer())
+    if (state != hs_playing || game == nullptr || game->IsTwoPlayer())
         return false;
     cLevel* level = game->GetLevel();
     return level != nullptr && !(level->GetStringProperty("Type") == "menu");
@@ -29,12 +24,12 @@ void cGameInterface::AwardMedal(int medal)
     medalCalls += call;
     if (medal < 0 || medal >= MedalCount || !MayAwardMedals())
         return;
-    medals[medal] = true;
+    medalEarned[medal] = true;
 }
 
 bool cGameInterface::HasMedal(int medal) const
 {
-    return medal >= 0 && medal < MedalCount && medals[medal];
+    return medal >= 0 && medal < MedalCount && medalEarned[medal];
 }
 
 bool cGameInterface::IsMedalShown(int medal) const
@@ -44,13 +39,14 @@ bool cGameInterface::IsMedalShown(int medal) const
 
 void cGameInterface::ShowVictory(const cString& text)
 {
-    if (state == StateLost || state == StateWon)
+    if (state == hs_over || state == hs_end)
         return;
     if (g_soundManager != nullptr)
         g_soundManager->PlaySound("sfx/victory_03", 1.0f, 0.0f, 1.0f, false);
     victories += text;
     victories += '\n';
-    state = StateWon;
+    won = true;
+    SetState(hs_end);
 }
 
 ciBugButton* cGameInterface::ChooseBug(int /*side*/, ceBugInfo* /*card*/)

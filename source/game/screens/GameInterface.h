@@ -1,8 +1,7 @@
 // The in-game interface: the item over the 3D view that shows a mission's counters, hive bars, bug
-// choice and end banners. In this build it is the frame the world and the level drive: it keeps its
-// state (0 hidden to 8), the side panels' flag and the medals earned in the mission, and records
-// every medal award, victory and panel change it is given; it draws nothing yet. Its panels, buttons
-// and the mission-end rules come with the game's screens.
+// choice and end banners. It runs a mission through its states (hidden, intro, play, bug choice, end
+// banner, over), keeps its items in step with the world every frame, keeps the medals earned in the
+// mission, and records every medal award, victory and panel change it is given.
 #pragma once
 
 #include "base/String.h"
@@ -20,13 +19,18 @@ class cGameInterface : public cInterfaceObject, public cEventHandler
 public:
     static constexpr int MedalCount = 10;
 
+    // The states of a mission on screen; only SetState enters one.
     enum eState
     {
-        StateHidden = 0,
-        StateIntro = 1,
-        StatePlaying = 4,
-        StateLost = 7,
-        StateWon = 8
+        hs_hidden = 0,
+        hs_intro = 1,
+        hs_introfade = 2,
+        hs_introend = 3,
+        hs_playing = 4,
+        hs_choosebugs = 5,
+        hs_choosepaused = 6,
+        hs_over = 7,
+        hs_end = 8
     };
 
     static constexpr int Sides = 2;
@@ -42,10 +46,23 @@ public:
     // State 0; every bug button loses its card and title (kinds and sides stay); the mission's medals
     // and the bug choice forgotten.
     void Reset();
-    // 1 starts the mission intro, which without panels to slide in ends at once in the playing state.
-    // Any other state is taken as given.
+    // Enters the state: its slides, fades and the world's pause, and the follow-up it arms. The state
+    // it is in already starts nothing. Runs on the job thread during a load (the hidden state through
+    // Reset, the intro after the set-up): it only sets members, targets and texts.
     void SetState(int newState);
     int GetState() const { return state; }
+    int GetNextState() const { return nextState; }
+    float GetNextStateDelay() const { return nextStateDelay; }
+
+    // The frame: the follow-up timer, the title and objective lines, the counters, bug counts, hive
+    // bars and the picture of the selected bug, then the items' own update. Nothing at all while
+    // the game shows the load screen, when a load on the job thread may be rewriting the items.
+    void Update(float step, float frameTime) override;
+    // Kept out of the interface layer's hit tests and key routing while a load runs.
+    cInterfaceObject* HitTest(float px, float py) override;
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    void OnChar(int code) override;
 
     // Slides the cinema bars in or out (nothing when already so); while playing, the chosen buttons
     // leave with the bars coming in and come back as buy buttons, one after the other, when they go.
@@ -79,12 +96,71 @@ public:
     ciBugButton* GetChosenButton(int side, int slot) const { return chosenButtons[side][slot]; }
     ciBugButton* GetAvailableButton(int side, int slot) const { return availableButtons[side][slot]; }
     ciImagePanel* GetTopBar() const { return topBar; }
+    // The items the states and the frame drive, for the game's tests.
+    ciImagePanel* GetTopPanel(int side) const { return topPanel[side]; }
+    ciImagePanel* GetHivePanel() const { return hivePanel; }
+    ciImagePanel* GetEnemyHivePanel() const { return enemyHivePanel; }
+    ciImagePanel* GetHiveBar(bool enemy) const { return enemy ? enemyHiveBar : hiveBar; }
+    ciImagePanel* GetHiveBarBack(bool enemy) const { return enemy ? enemyHiveBarBack : hiveBarBack; }
+    cText* GetHiveText(bool enemy) const { return enemy ? enemyHiveText : hiveText; }
+    ciImagePanel* GetChoicePanel(int side) const { return choicePanel[side]; }
+    cButton* GetReadyButton(int side) const { return readyButtons[side]; }
+    cText* GetPlayerLabel(int side) const { return playerLabel[side]; }
+    cText* GetNectarText(int side) const { return nectarText[side]; }
+    cText* GetEssenceText(int side) const { return essenceText[side]; }
+    cText* GetBugCountText(int side) const { return bugCountText[side]; }
+    ciImagePanel* GetNectarIcon(int side) const { return nectarIcon[side]; }
+    ciImagePanel* GetBugIcon(int side) const { return bugIcon[side]; }
+    cText* GetBannerText() const { return bannerText; }
+    cText* GetEndTitleText() const { return endTitleText; }
+    cText* GetEndReasonText() const { return endReasonText; }
+    ciImagePanel* GetSelectedBugImage() const { return selectedBugImage; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
     // The world's cursor label: owned and kept, not drawn.
     cText* GetCursorLabel() const { return cursorLabel; }
     std::uint32_t GetRandomSeed() const { return randomSeed; }
 
 private:
+    // The states and the per-frame update.
+    static bool IsLoading();
+    void EnterHiddenOrOver();
+    void EnterIntro();
+    void EnterIntroFade();
+    void EnterIntroEnd();
+    void EnterPlaying();
+    void EnterChooseBugs();
+    void EnterChoosePaused();
+    void EnterEnd();
+    void SlideChoiceAway(int side, int w);
+    void SlideTopPanels(float y);
+    void RunFollowUp(float step);
+    void SpinGlows(float step);
+    void UpdateTitleLines();
+    cString ObjectiveText() const;
+    void CountStep(float step);
+    void CountSide(int side);
+    void UpdateSideItems(int side, float step);
+    void UpdateHiveBars(float frameTime);
+    void UpdateSelectedBugImage();
+    // Steps of the frame that belong to the medal banner, the tooltips, the hint line, the bug
+    // choice and the end rules.
+    void UpdateMedalBanner(float step);
+    void UpdateTooltip(float step);
+    void UpdateHint(float step);
+    void FillBugChoice(int side);
+    void ApplyMissionEndRules();
+
+    int nextState = hs_hidden;
+    float nextStateDelay = 0.0f;
+    float clock = 0.0f;
+    float countUp = 0.0f;
+    int shownNectar[Sides] = {};
+    int shownEssence[Sides] = {};
+    float nectarIconSize[Sides] = {32.0f, 32.0f};
+    float essenceIconSize[Sides] = {32.0f, 32.0f};
+    float hiveBarFill = 0.0f;
+    float enemyHiveBarFill = 0.0f;
+
     bool MayAwardMedals() const;
     void BuildTopPanels(int w);
     void BuildHivePanels(int w);
@@ -134,9 +210,12 @@ private:
     std::uint32_t randomSeed = 0;
     bool bugsChosen = false;
 
-    int state = StateHidden;
+    int state = hs_hidden;
     bool panelsShown = false;
-    bool medals[MedalCount] = {};
+    bool won = false;
+    bool medalEarned[MedalCount] = {};
+    bool medalShown[MedalCount] = {};
+    float medalBannerTime = 0.0f;
     cString medalCalls;
     cString victories;
     int showPanelsCount = 0;

@@ -98,7 +98,7 @@ cGameInterface::cGameInterface()
     BuildTexts(w);
     // The world writes its cursor label here; it is kept out of the item tree and not drawn.
     cursorLabel = ZNEW cText();
-    state = StateHidden;
+    state = hs_hidden;
 }
 
 cGameInterface::~cGameInterface()
@@ -225,7 +225,7 @@ void cGameInterface::BuildTexts(int w)
 
 void cGameInterface::Reset()
 {
-    SetState(StateHidden);
+    SetState(hs_hidden);
     for (int slot = 0; slot < OfferedSlots; ++slot)
     {
         for (int side = 0; side < Sides; ++side)
@@ -236,8 +236,8 @@ void cGameInterface::Reset()
                 availableButtons[side][slot]->SetBug(nullptr);
         }
     }
-    for (bool& medal : medals)
-        medal = false;
+    for (int i = 0; i < MedalCount; ++i)
+        medalEarned[i] = medalShown[i] = false;
     bugsChosen = false;
 }
 
@@ -261,7 +261,7 @@ void cGameInterface::ShowPanels(bool on)
         topBar->FadeTo(0x00000000u, 3.0f);
         bottomBar->FadeTo(0x00000000u, 3.0f);
     }
-    if (state == StatePlaying)
+    if (state == hs_playing)
         MoveChosenButtons(on, GuiWidth());
 }
 

@@ -70,14 +70,13 @@ void cGameWorld::SetupAfterLoad()
     {
         SetupPlayers(level);
         level->SetupWorld();
-        level->ApplyLight();
     }
     SetupParticleFields();
     if (level != nullptr)
     {
         menuMode = level->IsMenuMode();
         if (!menuMode)
-            gameInterface->SetState(cGameInterface::StateIntro);
+            gameInterface->SetState(cGameInterface::hs_intro);
     }
     cameraDistance = cameraTargetDistance = menuMode ? minCamDistance : GetEffectiveMaxDistance();
     yaw = targetYaw = 0.0f;

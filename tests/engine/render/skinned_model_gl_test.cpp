@@ -89,13 +89,18 @@ TEST(SkinnedModelGlTest, TheSampleMiteWalksAndDies)
         auto* device = dynamic_cast<platform::cGlDevice*>(cRenderer::GetDevice());
         ASSERT_NE(nullptr, device);
 
-        // The bug 3.5 units ahead, turned side-on and tilted towards the camera.
+        // The bug 3.5 units ahead, seen from the side and tilted towards the camera (which looks along +z,
+        // down onto a bug standing in the world's frame).
         cBody* holder = new cBody();
         holder->GetLocalMatrix().RotateX(0.5f);
         holder->GetLocalMatrix().RotateY(1.3f);
         holder->SetPositionXYZ(0.0f, -0.3f, 3.5f);
+        cBody* flank = new cBody();
+        const float flankTurn[9] = {-1, 0, 0, 0, 0, -1, 0, -1, 0};
+        flank->GetLocalMatrix().Set(flankTurn, cVector3(0.0f, 0.0f, 0.0f));
+        holder->AttachChild(flank);
         auto* mite = new cAnimatedObject();
-        holder->AttachChild(mite);
+        flank->AttachChild(mite);
         mite->LoadModel(1.0f, 0xFFFFFFFFu, "Bugs/mite");
         mite->LoadAnimation(0, true, 1.0f, "Bugs/mite_walk");
         mite->LoadAnimation(1, false, 1.0f, "Bugs/mite_death");

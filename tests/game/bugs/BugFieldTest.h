@@ -72,7 +72,7 @@ protected:
         for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
             headless.RunFrames(1, 0.02f);
         ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
-        world->GetInterface()->SetState(cGameInterface::StatePlaying);
+        world->GetInterface()->SetState(cGameInterface::hs_playing);
     }
 
     // A bug of the kind at the place, facing -y; a flyer flies at that place.

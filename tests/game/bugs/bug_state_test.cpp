@@ -72,7 +72,7 @@ protected:
         for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
             headless.RunFrames(1, 0.02f);
         ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
-        world->GetInterface()->SetState(cGameInterface::StatePlaying);
+        world->GetInterface()->SetState(cGameInterface::hs_playing);
     }
 
     ceBug* Spawn(const char* kind, int side = 0)
@@ -195,7 +195,8 @@ TEST_F(BugStateTest, AFrozenBugCountsItsTimersButNeitherDecidesNorMovesNorSuffer
     ant->ReceiveDamage(0.0f, 0.0f, 5.0f, poisoner);
     for (int i = 0; i < 5; ++i)
         ant->Update(0.01f, 1.0f);
-    EXPECT_EQ(bs_dying, ant->GetState());
+    // Without a hurt animation the death fall ends in the frame it starts.
+    EXPECT_EQ(bs_dead, ant->GetState());
     EXPECT_EQ(1, poisoner->GetKills()) << "the poisoner is credited once";
     EXPECT_EQ(nullptr, ant->GetPoisoner());
 }
@@ -278,7 +279,7 @@ TEST_F(BugStateTest, KillMedalThresholds)
     {
         SCOPED_TRACE(c.medal);
         ui->Reset();
-        ui->SetState(cGameInterface::StatePlaying);
+        ui->SetState(cGameInterface::hs_playing);
         cePlayer* player = world->GetPlayer(0);
         player->totalBattlesWon = c.battles;
         player->winsInRow = c.winsInRow;
@@ -293,7 +294,7 @@ TEST_F(BugStateTest, KillMedalThresholds)
     }
     // Medal 8: a third bug of side 0 that strikes without a battle.
     ui->Reset();
-    ui->SetState(cGameInterface::StatePlaying);
+    ui->SetState(cGameInterface::hs_playing);
     world->GetPlayer(0)->reachedWithoutBattle = 2;
     Spawn("ant")->Die(true);
     EXPECT_TRUE(ui->HasMedal(8));

@@ -81,7 +81,7 @@ TEST_F(PlayerTest, SpendingIsNoGatheringAndTheNectarMedalComesOnceAt150)
     headless.WriteFile("Scripts/Levels/battle_x.zsc", "sp \"Type\" \"battle\"\r\n");
     headless.Game().EnsureLevel()->Load("battle_x", false);
     cGameInterface* hud = World()->GetInterface();
-    hud->SetState(cGameInterface::StatePlaying);
+    hud->SetState(cGameInterface::hs_playing);
 
     cePlayer* player = Spawn("Player0");
     player->AddNectar(-50);

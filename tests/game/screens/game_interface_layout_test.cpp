@@ -113,7 +113,7 @@ TEST_F(GameInterfaceTestAt1600, ResetEmptiesEveryButtonAndKeepsKindsAndSides)
     hud->GetAvailableButton(0, 23)->SetBug(card);
     hud->GetAvailableButton(0, 23)->kind = ciBugButton::bb_taken;
     hud->Reset();
-    EXPECT_EQ(cGameInterface::StateHidden, hud->GetState());
+    EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
     for (int side = 0; side < cGameInterface::Sides; ++side)
     {
         for (int slot = 0; slot < cGameInterface::OfferedSlots; ++slot)
@@ -155,7 +155,7 @@ TEST_F(GameInterfaceTestAt1600, CinemaBarsMoveOnceAndOutsidePlayingOnlyTheBars)
 
 TEST_F(GameInterfaceTestAt1600, WhilePlayingTheChosenButtonsComeBackAsBuyButtons)
 {
-    hud->SetState(cGameInterface::StatePlaying);
+    hud->SetState(cGameInterface::hs_playing);
     hud->ShowPanels(true);
     hud->GetChosenButton(0, 3)->kind = ciBugButton::bb_chosen;
     hud->ShowPanels(false);

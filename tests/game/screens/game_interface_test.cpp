@@ -1,6 +1,5 @@
-// The in-game interface as the world and the level drive it before its panels exist: the intro
-// that ends in the playing state, medals refused outside a mission and recorded either way, and a
-// victory that is shown once.
+// The in-game interface as the world and the level drive it: medals refused outside a mission and
+// recorded either way, and a victory that is shown once.
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
@@ -12,12 +11,13 @@ TEST(GameInterfaceTest, StatesMedalsAndVictoryAsTheMissionDrivesThem)
     cHeadlessGame headless;
     ASSERT_TRUE(headless.Start());
     cGameInterface* hud = headless.Game().GetWorld()->GetInterface();
-    EXPECT_EQ(cGameInterface::StateHidden, hud->GetState());
+    EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
     EXPECT_TRUE(hud->IsDisabled());
     EXPECT_EQ(static_cast<cEventHandler*>(headless.Game().GetWorld()), hud->GetEventHandler());
 
-    hud->SetState(cGameInterface::StateIntro);
-    EXPECT_EQ(cGameInterface::StatePlaying, hud->GetState());
+    hud->SetState(cGameInterface::hs_intro);
+    EXPECT_EQ(cGameInterface::hs_intro, hud->GetState());
+    hud->SetState(cGameInterface::hs_playing);
 
     // Without a current level no medal is earned, but every call is recorded with the state.
     hud->AwardMedal(3);
@@ -33,9 +33,9 @@ TEST(GameInterfaceTest, StatesMedalsAndVictoryAsTheMissionDrivesThem)
 
     hud->ShowVictory("WIN_TEXT");
     hud->ShowVictory("AGAIN");
-    EXPECT_EQ(cGameInterface::StateWon, hud->GetState());
+    EXPECT_EQ(cGameInterface::hs_end, hud->GetState());
     EXPECT_STREQ("WIN_TEXT\n", hud->GetVictories());
 
     hud->Reset();
-    EXPECT_EQ(cGameInterface::StateHidden, hud->GetState());
+    EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
 }

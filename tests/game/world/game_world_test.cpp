@@ -199,7 +199,7 @@ TEST_F(GameWorldTest, ClearLeavesTheWorldEmptyAndDisabled)
     world->GetLayer()->SetEnabled(true);
     world->GetLayer()->AddBody(world);
     world->GetInterface()->SetDisabled(false);
-    world->GetInterface()->SetState(cGameInterface::StatePlaying);
+    world->GetInterface()->SetState(cGameInterface::hs_playing);
     world->SetPaused(true);
     world->SetSelectedEntity(world->FindChild("Bug"));
 
@@ -209,7 +209,7 @@ TEST_F(GameWorldTest, ClearLeavesTheWorldEmptyAndDisabled)
     EXPECT_EQ(0, world->GetLayer()->GetBodyCount());
     EXPECT_FALSE(world->GetLayer()->IsEnabled());
     EXPECT_TRUE(world->GetInterface()->IsDisabled());
-    EXPECT_EQ(cGameInterface::StateHidden, world->GetInterface()->GetState());
+    EXPECT_EQ(cGameInterface::hs_hidden, world->GetInterface()->GetState());
     EXPECT_FALSE(world->IsPaused());
     EXPECT_FALSE(world->IsReady());
     EXPECT_EQ(nullptr, world->GetSelectedEntity());
