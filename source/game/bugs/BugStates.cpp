@@ -44,8 +44,13 @@ void ceBug::Update(float step, float frameTime)
     cGame* game = cGame::GetGame();
     if (frameTime != 0.0f && game != nullptr && game->GetLevel() != nullptr)
     {
+        // A body killed from outside (the credits) is marked dead by the body's own update, so that
+        // the world deletes it; it does nothing more.
         if (IsDying())
+        {
+            cBody::Update(step, frameTime);
             return;
+        }
         if (!RunFrame(frameTime))
             return;
     }

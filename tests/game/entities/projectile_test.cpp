@@ -235,8 +235,7 @@ TEST_F(ProjectileTest, ATargetKilledDuringTheCreditsIsDroppedAndNeverReadAgain)
     dummy->Kill();
     headless.RunFrames(1, 0.02f);
     EXPECT_EQ(nullptr, shot->GetTarget()) << "let go as soon as it is killed";
-    headless.RunFrames(1, 0.02f);
-    EXPECT_EQ(nullptr, world->FindChild(name)) << "deleted by the world";
+    EXPECT_TRUE(RunUntil([&] { return world->FindChild(name) == nullptr; }, 0.5f)) << "deleted by the world";
     ASSERT_TRUE(RunUntil([&] { return shot->IsDying(); }, 3.0f));
 }
 
