@@ -95,11 +95,12 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     EXPECT_EQ(25.0f, Game().FindBugInfo("bee")->GetProperty("Price"));
     EXPECT_EQ(nullptr, Game().FindBugInfo("Bee"));
 
-    EXPECT_EQ((std::vector<std::string>{"golden_battle", "level_01", "level_02", "mainmenu_01", "multi_01", "rescue_01"}),
+    EXPECT_EQ((std::vector<std::string>{"defense_01", "golden_battle", "level_01", "level_02", "mainmenu_01", "multi_01",
+                                        "rescue_01"}),
               NamesOf(Game().GetLevelList()));
     // The menu level gets no map button.
-    EXPECT_STREQ("golden_battle battle 0 0\nlevel_01 battle 212 640\nlevel_02 defense 420 520\n"
-                 "multi_01 multibattle 780 300\nrescue_01 rescue 600 380\n",
+    EXPECT_STREQ("defense_01 defense 520 470\ngolden_battle battle 0 0\nlevel_01 battle 212 640\n"
+                 "level_02 defense 420 520\nmulti_01 multibattle 780 300\nrescue_01 rescue 600 380\n",
                  Game().GetMenu()->GetMapButtons());
 
     // "profile?.zsc" matches one character: the backup is no profile.
@@ -126,7 +127,7 @@ TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)
     std::filesystem::rename(data + "scripts/Levels", data + "scripts/levels");
     StartGame();
     EXPECT_EQ(6, Game().GetBugInfos().GetCount());
-    EXPECT_EQ(6, Game().GetLevelList().GetCount());
+    EXPECT_EQ(7, Game().GetLevelList().GetCount());
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
 }
 
@@ -184,8 +185,10 @@ TEST_F(GameTest, FadesFollowTheTransitionTable)
     headless.RunFrames(3, 0.1f);
     EXPECT_EQ(cFader::Hidden, Middle()->GetState());
 
-    // While the editor holds the world frozen, each half takes 0.01 s.
-    Game().GetWorld()->SetFrozen(true);
+    // While the editor's edit mode holds the world frozen, each half takes 0.01 s.
+    cModule::Execute(Game().GetEditor(), "EditMode 1");
+    headless.RunFrames(1, 0.02f);
+    ASSERT_TRUE(Game().GetWorld()->IsFrozen());
     Game().SetFadeState(cGame::fs_loading);
     EXPECT_LE(FramesUntil(cGame::fs_loading, 0.02f), 3);
     EXPECT_TRUE(Game().GetLoadScreen()->IsShown());
@@ -274,8 +277,8 @@ TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
     headless.WriteFile("Scripts/Levels/level_09.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
     cModule::Execute(&Game(), "reset");
 
-    EXPECT_EQ((std::vector<std::string>{"golden_battle", "level_01", "level_02", "level_09", "mainmenu_01", "multi_01",
-                                        "rescue_01"}),
+    EXPECT_EQ((std::vector<std::string>{"defense_01", "golden_battle", "level_01", "level_02", "level_09", "mainmenu_01",
+                                        "multi_01", "rescue_01"}),
               NamesOf(Game().GetLevelList()));
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
     EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());
