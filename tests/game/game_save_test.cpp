@@ -293,7 +293,8 @@ TEST_F(GameSaveTest, AResumedMissionHasItsBugsAndValuesBack)
     EXPECT_EQ(world->FindChild("w2"), static_cast<cBody*>(ant->GetNextWaypoint()));
 }
 
-TEST_F(GameSaveTest, WithoutAProfileNeitherOperationDoesAnything)
+// One game at a time: this one has no profile at all.
+TEST(GameSaveWithoutProfileTest, NeitherOperationDoesAnything)
 {
     cHeadlessGame bare;
     ASSERT_TRUE(bare.Start());
