@@ -95,9 +95,11 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     EXPECT_EQ(25.0f, Game().FindBugInfo("bee")->GetProperty("Price"));
     EXPECT_EQ(nullptr, Game().FindBugInfo("Bee"));
 
-    EXPECT_EQ((std::vector<std::string>{"level_01", "mainmenu_01", "multi_01"}), NamesOf(Game().GetLevelList()));
+    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "mainmenu_01", "multi_01"}),
+              NamesOf(Game().GetLevelList()));
     // The menu level gets no map button.
-    EXPECT_STREQ("level_01 battle 212 640\nmulti_01 multibattle 780 300\n", Game().GetMenu()->GetMapButtons());
+    EXPECT_STREQ("defense_01 defense 520 470\nlevel_01 battle 212 640\nmulti_01 multibattle 780 300\n",
+                 Game().GetMenu()->GetMapButtons());
 
     // "profile?.zsc" matches one character: the backup is no profile.
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile1"}), NamesOf(Game().GetProfileList()));
@@ -123,7 +125,7 @@ TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)
     std::filesystem::rename(data + "scripts/Levels", data + "scripts/levels");
     StartGame();
     EXPECT_EQ(6, Game().GetBugInfos().GetCount());
-    EXPECT_EQ(3, Game().GetLevelList().GetCount());
+    EXPECT_EQ(4, Game().GetLevelList().GetCount());
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
 }
 
@@ -271,7 +273,7 @@ TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
     headless.WriteFile("Scripts/Levels/level_02.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
     cModule::Execute(&Game(), "reset");
 
-    EXPECT_EQ((std::vector<std::string>{"level_01", "level_02", "mainmenu_01", "multi_01"}),
+    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "level_02", "mainmenu_01", "multi_01"}),
               NamesOf(Game().GetLevelList()));
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
     EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());

@@ -161,6 +161,10 @@ public:
     bool HasPendingJobs() const { return GetPendingJobCount() > 0; }
     bool IsClassReady() const { return classReady.load(std::memory_order_acquire); }
 
+    // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
+    // host, then the body's property lines; never the children, whatever recursive asks.
+    cString GetScript(const cString& indent, bool recursive) override;
+
     // Accessors and small operations.
     int GetPlayerID() const { return side; }
     void SetPlayerID(int newSide);
@@ -244,6 +248,24 @@ public:
     float GetWarningTime() const { return warningTime; }
     int GetKills() const { return kills; }
     bool HadConflict() const { return hadConflict; }
+    // The carried spike of slot i (0 to 4), or null.
+    ceProjectile* GetSpike(int i) const { return spikes[i]; }
+    bool IsCharging() const { return charging; }
+    void SetCharging(bool on) { charging = on; }
+
+    // Dying, death, rescue, riding and jumping, and the feedback shown over the bug.
+    float GetFlyTime() const { return flyTime; }
+    float GetFlyCurrentTime() const { return flyCurrentTime; }
+    const cVector3& GetJumpStart() const { return jumpStart; }
+    std::uint32_t GetWarningColour() const { return warningColour; }
+    cText* GetWarningText() const { return warningText; }
+    cSprite* GetWarningSprite() const { return warningSprite; }
+    cSprite* GetFlashStar() const { return flashStar; }
+    float GetMarkerSize() const { return markerSize; }
+    float GetExplosionFlashTime() const { return explosionFlashTime; }
+    const cpeSimplePointEmitter& GetTrailEmitter() const { return trailEmitter; }
+    const cpeSimplePointEmitter& GetPoisonEmitter() const { return poisonEmitter; }
+    const cpeSimplePointEmitter& GetSmokeEmitter() const { return smokeEmitter; }
 
 private:
     // The state machine and movement (BugStates.cpp, BugMovement.cpp).
@@ -259,7 +281,6 @@ private:
     int UpdateWait(int next);
     int UpdateGroundWait(int next);
     int UpdateWalk(int next, float frameTime);
-    int UpdateDead(int next);
     void WalkLink();
     int ChooseNextWaypoint(int next);
     void ArriveHome();
@@ -272,6 +293,42 @@ private:
     void PickFlightTarget();
     bool InMeleeReach(const ceBug* target) const;
     bool QueuesBehind(const ceBug* ahead) const;
+    // Dying, death, rescue, riding and jumping (BugDying.cpp).
+    int UpdateDying(int next);
+    int UpdateDead(int next, float frameTime);
+    int UpdateTrapped(int next);
+    void Rescue(int* next);
+    int UpdateRiding(int next);
+    int UpdateJumping(int next, float frameTime);
+    // Whether the host is gone without the dying that starts a jump of the hero chain: struck,
+    // killed or deleted.
+    bool HostLost() const;
+    int JumpFromDyingHost(int next);
+    // The jump to a new host of the chain spawned at the side's second start (none when it refuses).
+    int JumpToNewHost(const char* hostClass);
+    // The jump without a host, to the waypoint nearest the rider.
+    int JumpToGround();
+    int Land(const cVector3& landing);
+    // Where a rider sits on its host: the host model's "Tick" node, else above the host.
+    cVector3 SeatOn(const ceBug* seatHost) const;
+    void PlayIdleAnimation();
+    int TakeWaitAfterAttack();
+
+    // Feedback: warnings, texts, markers and trails (BugFeedback.cpp).
+    void WarnOfDangerousEnemy(float frameTime);
+    void ShowWarning(float frameTime);
+    void SetWarningLook(float w);
+    void GrowMarker(float frameTime);
+    void EmitPoisonPuffs();
+    // The flash, the floating text (whose pause may switch the bug to waiting), the marker's
+    // visibility and the carried nectar; returns the next state.
+    int ShowFeedback(int next, float frameTime);
+    void ShowDeathFlash(float frameTime);
+    int ShowFloatingText(int next, float frameTime);
+    void CarryNectar(float frameTime);
+    void SetSkinningInterval();
+    void EmitTrail();
+
     // A sound of the bug, never in the menu level.
     void PlayBugSound(const cString& name, float volume, float speed) const;
     // The essence an enemy bug leaves, fanned out along its facing.
@@ -280,6 +337,39 @@ private:
     void FlashExplosionLight(std::uint32_t colour, float reach, float seconds) const;
     void Burst(cpeSimplePointEmitter& emitter, float spread, const cVector3& velocity, float velocitySpread,
                int velocityMode, int count);
+
+    // Combat, special attacks and carried spikes (BugCombat.cpp, BugSpecial.cpp).
+    int UpdateMelee(int next);
+    int UpdateRanged(int next, float frameTime);
+    int UpdateSpecial(int next);
+    void ShootWeb(ceBug* target);
+    // The toxic spray between the first two hit frames: every enemy in the cone is hurt and poisoned.
+    void Spray(float frameTime);
+    int UpdateSpikeSpecial(int next);
+    int UpdateWaspSting(int next);
+    int UpdateBomber(int next);
+    // The spikes the bug carries, kept in place every frame, and the fuse of a "bigbangbug".
+    void CarrySpikes();
+    void BurnFuse(float frameTime);
+    // The spikes still carried fly off when the bug falls.
+    void FireCarriedSpikes();
+    // Launches and lets go the spike of slot i, then empties the slot.
+    void FireSpike(int i, int kind, float speed, float lifetime, const cVector3& aim, float seekRange,
+                   std::uint32_t colour, std::uint32_t trailColour);
+    // Starts the attack animation of the slot when the model does not play it; true when it did.
+    bool StartAttackAnimation(int slot);
+    bool IsPlaying(int slot) const;
+    // Whether the animation time crossed h in this frame.
+    bool Crossed(float h) const;
+    bool AnimationPlayedThrough() const;
+    // The pause after an attack; returns the wait state.
+    int WaitAfterAttack();
+    // The world position of the model's node, or fallback when it has none.
+    cVector3 NodePosition(const char* node, const cVector3& fallback) const;
+    // A projectile spawned at the place; null when the world has none to give.
+    ceProjectile* SpawnProjectile(const cVector3& at);
+    // "AttackSfx" or "AttackBSfx" at its pitch; a sound named "" is skipped unless always is set.
+    void PlayAttackSound(const char* property, float volume, bool always = false);
 
     void RegisterProperties();
     // The presentation parts that Initialize makes.
@@ -395,4 +485,8 @@ private:
     // kind asked for its riding tick.
     bool unfiledForKind = false;
     std::atomic<bool> tickWanted{false};
+    // The rider's host was deleted under it; the rider jumps to the ground instead of reading it.
+    bool hostLost = false;
+    // The bug died by striking, straight into the dead state.
+    bool diedStruck = false;
 };

@@ -340,16 +340,8 @@ void cGameInterface::UpdateSelectedBugImage()
     selectedBugImage->SetActive(true);
 }
 
-// The medal banner, the first playing frame's bug choice and the mission-end rules take their
-// steps of the frame here; until they exist the steps do nothing.
-void cGameInterface::UpdateMedalBanner(float /*step*/)
-{
-}
-
+// The first playing frame's bug choice takes its step of the frame here; until it exists the step
+// does nothing.
 void cGameInterface::FillBugChoice(int /*side*/)
-{
-}
-
-void cGameInterface::ApplyMissionEndRules()
 {
 }
