@@ -107,6 +107,17 @@ public:
     // The world file's text, as SaveWorld writes it; nectar only with userFolder.
     cString GetWorldScript(bool userFolder) const;
 
+    // The mission in progress (GameSave.cpp), kept as two scripts in the user folder named after the
+    // slot-0 profile's stem: "_level" (the current level's script) and "_world" (the world file with
+    // its nectar). SaveGame writes the level half, then the world half, each whole or not at all, and
+    // only when both are written marks the profile as having a mission in progress; before the
+    // mission has started it saves the profile alone. LoadSavedGame runs the level half on the
+    // current level (made when there is none) and loads the world half through the job thread; with
+    // a half missing it clears the profile's mark instead. Main thread; without a slot-0 profile
+    // neither does anything.
+    void SaveGame();
+    void LoadSavedGame();
+
     // Requests a screen state; while quitting is requested, any request ends the game at once.
     void SetFadeState(int state);
     // The screen state reached.
@@ -169,6 +180,14 @@ private:
     // A world load's wait for the load screen, with the game's update and the renderer's frame out
     // of the way. False when the application quits or the job thread stops first.
     bool WaitForLoadScreen() const;
+    // A save that could not be made: a warning with the reason, and the profile saved with the mark
+    // it had.
+    void KeepSavedMission(cProfile* profile, const char* reason);
+    // SaveGame's level half; a read-only file is left untouched with a warning. True when written.
+    bool SaveLevelHalf(const cString& stem);
+    // Waits, bounded and with the interpreter lock given up, until no bug has its kind job queued or
+    // running. False when the time ran out.
+    bool WaitForBugKinds() const;
     // The free name for a backup of the world file: "#" + name + stamp, then "_1", "_2", ...
     cString FreeBackupPath(const cString& name) const;
 

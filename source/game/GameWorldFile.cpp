@@ -10,6 +10,7 @@
 #include "game/Game.h"
 
 #include "engine/core/FileSystem.h"
+#include "game/UserFiles.h"
 #include "game/world/GameWorld.h"
 #include "platform/os/Time.h"
 
@@ -40,14 +41,6 @@ cString UtcStamp()
     std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
                   now.minute, now.second);
     return stamp;
-}
-
-bool FileExists(const cString& path)
-{
-    cFS_File* file = g_fileSystem->Open(path);
-    const bool exists = file->Exists();
-    g_fileSystem->CloseFile(file);
-    return exists;
 }
 
 } // namespace
@@ -83,7 +76,7 @@ cString cGame::FreeBackupPath(const cString& name) const
     // Two saves in the same second would share a name: the earlier backup is never overwritten.
     const cString stem = "Worlds/#" + name + UtcStamp();
     cString path = stem + ".zsc";
-    for (int n = 1; FileExists(path); ++n)
+    for (int n = 1; game::FileExists(path); ++n)
         path = stem + "_" + cString(n, 0) + ".zsc";
     return path;
 }

@@ -66,6 +66,16 @@ cString CleanName(const cString& name)
     return clean;
 }
 
+bool FileExists(const cString& path)
+{
+    if (g_fileSystem == nullptr)
+        return false;
+    cFS_File* file = g_fileSystem->Open(path);
+    const bool exists = file->Exists();
+    g_fileSystem->CloseFile(file);
+    return exists;
+}
+
 bool WriteTextFile(const cString& path, const cString& text)
 {
     if (g_fileSystem == nullptr)

@@ -21,6 +21,8 @@ bool AcceptProfileStem(const cModule& module, const char* action, const cString&
 bool StaysInFolder(const cString& name);
 // The name without the bytes that would break a quoted script word or its line: '"', '\'', LF, CR.
 cString CleanName(const cString& name);
+// Whether the file at path (a file-system path) exists.
+bool FileExists(const cString& path);
 // Replaces the file at path (a file-system path, "@..." for the user folder) by the text, through the
 // file system's whole-file write. False, with the old file left as it was, when it cannot be written.
 bool WriteTextFile(const cString& path, const cString& text);

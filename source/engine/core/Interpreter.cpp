@@ -21,6 +21,7 @@ namespace
 using Guard = platform::ScopedLock<platform::RecursiveLock>;
 
 constexpr int JobWaitStepMs = 100;
+constexpr int ConditionWaitStepMs = 10;
 
 // Whether two script names name one file: either separator, any letter case, as the file layer reads
 // them.
@@ -262,6 +263,21 @@ void cInterpreter::WaitForJobs(const cJobHandler* jobHandler)
     while (jobHandler->GetJobCount() > 0 && !jobHandler->IsStopping())
         platform::Sleep(JobWaitStepMs);
     lock.Reacquire(heldDepth);
+}
+
+bool cInterpreter::WaitUnlocked(const cJobHandler* jobHandler, bool (*done)(void* context), void* context,
+                                int limitMs)
+{
+    if (done(context))
+        return true;
+    if (jobHandler != nullptr && jobHandler->IsJobThread())
+        return false;
+    const int heldDepth = lock.ReleaseAll();
+    bool held = false;
+    for (int waited = 0; !(held = done(context)) && waited < limitMs; waited += ConditionWaitStepMs)
+        platform::Sleep(ConditionWaitStepMs);
+    lock.Reacquire(heldDepth);
+    return held;
 }
 
 // --- Execution ------------------------------------------------------------------------------------

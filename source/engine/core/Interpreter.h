@@ -104,6 +104,11 @@ public:
     // stopping, when queued jobs never run), then takes the lock back as deep as it was held. Returns
     // at once on the job thread itself, whose running job would never leave the queue.
     void WaitForJobs(const cJobHandler* jobHandler);
+    // The same for a bounded wait on the caller's own condition (work of the job thread that may need
+    // the lock): gives the lock up whole (when this thread holds it), tests done(context) every 10 ms
+    // until it holds or about limitMs have passed, then takes the lock back as deep as it was held.
+    // True when done held; false at once on the job thread unless done holds already.
+    bool WaitUnlocked(const cJobHandler* jobHandler, bool (*done)(void* context), void* context, int limitMs);
 
     // --- Execution --------------------------------------------------------------------------------
     // Runs one script line. The module, when given, is where the line's module path starts and what

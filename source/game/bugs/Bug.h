@@ -161,6 +161,10 @@ public:
     bool HasPendingJobs() const { return GetPendingJobCount() > 0; }
     bool IsClassReady() const { return classReady.load(std::memory_order_acquire); }
 
+    // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
+    // host, then the body's property lines; never the children, whatever recursive asks.
+    cString GetScript(const cString& indent, bool recursive) override;
+
     // Accessors and small operations.
     int GetPlayerID() const { return side; }
     void SetPlayerID(int newSide);
@@ -245,6 +249,20 @@ public:
     int GetKills() const { return kills; }
     bool HadConflict() const { return hadConflict; }
 
+    // Dying, death, rescue, riding and jumping, and the feedback shown over the bug.
+    float GetFlyTime() const { return flyTime; }
+    float GetFlyCurrentTime() const { return flyCurrentTime; }
+    const cVector3& GetJumpStart() const { return jumpStart; }
+    std::uint32_t GetWarningColour() const { return warningColour; }
+    cText* GetWarningText() const { return warningText; }
+    cSprite* GetWarningSprite() const { return warningSprite; }
+    cSprite* GetFlashStar() const { return flashStar; }
+    float GetMarkerSize() const { return markerSize; }
+    float GetExplosionFlashTime() const { return explosionFlashTime; }
+    const cpeSimplePointEmitter& GetTrailEmitter() const { return trailEmitter; }
+    const cpeSimplePointEmitter& GetPoisonEmitter() const { return poisonEmitter; }
+    const cpeSimplePointEmitter& GetSmokeEmitter() const { return smokeEmitter; }
+
 private:
     // The state machine and movement (BugStates.cpp, BugMovement.cpp).
     // The once-per-frame part; false when the bug is frozen and the update ends there.
@@ -259,7 +277,6 @@ private:
     int UpdateWait(int next);
     int UpdateGroundWait(int next);
     int UpdateWalk(int next, float frameTime);
-    int UpdateDead(int next);
     void WalkLink();
     int ChooseNextWaypoint(int next);
     void ArriveHome();
@@ -272,6 +289,42 @@ private:
     void PickFlightTarget();
     bool InMeleeReach(const ceBug* target) const;
     bool QueuesBehind(const ceBug* ahead) const;
+    // Dying, death, rescue, riding and jumping (BugDying.cpp).
+    int UpdateDying(int next);
+    int UpdateDead(int next, float frameTime);
+    int UpdateTrapped(int next);
+    void Rescue(int* next);
+    int UpdateRiding(int next);
+    int UpdateJumping(int next, float frameTime);
+    // Whether the host is gone without the dying that starts a jump of the hero chain: struck,
+    // killed or deleted.
+    bool HostLost() const;
+    int JumpFromDyingHost(int next);
+    // The jump to a new host of the chain spawned at the side's second start (none when it refuses).
+    int JumpToNewHost(const char* hostClass);
+    // The jump without a host, to the waypoint nearest the rider.
+    int JumpToGround();
+    int Land(const cVector3& landing);
+    // Where a rider sits on its host: the host model's "Tick" node, else above the host.
+    cVector3 SeatOn(const ceBug* seatHost) const;
+    void PlayIdleAnimation();
+    int TakeWaitAfterAttack();
+
+    // Feedback: warnings, texts, markers and trails (BugFeedback.cpp).
+    void WarnOfDangerousEnemy(float frameTime);
+    void ShowWarning(float frameTime);
+    void SetWarningLook(float w);
+    void GrowMarker(float frameTime);
+    void EmitPoisonPuffs();
+    // The flash, the floating text (whose pause may switch the bug to waiting), the marker's
+    // visibility and the carried nectar; returns the next state.
+    int ShowFeedback(int next, float frameTime);
+    void ShowDeathFlash(float frameTime);
+    int ShowFloatingText(int next, float frameTime);
+    void CarryNectar(float frameTime);
+    void SetSkinningInterval();
+    void EmitTrail();
+
     // A sound of the bug, never in the menu level.
     void PlayBugSound(const cString& name, float volume, float speed) const;
     // The essence an enemy bug leaves, fanned out along its facing.
@@ -395,4 +448,8 @@ private:
     // kind asked for its riding tick.
     bool unfiledForKind = false;
     std::atomic<bool> tickWanted{false};
+    // The rider's host was deleted under it; the rider jumps to the ground instead of reading it.
+    bool hostLost = false;
+    // The bug died by striking, straight into the dead state.
+    bool diedStruck = false;
 };

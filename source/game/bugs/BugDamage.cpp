@@ -126,6 +126,7 @@ void ceBug::Die(bool struck)
     if (side == 0 && player0 != nullptr)
         player0->winsInRow = 0;
     state = bs_dead;
+    diedStruck = struck;
     health = 0.0f;
     sparkEmitter.SetParticleScale(1.0f);
     const bool blast = Explodes(className);
@@ -255,7 +256,10 @@ void ceBug::ForgetEntity(const cBody* entity)
     if (poisoner == entity)
         poisoner = nullptr;
     if (host == entity)
+    {
         host = nullptr;
+        hostLost = true;
+    }
     if (carriedNectar == entity)
         carriedNectar = nullptr;
 }

@@ -135,10 +135,6 @@ void ceBug::SpawnRidingTick()
 
     tick->RideOn(this);
     tick->SetCollidable(false);
-    cModule* node = model != nullptr ? model->FindDescendant("Tick") : nullptr;
-    auto* tickNode = node != nullptr ? dynamic_cast<cBody*>(node) : nullptr;
-    cVector3 seat = GetPhysicsPosition();
-    seat.z -= 3.0f;
-    tick->SetPosition(tickNode != nullptr ? tickNode->GetWorldPosition() : seat);
+    tick->SetPosition(tick->SeatOn(this));
     tick->SetDirection(GetDirection());
 }

@@ -55,7 +55,10 @@ bool ceBug::RunFrame(float frameTime)
 {
     int next = state;
     smokeEmitter.Apply(frameTime);
+    WarnOfDangerousEnemy(frameTime);
+    ShowWarning(frameTime);
     CountDownTimers(frameTime);
+    GrowMarker(frameTime);
     if (freezeTimer > 0.0f)
     {
         freezeTimer -= frameTime;
@@ -67,6 +70,7 @@ bool ceBug::RunFrame(float frameTime)
     }
     ApplyPoison(frameTime);
     next = state;
+    next = ShowFeedback(next, frameTime);
     next = RunStateHandler(next, frameTime);
     state = next;
     return true;
@@ -91,6 +95,8 @@ void ceBug::ApplyPoison(float frameTime)
             poisonTimer = 0.0f;
             poisonEmitter.SetRate(0.0f);
         }
+        else
+            EmitPoisonPuffs();
     }
     if (poisonTimer <= 0.0f || health <= 0.0f)
         return;
@@ -110,9 +116,12 @@ int ceBug::RunStateHandler(int next, float frameTime)
     case bs_new: return UpdateNew(next);
     case bs_wait: return UpdateWait(next);
     case bs_walk: return UpdateWalk(next, frameTime);
-    case bs_dead: return UpdateDead(next);
-    // The attacks, dying, the trapped bug, riding and jumping have their own handlers; until a
-    // bug's handler exists it holds its state.
+    case bs_dying: return UpdateDying(next);
+    case bs_dead: return UpdateDead(next, frameTime);
+    case bs_trapped: return UpdateTrapped(next);
+    case bs_riding: return UpdateRiding(next);
+    case bs_jumping: return UpdateJumping(next, frameTime);
+    // The attacks have their own handlers; until a bug's handler exists it holds its state.
     default: return next;
     }
 }
@@ -124,15 +133,6 @@ int ceBug::UpdateNew(int next)
     return wait == 0.0f ? bs_walk : next;
 }
 
-int ceBug::UpdateDead(int next)
-{
-    // Lying dead until the wait runs out; then the body is killed and the world deletes it.
-    activeMode = 1;
-    if (wait == 0.0f)
-        Kill();
-    return next;
-}
-
 void ceBug::RunPhysics(float step, float frameTime)
 {
     if (flying && (state == bs_wait || (state == bs_walk && !returning)))
@@ -141,8 +141,11 @@ void ceBug::RunPhysics(float step, float frameTime)
         AddAcceleration(cVector3(0.0f, 0.0f, 30.0f));
     poisonEmitter.Apply(step);
     trailEmitter.Apply(step);
+    if (frameTime > 0.0f)
+        SetSkinningInterval();
     if (freezeTimer <= 0.0f)
         ceActive::Update(step, frameTime);
+    EmitTrail();
     ApplyLaneHeight(step);
 }
 

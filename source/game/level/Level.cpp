@@ -3,12 +3,14 @@
 
 #include "base/MemoryManager.h"
 #include "engine/core/Command.h"
+#include "engine/core/Group.h"
 #include "engine/core/Interpreter.h"
 #include "engine/core/Property.h"
 #include "game/Game.h"
 #include "game/ScriptNumbers.h"
 #include "game/TickSource.h"
 #include "game/UserFiles.h"
+#include "game/bugs/Bug.h"
 #include "game/level/Flow.h"
 
 namespace
@@ -188,8 +190,10 @@ void cLevel::OnCommand(cCommand* command)
         waitState = ts_waitinteraction;
         break;
     case CommandSendPlayer:
+        SendScriptedBug(command, 0);
+        break;
     case CommandSendEnemy:
-        Log("Cannot send '" + text(0) + "'. No bug sending in this build.", 2);
+        SendScriptedBug(command, 1);
         break;
     case CommandSetFlow:
         SetFlow(command);
@@ -292,16 +296,6 @@ void cLevel::Clear()
     DeleteElements(prerequisites);
 }
 
-void cLevel::Update(float /*dt*/)
-{
-}
-
-void cLevel::Interact()
-{
-    if (waitState == ts_waitinteraction)
-        waitState = ts_running;
-}
-
 cString cLevel::GetWorld()
 {
     return GetStringProperty("World");
@@ -392,19 +386,19 @@ void cLevel::RemoveHint(const cString& identifier)
     delete entry;
 }
 
-void cLevel::SetLight(const cCommand* command)
+cGameWorld* cLevel::World()
 {
-    const float seconds = command->GetArg(0)->GetFloat();
-    targetLight.fogColor = command->GetArg(1)->GetInt();
-    targetLight.ambientColor = command->GetArg(2)->GetInt();
-    targetLight.lightColor = command->GetArg(3)->GetInt();
-    targetLight.intensity = command->GetArg(4)->GetFloat();
-    targetLight.angleX = command->GetArg(5)->GetFloat();
-    targetLight.angleY = command->GetArg(6)->GetFloat();
-    targetLight.angleZ = command->GetArg(7)->GetFloat();
-    targetLight.fogStart = command->GetArg(8)->GetFloat();
-    lightDuration = seconds;
-    lightElapsed = 0.0f;
-    if (seconds == 0.0f)
-        currentLight = targetLight;
+    cGame* game = cGame::GetGame();
+    return game != nullptr ? game->GetWorld() : nullptr;
+}
+
+const cSearchList* cLevel::GroupMembers(const char* groupName)
+{
+    cGroup* group = g_interpreter != nullptr ? g_interpreter->GetGroup(groupName) : nullptr;
+    return group != nullptr ? &group->GetMembers() : nullptr;
+}
+
+ceBug* cLevel::BugAt(const cSearchList& members, int i)
+{
+    return dynamic_cast<ceBug*>(static_cast<cModule*>(members.GetAt(i)));
 }

@@ -18,7 +18,12 @@
 #include "engine/core/Module.h"
 #include "game/level/LevelLight.h"
 
+class cBody;
 class cFlow;
+class cGameInterface;
+class cGameWorld;
+class ceBug;
+struct sBugEntry;
 
 class cLevel : public cModule
 {
@@ -88,16 +93,22 @@ public:
     // Everything of one mission forgotten; properties, light records, enemy base points and the menu
     // timer stay.
     void Clear();
-    // The level's frame. The timeline, hints, clock, flows, light transition, menu sendings and
-    // credits run from the level's run-time code, which this module does not hold yet.
+    // The level's frame (LevelFrame.cpp): the light transition, the menu level's sendings and the
+    // credits roll; then, while the mission is played, the clock, the hints, the enemy flows and one
+    // step of the timeline.
     void Update(float dt);
     // A launch by the player ends a wait for one.
     void Interact();
-    // The level's preparation of a freshly loaded world and its light; called by the world's set-up
-    // after every load. The mission preparation and the light come with the level's run-time code;
-    // until then neither changes anything.
-    void SetupWorld() {}
-    void ApplyLight() {}
+    // The preparation of a freshly loaded world (MissionPreparation.cpp), called by the world's
+    // set-up after every load: the light, and for a fresh mission the rescue level's placements and
+    // the nectar drops on the paths.
+    void SetupWorld();
+    // The effective light onto the world's fog, its entity "Light" and the renderer's ambient colour
+    // (LevelLight.cpp).
+    void ApplyLight();
+    // The light now in effect: the current one, or during a transition the mix of the current and
+    // the target by the elapsed share.
+    sLight GetEffectiveLight() const;
 
     // The name given to Load (a saved mission gives back its original name). This is the level's own
     // name field, which the game's level list also files the module under.
@@ -113,8 +124,16 @@ public:
     float GetEnemyBaseSize();
     // Strikes count only while the points are below 11; the points never go below 0.
     void DamageEnemyBase(float amount);
-    void StartCredits() { creditsTimer = 0.01f; }
+    // The game's ending (MenuLevel.cpp): the credits roll runs from the next frame on, in place of
+    // the mission's own update.
+    void StartCredits();
     bool IsCreditsRunning() const { return creditsTimer != 0.0f; }
+
+    // Saving (LevelSave.cpp): the level half of a saved mission, a script of the level's own
+    // commands (light, timeline, unlocks, hints, flows) followed by the property lines, which running
+    // on a cleared level restores. Fills the "Save_" properties from player 0, the in-game interface
+    // and its medals first; rows without an indent, the property lines at the indent.
+    cString GetScript(const cString& indent, bool recursive) override;
 
     // "BugSetup" and "SetLanes": the flow list grows to hold the flow first.
     void BugSetup(int flow, const cString& bugClass, float weight);
@@ -135,7 +154,14 @@ public:
     float GetHintTimer() const { return hintTimer; }
     float GetMissionClock() const { return missionClock; }
     float GetMenuTimer() const { return menuTimer; }
+    float GetCreditsTimer() const { return creditsTimer; }
+    float GetEnemyBasePoints() const { return enemyBasePoints; }
     cRandom* GetRandom() { return &random; }
+
+    // The members of the interpreter's group of that name, in name order; null without one.
+    static const cSearchList* GroupMembers(const char* groupName);
+    // Member i of a group as a bug; null for any other module.
+    static ceBug* BugAt(const cSearchList& members, int i);
 
 private:
     void RegisterCommands();
@@ -149,6 +175,48 @@ private:
     void AddHint(const cString& identifier);
     void RemoveHint(const cString& identifier);
     void SetLight(const cCommand* command);
+    // The "Save_" properties from player 0, the chosen bug buttons and the medals (LevelSave.cpp);
+    // what is missing leaves its values as they were.
+    void FillSaveProperties();
+
+    // The world the level runs in, or null.
+    static cGameWorld* World();
+
+    // Frame parts (LevelFrame.cpp).
+    void UpdateMissionClock(float dt);
+    void UpdateHints(float dt);
+    void UpdateTimeline(float dt);
+
+    // Enemy flows and single sendings (LevelFlows.cpp).
+    void UpdateFlows(cGameWorld* world, float dt);
+    void SendFromFlow(cGameWorld* world, const cFlow& flow);
+    // The weight of the flyers on the field: side 0's raise it, the others' and the anti-air
+    // crawlers lower it; armed when side 0 has a bug that the air defence answers.
+    float AirBalance(bool* armed) const;
+    // The class the air defence sends from its row of the table; null for a row beyond it.
+    const char* AirDefenseClass(int row);
+    // The first entry whose running sum of weights passes a weighted draw; null when none does.
+    const sBugEntry* PickWeightedEntry(const cFlow& flow);
+    // A lane of the flow, drawn when it has two or more; -1 for a flow without lanes.
+    int RandomLane(const cFlow& flow);
+    // "sendplayer" and "sendenemy".
+    void SendScriptedBug(const cCommand* command, int side);
+
+    // Light (LevelLight.cpp): one frame of a running transition.
+    void UpdateLight(float dt);
+
+    // Mission preparation (MissionPreparation.cpp).
+    void PlaceRescueBugs(cGameWorld* world);
+    void PlaceRescueEntry(cGameWorld* world, const cFlow& flow, const sBugEntry& entry);
+    void PlaceNectarBonus(cGameWorld* world, int lane);
+    void PlaceTravellingBug(cGameWorld* world, const cString& bugClass, int lane);
+    void PlaceNectarOnPaths(cGameWorld* world);
+
+    // The menu level and the credits (MenuLevel.cpp).
+    void UpdateMenuLevel(float dt);
+    void SendMenuBugs(cGameWorld* world);
+    void UpdateCredits(float dt);
+    void RunCreditsEvent(cGameWorld* world, int event);
 
     cString name;
     cRandom random;

@@ -70,7 +70,6 @@ void cGameWorld::SetupAfterLoad()
     {
         SetupPlayers(level);
         level->SetupWorld();
-        level->ApplyLight();
     }
     SetupParticleFields();
     if (level != nullptr)

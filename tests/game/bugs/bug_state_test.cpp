@@ -195,7 +195,8 @@ TEST_F(BugStateTest, AFrozenBugCountsItsTimersButNeitherDecidesNorMovesNorSuffer
     ant->ReceiveDamage(0.0f, 0.0f, 5.0f, poisoner);
     for (int i = 0; i < 5; ++i)
         ant->Update(0.01f, 1.0f);
-    EXPECT_EQ(bs_dying, ant->GetState());
+    // Without a hurt animation the death fall ends in the frame it starts.
+    EXPECT_EQ(bs_dead, ant->GetState());
     EXPECT_EQ(1, poisoner->GetKills()) << "the poisoner is credited once";
     EXPECT_EQ(nullptr, ant->GetPoisoner());
 }

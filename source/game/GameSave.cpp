@@ -1,0 +1,146 @@
+// Saving and resuming a one-player mission. A saved mission is a pair of scripts in the user folder,
+// named after the slot-0 profile: the level half and the world half; the profile's mission mark says
+// the pair is there. Each half replaces its file whole or not at all, and the mark is only set once
+// both are written, so the profile never offers a pair that does not belong together.
+#include "game/Game.h"
+
+#include "engine/core/FileSystem.h"
+#include "engine/core/Interpreter.h"
+#include "game/UserFiles.h"
+#include "game/bugs/Bug.h"
+#include "game/level/Level.h"
+#include "game/players/Profile.h"
+#include "game/world/GameWorld.h"
+
+namespace
+{
+
+const char UserFolder[] = "@TovinGames\\Moltara\\";
+const char LineEnd[] = "\r\n";
+// How long a save waits for bug kinds still loading on the job thread.
+const int BugKindWaitMs = 5000;
+
+// No bug of the world has a kind job queued or running.
+bool AllBugKindsLoaded(void* context)
+{
+    const cSearchList& children = static_cast<const cGameWorld*>(context)->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        const auto* bug = dynamic_cast<const ceBug*>(static_cast<cModule*>(children.GetAt(i)));
+        if (bug != nullptr && bug->HasPendingJobs())
+            return false;
+    }
+    return true;
+}
+
+// Rewrites the file at path with the bytes an earlier open of it read.
+bool RestoreFile(const cString& path, const cFS_File* previous)
+{
+    cFS_File* file = g_fileSystem->Open(path);
+    file->Free();
+    file->Seek(0);
+    const bool written = file->WriteFile(previous);
+    return g_fileSystem->CloseFile(file) && written;
+}
+
+} // namespace
+
+void cGame::SaveGame()
+{
+    cProfile* profile = GetProfile(0);
+    if (profile == nullptr)
+        return;
+    if (level == nullptr || !level->IsMissionStarted())
+    {
+        // A resumed mission still loading or in its intro has not been played on: the pair it came
+        // from stays the mission in progress.
+        profile->Save(level != nullptr && level->IsFromSave() && profile->IsMissionInProgress());
+        return;
+    }
+    const cString stem = profile->GetFileStem();
+    if (world == nullptr || !world->IsReady() || pendingLoads > 0)
+    {
+        KeepSavedMission(profile, "A world is being loaded.");
+        return;
+    }
+    // A bug saved before its kind has loaded would come back as a default kind.
+    if (!WaitForBugKinds())
+    {
+        KeepSavedMission(profile, "A bug's kind is still loading.");
+        return;
+    }
+
+    const cString levelPath = UserFolder + stem + "_level.zsc";
+    cFS_File* previous = g_fileSystem->Open(levelPath);
+    bool saved = SaveLevelHalf(stem);
+    if (saved && !SaveWorld(stem + "_world", true))
+    {
+        saved = false;
+        // The old level half belongs to the old world half: it is put back.
+        if (previous->Exists() && !RestoreFile(levelPath, previous))
+            Log("Cannot restore the previous level half of '" + stem + "'.", 2);
+    }
+    g_fileSystem->CloseFile(previous);
+
+    if (!saved)
+        KeepSavedMission(profile, "The mission files could not be written.");
+    else if (profile->Save(true))
+        Log("Game saved.", 0);
+    else
+        Log("Cannot save game. The profile could not be written.", 2);
+}
+
+void cGame::KeepSavedMission(cProfile* profile, const char* reason)
+{
+    Log(cString("Cannot save game. ") + reason + " The saved mission stays as it was.", 2);
+    profile->Save(profile->IsMissionInProgress());
+}
+
+bool cGame::SaveLevelHalf(const cString& stem)
+{
+    const cString name = stem + "_level";
+    cFS_File* file = g_fileSystem->Open(UserFolder + name + ".zsc");
+    if (file->Exists() && !file->IsWritable())
+    {
+        Log("Cannot save level. World '" + name + "' is read only.", 2);
+        g_fileSystem->CloseFile(file);
+        return false;
+    }
+    const cString script = level->GetScript("", false) + LineEnd;
+    file->Free();
+    file->Seek(0);
+    const bool written = file->Write(static_cast<const char*>(script), script.StrLen());
+    const bool closed = g_fileSystem->CloseFile(file);
+    if (!written || !closed)
+    {
+        Log("Cannot save level '" + name + "'. The file could not be written.", 2);
+        return false;
+    }
+    return true;
+}
+
+bool cGame::WaitForBugKinds() const
+{
+    return interpreter->WaitUnlocked(jobHandler, &AllBugKindsLoaded, world, BugKindWaitMs);
+}
+
+void cGame::LoadSavedGame()
+{
+    cProfile* profile = GetProfile(0);
+    if (profile == nullptr)
+        return;
+    const cString stem = profile->GetFileStem();
+    for (const char* half : {"_level", "_world"})
+    {
+        if (game::IsProfileStem(stem) && game::FileExists(UserFolder + stem + half + ".zsc"))
+            continue;
+        // Without both halves there is nothing to resume: the profile stops offering it.
+        Log("Cannot resume the saved mission. The file '" + stem + half + ".zsc' is missing.", 2);
+        profile->Save(false);
+        return;
+    }
+    cLevel* current = EnsureLevel();
+    current->Clear();
+    current->Load(stem + "_level", true);
+    LoadWorld(stem + "_world", true, true);
+}
