@@ -1,6 +1,6 @@
 // The sample world "Worlds/editortest" in edit mode, drawn for real (Mesa in software, SDL's
-// offscreen driver) by the world's layer seen straight from above: the two grids, the handles' rings
-// and facing markers, the red connection lines and the labels.
+// offscreen driver) through the world's camera looking straight down: the two grids, the handles'
+// rings and facing markers, the red connection lines and the labels.
 #include "EditorTestWorld.h"
 #include "support/FrameArtefact.h"
 
@@ -58,23 +58,14 @@ protected:
         *py = static_cast<int>((1.0f - clip[1] / clip[3]) * 0.5f * Height);
     }
 
-    // Frames of the game, then one more drawing of the world as a map seen from above, 200 units
-    // over the origin (world x to the right, world y upward, as the labels read), with the handles
-    // following their entities and queued with the world, as the editor's view update does.
+    // Frames of the game in edit mode, seen through the world's camera: 200 units above the origin
+    // (the third coordinate grows downwards), looking straight down with world x to the right and
+    // world y upward, as the labels read. The editor holds the camera where it is put.
     std::vector<unsigned char> Frame()
     {
+        headless.RunFrames(1, 0.02f);
+        world->GetCamera()->SetPosition(cVector3(0.0f, 0.0f, -200.0f));
         headless.RunFrames(3, 0.02f);
-        cLayer* layer = world->GetLayer();
-        cMatrix4& view = layer->GetView();
-        view.SetIdentity();
-        view.m[10] = -1.0f;
-        view.m[14] = 200.0f;
-        for (cEditorObject* handle : editor->GetEditorObjects())
-            handle->Update(0.0f, 0.0f);
-        const cMatrix4 identity;
-        for (int i = 0; i < layer->GetBodyCount(); ++i)
-            layer->GetBody(i)->UpdateTransform(identity, true);
-        g_renderer->RenderFrame(0.0f);
         std::vector<unsigned char> rgba(static_cast<std::size_t>(Width) * Height * 4);
         device->ReadBackBuffer(rgba.data());
         return rgba;
