@@ -133,3 +133,15 @@ TEST_F(EditorGlTest, TheSampleWorldInEditModeShowsGridsRingsMarkersLinesAndLabel
         labelled = Near(rgba, x, 30.0f - 5.5f, 3, [](cPixel p) { return p.g > 60 && p.g > p.r + 20 && p.g > p.b + 20; });
     EXPECT_TRUE(labelled) << "label";
 }
+
+TEST_F(EditorGlTest, TheRenderTargetOfTheStartScriptOutlivesTheWorldLoadAndReachesTheEditor)
+{
+    // The start script made it before the world load, whose clean-up frees what nothing holds.
+    Run("GetScreen");
+    ASSERT_TRUE(headless.Editor()->WaitFor("image 128 128"));
+    const std::string pixels = headless.Editor()->BlocksNamed("image 128 128")[0].payload;
+    ASSERT_EQ(65536u, pixels.size());
+    // Blue, green, red, alpha of the start script's FF00FF00.
+    EXPECT_EQ(std::string("\x00\xFF\x00\xFF", 4), pixels.substr(0, 4));
+    EXPECT_EQ(std::string("\x00\xFF\x00\xFF", 4), pixels.substr(65532, 4));
+}
