@@ -5,6 +5,7 @@
 #include "game/players/BugInfo.h"
 #include "game/screens/BugButton.h"
 #include "game/screens/GameInterface.h"
+#include "game/screens/MissionFixture.h"
 #include "game/support/HeadlessGame.h"
 #include "game/world/GameWorld.h"
 #include "support/FrameArtefact.h"
@@ -42,8 +43,9 @@ TEST(GameInterfaceGlTest, PlayingShowsTopPanelHiveBarsAndBuyButtons)
     headless.UseGl();
     headless.SetInterfaceWidth(Width);
     ASSERT_TRUE(headless.Start());
+    WriteQuietLevel(headless);
     cGame& game = headless.Game();
-    cModule::Execute(&game, "LoadLevel level_01");
+    cModule::Execute(&game, "LoadLevel quiet_01");
     ASSERT_TRUE(headless.FinishJobs(0.02f));
     cGameInterface* hud = game.GetWorld()->GetInterface();
     for (int frame = 0; frame < 500 && hud->GetState() != cGameInterface::hs_playing; ++frame)

@@ -35,7 +35,8 @@ protected:
 
 TEST_F(GameInterfaceThreadTest, WhileTheLoadScreenIsUpTheInterfaceStandsStillAndTakesNoInput)
 {
-    ASSERT_TRUE(Load("LoadLevel level_01"));
+    WriteQuietLevel(headless);
+    ASSERT_TRUE(Load("LoadLevel quiet_01"));
     PlayWithCards();
     headless.RunFrames(60, 0.1f);
     ciBugButton* slot = hud->GetChosenButton(0, 0);
