@@ -183,8 +183,10 @@ TEST_F(GameTest, FadesFollowTheTransitionTable)
     headless.RunFrames(3, 0.1f);
     EXPECT_EQ(cFader::Hidden, Middle()->GetState());
 
-    // While the editor holds the world frozen, each half takes 0.01 s.
-    Game().GetWorld()->SetFrozen(true);
+    // While the editor's edit mode holds the world frozen, each half takes 0.01 s.
+    cModule::Execute(Game().GetEditor(), "EditMode 1");
+    headless.RunFrames(1, 0.02f);
+    ASSERT_TRUE(Game().GetWorld()->IsFrozen());
     Game().SetFadeState(cGame::fs_loading);
     EXPECT_LE(FramesUntil(cGame::fs_loading, 0.02f), 3);
     EXPECT_TRUE(Game().GetLoadScreen()->IsShown());

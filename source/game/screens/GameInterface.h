@@ -65,6 +65,9 @@ public:
     void OnKeyDown(int key) override;
     void OnKeyUp(int key) override;
     void OnChar(int code) override;
+    // The interface layer forgets every item of the interface it hovers, presses or focuses, before
+    // a load may rewrite them.
+    void LetGoOfInput();
 
     // Slides the cinema bars in or out (nothing when already so); while playing, the chosen buttons
     // leave with the bars coming in and come back as buy buttons, one after the other, when they go.
@@ -152,6 +155,8 @@ public:
     cText* GetEndTitleText() const { return endTitleText; }
     cText* GetEndReasonText() const { return endReasonText; }
     ciImagePanel* GetSelectedBugImage() const { return selectedBugImage; }
+    int GetShownNectar(int side) const { return shownNectar[side]; }
+    int GetShownEssence(int side) const { return shownEssence[side]; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
     // The world's cursor label: owned and kept, not drawn.
     cText* GetCursorLabel() const { return cursorLabel; }

@@ -223,7 +223,10 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     for (const std::string& line : headless.Logged())
         EXPECT_NE(0u, line.rfind("Warning: ", 0)) << line;
     const cSearchList& levels = headless.Game().GetLevelList();
-    ASSERT_EQ(4, levels.GetCount());
+    int levelFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(headless.Folder() + "/Data/Scripts/Levels"))
+        levelFiles += entry.path().extension() == ".zsc" ? 1 : 0;
+    ASSERT_EQ(levelFiles, levels.GetCount()) << "one level per sample level script";
     for (int i = 0; i < levels.GetCount(); ++i)
     {
         cLevel* level = static_cast<cLevel*>(levels.GetAt(i));
