@@ -223,7 +223,8 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     for (const std::string& line : headless.Logged())
         EXPECT_NE(0u, line.rfind("Warning: ", 0)) << line;
     const cSearchList& levels = headless.Game().GetLevelList();
-    ASSERT_EQ(3, levels.GetCount());
+    // One of every kind, two battles and the menu level.
+    ASSERT_EQ(9, levels.GetCount());
     for (int i = 0; i < levels.GetCount(); ++i)
     {
         cLevel* level = static_cast<cLevel*>(levels.GetAt(i));
