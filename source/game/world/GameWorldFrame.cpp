@@ -308,7 +308,11 @@ void cGameWorld::CountBugs()
     const cSearchList& members = bugs->GetMembers();
     for (int i = 0; i < members.GetCount(); ++i)
     {
-        const int side = static_cast<int>(static_cast<cModule*>(members.GetAt(i))->GetProperty("SideID"));
+        // A bug's side is its player id; it has no "SideID" property (that is a start's).
+        auto* member = static_cast<cModule*>(members.GetAt(i));
+        if (!(member->GetType() == "BUG"))
+            continue;
+        const int side = static_cast<ceBug*>(member)->GetPlayerID();
         if (side == 0 || side == 1)
             ++bugCount[side];
     }

@@ -292,3 +292,13 @@ TEST_F(BugCombatTest, ABomberBeeBombsTheStrongestWalkerButNeverAGatherer)
     ASSERT_TRUE(RunUntil([&] { return dummy->GetHealth() <= 73.0f; }, 5.0f)) << dummy->GetHealth();
     EXPECT_FLOAT_EQ(73.0f, dummy->GetHealth());
 }
+
+TEST_F(BugCombatTest, TheWorldCountsTheBugsOfEachSide)
+{
+    Place("dummy", 0, cVector3(0.0f, -60.0f, 0.0f));
+    Place("dummy", 0, cVector3(10.0f, -60.0f, 0.0f));
+    Place("dummy", 1, cVector3(0.0f, -160.0f, 0.0f));
+    headless.RunFrames(1, 0.02f);
+    EXPECT_EQ(2, world->GetBugCount(0));
+    EXPECT_EQ(1, world->GetBugCount(1)) << "a bug's side is its player id";
+}
