@@ -342,6 +342,12 @@ private:
                int velocityMode, int count);
 
     // Combat, special attacks and carried spikes (BugCombat.cpp, BugSpecial.cpp).
+    // The vector scaled to length 1; (0, 0, 0) stays (0, 0, 0), as between two bugs on one point.
+    static cVector3 Unit(cVector3 v)
+    {
+        v.Normalize();
+        return v;
+    }
     int UpdateMelee(int next);
     int UpdateRanged(int next, float frameTime);
     int UpdateSpecial(int next);

@@ -50,6 +50,7 @@ protected:
         for (const auto& kind : kinds)
             headless.WriteFile("Scripts/Bugs/" + kind[0] + ".zsc", kind[1]);
         headless.WriteFile("@profile0.zsc", "UnlockBug \"ant\"\r\n");
+        WriteMoreData();
         ASSERT_TRUE(headless.Start());
         headless.Game().SetProfile(0, "profile0");
         world = headless.Game().GetWorld();
@@ -60,6 +61,9 @@ protected:
         ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
         world->GetInterface()->SetState(cGameInterface::hs_playing);
     }
+
+    // For a derived fixture: more files of the data folder, written before the game starts.
+    virtual void WriteMoreData() {}
 
     // S0 (0, 0) -> w1 -> w2 -> w3 -> S1 (0, -240), 60 apart along y; side 0's second start S0b
     // stands 100 aside of S0.

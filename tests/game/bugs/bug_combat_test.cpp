@@ -5,7 +5,7 @@
 #include "engine/core/Interpreter.h"
 #include "game/entities/Projectile.h"
 
-#include "BugFieldTest.h"
+#include "CombatFieldTest.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +13,7 @@
 namespace
 {
 
-class BugCombatTest : public cBugFieldTest
+class BugCombatTest : public cCombatFieldTest
 {
 protected:
     // Every projectile in the world that is still flying or held.
