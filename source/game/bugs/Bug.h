@@ -342,6 +342,9 @@ private:
                int velocityMode, int count);
 
     // Combat, special attacks and carried spikes (BugCombat.cpp, BugSpecial.cpp).
+    // The hero classes and their tick forms, which share their abilities.
+    static bool IsToxicHero(const cString& name) { return name == "toxichero" || name == "toxichero_tick"; }
+    static bool IsWaspHero(const cString& name) { return name == "wasphero" || name == "wasphero_tick"; }
     // The vector scaled to length 1; (0, 0, 0) stays (0, 0, 0), as between two bugs on one point.
     static cVector3 Unit(cVector3 v)
     {

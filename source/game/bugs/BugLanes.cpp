@@ -70,7 +70,7 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
         }
         cLevel* level = CurrentLevel();
         const bool reversed = level != nullptr && level->IsReversed();
-        const bool forward = secondSide != returning != reversed;
+        const bool forward = (secondSide != returning) != reversed;
         float bestAhead = NoGap;
         float bestOncoming = NoGap;
         int stepAhead = 0;
@@ -85,7 +85,7 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
             const int s = points.FindLast(other->currentWaypoint);
             if (s < 0)
                 continue;
-            if ((other->secondSide != other->returning != reversed) == forward)
+            if (((other->secondSide != other->returning) != reversed) == forward)
             {
                 const float gap = other->waypointPercent + s - waypointPercent;
                 if (gap > 0.0f && (gap < bestAhead || (gap == bestAhead && s < stepAhead)))

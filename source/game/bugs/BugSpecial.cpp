@@ -57,16 +57,6 @@ constexpr float ToxicHeroTime = 1.0f;
 constexpr float StingFromAbove = 3.0f;
 constexpr float StingFromLevel = 4.1f;
 
-bool IsToxicHero(const cString& className)
-{
-    return className == "toxichero" || className == "toxichero_tick";
-}
-
-bool IsWaspHero(const cString& className)
-{
-    return className == "wasphero" || className == "wasphero_tick";
-}
-
 } // namespace
 
 void ceBug::CarrySpikes()

@@ -28,16 +28,6 @@ const float GridSlack = 2.0f;
 // A returning flyer heads for its side's nearest start within this squared distance.
 const float HomeStartDistance2 = 1000000.0f;
 
-bool IsToxicHero(const cString& name)
-{
-    return name == "toxichero" || name == "toxichero_tick";
-}
-
-bool IsWaspHero(const cString& name)
-{
-    return name == "wasphero" || name == "wasphero_tick";
-}
-
 float Distance2(const cVector3& a, const cVector3& b)
 {
     const cVector3 d = a - b;
