@@ -240,6 +240,8 @@ TEST_F(BugCombatTest, ACaterpillarRegrowsItsSpikesOnlyWhenItsReloadHasRunOut)
         ASSERT_NE(nullptr, spike);
         EXPECT_TRUE(spike->IsHeld());
         EXPECT_EQ(pk_shot, spike->GetKind());
+        ASSERT_NE(nullptr, spike->GetModelObject());
+        EXPECT_GT(spike->GetModelObject()->GetBoneCount(), 0) << "the sample spike model";
     }
     EXPECT_EQ(nullptr, caterpillar->GetSpike(4));
     const cVector3 at = caterpillar->GetSpike(0)->GetPhysicsPosition();
