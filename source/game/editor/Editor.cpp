@@ -116,7 +116,7 @@ void cEditor::OnCommand(cCommand* command)
 {
     switch (command->GetId())
     {
-    case CommandGetScreen: ++requests[RequestScreen]; break;
+    case CommandGetScreen: SendScreen(); break;
     case CommandEditMode:
         editMode = WholeNumber(command->GetArg(0)->GetFloat());
         ApplyMode();
@@ -312,6 +312,7 @@ void cEditor::Forget(cEditorObject* handle)
 
 void cEditor::Clear()
 {
+    KeepRenderTarget();
     selection.Empty();
     currentObject = pressedObject = nullptr;
     while (editorObjects.GetCount() > 0)
@@ -347,13 +348,6 @@ void cEditor::OnEntityDeleting(cBody* entity)
         supportGrid = nullptr;
     if (entity == selectRayCast)
         selectRayCast = nullptr;
-}
-
-void cEditor::UpdateView(float /*dt*/)
-{
-    ++viewUpdates;
-    if (world != nullptr && world->HaveEntitiesChanged())
-        ApplyMode();
 }
 
 cString cEditor::HandleName(const cModule* entity) const

@@ -7,8 +7,10 @@
 // The game makes exactly one, right after the menu layer, gives it the world and makes it its child;
 // it lives until the shut-down, which deletes it before the world. A world load calls Clear first.
 //
-// The blocks that answer the external editor are recorded here as requests (GetRequestCount); what
-// they carry comes with the replies.
+// It answers the external editor with named blocks through the engine's editor link (EditorReplies.cpp),
+// takes the in-game interface item's mouse and key events while editing (EditorInput.cpp) and, every
+// frame the game screen is shown, routes those events, freezes the world and performs the drags
+// (EditorView.cpp).
 //
 // Handles are kept free of deleted entities twice over: the world tells the editor of each entity it
 // is about to delete (the handles of the entity and its subtree go at once), and ApplyMode prunes the
@@ -26,10 +28,14 @@
 #include "game/world/GameWorld.h"
 
 class cEditorObject;
+class cEditorPicker;
 class cLayer;
+class cPhysicsEntity;
 class ceGrid;
 class ceMouseRayCast;
 class cBody;
+class cTexture;
+struct cTextureImage;
 
 class cEditor : public cModule, public cEventHandler, public cEntityDeletionListener
 {
@@ -70,15 +76,16 @@ public:
         PropertyViewSubObjects = 12,
         PropertyEnableKeys = 15
     };
-    // The blocks for the external editor that the editor asks for.
-    enum eRequest
+    // Scan codes of the keys the editor knows.
+    enum
     {
-        RequestTreeData,
-        RequestEntityTypeList,
-        RequestEntityProperties,
-        RequestScreen,
-        RequestKinds
+        KeyBackspace = 14,
+        KeyLeftShift = 42,
+        KeyRightShift = 54,
+        KeyDelete = 211
     };
+    // A press counts as a drag once the cursor has moved further than this (interface units).
+    static constexpr float DragThreshold = 10.0f;
 
     // Named "Editor", type "EDITOR", in play mode, without a world; its own layer (key 192, disabled)
     // in the renderer's list; the commands (once per run) and the view properties.
@@ -90,6 +97,10 @@ public:
     void UpdateProperty(cProperty* property) override;
     void CommitProperty(cProperty* property) override;
     void OnEntityDeleting(cBody* entity) override;
+    // The in-game interface item's events while editing: cursor, presses and releases (selection,
+    // creation, connection), the wheel and the editing keys. Ignored without a world or from any item
+    // id but 0.
+    void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
 
     // Stores the world (and tells it whom to notify of deletions), then applies the mode.
     void SetWorld(cGameWorld* gameWorld);
@@ -98,10 +109,13 @@ public:
     // the world's changed flag; asks for "treedata" when anything changed since the last pass
     // (handles dropped for deleted entities in between included).
     void ApplyMode();
-    // Every frame while the game screen is shown: a spawn or deletion since the last ApplyMode leads
-    // to another.
+    // Every frame while the game screen is shown: the in-game interface's events to the editor and the
+    // world frozen while editMode is 1 (back to the world otherwise), ApplyMode after a spawn or
+    // deletion, the handles' visibility, update and look, then the camera and selection drags.
     void UpdateView(float dt);
-    // Empties the selection, removes every handle and deletes the three helpers.
+    // Empties the selection, removes every handle and deletes the three helpers. A world load calls it
+    // before it empties and refills the world; the external editor's render target is kept through
+    // the load from then on.
     void Clear();
     // The handle of the module, unless it gets none (the ray, particle holders, the camera, a module
     // that has one); filed with its label in the world's layer and the handle in the physics world.
@@ -110,9 +124,23 @@ public:
     void RemoveEditorObject(cEditorObject* handle);
     bool HasEditorObject(const cModule* module) const;
 
-    void SendTreeData() { ++requests[RequestTreeData]; }
-    void SendEntityTypeList() { ++requests[RequestEntityTypeList]; }
-    void SendEntityProperties() { ++requests[RequestEntityProperties]; }
+    // The replies (EditorReplies.cpp). "treedata": one line per handle, its path, in creation order.
+    void SendTreeData();
+    // "entitytypelist": the world's creatable prototypes in name order; nothing without a world.
+    void SendEntityTypeList();
+    // "materiallist", then "entityproperties": the current entity's group (the world's without one),
+    // then "***" and the group of every other selected entity.
+    void SendEntityProperties();
+    // "image W H" with the pixels of the render target "SYSTEM/RenderTarget"'s texture "input";
+    // nothing while a world loads or without material, texture or lock.
+    void SendScreen();
+    // The locked level's rows, width x bytes-per-pixel each, packed one after the other whatever the
+    // lock's row pitch.
+    static void PackRows(const cTextureImage& image, cArray<char>* bytes);
+
+    // What lies under the cursor comes from the select ray, or from the picker while one is set
+    // (tests); null gives the ray back. Not owned.
+    void SetPicker(cEditorPicker* newPicker) { picker = newPicker; }
 
     int GetEditMode() const { return editMode; }
     int GetFunctionMode() const { return functionMode; }
@@ -126,8 +154,9 @@ public:
     cEditorObject* GetPressedObject() const { return pressedObject; }
     const cString& GetCreateName() const { return createName; }
     const cString& GetCreateClass() const { return createClass; }
-    // How often each block was asked for.
-    int GetRequestCount(eRequest kind) const { return requests[kind]; }
+    bool IsShiftDown() const { return shiftDown; }
+    bool HasDragStarted() const { return dragStarted; }
+    bool IsButtonDown(int button) const { return buttonDown[button] != 0; }
     // For the game's tests: how often the view was updated.
     int GetViewUpdateCount() const { return viewUpdates; }
 
@@ -158,6 +187,42 @@ private:
     // "\", "|", CR or LF.
     static bool IsUsableName(const cString& name);
 
+    // Replies (EditorReplies.cpp): one entity's lines of "entityproperties".
+    cString PropertyGroup(cModule* entity) const;
+    // The texture "input" of the material "SYSTEM/RenderTarget" that the editor's start script makes,
+    // or null.
+    static cTexture* FindRenderTarget();
+    // Nothing but "GetScreen" holds that texture, so the clean-up at the end of every world load would
+    // free it: it is made permanent.
+    static void KeepRenderTarget();
+
+    // Input (EditorInput.cpp).
+    void PressButton(int button);
+    void ReleaseButton(int button);
+    // A left press on empty ground in fm_create: a new entity at the support grid's point.
+    void CreateAtCursor();
+    void TurnWheel(float delta);
+    void PressKey(int key);
+    // The Delete key: the selected entities (not helpers, not the camera) and their handles go.
+    void DeleteSelection();
+    // The handle the select ray hits, found among the handles by address; null over empty space or
+    // without the ray.
+    cEditorObject* PickHandle() const;
+    // Where the select ray meets the support grid; null without the ray, the grid or a contact.
+    const cVector3* GroundPoint() const;
+    bool IsSelected(const cEditorObject* handle) const;
+
+    // View (EditorView.cpp).
+    void RouteEvents();
+    void UpdateHandle(cEditorObject* handle, const cPhysicsEntity* hit, float dt);
+    void DragCamera(float dt);
+    void DragEntities();
+    // Whether the cursor has moved far enough since the press to make it a drag; the first frame it
+    // has, the pressed handle joins the selection and becomes current.
+    bool StartDrag();
+    void MoveSelection(const cVector3& offset);
+    void TurnSelection(const cVector3& direction);
+
     cLayer* layer = nullptr;
     cGameWorld* world = nullptr;
     cArray<cEditorObject*> editorObjects;
@@ -178,6 +243,6 @@ private:
     cString createName;
     cString createClass;
     bool treeChanged = false;
-    int requests[RequestKinds] = {0, 0, 0, 0};
+    cEditorPicker* picker = nullptr;
     int viewUpdates = 0;
 };

@@ -308,11 +308,9 @@ void cGameWorld::CountBugs()
     const cSearchList& members = bugs->GetMembers();
     for (int i = 0; i < members.GetCount(); ++i)
     {
-        // A bug's side is its player id; it has no "SideID" property (that is a start's).
-        auto* member = static_cast<cModule*>(members.GetAt(i));
-        if (!(member->GetType() == "BUG"))
-            continue;
-        const int side = static_cast<ceBug*>(member)->GetPlayerID();
+        // A bug keeps its side in its own field (a start's "SideID" is no property of a bug).
+        const auto* bug = dynamic_cast<const ceBug*>(static_cast<cModule*>(members.GetAt(i)));
+        const int side = bug != nullptr ? bug->GetPlayerID() : -1;
         if (side == 0 || side == 1)
             ++bugCount[side];
     }

@@ -1,4 +1,4 @@
-// The headless field of the bug tests (BugFieldFixture.h) with fighting kinds written for the
+// A headless lane level (BugFieldFixture.h) of two starts with fighting kinds written for the
 // combat tests on the sample mite model and its animations: "mite_attack" (0.8 s), "mite_death"
 // (1.33 s) and "mite_special" (4.4 s). Bugs are placed by hand, off the lanes, and driven by whole game
 // frames of 0.02 s, so that their animations, projectiles and physics run as in play. Bugs stand still
@@ -12,18 +12,19 @@
 #include <string>
 #include <utility>
 
-class cCombatFieldTest : public BugFieldTest
+class cCombatFieldTest : public BugLaneTest
 {
 protected:
-    void WriteMoreData() override
+    void SetUp() override
     {
+        ASSERT_TRUE(headless.Prepare());
         const std::string body = "sp \"Model\" \"Bugs/mite\"\r\nsp \"AnimWalk\" \"Bugs/mite_walk\"\r\n"
                                  "sp \"AnimIdle\" \"Bugs/mite_walk\"\r\nsp \"AnimHurt\" \"Bugs/mite_death\"\r\n"
                                  "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"InitialHealth\" 100\r\nsp \"Speed\" 0\r\n"
                                  "sp \"AttackWaitMin\" 1\r\nsp \"AttackWaitMax\" 1\r\n";
         const std::string attack = "sp \"AnimNormalAttack\" \"Bugs/mite_attack\"\r\n";
         const std::string special = "sp \"AnimSpecialAttack\" \"Bugs/mite_special\"\r\n";
-        const std::pair<const char*, std::string> kinds[] = {
+        const cKinds kinds = {
             {"dummy", body},
             {"hornet", body + "sp \"CanFly\" 1\r\n"},
             {"fighter", body + attack + "sp \"MeleeDamage\" 4\r\nsp \"MeleeDistance\" 2\r\n"
@@ -48,8 +49,12 @@ protected:
                                  "sp \"SpecialDamage\" 9\r\nsp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"
                                  "sp \"AttackHitFrame\" 0.2 0.4 0.6 -1\r\n"},
         };
-        for (const auto& kind : kinds)
-            headless.WriteFile(std::string("Scripts/Bugs/") + kind.first + ".zsc", kind.second);
+        StartOnLane("SpawnEntity \"S0\" \"START\"\r\nSpawnEntity \"S1\" \"START\"\r\n"
+                    "> \"S0\"\r\n\tConnectTo \"S1\"\r\n\tsp \"Direction\" 0 -1 0\r\n\tsp \"Index\" 0\r\n"
+                    "\tsp \"Position\" 0 0 0\r\n\tsp \"SideID\" 0\r\n\t<\r\n"
+                    "> \"S1\"\r\n\tsp \"Direction\" 0 1 0\r\n\tsp \"Index\" 0\r\n\tsp \"Position\" 0 -240 0\r\n"
+                    "\tsp \"SideID\" 1\r\n\t<\r\n",
+                    kinds);
     }
 
     // A bug of the kind at the place, facing -y; a flyer flies at that place.

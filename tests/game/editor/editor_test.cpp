@@ -48,8 +48,8 @@ protected:
         Entity("Rock")->AttachChild(child);
     }
 
-    int TreeData() const { return editor->GetRequestCount(cEditor::RequestTreeData); }
-    int Properties() const { return editor->GetRequestCount(cEditor::RequestEntityProperties); }
+    int TreeData() { return CountSent("treedata"); }
+    int Properties() { return CountSent("entityproperties"); }
 
     bool InPhysicsWorld(cPhysicsEntity* entity) const
     {
@@ -194,7 +194,8 @@ TEST_F(EditorTest, FunctionModesAndCreateParameters)
 {
     Run("FunctionMode fm_create");
     EXPECT_EQ(cEditor::fm_create, editor->GetFunctionMode());
-    EXPECT_EQ(1, editor->GetRequestCount(cEditor::RequestEntityTypeList));
+    EXPECT_EQ(1, CountSent("entitytypelist"));
+    EXPECT_EQ("", LastSent("entitytypelist")) << "no prototypes before the first load";
     Run("FunctionMode fm_move");
     EXPECT_EQ(3, editor->GetFunctionMode());
     Run("FunctionMode 4.9");
@@ -212,8 +213,6 @@ TEST_F(EditorTest, FunctionModesAndCreateParameters)
     }
     EXPECT_EQ(3, CountLogged("Cannot set the create name"));
 
-    Run("GetScreen");
-    EXPECT_EQ(1, editor->GetRequestCount(cEditor::RequestScreen));
 }
 
 TEST_F(EditorTest, TheViewSwitchesAndTheWireframeThatOnlyExactlyOneTurnsOn)

@@ -75,9 +75,10 @@ TEST(ScreenKitTest, AnEditorInTheTestReceivesTheGamesBlocks)
     })) << (lines.empty() ? "" : lines.back().payload);
 
     const char payload[] = {'a', '\0', 'b'};
-    headless.Game().SendToEditor("treedata", payload, 3);
-    ASSERT_TRUE(headless.Editor()->WaitFor("treedata"));
-    EXPECT_EQ(std::string(payload, 3), headless.Editor()->BlocksNamed("treedata")[0].payload);
+    // A name of no block the game sends itself (it sends "treedata" at start-up).
+    headless.Game().SendToEditor("probe", payload, 3);
+    ASSERT_TRUE(headless.Editor()->WaitFor("probe"));
+    EXPECT_EQ(std::string(payload, 3), headless.Editor()->BlocksNamed("probe")[0].payload);
 }
 
 TEST(ScreenKitTest, ProfilesWrittenBeforeTheStartAreFound)

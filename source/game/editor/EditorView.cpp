@@ -1,0 +1,212 @@
+// The editor's per-frame view update: while editing, the world stands still and the in-game interface
+// item reports to the editor; the handles follow their entities with the visibility the "View_"
+// switches give and the look of their state; and the drags that a press started move and turn the
+// camera or the selection, recomputed each frame from the press record.
+#include "game/editor/Editor.h"
+
+#include "base/Matrix4.h"
+#include "engine/render/Layer.h"
+#include "game/editor/EditorObject.h"
+#include "game/editor/Grid.h"
+#include "game/entities/Camera.h"
+#include "game/entities/MouseRayCast.h"
+#include "game/screens/GameInterface.h"
+
+namespace
+{
+
+const int LeftButton = 0;
+const int MiddleButton = 1;
+const int RightButton = 2;
+// The camera drags act like a joystick: per second and per interface unit of cursor offset.
+const float CameraSlide = 0.2f;
+const float CameraTurn = 0.002f;
+// A middle drag: z per interface unit of cursor travel, for moving and for tilting.
+const float LiftPerUnit = 0.1f;
+const float TiltPerUnit = 0.005f;
+// Closer than this to the pressed entity, the point under the cursor gives no direction to face.
+const float NoDirection = 1e-3f;
+
+} // namespace
+
+void cEditor::UpdateView(float dt)
+{
+    ++viewUpdates;
+    if (world != nullptr)
+    {
+        RouteEvents();
+        if (world->HaveEntitiesChanged())
+            ApplyMode();
+    }
+    layer->SetEnabled(true);
+    if (selectRayCast != nullptr)
+    {
+        const cVector3* cursor = world->GetCursorPosition();
+        selectRayCast->SetCursor(cursor->x, cursor->y, cursor->z);
+    }
+    const cPhysicsEntity* hit = PickHandle();
+    for (cEditorObject* handle : editorObjects)
+        UpdateHandle(handle, hit, dt);
+    if (world == nullptr || !world->ArePrototypesCreated())
+        return;
+    if (editMode == EditMode && functionMode != fm_none && functionMode != fm_select && world->GetCamera() != nullptr)
+        DragCamera(dt);
+    if (editMode == EditMode && (functionMode == fm_move || functionMode == fm_rotate || functionMode == fm_create ||
+                                 functionMode == fm_connect))
+        DragEntities();
+    if (cLayer* worldLayer = world->GetLayer())
+    {
+        for (int i = 12; i < 15; ++i)
+            layer->GetView().m[i] = worldLayer->GetView().m[i];
+    }
+}
+
+void cEditor::RouteEvents()
+{
+    const bool editing = editMode == EditMode;
+    world->SetFrozen(editing);
+    if (cGameInterface* items = world->GetInterface())
+        items->SetEventHandler(editing ? static_cast<cEventHandler*>(this) : static_cast<cEventHandler*>(world));
+}
+
+void cEditor::UpdateHandle(cEditorObject* handle, const cPhysicsEntity* hit, float dt)
+{
+    cBody* entity = handle->GetTarget();
+    const bool helper = entity->IsInGroup("Helpers");
+    if (helper)
+        entity->SetActive(GetProperty("View_Helpers") != 0.0f);
+    bool shown = GetProperty("View_Entities") != 0.0f;
+    if (helper)
+        shown = shown && GetProperty("View_HelperObjects") != 0.0f;
+    else if (entity->IsInGroup("Nulls"))
+        shown = shown && GetProperty("View_Nulls") != 0.0f;
+    handle->SetActive(shown);
+    cText& label = handle->GetLabel();
+    label.SetActive(shown && GetProperty("View_EntityNames") != 0.0f);
+    // A hidden handle cannot be picked.
+    handle->SetCollidable(shown);
+
+    const cMatrix4 identity;
+    handle->Update(dt, dt);
+    handle->UpdateTransform(identity, true);
+    if (selectRayCast != nullptr)
+    {
+        const bool hovered = hit == handle;
+        if (IsSelected(handle))
+            handle->SetState(hovered ? cEditorObject::StateSelectedHovered : cEditorObject::StateSelected);
+        else
+            handle->SetState(hovered ? cEditorObject::StateHovered : cEditorObject::StateIdle);
+    }
+    label.Update(dt, dt);
+    label.UpdateTransform(identity, true);
+}
+
+void cEditor::DragCamera(float dt)
+{
+    auto* camera = dynamic_cast<ceCamera*>(world->GetCamera());
+    if (camera == nullptr)
+        return;
+    const cVector3 offset = *world->GetCursorPosition() - pressCursor;
+    // The camera's own axes (x right, y up, z along the view) in world space.
+    cMatrix4 turn = camera->GetLocalMatrix();
+    turn.m[12] = turn.m[13] = turn.m[14] = 0.0f;
+    MatrixInverse(turn, turn);
+    if (buttonDown[LeftButton] != 0 && pressedObject == nullptr)
+    {
+        cVector3 slide(offset.x, -offset.y, offset.z);
+        turn.RotateVector(slide);
+        camera->SetPosition(camera->GetPhysicsPosition() + slide * (dt * CameraSlide));
+    }
+    else if (buttonDown[MiddleButton] != 0 && pressedObject == nullptr)
+    {
+        cVector3 pan(offset.x, 0.0f, -offset.y);
+        turn.RotateVector(pan);
+        camera->SetPosition(camera->GetPhysicsPosition() + pan * (dt * CameraSlide));
+    }
+    else if (buttonDown[RightButton] != 0)
+    {
+        cVector3 angles = camera->GetAngles();
+        angles.x -= offset.y * dt * CameraTurn;
+        angles.y -= offset.x * dt * CameraTurn;
+        camera->SetAngles(angles);
+    }
+}
+
+void cEditor::DragEntities()
+{
+    if (pressedObject == nullptr || !StartDrag())
+        return;
+    cBody* pressed = pressedObject->GetTarget();
+    const cVector3 at = pressed->GetPosition();
+    if (buttonDown[LeftButton] != 0)
+    {
+        const cVector3* ground = GroundPoint();
+        if (ground == nullptr)
+            return;
+        const cVector3 point = *ground;
+        if (functionMode == fm_move)
+        {
+            MoveSelection(point - at);
+            pressed->SetPosition(point);
+        }
+        else if (functionMode == fm_rotate)
+        {
+            cVector3 facing = point - at;
+            const float flat = cVector3(pressedDirection.x, pressedDirection.y, 0.0f).Length();
+            // The point under the cursor on the entity itself gives nothing to face: this frame
+            // turns nothing, and no entity is left without a direction.
+            if (facing.Length() < NoDirection || (flat == 0.0f && pressedDirection.z == 0.0f))
+                return;
+            facing.SetLength(flat);
+            TurnSelection(cVector3(facing.x, facing.y, pressedDirection.z + facing.z));
+        }
+    }
+    else if (buttonDown[MiddleButton] != 0)
+    {
+        const float dy = world->GetCursorPosition()->y - pressCursor.y;
+        if (functionMode == fm_move)
+        {
+            const cVector3 lifted = pressedPosition + cVector3(0.0f, 0.0f, LiftPerUnit * dy);
+            MoveSelection(lifted - at);
+            pressed->SetPosition(lifted);
+        }
+        else if (functionMode == fm_rotate)
+        {
+            const cVector3 tilted(pressedDirection.x, pressedDirection.y, pressedDirection.z + TiltPerUnit * dy);
+            if (tilted.LengthSquared() > 0.0f)
+                TurnSelection(tilted);
+        }
+    }
+}
+
+bool cEditor::StartDrag()
+{
+    if (dragStarted)
+        return true;
+    if (buttonDown[LeftButton] == 0 && buttonDown[MiddleButton] == 0)
+        return false;
+    if ((*world->GetCursorPosition() - pressCursor).Length() <= DragThreshold)
+        return false;
+    dragStarted = true;
+    if (!selection.Contains(pressedObject))
+        selection.Add(pressedObject);
+    currentObject = pressedObject;
+    if (supportGrid != nullptr)
+        supportGrid->SetPosition(pressedObject->GetPhysicsPosition());
+    return true;
+}
+
+void cEditor::MoveSelection(const cVector3& offset)
+{
+    for (int i = 0; i < selection.GetCount(); ++i)
+    {
+        cBody* entity = static_cast<cEditorObject*>(selection.GetAt(i))->GetTarget();
+        entity->SetPosition(entity->GetPosition() + offset);
+    }
+}
+
+void cEditor::TurnSelection(const cVector3& direction)
+{
+    for (int i = 0; i < selection.GetCount(); ++i)
+        static_cast<cEditorObject*>(selection.GetAt(i))->GetTarget()->SetDirection(direction);
+}

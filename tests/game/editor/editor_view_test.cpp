@@ -1,0 +1,254 @@
+// The editor's per-frame view update: routing of the in-game interface item's events and the world's
+// freeze by the edit mode, the handles' visibility by the "View_" switches and their states by
+// selection and hover, the drag threshold, the moves and turns of the selection from the press
+// record, the camera drags, and a turn towards the pressed entity's own point.
+#include "EditorEvents.h"
+
+#include "engine/render/Layer.h"
+#include "engine/scene/PhysicsEntity.h"
+#include "game/entities/Camera.h"
+
+#include <cmath>
+
+namespace
+{
+
+const int Left = 0;
+const int Middle = 1;
+const int Right = 2;
+
+class EditorViewTest : public EditorEventTest
+{
+protected:
+    // The direction a body reports after being given d.
+    static cVector3 DirectionOf(const cVector3& d)
+    {
+        cBody probe;
+        probe.SetDirection(d);
+        return probe.GetDirection();
+    }
+
+    static void ExpectNear(const cVector3& want, const cVector3& got, const char* what)
+    {
+        EXPECT_NEAR(want.x, got.x, 1e-4f) << what;
+        EXPECT_NEAR(want.y, got.y, 1e-4f) << what;
+        EXPECT_NEAR(want.z, got.z, 1e-4f) << what;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorViewTest, OnlyEditModeOneFreezesTheWorldAndTakesTheInterfacesEvents)
+{
+    cInterfaceObject* items = world->GetInterface();
+    EXPECT_TRUE(world->IsFrozen());
+    EXPECT_EQ(static_cast<cEventHandler*>(editor), items->GetEventHandler());
+    // The item's own move reaches the editor.
+    items->OnMouseMove(321.0f, 123.0f);
+    EXPECT_EQ(321.0f, world->GetCursorPosition()->x);
+    EXPECT_TRUE(editor->GetLayer()->IsEnabled());
+
+    for (const char* line : {"EditMode 2", "EditMode 0"})
+    {
+        Run(line);
+        View();
+        EXPECT_FALSE(world->IsFrozen()) << line;
+        EXPECT_EQ(static_cast<cEventHandler*>(world), items->GetEventHandler()) << line;
+    }
+    Run("EditMode 1");
+    headless.RunFrames(3, 0.05f);
+    EXPECT_TRUE(world->IsFrozen());
+    const float time = world->GetTime();
+    headless.RunFrames(3, 0.05f);
+    EXPECT_EQ(time, world->GetTime()) << "a frozen world's time stands still";
+    // The editor's layer looks from where the world's does.
+    for (int i = 12; i < 15; ++i)
+        EXPECT_EQ(world->GetLayer()->GetView().m[i], editor->GetLayer()->GetView().m[i]);
+}
+
+TEST_F(EditorViewTest, TheViewSwitchesShowAndHideHandlesLabelsAndHelpers)
+{
+    struct cCase
+    {
+        const char* what;
+        float entities, names, helpers, helperObjects, nulls;
+        bool helperShown, helperLabel, helperActive;
+        bool nullShown, nullLabel;
+        bool otherShown, otherLabel;
+    };
+    const cCase cases[] = {
+        {"defaults", 1, 1, 1, 0, 1, false, false, true, true, true, true, true},
+        {"no entities", 0, 1, 1, 1, 1, false, false, true, false, false, false, false},
+        {"helper handles", 1, 1, 1, 1, 1, true, true, true, true, true, true, true},
+        {"no names", 1, 0, 1, 1, 1, true, false, true, true, false, true, false},
+        {"no helpers", 1, 1, 0, 1, 1, true, true, false, true, true, true, true},
+        {"no nulls", 1, 1, 1, 0, 0, false, false, true, false, false, true, true},
+    };
+    cEditorObject* helper = Handle("EO_MainGrid");
+    cEditorObject* null = Handle("EO_WayPoint0");
+    cEditorObject* other = Handle("EO_Flower0");
+    for (const cCase& c : cases)
+    {
+        editor->SetProperty("View_Entities", c.entities);
+        editor->SetProperty("View_EntityNames", c.names);
+        editor->SetProperty("View_Helpers", c.helpers);
+        editor->SetProperty("View_HelperObjects", c.helperObjects);
+        editor->SetProperty("View_Nulls", c.nulls);
+        View();
+        EXPECT_EQ(c.helperShown, helper->IsActive()) << c.what;
+        EXPECT_EQ(c.helperShown, helper->IsCollidable()) << c.what;
+        EXPECT_EQ(c.helperLabel, helper->GetLabel().IsActive()) << c.what;
+        EXPECT_EQ(c.helperActive, helper->GetTarget()->IsActive()) << c.what;
+        EXPECT_EQ(c.nullShown, null->IsActive()) << c.what;
+        EXPECT_EQ(c.nullShown, null->IsCollidable()) << c.what;
+        EXPECT_EQ(c.nullLabel, null->GetLabel().IsActive()) << c.what;
+        EXPECT_EQ(c.otherShown, other->IsActive()) << c.what;
+        EXPECT_EQ(c.otherLabel, other->GetLabel().IsActive()) << c.what;
+    }
+}
+
+TEST_F(EditorViewTest, HandlesTakeTheStateOfTheirSelectionAndHover)
+{
+    cEditorObject* a = Handle("EO_Flower0");
+    cEditorObject* b = Handle("EO_Rock");
+    Run("SelectEntity Rock");
+    picker.hit = a;
+    View();
+    EXPECT_EQ(cEditorObject::StateHovered, a->GetState());
+    EXPECT_EQ(cEditorObject::StateSelected, b->GetState());
+    picker.hit = b;
+    View();
+    EXPECT_EQ(cEditorObject::StateIdle, a->GetState());
+    EXPECT_EQ(cEditorObject::StateSelectedHovered, b->GetState());
+    // A current handle outside the selection counts as selected too.
+    Run("FunctionMode fm_create");
+    GroundAt(3.0f, 4.0f);
+    Press(Left, nullptr);
+    Release(Left);
+    picker.hit = nullptr;
+    View();
+    EXPECT_EQ(cEditorObject::StateSelected, Handle("EO_Unnamed")->GetState());
+    EXPECT_EQ(cEditorObject::StateIdle, b->GetState());
+}
+
+TEST_F(EditorViewTest, ADragStartsBeyondTenUnitsAndMovesTheSelectionWithTheGroundPoint)
+{
+    Run("FunctionMode fm_move");
+    Run("SelectEntity WayPoint1");
+    const cVector3 second = Entity("WayPoint1")->GetPosition();
+    cBody* pressed = Entity("WayPoint0");
+    const cVector3 start = pressed->GetPosition();
+    Key(cEditor::KeyLeftShift);
+    Press(Left, Handle("EO_WayPoint0"), 100.0f, 100.0f);
+    Key(cEditor::KeyLeftShift, false);
+    GroundAt(start.x + 7.0f, start.y - 3.0f, 0.0f);
+
+    MoveTo(110.0f, 100.0f);
+    View();
+    EXPECT_FALSE(editor->HasDragStarted()) << "exactly 10 units";
+    ExpectNear(start, pressed->GetPosition(), "not moved at 10");
+
+    MoveTo(110.01f, 100.0f);
+    View();
+    EXPECT_TRUE(editor->HasDragStarted());
+    EXPECT_EQ(std::vector<std::string>({"EO_WayPoint0", "EO_WayPoint1"}), SelectionNames());
+    EXPECT_EQ(Handle("EO_WayPoint0"), editor->GetCurrentObject());
+    ExpectNear(cVector3(start.x + 7.0f, start.y - 3.0f, 0.0f), pressed->GetPosition(), "on the ground point");
+    ExpectNear(second + cVector3(7.0f, -3.0f, 0.0f), Entity("WayPoint1")->GetPosition(), "the other keeps its offset");
+    // The next frame with the same ground point leaves everything where it is.
+    View();
+    ExpectNear(second + cVector3(7.0f, -3.0f, 0.0f), Entity("WayPoint1")->GetPosition(), "no accumulation");
+
+    // The release after a drag selects nothing more.
+    Release(Left);
+    EXPECT_FALSE(editor->HasDragStarted());
+    EXPECT_EQ(2u, SelectionNames().size());
+}
+
+TEST_F(EditorViewTest, AMiddleDragLiftsTheSelectionAndTiltsItsFacing)
+{
+    cBody* pressed = Entity("WayPoint0");
+    Run("FunctionMode fm_move");
+    Run("SelectEntity WayPoint1");
+    Key(cEditor::KeyLeftShift);
+    Press(Middle, Handle("EO_WayPoint0"), 100.0f, 100.0f);
+    const cVector3 handleAt = Handle("EO_WayPoint0")->GetPhysicsPosition();
+    const cVector3 other = Entity("WayPoint1")->GetPosition();
+    MoveTo(100.0f, 150.0f);
+    View();
+    ExpectNear(handleAt + cVector3(0.0f, 0.0f, 5.0f), pressed->GetPosition(), "50 units down adds 5 to z");
+    ExpectNear(other + cVector3(0.0f, 0.0f, 5.0f), Entity("WayPoint1")->GetPosition(), "the selection moves along");
+    Release(Middle);
+
+    // Turning: every selected entity takes the pressed entity's direction with z raised by 0.5.
+    Run("FunctionMode fm_rotate");
+    Entity("WayPoint1")->SetDirection(cVector3(1.0f, 0.0f, 0.0f));
+    const cVector3 facing = pressed->GetDirection();
+    Press(Middle, Handle("EO_WayPoint0"), 100.0f, 100.0f);
+    MoveTo(100.0f, 200.0f);
+    View();
+    const cVector3 tilted = DirectionOf(cVector3(facing.x, facing.y, facing.z + 0.5f));
+    ExpectNear(tilted, pressed->GetDirection(), "pressed");
+    ExpectNear(tilted, Entity("WayPoint1")->GetDirection(), "selected");
+}
+
+TEST_F(EditorViewTest, ALeftTurnFacesTheGroundPointAndSkipsAPointOnTheEntityItself)
+{
+    cBody* pressed = Entity("WayPoint0");
+    const cVector3 at = pressed->GetPosition();
+    Run("FunctionMode fm_rotate");
+    Press(Left, Handle("EO_WayPoint0"), 100.0f, 100.0f);
+    const cVector3 facing = pressed->GetDirection();
+    MoveTo(150.0f, 100.0f);
+
+    // The ground point on the entity's own position: nothing to face, the direction stays.
+    GroundAt(at.x, at.y, at.z);
+    View();
+    ExpectNear(facing, pressed->GetDirection(), "unchanged");
+    EXPECT_FALSE(std::isnan(pressed->GetLocalMatrix().m[0]));
+
+    GroundAt(at.x, at.y + 20.0f, at.z);
+    View();
+    ExpectNear(DirectionOf(cVector3(0.0f, 1.0f, facing.z)), pressed->GetDirection(), "towards +y");
+    GroundAt(at.x - 20.0f, at.y, at.z);
+    View();
+    ExpectNear(DirectionOf(cVector3(-1.0f, 0.0f, facing.z)), pressed->GetDirection(), "towards -x");
+}
+
+TEST_F(EditorViewTest, CameraDragsWorkOutsideNoneAndSelectAndTheRightButtonTurnsAlsoOnAHandle)
+{
+    auto* camera = dynamic_cast<ceCamera*>(world->GetCamera());
+    ASSERT_NE(nullptr, camera);
+    for (int mode = cEditor::fm_none; mode <= cEditor::fm_connect; ++mode)
+    {
+        Run("FunctionMode " + std::to_string(mode));
+        const cVector3 before = camera->GetPhysicsPosition();
+        const cMatrix4 local = camera->GetLocalMatrix();
+        Press(Left, nullptr, 100.0f, 100.0f);
+        MoveTo(150.0f, 100.0f);
+        View(1.0f);
+        Release(Left);
+        const cVector3 moved = camera->GetPhysicsPosition() - before;
+        // 50 units right for a second: 10 units along the camera's own x axis (its matrix's first column).
+        const bool moves = mode != cEditor::fm_none && mode != cEditor::fm_select;
+        const float along = moves ? 10.0f : 0.0f;
+        EXPECT_NEAR(along * local.m[0], moved.x, 1e-3f) << mode;
+        EXPECT_NEAR(along * local.m[4], moved.y, 1e-3f) << mode;
+        EXPECT_NEAR(along * local.m[8], moved.z, 1e-3f) << mode;
+    }
+
+    // A left press on a handle leaves the camera alone; the right button turns it all the same.
+    Run("FunctionMode fm_camera");
+    const cVector3 before = camera->GetPhysicsPosition();
+    Press(Left, Handle("EO_Flower0"), 100.0f, 100.0f);
+    MoveTo(150.0f, 120.0f);
+    View(1.0f);
+    Release(Left);
+    ExpectNear(before, camera->GetPhysicsPosition(), "left on a handle");
+    const cVector3 angles = camera->GetAngles();
+    Press(Right, Handle("EO_Flower0"), 100.0f, 100.0f);
+    MoveTo(150.0f, 120.0f);
+    View(1.0f);
+    ExpectNear(cVector3(angles.x - 0.04f, angles.y - 0.1f, angles.z), camera->GetAngles(), "right on a handle");
+    ExpectNear(before, camera->GetPhysicsPosition(), "turning does not move");
+}
