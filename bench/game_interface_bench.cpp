@@ -5,6 +5,7 @@
 // run, per device, the added time per frame, the ratio interface frame / empty frame and the share of
 // the interface's update and transform in the added time are printed; the goal is under 1 ms added
 // per frame.
+#include "BenchSupport.h"
 #include "base/Matrix4.h"
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace
@@ -105,21 +105,6 @@ void BM_InterfaceUpdateAndTransform(benchmark::State& state)
     }
 }
 
-class cTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.cpu_accumulated_time / double(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,16 +119,16 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
-    cTimeReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     delete g_headless;
     g_headless = nullptr;
     for (int device = 0; device < 2; ++device)
     {
         const std::string arg = "/" + std::to_string(device);
-        const double full = reporter.seconds["BM_InterfaceFrame" + arg];
-        const double empty = reporter.seconds["BM_EmptyFrame" + arg];
-        const double own = reporter.seconds["BM_InterfaceUpdateAndTransform" + arg];
+        const double full = reporter.cpuSeconds["BM_InterfaceFrame" + arg];
+        const double empty = reporter.cpuSeconds["BM_EmptyFrame" + arg];
+        const double own = reporter.cpuSeconds["BM_InterfaceUpdateAndTransform" + arg];
         if (empty > 0.0 && full > empty)
             std::printf("%s: interface frame %.3f ms, empty frame %.3f ms, ratio %.2f; the interface adds %.3f ms per "
                         "frame (goal < 1 ms), of which its update and transform %.3f ms (%.0f%%), the rest drawing "

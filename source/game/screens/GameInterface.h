@@ -60,6 +60,8 @@ public:
     // bars and the picture of the selected bug, then the items' own update. Nothing at all while
     // the game shows the load screen, when a load on the job thread may be rewriting the items.
     void Update(float step, float frameTime) override;
+    // Neither the buttons' refresh nor any drawing while a load runs.
+    void UpdateTransform(const cMatrix4& parent, bool queue) override;
     // Kept out of the interface layer's hit tests and key routing while a load runs.
     cInterfaceObject* HitTest(float px, float py) override;
     void OnKeyDown(int key) override;

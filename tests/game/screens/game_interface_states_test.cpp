@@ -61,7 +61,8 @@ TEST_F(GameInterfaceStatesTest, AFreshMissionGoesFromIntroThroughTheTitleToPlay)
 TEST_F(GameInterfaceStatesTest, AResumedMissionSkipsTheTitleAndKeepsItsMedals)
 {
     headless.WriteFile("@resume_01.zsc", "sp \"OriginalName\" \"level_01\"\r\nsp \"World\" \"field_01\"\r\n"
-                                         "sp \"Type\" \"battle\"\r\nsp \"PlayerBaseSize\" 25\r\nsp \"EnemyBaseSize\" 3\r\nsp \"Save_CurrentEnemyHP\" 3\r\n"
+                                         "sp \"Type\" \"battle\"\r\nsp \"PlayerBaseSize\" 25\r\n"
+                                         "sp \"Save_CurrentEnemyHP\" 3\r\nsp \"Save_PlayerHP\" 25\r\n"
                                          "sp \"Save_MedalState\" 2 1 0 2 5 0 0 0 0 0\r\n");
     headless.Game().EnsureLevel()->Load("resume_01", true);
     headless.Game().LoadWorld(Level()->GetStringProperty("World"), true, false);
