@@ -89,16 +89,18 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     headless.WriteFile("@profile_backup.zsc", "");
     StartGame();
 
-    EXPECT_EQ((std::vector<std::string>{"ant", "bee", "littlebeetle", "rhinobeetle", "stinkbug", "wildbee"}),
+    EXPECT_EQ((std::vector<std::string>{"ant", "bee", "cricket", "dragonfly", "firefly", "ladybird", "littlebeetle",
+                                        "rhinobeetle", "stagbeetle", "stinkbug", "wildbee"}),
               NamesOf(Game().GetBugInfos()));
     ASSERT_NE(nullptr, Game().FindBugInfo("bee"));
     EXPECT_EQ(25.0f, Game().FindBugInfo("bee")->GetProperty("Price"));
     EXPECT_EQ(nullptr, Game().FindBugInfo("Bee"));
 
-    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "mainmenu_01", "multi_01"}),
+    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "mainmenu_01", "multi_01", "multi_random_01"}),
               NamesOf(Game().GetLevelList()));
     // The menu level gets no map button.
-    EXPECT_STREQ("defense_01 defense 520 470\nlevel_01 battle 212 640\nmulti_01 multibattle 780 300\n",
+    EXPECT_STREQ("defense_01 defense 520 470\nlevel_01 battle 212 640\nmulti_01 multibattle 780 300\n"
+                 "multi_random_01 multirandom 860 380\n",
                  Game().GetMenu()->GetMapButtons());
 
     // "profile?.zsc" matches one character: the backup is no profile.
@@ -124,8 +126,8 @@ TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)
     std::filesystem::rename(data + "scripts/BugInfos", data + "scripts/BUGINFOS");
     std::filesystem::rename(data + "scripts/Levels", data + "scripts/levels");
     StartGame();
-    EXPECT_EQ(6, Game().GetBugInfos().GetCount());
-    EXPECT_EQ(4, Game().GetLevelList().GetCount());
+    EXPECT_EQ(11, Game().GetBugInfos().GetCount());
+    EXPECT_EQ(5, Game().GetLevelList().GetCount());
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
 }
 
@@ -275,11 +277,12 @@ TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
     headless.WriteFile("Scripts/Levels/level_02.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
     cModule::Execute(&Game(), "reset");
 
-    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "level_02", "mainmenu_01", "multi_01"}),
+    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "level_02", "mainmenu_01", "multi_01",
+                                        "multi_random_01"}),
               NamesOf(Game().GetLevelList()));
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
     EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());
-    EXPECT_EQ(6, Game().GetBugInfos().GetCount());
+    EXPECT_EQ(11, Game().GetBugInfos().GetCount());
     // The world is new and its commands still run.
     cGameWorld* world = Game().GetWorld();
     ASSERT_NE(nullptr, world);
