@@ -44,8 +44,13 @@ void ceBug::Update(float step, float frameTime)
     cGame* game = cGame::GetGame();
     if (frameTime != 0.0f && game != nullptr && game->GetLevel() != nullptr)
     {
+        // A body killed from outside (the credits) is marked dead by the body's own update, so that
+        // the world deletes it; it does nothing more.
         if (IsDying())
+        {
+            cBody::Update(step, frameTime);
             return;
+        }
         if (!RunFrame(frameTime))
             return;
     }
@@ -130,6 +135,7 @@ int ceBug::RunStateHandler(int next, float frameTime)
     case bs_trapped: return UpdateTrapped(next);
     case bs_riding: return UpdateRiding(next);
     case bs_jumping: return UpdateJumping(next, frameTime);
+    // States 0, 2, 10 and anything outside 1 to 13 have no handler: the bug holds its state.
     default: return next;
     }
 }
