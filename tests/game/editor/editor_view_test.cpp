@@ -248,3 +248,15 @@ TEST_F(EditorViewTest, CameraDragsWorkOutsideNoneAndSelectAndTheRightButtonTurns
     ExpectNear(cVector3(angles.x - 0.04f, angles.y - 0.1f, angles.z), camera->GetAngles(), "right on a handle");
     ExpectNear(before, camera->GetPhysicsPosition(), "turning does not move");
 }
+
+TEST_F(EditorViewTest, HandlesAreFiledInThePhysicsWorldWhereTheirEntitiesStand)
+{
+    Run("EditMode 0");
+    Run("EditMode 1");
+    for (const char* name : {"Flower0", "Rock", "WayPoint1"})
+    {
+        cEditorObject* handle = Handle(std::string("EO_") + name);
+        ASSERT_NE(nullptr, handle) << name;
+        ExpectNear(Entity(name)->GetWorldPosition(), handle->GetPhysicsPosition(), name);
+    }
+}
