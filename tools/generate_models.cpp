@@ -419,6 +419,10 @@ struct Mite
         return {};
     }
 
+    // The special attack: 4.4 s (66 frames) of lunges, long enough for the latest firing times of
+    // the special attacks.
+    static Pose Special(const std::string& name, int frame) { return Attack(name, frame % 12); }
+
     static Pose Death(const std::string& name, int frame)
     {
         // Rolls onto its back while the legs curl in.
@@ -555,6 +559,7 @@ int main(int argc, char** argv)
     bool written = WriteIfChanged(bugs / "mite.z3dt", ModelText(mite.bones, "Shell", mite.mesh, "white"));
     written = WriteIfChanged(bugs / "mite_walk.zant", AnimationText(mite.bones, "Shell", 16, UprightPose(Mite::Walk))) && written;
     written = WriteIfChanged(bugs / "mite_attack.zant", AnimationText(mite.bones, "Shell", 12, UprightPose(Mite::Attack))) && written;
+    written = WriteIfChanged(bugs / "mite_special.zant", AnimationText(mite.bones, "Shell", 66, UprightPose(Mite::Special))) && written;
     written = WriteIfChanged(bugs / "mite_death.zant", AnimationText(mite.bones, "Shell", 20, UprightPose(Mite::Death))) && written;
     const Ant ant;
     written = WriteIfChanged(bugs / "ant.z3dt", ModelText(ant.bones, "Shell", ant.mesh, "white")) && written;

@@ -17,6 +17,7 @@
 #include "engine/gui/Interface.h"
 #include "game/editor/Editor.h"
 #include "game/level/Level.h"
+#include "game/screens/GameInterface.h"
 #include "game/screens/LoadScreen.h"
 #include "game/screens/MenuInterface.h"
 #include "game/world/GameWorld.h"
@@ -102,7 +103,12 @@ void cGame::UpdateLoadFade()
     }
     if (fader != nullptr && fader->GetState() == cFader::Darkening)
         return;
-    fadeState = requestedFadeState.load();
+    const int reached = requestedFadeState.load();
+    // Once the load screen is reached a load may rewrite the in-game interface: the input lets go
+    // of its items first, so that no frame reports to them meanwhile.
+    if (reached == fs_loading && world != nullptr)
+        world->GetInterface()->LetGoOfInput();
+    fadeState = reached;
     fadeStarted = false;
     if (fader != nullptr)
         fader->FadeOut(LoadFadeLength());

@@ -14,6 +14,7 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/LaneWorld.h"
+#include "support/FileContents.h"
 #include "game/support/LogLines.h"
 #include "support/FileSizeLimit.h"
 
@@ -23,21 +24,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace
 {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -112,6 +103,22 @@ protected:
 
 } // namespace
 
+TEST_F(GameSaveTest, SavingWritesBothHalvesThenMarksTheProfile)
+{
+    ASSERT_TRUE(StartMission());
+    Game().SaveGame();
+    EXPECT_TRUE(Logged("Game saved."));
+    EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1\r\n"));
+    const std::string level = ReadFile(UserFile("profile0_level.zsc"));
+    EXPECT_TRUE(StartsWith(level, "setlight 0 ")) << level.substr(0, 60);
+    EXPECT_NE(std::string::npos, level.find("sp \"OriginalName\" \"lane\"\r\n"));
+    EXPECT_EQ("\r\n\r\n", level.substr(level.size() - 4)) << "the script, then a line end";
+    const std::string savedWorld = ReadFile(UserFile("profile0_world.zsc"));
+    EXPECT_NE(std::string::npos, savedWorld.find("> \"Ant\"\r\n\tSetBugClass ant\r\n\tSave_SetWaypoints \"w1\" "));
+    // A world saved for a mission never touches the data folder.
+    EXPECT_FALSE(std::filesystem::exists(headless.Folder() + "/Data/Worlds/profile0_world.zsc"));
+}
+
 TEST_F(GameSaveTest, BeforeTheMissionHasStartedOnlyTheProfileIsSavedWithoutAMission)
 {
     headless.WriteFile("@profile0.zsc", "MissionInProgress 1\r\nUnlockBug \"ant\"\r\n");
@@ -121,7 +128,7 @@ TEST_F(GameSaveTest, BeforeTheMissionHasStartedOnlyTheProfileIsSavedWithoutAMiss
     ASSERT_TRUE(ReachGame());
     ASSERT_FALSE(Game().GetLevel()->IsMissionStarted());
     Game().SaveGame();
-    EXPECT_TRUE(StartsWith(ReadText(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
+    EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
     EXPECT_FALSE(std::filesystem::exists(UserFile("profile0_level.zsc")));
     EXPECT_FALSE(std::filesystem::exists(UserFile("profile0_world.zsc")));
     EXPECT_FALSE(Logged("Game saved."));
@@ -129,6 +136,72 @@ TEST_F(GameSaveTest, BeforeTheMissionHasStartedOnlyTheProfileIsSavedWithoutAMiss
 
 // Each case: a half that cannot be written. The previous pair stays as it was, the profile keeps
 // its mark, and no success is logged.
+TEST_F(GameSaveTest, AHalfThatCannotBeWrittenKeepsThePreviousPairAndTheMark)
+{
+    ASSERT_TRUE(StartMission());
+    struct sCase
+    {
+        const char* name;
+        const char* lockedFile; // made read only, or null
+        bool fullDisk;
+        const char* warning;
+    };
+    const sCase cases[] = {
+        {"read-only world half", "profile0_world.zsc", false,
+         "Warning: Cannot save world. World 'profile0_world' is read only."},
+        {"read-only level half", "profile0_level.zsc", false,
+         "Warning: Cannot save level. World 'profile0_level' is read only."},
+        {"full disk", nullptr, true, "Warning: Cannot save game. The mission files could not be written. The saved "
+                                     "mission stays as it was."},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool markBefore = Profile()->IsMissionInProgress();
+        headless.WriteFile("@profile0_level.zsc", "old level\r\n");
+        headless.WriteFile("@profile0_world.zsc", "old world\r\n");
+        if (c.lockedFile != nullptr)
+            std::filesystem::permissions(UserFile(c.lockedFile), std::filesystem::perms::owner_read);
+        const int savedBefore = CountLines(headless.Logged(), "Game saved.");
+        if (c.fullDisk)
+        {
+            const cFileSizeLimit limit(64);
+            Game().SaveGame();
+        }
+        else
+            Game().SaveGame();
+        if (c.lockedFile != nullptr)
+            std::filesystem::permissions(UserFile(c.lockedFile), std::filesystem::perms::owner_all);
+
+        EXPECT_TRUE(Logged(c.warning));
+        EXPECT_EQ(savedBefore, CountLines(headless.Logged(), "Game saved."));
+        EXPECT_EQ("old level\r\n", ReadFile(UserFile("profile0_level.zsc")));
+        EXPECT_EQ("old world\r\n", ReadFile(UserFile("profile0_world.zsc")));
+        EXPECT_EQ(markBefore, Profile()->IsMissionInProgress());
+        EXPECT_EQ(markBefore, StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1"));
+    }
+}
+
+TEST_F(GameSaveTest, ACloseRequestWhileTheResumedMissionLoadsKeepsTheMark)
+{
+    ASSERT_TRUE(StartMission());
+    Game().SaveGame();
+    ASSERT_TRUE(Profile()->IsMissionInProgress());
+    // Back at the menu, the player resumes.
+    world->GetInterface()->SetState(cGameInterface::hs_hidden);
+    Game().LoadSavedGame();
+    // The world half is queued; the mission has not started again yet.
+    ASSERT_TRUE(Game().GetLevel()->IsFromSave());
+    Game().SaveGame();
+    EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1\r\n"));
+    // Loaded, but the in-game interface has not reached its playing state yet.
+    ASSERT_TRUE(ReachGame());
+    ASSERT_FALSE(Game().GetLevel()->IsMissionStarted());
+    Game().SaveGame();
+    EXPECT_TRUE(Profile()->IsMissionInProgress());
+    EXPECT_EQ(1, CountLines(headless.Logged(), "Game saved.")) << "only the first save wrote the pair";
+}
+
 TEST_F(GameSaveTest, ResumingWithAHalfMissingClearsTheMarkAndLoadsNothing)
 {
     for (const char* missing : {"profile0_level.zsc", "profile0_world.zsc"})
@@ -142,7 +215,7 @@ TEST_F(GameSaveTest, ResumingWithAHalfMissingClearsTheMarkAndLoadsNothing)
         EXPECT_TRUE(Logged("Warning: Cannot resume the saved mission. The file '" + std::string(missing) +
                            "' is missing."));
         EXPECT_FALSE(Profile()->IsMissionInProgress());
-        EXPECT_TRUE(StartsWith(ReadText(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
+        EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
         EXPECT_EQ(0, Game().GetJobHandler()->GetJobCount()) << "no world load";
         EXPECT_EQ(nullptr, Game().GetLevel()) << "no level made or loaded";
     }
@@ -161,7 +234,67 @@ TEST_F(GameSaveTest, ResumingWithoutACurrentLevelMakesOne)
     EXPECT_EQ(35, world->GetPlayer(0)->GetNectarCount());
 }
 
-TEST_F(GameSaveTest, WithoutAProfileNeitherOperationDoesAnything)
+TEST_F(GameSaveTest, ASaveWaitsForABugKindStillLoading)
+{
+    ASSERT_TRUE(StartMission());
+    cBlockingWorker blocker;
+    Game().GetJobHandler()->AddJob(&blocker, 0, "block");
+    auto* wasp = static_cast<ceBug*>(world->SpawnEntity("Wasp", "BUG"));
+    wasp->SetPlayerID(1);
+    wasp->SetBugClass("wasp", true);
+    ASSERT_TRUE(wasp->HasPendingJobs());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        blocker.released = true;
+    });
+    Game().SaveGame();
+    release.join();
+    EXPECT_TRUE(Logged("Game saved."));
+    const std::string savedWorld = ReadFile(UserFile("profile0_world.zsc"));
+    EXPECT_NE(std::string::npos, savedWorld.find("> \"Wasp\"\r\n\tSetBugClass wasp\r\n"));
+    EXPECT_NE(std::string::npos, savedWorld.find("\tsp \"InitialHealth\" 25.0000000000\r\n"));
+}
+
+TEST_F(GameSaveTest, AResumedMissionHasItsBugsAndValuesBack)
+{
+    ASSERT_TRUE(StartMission());
+    cePlayer* player = world->GetPlayer(0);
+    player->AddNectar(35 - player->GetNectarCount());
+    player->bugsCreated = 4;
+    cLevel* level = Game().GetLevel();
+    const float enemyPoints = level->GetEnemyBaseHP();
+    const float clock = level->GetMissionClock();
+    Game().SaveGame();
+    ASSERT_TRUE(Logged("Game saved."));
+
+    // Back at the menu, where another level runs behind it, the player resumes.
+    world->GetInterface()->SetState(cGameInterface::hs_hidden);
+    cModule::Execute(&Game(), "LoadLevel lane");
+    ASSERT_TRUE(ReachGame());
+    Game().LoadSavedGame();
+    // The world as loaded, before its first frame.
+    ASSERT_TRUE(headless.FinishJobs());
+    auto* ant = dynamic_cast<ceBug*>(world->FindChild("Ant"));
+    ASSERT_NE(nullptr, ant);
+    EXPECT_STREQ("ant", ant->GetBugClass());
+    EXPECT_EQ(bs_walk, ant->GetState());
+    EXPECT_EQ(world->FindChild("w1"), static_cast<cBody*>(ant->GetCurrentWaypoint()));
+    EXPECT_FLOAT_EQ(0.2f, ant->GetWaypointPercent());
+    EXPECT_FLOAT_EQ(7.0f, ant->GetHealth());
+    EXPECT_EQ(35, world->GetPlayer(0)->GetNectarCount()) << "the saved nectar, not the level's initial nectar";
+    EXPECT_EQ(4, world->GetPlayer(0)->bugsCreated);
+    EXPECT_FLOAT_EQ(enemyPoints, Game().GetLevel()->GetEnemyBaseHP());
+    EXPECT_FLOAT_EQ(clock + 0.5f, Game().GetLevel()->GetMissionClock());
+    EXPECT_TRUE(Game().GetLevel()->IsFromSave());
+    // Its first frames go on from there: the ant walks on along its lane.
+    ASSERT_TRUE(ReachGame());
+    headless.RunFrames(10, 0.02f);
+    EXPECT_EQ(bs_walk, ant->GetState());
+    EXPECT_EQ(world->FindChild("w2"), static_cast<cBody*>(ant->GetNextWaypoint()));
+}
+
+// One game at a time: this one has no profile at all.
+TEST(GameSaveWithoutProfileTest, NeitherOperationDoesAnything)
 {
     cHeadlessGame bare;
     ASSERT_TRUE(bare.Start());

@@ -19,6 +19,7 @@ public:
     void Rebuild() override;
 
     void SetSize(float w, float h);
+    float GetWidth() const { return width; }
     void SetColor(std::uint32_t newColor);
     std::uint32_t GetColor() const { return color; }
     // The cell shown, counted row by row from the top left; -1 shows the source rectangle.

@@ -248,6 +248,10 @@ public:
     float GetWarningTime() const { return warningTime; }
     int GetKills() const { return kills; }
     bool HadConflict() const { return hadConflict; }
+    // The carried spike of slot i (0 to 4), or null.
+    ceProjectile* GetSpike(int i) const { return spikes[i]; }
+    bool IsCharging() const { return charging; }
+    void SetCharging(bool on) { charging = on; }
 
     // Dying, death, rescue, riding and jumping, and the feedback shown over the bug.
     float GetFlyTime() const { return flyTime; }
@@ -333,6 +337,39 @@ private:
     void FlashExplosionLight(std::uint32_t colour, float reach, float seconds) const;
     void Burst(cpeSimplePointEmitter& emitter, float spread, const cVector3& velocity, float velocitySpread,
                int velocityMode, int count);
+
+    // Combat, special attacks and carried spikes (BugCombat.cpp, BugSpecial.cpp).
+    int UpdateMelee(int next);
+    int UpdateRanged(int next, float frameTime);
+    int UpdateSpecial(int next);
+    void ShootWeb(ceBug* target);
+    // The toxic spray between the first two hit frames: every enemy in the cone is hurt and poisoned.
+    void Spray(float frameTime);
+    int UpdateSpikeSpecial(int next);
+    int UpdateWaspSting(int next);
+    int UpdateBomber(int next);
+    // The spikes the bug carries, kept in place every frame, and the fuse of a "bigbangbug".
+    void CarrySpikes();
+    void BurnFuse(float frameTime);
+    // The spikes still carried fly off when the bug falls.
+    void FireCarriedSpikes();
+    // Launches and lets go the spike of slot i, then empties the slot.
+    void FireSpike(int i, int kind, float speed, float lifetime, const cVector3& aim, float seekRange,
+                   std::uint32_t colour, std::uint32_t trailColour);
+    // Starts the attack animation of the slot when the model does not play it; true when it did.
+    bool StartAttackAnimation(int slot);
+    bool IsPlaying(int slot) const;
+    // Whether the animation time crossed h in this frame.
+    bool Crossed(float h) const;
+    bool AnimationPlayedThrough() const;
+    // The pause after an attack; returns the wait state.
+    int WaitAfterAttack();
+    // The world position of the model's node, or fallback when it has none.
+    cVector3 NodePosition(const char* node, const cVector3& fallback) const;
+    // A projectile spawned at the place; null when the world has none to give.
+    ceProjectile* SpawnProjectile(const cVector3& at);
+    // "AttackSfx" or "AttackBSfx" at its pitch; a sound named "" is skipped unless always is set.
+    void PlayAttackSound(const char* property, float volume, bool always = false);
 
     void RegisterProperties();
     // The presentation parts that Initialize makes.

@@ -11,6 +11,7 @@
 #include "game/entities/Essence.h"
 #include "game/entities/Light.h"
 #include "game/entities/Nectar.h"
+#include "game/entities/Projectile.h"
 #include "game/level/Level.h"
 #include "game/players/Player.h"
 #include "game/screens/GameInterface.h"
@@ -69,6 +70,7 @@ void ceBug::ReceiveDamage(float damage, float freezeTime, float poisonTime, ceBu
         poisonEmitter.SetRate(0.0f);
         state = bs_dying;
         poisonTimer = 0.0f;
+        FireCarriedSpikes();
     }
     sparkEmitter.SetParticleScale(1.0f);
     Burst(sparkEmitter, GetRadius(), GetDirection() * -20.0f + cVector3(0.0f, 0.0f, -5.0f), 20.0f, 0,
@@ -125,6 +127,7 @@ void ceBug::Die(bool struck)
     cePlayer* player0 = world->GetPlayer(0);
     if (side == 0 && player0 != nullptr)
         player0->winsInRow = 0;
+    FireCarriedSpikes();
     state = bs_dead;
     diedStruck = struck;
     health = 0.0f;
@@ -262,4 +265,7 @@ void ceBug::ForgetEntity(const cBody* entity)
     }
     if (carriedNectar == entity)
         carriedNectar = nullptr;
+    for (ceProjectile*& spike : spikes)
+        if (spike == entity)
+            spike = nullptr;
 }

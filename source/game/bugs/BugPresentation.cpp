@@ -7,6 +7,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/gui/Text.h"
 #include "engine/render/AnimatedObject.h"
+#include "engine/render/Model.h"
 #include "engine/render/Sprite.h"
 #include "game/Game.h"
 #include "game/world/GameWorld.h"
@@ -37,12 +38,17 @@ cSprite* MakeSprite(ceBug* bug, const cSpriteLook& look)
     return sprite;
 }
 
-// A hidden, camera-facing text of 120 x 20 as a child of the bug.
+// A hidden, camera-facing text of 120 x 20 as a child of the bug. It is a label of the 3D world: laid
+// out upward, placed by its own position, and drawn by the world's layer (which leaves interface
+// materials to the interface layer).
 cText* MakeText(ceBug* bug, const char* font, const cString& text, std::uint32_t top, std::uint32_t bottom,
                 float lineSpacing, const cVector3& position, const cVector3& origin)
 {
     cText* label = ZNEW cText();
     label->SetFont(font);
+    label->GetGlyphModel()->SetMaterial("SYSTEM/zblended");
+    label->SetYUp();
+    label->UseOwnTransform();
     label->SetText(text);
     label->SetStyle(top, 1, 12.0f, 12.0f, 0.0f, bottom, lineSpacing);
     label->SetSize(120.0f, 20.0f);

@@ -4,6 +4,7 @@
 #include "game/bugs/Bug.h"
 
 #include "engine/core/SoundManager.h"
+#include "engine/render/AnimatedObject.h"
 #include "game/Game.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
@@ -43,8 +44,13 @@ void ceBug::Update(float step, float frameTime)
     cGame* game = cGame::GetGame();
     if (frameTime != 0.0f && game != nullptr && game->GetLevel() != nullptr)
     {
+        // A body killed from outside (the credits) is marked dead by the body's own update, so that
+        // the world deletes it; it does nothing more.
         if (IsDying())
+        {
+            cBody::Update(step, frameTime);
             return;
+        }
         if (!RunFrame(frameTime))
             return;
     }
@@ -71,8 +77,13 @@ bool ceBug::RunFrame(float frameTime)
     ApplyPoison(frameTime);
     next = state;
     next = ShowFeedback(next, frameTime);
+    CarrySpikes();
+    BurnFuse(frameTime);
     next = RunStateHandler(next, frameTime);
     state = next;
+    // The next frame's handler tells the animation times it crosses from this one.
+    if (model != nullptr)
+        lastAnimationTime = model->GetAnimationTime();
     return true;
 }
 
@@ -116,12 +127,15 @@ int ceBug::RunStateHandler(int next, float frameTime)
     case bs_new: return UpdateNew(next);
     case bs_wait: return UpdateWait(next);
     case bs_walk: return UpdateWalk(next, frameTime);
+    case bs_melee: return UpdateMelee(next);
+    case bs_ranged: return UpdateRanged(next, frameTime);
+    case bs_special: return UpdateSpecial(next);
     case bs_dying: return UpdateDying(next);
     case bs_dead: return UpdateDead(next, frameTime);
     case bs_trapped: return UpdateTrapped(next);
     case bs_riding: return UpdateRiding(next);
     case bs_jumping: return UpdateJumping(next, frameTime);
-    // The attacks have their own handlers; until a bug's handler exists it holds its state.
+    // States 0, 2, 10 and anything outside 1 to 13 have no handler: the bug holds its state.
     default: return next;
     }
 }

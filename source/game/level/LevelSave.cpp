@@ -6,7 +6,6 @@
 
 #include "base/String.h"
 #include "engine/core/Property.h"
-#include "engine/render/Color.h"
 #include "game/Game.h"
 #include "game/level/Flow.h"
 #include "game/players/BugInfo.h"
@@ -35,32 +34,6 @@ cString Number(float value)
 cString Whole(int value)
 {
     return cString(value, 0);
-}
-
-float Lerp(float a, float b, float s)
-{
-    return a * (1.0f - s) + b * s;
-}
-
-// The light the scene shows now: the current one, or during a transition the current and target
-// blended by the share of the transition run.
-sLight EffectiveLight(const cLevel& level)
-{
-    const sLight& current = level.GetCurrentLight();
-    if (level.GetLightDuration() == 0.0f)
-        return current;
-    const sLight& target = level.GetTargetLight();
-    const float s = level.GetLightElapsed() / level.GetLightDuration();
-    sLight light;
-    light.fogColor = LerpColor(current.fogColor, target.fogColor, s);
-    light.ambientColor = LerpColor(current.ambientColor, target.ambientColor, s);
-    light.lightColor = LerpColor(current.lightColor, target.lightColor, s);
-    light.intensity = Lerp(current.intensity, target.intensity, s);
-    light.angleX = Lerp(current.angleX, target.angleX, s);
-    light.angleY = Lerp(current.angleY, target.angleY, s);
-    light.angleZ = Lerp(current.angleZ, target.angleZ, s);
-    light.fogStart = Lerp(current.fogStart, target.fogStart, s);
-    return light;
 }
 
 // "setlight"'s eight values in its argument order, each after a blank.
@@ -118,7 +91,7 @@ cString FlowRows(const cArray<cFlow*>& flows)
 
 cString cLevel::GetScript(const cString& indent, bool recursive)
 {
-    cString script = "setlight 0" + LightValues(EffectiveLight(*this)) + LineEnd;
+    cString script = "setlight 0" + LightValues(GetEffectiveLight()) + LineEnd;
     if (lightDuration != 0.0f)
         script += ScriptRow("setlight " + Number(lightDuration - lightElapsed) + LightValues(targetLight));
     script += WaitRow(waitState, waitAmount);

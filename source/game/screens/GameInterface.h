@@ -1,7 +1,8 @@
 // The in-game interface: the item over the 3D view that shows a mission's counters, hive bars, bug
 // choice and end banners. It runs a mission through its states (hidden, intro, play, bug choice, end
-// banner, over), keeps its items in step with the world every frame, keeps the medals earned in the
-// mission, and records every medal award, victory and panel change it is given.
+// banner, over), keeps its items in step with the world every frame, keeps the bug slots of both
+// sides, the medals earned in the mission and how the mission ended, and records every medal award,
+// victory and panel change it is given.
 #pragma once
 
 #include "base/String.h"
@@ -10,6 +11,7 @@
 
 class cButton;
 class ceBugInfo;
+class cePlayer;
 class ciBugButton;
 class ciImagePanel;
 class cText;
@@ -58,34 +60,74 @@ public:
     // bars and the picture of the selected bug, then the items' own update. Nothing at all while
     // the game shows the load screen, when a load on the job thread may be rewriting the items.
     void Update(float step, float frameTime) override;
+    // Neither the buttons' refresh nor any drawing while a load runs.
+    void UpdateTransform(const cMatrix4& parent, bool queue) override;
     // Kept out of the interface layer's hit tests and key routing while a load runs.
     cInterfaceObject* HitTest(float px, float py) override;
     void OnKeyDown(int key) override;
     void OnKeyUp(int key) override;
     void OnChar(int code) override;
+    // The interface layer forgets every item of the interface it hovers, presses or focuses, before
+    // a load may rewrite them.
+    void LetGoOfInput();
 
     // Slides the cinema bars in or out (nothing when already so); while playing, the chosen buttons
     // leave with the bars coming in and come back as buy buttons, one after the other, when they go.
     void ShowPanels(bool on);
     bool ArePanelsShown() const { return panelsShown; }
 
-    // Marks the medal earned for this mission, once; ignored outside the playing state, in a
-    // two-player game, without a current level or while that level is the menu level.
+    // --- Bug slots, medals, victory and defeat (GameInterfaceChoice.cpp) ---
+
+    // Puts the card into the side's eight chosen slots in ascending "Priority" (a tie goes first) and
+    // returns its button; null, changing nothing, when all eight hold cards of lower priority.
+    ciBugButton* InsertChosenBug(int side, ceBugInfo* card);
+    // The same for the 24 offered slots; every slot from the card's on becomes bb_available.
+    void InsertAvailableBug(int side, ceBugInfo* card);
+    // The side's first empty chosen slot takes the card; null when all eight are filled.
+    ciBugButton* ChooseBug(int side, ceBugInfo* card);
+    // The side's offered button holding the card, searched from the last slot; or null.
+    ciBugButton* FindAvailableButton(int side, ceBugInfo* card);
+    // Whether one of side 0's chosen slots holds the card.
+    bool IsBugChosen(const ceBugInfo* card) const;
+    // Chosen button by flat index, side x 8 + slot; null outside 0 to 15.
+    ciBugButton* GetChosenButton(int index) const;
+
+    // Marks the medal earned for this mission, once; ignored for an index outside 0 to 9, outside the
+    // playing state, in a two-player game, without a current level or in the menu level.
     void AwardMedal(int medal);
     bool HasMedal(int medal) const;
-    // With no banner to show, a medal counts as announced as soon as it is earned.
+    // Whether the medal's banner has been shown; false while any medal banner runs.
     bool IsMedalShown(int medal) const;
 
-    // Unless the mission has ended already: plays "sfx/victory_03", shows the text and enters state 8.
-    void ShowVictory(const cString& text);
+    // Unless the mission has ended already: the victory sound, won, the medal of a strong hive, the
+    // reason on the end banner in green, the victory title, and the end state.
+    void ShowVictory(const cString& reason);
+    // Unless the mission has ended already: the defeat sound, not won, the reason in red, the defeat
+    // title, and the end state.
+    void ShowDefeat(const cString& reason);
+    // The mission ended in a victory (in a two-player game: of side 0).
+    bool IsWon() const { return won; }
 
-    // The bug choice: the chosen slot a card went into, and the offered button holding a card. No
-    // bug-choice panel is built yet, so there is neither.
-    ciBugButton* ChooseBug(int side, ceBugInfo* card);
-    ciBugButton* FindAvailableButton(int side, ceBugInfo* card);
+    // --- Input (GameInterfaceEvents.cpp) ---
 
-    // Events the world passes on; nothing to handle yet.
+    // The start button, the two-player ready buttons and the keyboard player's keys.
     void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
+
+    // --- End of the mission (GameInterfaceEndRules.cpp) ---
+
+    // One frame's test of whether the mission is over, by the game kind and the level's "Type"; a
+    // step of the update, which does nothing outside the playing state or without side 0's player.
+    void ApplyMissionEndRules();
+
+    // --- Medal banner (GameInterfaceMedalBanner.cpp) ---
+
+    // Starts the banner of the next medal earned and not yet shown, or runs the running one; a step
+    // of the update while the world is not paused.
+    void UpdateMedalBanner(float step);
+    float GetMedalBannerTime() const { return medalBannerTime; }
+    ciImagePanel* GetMedalImage() const { return medalImage; }
+    cText* GetMedalNameText() const { return medalNameText; }
+    cText* GetMedalCauseText() const { return medalCauseText; }
 
     // The record, for the game's tests: every AwardMedal call as "medal,state" lines (whether taken
     // or not), the victory texts shown (one line each), and the ShowPanels calls.
@@ -115,6 +157,12 @@ public:
     cText* GetEndTitleText() const { return endTitleText; }
     cText* GetEndReasonText() const { return endReasonText; }
     ciImagePanel* GetSelectedBugImage() const { return selectedBugImage; }
+    cText* GetHintText() const { return hintText; }
+    cText* GetTooltipTitleText() const { return tooltipTitleText; }
+    cText* GetTooltipBodyText() const { return tooltipBodyText; }
+    ciImagePanel* GetTooltipBack() const { return tooltipBack; }
+    int GetShownNectar(int side) const { return shownNectar[side]; }
+    int GetShownEssence(int side) const { return shownEssence[side]; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
     // The world's cursor label: owned and kept, not drawn.
     cText* GetCursorLabel() const { return cursorLabel; }
@@ -142,13 +190,16 @@ private:
     void UpdateSideItems(int side, float step);
     void UpdateHiveBars(float frameTime);
     void UpdateSelectedBugImage();
-    // Steps of the frame that belong to the medal banner, the tooltips, the hint line, the bug
-    // choice and the end rules.
-    void UpdateMedalBanner(float step);
+    // The tooltip box and the hint line (GameInterfaceTooltips.cpp).
     void UpdateTooltip(float step);
+    // The interface itself, its direct children, and the counters' glows and bug icons.
+    bool IsOwnTooltipItem(const cInterfaceObject* item) const;
+    void ShowTooltipOf(const cInterfaceObject* item);
+    void FadeTooltipOut();
+    void PlaceTooltip();
     void UpdateHint(float step);
+    // The step of the frame that belongs to the bug choice.
     void FillBugChoice(int side);
-    void ApplyMissionEndRules();
 
     int nextState = hs_hidden;
     float nextStateDelay = 0.0f;
@@ -160,8 +211,19 @@ private:
     float essenceIconSize[Sides] = {32.0f, 32.0f};
     float hiveBarFill = 0.0f;
     float enemyHiveBarFill = 0.0f;
+    float tooltipTime = 0.0f;
+    float hintTime = 0.0f;
 
+    // Medals and the end of the mission (GameInterfaceChoice.cpp, GameInterfaceEndRules.cpp).
     bool MayAwardMedals() const;
+    void EndTwoPlayerGame(cePlayer* own, cePlayer* other);
+    void EndGameAgainstLevel(cePlayer* own);
+    cString WinnerLine(int side) const;
+    void StartMedalBanner();
+    void RunMedalBanner(float step);
+    // The banner's items at t seconds left.
+    void PlaceMedalBanner(float t);
+    void ShowMedalBanner(bool on);
     void BuildTopPanels(int w);
     void BuildHivePanels(int w);
     void BuildChoice(int side, int w);

@@ -100,17 +100,20 @@ void cGameInterface::SetState(int newState)
 
 void cGameInterface::RunFollowUp(float step)
 {
+    // A delay of 0 arms nothing: the state left by a follow-up is not entered again later.
     if (nextStateDelay != 0.0f)
-        nextStateDelay -= step;
-    if (nextStateDelay <= 0.0f)
     {
-        // The end waits for a running medal banner.
-        if (nextState == hs_over && medalBannerTime > 0.0f)
-            nextStateDelay = medalBannerTime + 0.1f;
-        else
+        nextStateDelay -= step;
+        if (nextStateDelay <= 0.0f)
         {
-            nextStateDelay = 0.0f;
-            SetState(nextState);
+            // The end waits for a running medal banner.
+            if (nextState == hs_over && medalBannerTime > 0.0f)
+                nextStateDelay = medalBannerTime + 0.1f;
+            else
+            {
+                nextStateDelay = 0.0f;
+                SetState(nextState);
+            }
         }
     }
     // The choice keeps the world paused whatever unpaused it meanwhile.
@@ -230,6 +233,9 @@ void cGameInterface::EnterPlaying()
 {
     const int w = GuiWidthNow();
     const bool twoPlayer = IsTwoPlayerGame();
+    // Play started early from the choice (its keys work while it slides in) must not fall back
+    // into the paused choice when that follow-up comes due.
+    nextStateDelay = 0.0f;
     endTitleText->FadeColors(0x00FFFF80u, 0x00FFFFFFu, 3.0f);
     SlideTopPanels(0.0f);
     if (twoPlayer)

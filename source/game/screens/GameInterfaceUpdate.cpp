@@ -7,6 +7,7 @@
 #include "base/Matrix4.h"
 #include "engine/core/Interpreter.h"
 #include "engine/core/SoundManager.h"
+#include "engine/gui/InterfaceInput.h"
 #include "engine/gui/ImagePanel.h"
 #include "engine/gui/Text.h"
 #include "engine/render/Color.h"
@@ -43,7 +44,7 @@ cString ClockText(int seconds)
 {
     cString text(seconds / 60, 1);
     text += ":";
-    text += cString(seconds % 60, 2);
+    text += cString(seconds % 60, -2);
     return text;
 }
 
@@ -82,6 +83,17 @@ void BlinkWeakBar(ciImagePanel* back, cText* text, float fill)
     text->SetColors(colour, colour);
 }
 
+void ForgetSubtree(cInterfaceInput* input, cInterfaceObject* item)
+{
+    input->ForgetItem(item);
+    const cSearchList& children = item->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        if (auto* child = dynamic_cast<cInterfaceObject*>(static_cast<cModule*>(children.GetAt(i))))
+            ForgetSubtree(input, child);
+    }
+}
+
 cString PercentText(float fill)
 {
     cString text(static_cast<int>(fill * 100.0f + 0.1f), 1);
@@ -99,6 +111,12 @@ bool cGameInterface::IsLoading()
 cInterfaceObject* cGameInterface::HitTest(float px, float py)
 {
     return IsLoading() ? nullptr : cInterfaceObject::HitTest(px, py);
+}
+
+void cGameInterface::LetGoOfInput()
+{
+    if (cInterfaceInput* input = cInterfaceInput::GetInstance())
+        ForgetSubtree(input, this);
 }
 
 void cGameInterface::OnKeyDown(int key)
@@ -162,6 +180,12 @@ void cGameInterface::Update(float step, float frameTime)
         }
     }
     cInterfaceObject::Update(step, frameTime);
+}
+
+void cGameInterface::UpdateTransform(const cMatrix4& parent, bool queue)
+{
+    if (!IsLoading())
+        cInterfaceObject::UpdateTransform(parent, queue);
 }
 
 void cGameInterface::SpinGlows(float step)
@@ -322,16 +346,8 @@ void cGameInterface::UpdateSelectedBugImage()
     selectedBugImage->SetActive(true);
 }
 
-// The medal banner, the first playing frame's bug choice and the mission-end rules take their
-// steps of the frame here; until they exist the steps do nothing.
-void cGameInterface::UpdateMedalBanner(float /*step*/)
-{
-}
-
+// The first playing frame's bug choice takes its step of the frame here; until it exists the step
+// does nothing.
 void cGameInterface::FillBugChoice(int /*side*/)
-{
-}
-
-void cGameInterface::ApplyMissionEndRules()
 {
 }

@@ -235,7 +235,7 @@ private:
     void ApplyWindParticle(const cString& texture);
     // Takes the entity out of the light list, the physics world and every world reference.
     void Unfile(cBody* entity);
-    // Every bug, nectar and flower drops its references to the entity about to be deleted.
+    // Every bug, nectar, flower and projectile drops its references to the entity about to be deleted.
     void ForgetReferencesTo(cBody* entity);
     // The mouse player: player1 in a two-player game, else player0; its side.
     cePlayer* MousePlayer() const;

@@ -1,10 +1,11 @@
-// The deletion notice of the world: before an entity is deleted, every bug, nectar and flower that
-// points at it lets go, so that no pointer to a deleted entity is read afterwards.
+// The deletion notice of the world: before an entity is deleted, every bug, nectar, flower and
+// projectile that points at it lets go, so that no pointer to a deleted entity is read afterwards.
 #include "engine/core/Group.h"
 #include "engine/core/Interpreter.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/Flower.h"
 #include "game/entities/Nectar.h"
+#include "game/entities/Projectile.h"
 #include "game/world/GameWorld.h"
 
 namespace
@@ -34,4 +35,5 @@ void cGameWorld::ForgetReferencesTo(cBody* entity)
         if (flower->GetNectar() == entity)
             flower->ClearNectar();
     });
+    ForEachMember<ceProjectile>("Projectiles", [entity](ceProjectile* shot) { shot->ForgetEntity(entity); });
 }

@@ -274,3 +274,21 @@ TEST_F(BugDyingTest, ALandingHostDeletedInMidJumpLeavesTheRiderToLandOnTheGround
     ExpectNear(tick->GetCurrentWaypoint()->GetPosition(), tick->GetPhysicsPosition(), 0.5f);
     EXPECT_TRUE(headless.Game().GetLevel()->IsCreditsRunning());
 }
+
+TEST_F(BugDyingTest, WhenTheNextHostCannotComeOutOfItsBurningStartTheTickJumpsToTheGround)
+{
+    ceBug* host = nullptr;
+    ceBug* tick = RidingTick("wasphero_tick", &host);
+    world->FindStart(0, 1)->StartBurning();
+    const int bugs = g_interpreter->GetGroup("Bugs")->GetMembers().GetCount();
+    host->ReceiveDamage(1000.0f, 0.0f, 0.0f, nullptr);
+    headless.RunFrames(1, 0.02f);
+    ASSERT_EQ(bs_jumping, tick->GetState());
+    EXPECT_EQ(nullptr, tick->GetHost());
+    EXPECT_EQ(bugs, g_interpreter->GetGroup("Bugs")->GetMembers().GetCount());
+    EXPECT_FLOAT_EQ(5.0f, tick->GetFlyTime());
+    EXPECT_FLOAT_EQ(6.0f, tick->GetTextDuration());
+    EXPECT_NEAR(5.0f, JumpSeconds(tick, 6.0f), 0.05f);
+    EXPECT_EQ(bs_walk, tick->GetState());
+    EXPECT_TRUE(headless.Game().GetLevel()->IsCreditsRunning());
+}

@@ -15,7 +15,7 @@
 #include "game/players/Start.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
-#include "game/support/HeadlessGame.h"
+#include "game/bugs/BugFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,66 +37,25 @@ const char* const LaneWorld =
     "> \"w2\"\r\n\tConnectTo \"w3\"\r\n\tsp \"Position\" 10 -120 0\r\n\t<\r\n"
     "> \"w3\"\r\n\tConnectTo \"S1\"\r\n\tsp \"Position\" 0 -180 0\r\n\t<\r\n";
 
-class BugStateTest : public testing::Test
+class BugStateTest : public BugLaneTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(headless.Prepare());
-        headless.WriteFile("Scripts/Levels/lane.zsc",
-                           "sp \"Type\" \"battle\"\r\nsp \"World\" \"lane\"\r\nsp \"InitialNectar\" 100\r\n"
-                           "sp \"PlayerBaseSize\" 100\r\nsp \"EnemyBaseSize\" 10\r\n");
-        headless.WriteFile("Worlds/lane.zsc", LaneWorld);
-        const char* const kinds[][2] = {
-            {"ant", "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"Speed\" 20\r\nsp \"InitialHealth\" 10\r\n"},
-            {"gatherer", "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"Speed\" 20\r\nsp \"CanGather\" 1\r\n"},
-            {"bigbangbug", "sp \"Radius\" 2\r\n"},
-            {"stinkbug", "sp \"Radius\" 2\r\n"},
-            {"bee", "sp \"Radius\" 2\r\nsp \"InitialHealth\" 10\r\nsp \"MeleeDamage\" 1\r\nsp \"SpecialDamage\" 7\r\n"},
-            {"flyer", "sp \"Radius\" 2\r\nsp \"CanFly\" 1\r\n"},
-        };
-        for (const auto& kind : kinds)
-            headless.WriteFile(std::string("Scripts/Bugs/") + kind[0] + ".zsc", kind[1]);
-        headless.WriteFile("@profile0.zsc", "UnlockBug \"ant\"\r\n");
-        ASSERT_TRUE(headless.Start());
-        headless.Game().SetProfile(0, "profile0");
-        world = headless.Game().GetWorld();
-        cModule::Execute(&headless.Game(), "LoadLevel lane");
-        ASSERT_TRUE(headless.FinishJobs());
-        ASSERT_NE(nullptr, headless.Game().GetLevel());
-        ASSERT_NE(nullptr, world->FindStart(1, 0));
-        for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
-            headless.RunFrames(1, 0.02f);
-        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
-        ASSERT_NE(nullptr, world->FindStart(1, 0));
-        for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
-            headless.RunFrames(1, 0.02f);
-        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
-        world->GetInterface()->SetState(cGameInterface::hs_playing);
-    }
-
-    ceBug* Spawn(const char* kind, int side = 0)
-    {
-        return world->SpawnBug(kind, side, 0, false, true);
-    }
-
-    // Runs frames of 0.02 s until the predicate holds or the time runs out.
-    template <class F>
-    bool RunUntil(F done, float seconds)
-    {
-        for (float t = 0.0f; t < seconds; t += 0.02f)
-        {
-            if (done())
-                return true;
-            headless.RunFrames(1, 0.02f);
-        }
-        return done();
+        StartOnLane(LaneWorld,
+                    {{"ant", "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"Speed\" 20\r\nsp \"InitialHealth\" 10\r\n"},
+                     {"gatherer", "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"Speed\" 20\r\nsp \"CanGather\" 1\r\n"},
+                     {"bigbangbug", "sp \"Radius\" 2\r\n"},
+                     {"stinkbug", "sp \"Radius\" 2\r\n"},
+                     {"bee", "sp \"Radius\" 2\r\nsp \"InitialHealth\" 10\r\nsp \"MeleeDamage\" 1\r\n"
+                             "sp \"SpecialDamage\" 7\r\n"},
+                     {"flyer", "sp \"Radius\" 2\r\nsp \"CanFly\" 1\r\n"}});
+        if (!HasFatalFailure())
+            ASSERT_NE(nullptr, world->FindStart(1, 0));
     }
 
     bool Exists(const char* name) { return world->FindChild(name) != nullptr; }
-
-    cHeadlessGame headless;
-    cGameWorld* world = nullptr;
 };
 
 } // namespace

@@ -223,22 +223,31 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     for (const std::string& line : headless.Logged())
         EXPECT_NE(0u, line.rfind("Warning: ", 0)) << line;
     const cSearchList& levels = headless.Game().GetLevelList();
-    ASSERT_EQ(3, levels.GetCount());
+    int levelFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(headless.Folder() + "/Data/Scripts/Levels"))
+        levelFiles += entry.path().extension() == ".zsc" ? 1 : 0;
+    ASSERT_EQ(levelFiles, levels.GetCount()) << "one level per sample level script";
     for (int i = 0; i < levels.GetCount(); ++i)
     {
         cLevel* level = static_cast<cLevel*>(levels.GetAt(i));
         EXPECT_STREQ("field_01", level->GetWorld()) << level->GetName();
-        EXPECT_EQ(25.0f, level->GetProperty("PlayerBaseSize")) << level->GetName();
+        EXPECT_LT(0.0f, level->GetProperty("PlayerBaseSize")) << level->GetName();
+        // A rescue level's flows place the trapped bug and bonus nectar under these two names.
+        const bool rescue = level->GetStringProperty("Type") == "rescue";
         for (const cFlow* flow : level->GetFlows())
         {
             for (const sBugEntry* entry : flow->bugs)
             {
+                if (rescue && (entry->bugClass == "trapped" || entry->bugClass == "nectarbonus"))
+                    continue;
                 EXPECT_NE(nullptr, headless.Game().FindBugInfo(entry->bugClass)) << entry->bugClass;
                 const std::string script = headless.Folder() + "/Data/Scripts/Bugs/" +
                                            static_cast<const char*>(entry->bugClass) + ".zsc";
                 EXPECT_TRUE(std::filesystem::exists(script)) << script;
             }
         }
+        if (rescue)
+            EXPECT_NE(nullptr, headless.Game().FindBugInfo(level->GetStringProperty("RescueBug")));
     }
     cLevel* menu = static_cast<cLevel*>(levels.Find("mainmenu_01"));
     ASSERT_NE(nullptr, menu);
@@ -248,6 +257,12 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(3, first->GetScriptLines().GetCount());
     EXPECT_EQ(3.0f, first->GetEnemyBaseHP());
+    // The golden mission: a battle of timeline sendings only.
+    cLevel* golden = static_cast<cLevel*>(levels.Find("golden_battle"));
+    ASSERT_NE(nullptr, golden);
+    EXPECT_EQ(0, golden->GetFlows().GetCount());
+    EXPECT_EQ(3.0f, golden->GetEnemyBaseHP());
+    EXPECT_EQ(5.0f, golden->GetProperty("PlayerBaseSize"));
 }
 
 } // namespace

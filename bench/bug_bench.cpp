@@ -1,0 +1,140 @@
+// A battle of many bugs on the sample field: level_01's three lanes filled with 250, 1,000 or 4,000
+// bugs of both sides, spread along the lanes so that they walk, queue and fight. Each iteration is
+// one simulation step of 0.01 s of the whole world (the bugs' frames, steering, physics and the
+// removal of the dead); the baseline is the physics world's step alone over the same bodies, in the
+// same run. After the run the times per step and the ratios are printed.
+#include "base/Random.h"
+#include "engine/core/JobHandler.h"
+#include "engine/scene/PhysicsWorld.h"
+#include "game/Game.h"
+#include "game/bugs/Bug.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr float Step = 0.01f;
+// Steps that every iteration count runs; the battle changes little in that time (2 s of play).
+constexpr int MeasuredSteps = 200;
+// The sample kinds that fight on foot and in the air.
+const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "bee", "wildbee"};
+constexpr int KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
+constexpr int LaneCount = 3;
+
+cHeadlessGame* g_headless = nullptr;
+
+cGame& Game()
+{
+    if (g_headless == nullptr)
+    {
+        g_headless = new cHeadlessGame();
+        g_headless->Prepare();
+        g_headless->Start();
+        cGame& game = g_headless->Game();
+        cModule::Execute(&game, "LoadLevel level_01");
+        while (game.GetJobHandler()->GetJobCount() > 0 || game.GetFadeState() != cGame::fs_game)
+        {
+            g_headless->RunFrames(1, 0.02f);
+            game.GetJobHandler()->Wait();
+        }
+    }
+    return g_headless->Game();
+}
+
+// Empties the field of bugs, then launches count bugs from every start in turn (kinds in turn),
+// each moved 0 to 3 waypoints along its lane and scattered across the field around that point (the
+// lanes are 80 apart), so that a thousand bugs crowd the field without standing on each other.
+void FillField(cGameWorld* world, int count)
+{
+    std::vector<ceBug*> old;
+    const cSearchList& children = world->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i)
+        if (auto* bug = dynamic_cast<ceBug*>(static_cast<cModule*>(children.GetAt(i))))
+            old.push_back(bug);
+    for (ceBug* bug : old)
+        world->DeleteEntity(bug);
+    cRandom random;
+    for (int i = 0; i < count; ++i)
+    {
+        const int side = i % 2;
+        ceBug* bug = world->SpawnBug(Kinds[(i / 2) % KindCount], side, (i / 2) % LaneCount, false, true);
+        if (bug == nullptr)
+            continue;
+        bug->AdvanceWaypoints(random.Int(4));
+        const cVector3 spot = bug->GetPhysicsPosition();
+        bug->SetPosition(spot + cVector3(random.Range(-40.0f, 40.0f), random.Range(-20.0f, 20.0f), 0.0f));
+    }
+    // The first frame publishes every bug's kind.
+    world->Update(Step, Step);
+}
+
+void BM_WorldStep(benchmark::State& state)
+{
+    cGameWorld* world = Game().GetWorld();
+    FillField(world, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        world->Update(Step, Step);
+    state.counters["bugs"] = static_cast<double>(world->GetBugCount(0) + world->GetBugCount(1));
+}
+
+void BM_PhysicsStep(benchmark::State& state)
+{
+    cGameWorld* world = Game().GetWorld();
+    FillField(world, static_cast<int>(state.range(0)));
+    cPhysicsWorld* physics = world->GetPhysicsWorld();
+    for (auto _ : state)
+        physics->Step();
+}
+
+BENCHMARK(BM_WorldStep)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(MeasuredSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStep)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(MeasuredSteps)->Unit(benchmark::kMillisecond);
+
+class cTimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.cpu_accumulated_time / double(run.iterations);
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    cTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    delete g_headless;
+    g_headless = nullptr;
+    double previous = 0.0;
+    for (const char* bugs : {"250", "1000", "4000"})
+    {
+        const double whole = reporter.seconds[std::string("BM_WorldStep/") + bugs];
+        const double physics = reporter.seconds[std::string("BM_PhysicsStep/") + bugs];
+        if (whole <= 0.0 || physics <= 0.0)
+            continue;
+        std::printf("%5s bugs: world step %.3f ms (goal < 1 ms at 1000), physics step alone %.3f ms, ratio %.1f",
+                    bugs, whole * 1000.0, physics * 1000.0, whole / physics);
+        if (previous > 0.0)
+            std::printf(", %.1f x the step of a quarter as many bugs", whole / previous);
+        std::printf("\n");
+        previous = whole;
+    }
+    return 0;
+}

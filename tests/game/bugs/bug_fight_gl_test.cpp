@@ -1,0 +1,142 @@
+// A fight on the sample field drawn for real (Mesa in software, SDL's offscreen driver): bugs of
+// both sides meeting on a lane, a walker leaving its dust trail and a remark floating over a bug.
+// Probe pixels decide, each against the same pixel of the field drawn before the fight: every bug
+// changes the picture where it stands, the trail behind the walker and the text above its bug. The
+// frame is kept in artefacts/.
+#include "engine/render/Layer.h"
+#include "engine/render/Renderer.h"
+#include "engine/gui/Text.h"
+#include "game/bugs/Bug.h"
+#include "game/players/Start.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+#include "support/FrameArtefact.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+constexpr int Width = 1600;
+constexpr int Height = 1200;
+
+struct cPixel
+{
+    int x, y;
+};
+
+class BugFightGlTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        headless.UseGl();
+        headless.SetInterfaceWidth(Width);
+        ASSERT_TRUE(headless.Start());
+        cGame& game = headless.Game();
+        cModule::Execute(&game, "LoadLevel level_01");
+        ASSERT_TRUE(headless.FinishJobs(0.02f));
+        for (int frame = 0; frame < 500 && game.GetFadeState() != cGame::fs_game; ++frame)
+            headless.RunFrames(1, 0.02f);
+        ASSERT_EQ(cGame::fs_game, game.GetFadeState());
+        world = game.GetWorld();
+    }
+
+    // A bug of the kind for the side, placed and turned, frozen in place while the frames run.
+    ceBug* Place(const char* kind, int side, const cVector3& at, const cVector3& facing)
+    {
+        ceBug* bug = world->SpawnBug(kind, side, 0, false, true);
+        if (bug == nullptr)
+            return nullptr;
+        bug->SetPosition(at);
+        bug->SetDirection(facing);
+        return bug;
+    }
+
+    // Where a world point lands on the screen under the world layer's view and projection.
+    cPixel Project(const cVector3& point) const
+    {
+        cVector3 eye = point;
+        world->GetLayer()->GetView().TransformPoint(eye);
+        const float* m = world->GetLayer()->GetProjection().m;
+        const float x = eye.x * m[0] + eye.y * m[4] + eye.z * m[8] + m[12];
+        const float y = eye.x * m[1] + eye.y * m[5] + eye.z * m[9] + m[13];
+        const float w = eye.x * m[3] + eye.y * m[7] + eye.z * m[11] + m[15];
+        return {static_cast<int>((x / w + 1.0f) * 0.5f * Width), static_cast<int>((1.0f - y / w) * 0.5f * Height)};
+    }
+
+    // The largest difference between the two frames over the pixels within reach of p.
+    static int MostChange(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
+                          cPixel p, int reach)
+    {
+        int most = 0;
+        for (int y = std::max(0, p.y - reach); y <= std::min(Height - 1, p.y + reach); ++y)
+            for (int x = std::max(0, p.x - reach); x <= std::min(Width - 1, p.x + reach); ++x)
+            {
+                const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 4;
+                const int d = std::abs(before[i] - after[i]) + std::abs(before[i + 1] - after[i + 1]) +
+                              std::abs(before[i + 2] - after[i + 2]);
+                most = std::max(most, d);
+            }
+        return most;
+    }
+
+    // The largest rise of the blue channel over the pixels of the rectangle.
+    static int MostBlueGain(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int x0,
+                            int y0, int x1, int y1)
+    {
+        int most = 0;
+        for (int y = std::max(0, y0); y <= std::min(Height - 1, y1); ++y)
+            for (int x = std::max(0, x0); x <= std::min(Width - 1, x1); ++x)
+            {
+                const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 4 + 2;
+                most = std::max(most, after[i] - before[i]);
+            }
+        return most;
+    }
+
+    cHeadlessGame headless;
+    cGameWorld* world = nullptr;
+};
+
+} // namespace
+
+TEST_F(BugFightGlTest, BugsATrailAndATextOnTheSampleField)
+{
+    // The camera eases toward the point under the (unmoving) cursor; six seconds bring it to rest.
+    // The interface has not started the mission, so the level sends no bugs of its own.
+    headless.RunFrames(300, 0.02f);
+    const std::vector<unsigned char> field = headless.ReadFrame();
+    ASSERT_EQ(static_cast<std::size_t>(Width) * Height * 4, field.size());
+
+    // Two bugs meet in the middle of the first lane, within melee reach of each other; a third
+    // walks the second lane.
+    const cVector3 ours(-80.0f, -25.0f, 0.0f);
+    const cVector3 theirs(-80.0f, -35.0f, 0.0f);
+    ceBug* ant = Place("ant", 0, ours, cVector3(0.0f, -1.0f, 0.0f));
+    ceBug* enemy = Place("littlebeetle", 1, theirs, cVector3(0.0f, 1.0f, 0.0f));
+    ASSERT_NE(nullptr, ant);
+    ASSERT_NE(nullptr, enemy);
+    ant->ShowText("Hop!", 25.0f, 0.0f, 0.0f);
+    ceStart* start = world->FindStart(0, 1);
+    ASSERT_NE(nullptr, start);
+    ceBug* walker = world->SpawnBug("ant", 0, 1, false, true);
+    ASSERT_NE(nullptr, walker);
+    headless.RunFrames(60, 0.02f); // the text has faded in; the walker is on its way
+    const std::vector<unsigned char> fight = headless.ReadFrame();
+    EXPECT_TRUE(SaveFrameArtefact("BugFightGlTest_BugsATrailAndATextOnTheSampleField", fight, Width, Height));
+
+    EXPECT_GT(MostChange(field, fight, Project(ant->GetPhysicsPosition()), 3), 60) << "our bug";
+    EXPECT_GT(MostChange(field, fight, Project(enemy->GetPhysicsPosition()), 3), 60) << "the enemy";
+    EXPECT_GT(MostChange(field, fight, Project(walker->GetPhysicsPosition()), 3), 60) << "the walker";
+    cVector3 behind = walker->GetPhysicsPosition() - walker->GetDirection() * 8.0f;
+    EXPECT_GT(MostChange(field, fight, Project(behind), 6), 20) << "the dust behind the walker";
+    // The light blue text stands facing the camera over its bug, its line 20 to 30 above the text's
+    // place, which is 20 above the bug: a band above that place on the screen.
+    const cPixel text = Project(ant->GetFloatingText()->GetWorldPosition());
+    EXPECT_GT(MostBlueGain(field, fight, text.x - 10, text.y - 110, text.x + 10, text.y - 30), 45) << "the text";
+}
