@@ -223,7 +223,11 @@ void ceProjectile::Grow(float step)
 void ceProjectile::Update(float step, float frameTime)
 {
     Grow(step);
+    const ceBug* carrier = owner;
     LetGoIfDead(&owner);
+    // A spike still carried by a bug that was killed without falling has nothing left to ride on.
+    if (held && carrier != nullptr && owner == nullptr)
+        Kill();
     LetGoIfDead(&target);
     cVector3 direction = aimPoint - GetPhysicsPosition();
     const float distance = direction.Length();

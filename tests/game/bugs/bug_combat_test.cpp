@@ -272,6 +272,21 @@ TEST_F(BugCombatTest, AFallingBugFiresTheSpikesItCarries)
     }
 }
 
+TEST_F(BugCombatTest, TheSpikesOfABugKilledWithoutFallingGoWithIt)
+{
+    ceBug* caterpillar = Place("caterpillar", 0, cVector3(0.0f, -60.0f, 0.0f));
+    caterpillar->SetReloadTimer(0.0f);
+    headless.RunFrames(1, 0.02f);
+    ceProjectile* spike = caterpillar->GetSpike(0);
+    ASSERT_NE(nullptr, spike);
+    // The credits kill bugs whose health is still above 0.
+    caterpillar->Kill();
+    headless.RunFrames(1, 0.02f);
+    EXPECT_TRUE(spike->IsDying()) << "no spike is left hanging in the air";
+    EXPECT_EQ(nullptr, spike->GetOwner());
+    headless.RunFrames(3, 0.02f);
+}
+
 TEST_F(BugCombatTest, ABomberBeeBombsTheStrongestWalkerButNeverAGatherer)
 {
     headless.WriteFile("Scripts/Bugs/gatherer.zsc", "sp \"Radius\" 2\r\nsp \"Speed\" 0\r\nsp \"CanGather\" 1\r\n");
