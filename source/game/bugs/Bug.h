@@ -315,7 +315,6 @@ private:
     // Where a rider sits on its host: the host model's "Tick" node, else above the host.
     cVector3 SeatOn(const ceBug* seatHost) const;
     void PlayIdleAnimation();
-    int TakeWaitAfterAttack();
 
     // Feedback: warnings, texts, markers and trails (BugFeedback.cpp).
     void WarnOfDangerousEnemy(float frameTime);
