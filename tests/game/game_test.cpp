@@ -113,6 +113,7 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     const std::string mapButtons = MapButtonsOf(Game().GetMenu());
     EXPECT_NE(std::string::npos, mapButtons.find("level_01 GUI/map/map_button_battle\n")) << mapButtons;
     EXPECT_NE(std::string::npos, mapButtons.find("multi_01 GUI/map/map_button_battle\n")) << mapButtons;
+    EXPECT_NE(std::string::npos, mapButtons.find("multirandom_01 GUI/map/map_button_random\n")) << mapButtons;
     EXPECT_EQ(std::string::npos, mapButtons.find("mainmenu_01")) << mapButtons;
 
     // "profile?.zsc" matches one character: the backup is no profile.
