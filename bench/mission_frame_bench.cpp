@@ -20,11 +20,12 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -205,43 +206,29 @@ BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(Bugs)->Iterations(Frames)->Unit(benchmar
 BENCHMARK(BM_MissionFrameWithoutInterface)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MissionFrameWithoutParticles)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's wall time per iteration (GL in software runs on threads of its own).
-class cTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.real_accumulated_time / double(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    cTimeReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     delete g_headless;
     g_headless = nullptr;
-    const double empty = reporter.seconds["BM_EmptyFrame"];
+    auto seconds = [&reporter](const std::string& name) {
+        return reporter.realSeconds[name + "/iterations:" + std::to_string(Frames)];
+    };
+    const double empty = seconds("BM_EmptyFrame");
     if (empty <= 0.0)
         return 0;
     std::printf("empty frame: %.1f frames per second (%.3f ms)\n", 1.0 / empty, empty * 1000.0);
     for (const char* name : {"BM_MissionFrame/0", "BM_MissionFrame/200", "BM_MissionFrameWithoutInterface",
                              "BM_MissionFrameWithoutParticles"})
     {
-        const double seconds = reporter.seconds[name];
-        if (seconds > 0.0)
-            std::printf("%-32s %.1f frames per second (%.3f ms), %.1f x the empty frame\n", name, 1.0 / seconds,
-                        seconds * 1000.0, seconds / empty);
+        const double frame = seconds(name);
+        if (frame > 0.0)
+            std::printf("%-32s %.1f frames per second (%.3f ms), %.1f x the empty frame\n", name, 1.0 / frame,
+                        frame * 1000.0, frame / empty);
     }
     std::printf("goal: 120 frames per second for the whole mission frame\n");
     return 0;
