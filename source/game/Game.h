@@ -25,6 +25,7 @@
 
 class ceBugInfo;
 class cEditor;
+class cFS_File;
 class cGameWorld;
 class cLevel;
 class cLoadScreen;
@@ -183,8 +184,9 @@ private:
     // A save that could not be made: a warning with the reason, and the profile saved with the mark
     // it had.
     void KeepSavedMission(cProfile* profile, const char* reason);
-    // SaveGame's level half; a read-only file is left untouched with a warning. True when written.
-    bool SaveLevelHalf(const cString& stem);
+    // SaveGame's level half over the file as previous read it; a read-only file is left untouched
+    // with a warning. True when written.
+    bool SaveLevelHalf(const cString& stem, const cFS_File* previous);
     // Waits, bounded and with the interpreter lock given up, until no bug has its kind job queued or
     // running. False when the time ran out.
     bool WaitForBugKinds() const;

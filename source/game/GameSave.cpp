@@ -72,7 +72,7 @@ void cGame::SaveGame()
 
     const cString levelPath = UserFolder + stem + "_level.zsc";
     cFS_File* previous = g_fileSystem->Open(levelPath);
-    bool saved = SaveLevelHalf(stem);
+    bool saved = SaveLevelHalf(stem, previous);
     if (saved && !SaveWorld(stem + "_world", true))
     {
         saved = false;
@@ -96,22 +96,15 @@ void cGame::KeepSavedMission(cProfile* profile, const char* reason)
     profile->Save(profile->IsMissionInProgress());
 }
 
-bool cGame::SaveLevelHalf(const cString& stem)
+bool cGame::SaveLevelHalf(const cString& stem, const cFS_File* previous)
 {
     const cString name = stem + "_level";
-    cFS_File* file = g_fileSystem->Open(UserFolder + name + ".zsc");
-    if (file->Exists() && !file->IsWritable())
+    if (previous->Exists() && !previous->IsWritable())
     {
         Log("Cannot save level. World '" + name + "' is read only.", 2);
-        g_fileSystem->CloseFile(file);
         return false;
     }
-    const cString script = level->GetScript("", false) + LineEnd;
-    file->Free();
-    file->Seek(0);
-    const bool written = file->Write(static_cast<const char*>(script), script.StrLen());
-    const bool closed = g_fileSystem->CloseFile(file);
-    if (!written || !closed)
+    if (!game::WriteTextFile(UserFolder + name + ".zsc", level->GetScript("", false) + LineEnd))
     {
         Log("Cannot save level '" + name + "'. The file could not be written.", 2);
         return false;

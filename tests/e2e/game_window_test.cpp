@@ -12,11 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// After the test framework, whose names the X headers' macros would replace.
+#include "support/X11Library.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,51 +36,6 @@ TEST(GameWindowTest, UnderAnXServer)
     EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 1024x768x24 -wr", "GameWindowUnderX.*", &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 4 tests.")) << text;
 }
-
-// The few calls of the X library the tests use.
-struct cX11
-{
-    Display* (*OpenDisplay)(const char*) = nullptr;
-    int (*CloseDisplay)(Display*) = nullptr;
-    Window (*Root)(Display*) = nullptr;
-    Status (*QueryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
-    Status (*FetchName)(Display*, Window, char**) = nullptr;
-    int (*Free)(void*) = nullptr;
-    Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
-    XImage* (*GetImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int) = nullptr;
-    Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
-    Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
-    int (*Sync)(Display*, Bool) = nullptr;
-    Window (*CreateSimpleWindow)(Display*, Window, int, int, unsigned int, unsigned int, unsigned int, unsigned long,
-        unsigned long) = nullptr;
-    int (*MapWindow)(Display*, Window) = nullptr;
-    int (*DestroyWindow)(Display*, Window) = nullptr;
-    unsigned long (*White)(Display*, int) = nullptr;
-    unsigned long (*Black)(Display*, int) = nullptr;
-    XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
-
-    void* library = nullptr;
-
-    bool Load()
-    {
-        library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        return library != nullptr && Find(OpenDisplay, "XOpenDisplay") && Find(CloseDisplay, "XCloseDisplay") &&
-               Find(Root, "XDefaultRootWindow") && Find(QueryTree, "XQueryTree") &&
-               Find(FetchName, "XFetchName") && Find(Free, "XFree") &&
-               Find(GetWindowAttributes, "XGetWindowAttributes") && Find(GetImage, "XGetImage") &&
-               Find(InternAtom, "XInternAtom") && Find(SendEvent, "XSendEvent") && Find(Sync, "XSync") &&
-               Find(CreateSimpleWindow, "XCreateSimpleWindow") && Find(MapWindow, "XMapWindow") &&
-               Find(DestroyWindow, "XDestroyWindow") && Find(White, "XWhitePixel") &&
-               Find(Black, "XBlackPixel") && Find(SetErrorHandler, "XSetErrorHandler");
-    }
-
-    template <typename tFunction>
-    bool Find(tFunction& function, const char* name)
-    {
-        function = reinterpret_cast<tFunction>(dlsym(library, name));
-        return function != nullptr;
-    }
-};
 
 class GameWindowUnderX : public testing::Test
 {

@@ -10,20 +10,17 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/LaneWorld.h"
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -32,21 +29,13 @@ namespace
 
 const char ReadyVariable[] = "ZARN_SAVE_LOOP_READY";
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The saving mode: the mission started, saved once, the game's folder told to the parent through
-// the ready file; then saves without end, each after a change to the bug, the nectar and the clock.
+// the ready file; then saves without end, each after a change to the bug's place and the nectar.
 void SaveForever(const std::string& readyPath)
 {
     cHeadlessGame headless;
@@ -78,33 +67,13 @@ void SaveForever(const std::string& readyPath)
     }
 }
 
-// Starts the saving child; returns its process id.
-pid_t StartSaver(const std::string& readyPath)
-{
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    setenv(ReadyVariable, readyPath.c_str(), 1);
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    execl("/proc/self/exe", "/proc/self/exe", "--gtest_filter=GameSaveKillTest.*", static_cast<char*>(nullptr));
-    _exit(127);
-}
-
 // The game folder the child reported, or "" when it did not report within the time.
 std::string WaitForReady(const std::string& readyPath)
 {
-    for (int i = 0; i < 6000; ++i)
-    {
-        if (std::filesystem::exists(readyPath))
-        {
-            std::string folder = ReadText(readyPath);
-            return folder.substr(0, folder.find('\n'));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return "";
+    if (!Await(60.0, [&] { return std::filesystem::exists(readyPath); }))
+        return "";
+    const std::string folder = ReadFile(readyPath);
+    return folder.substr(0, folder.find('\n'));
 }
 
 } // namespace
@@ -124,7 +93,10 @@ TEST(GameSaveKillTest, AKillDuringASaveLeavesEveryFileWhole)
     {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string readyPath = scratch.Path() + "/ready" + std::to_string(round);
-        const pid_t saver = StartSaver(readyPath);
+        setenv(ReadyVariable, readyPath.c_str(), 1);
+        const pid_t saver = SpawnInFolder({"/proc/self/exe", "--gtest_filter=GameSaveKillTest.*"}, scratch.Path(),
+                                          scratch.Path() + "/saver.log");
+        unsetenv(ReadyVariable);
         ASSERT_GT(saver, 0);
         const std::string folder = WaitForReady(readyPath);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
@@ -135,14 +107,14 @@ TEST(GameSaveKillTest, AKillDuringASaveLeavesEveryFileWhole)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
 
         const std::string user = folder + "/user/TovinGames/Moltara/";
-        const std::string profile = ReadText(user + "profile0.zsc");
+        const std::string profile = ReadFile(user + "profile0.zsc");
         EXPECT_EQ(0u, profile.find("MissionInProgress 1\r\n"));
         EXPECT_NE(std::string::npos, profile.find("sp \"PlayerName\""));
         EXPECT_TRUE(EndsWith(profile, "\r\n\r\n"));
-        const std::string level = ReadText(user + "profile0_level.zsc");
+        const std::string level = ReadFile(user + "profile0_level.zsc");
         EXPECT_EQ(0u, level.find("setlight 0 "));
-        EXPECT_TRUE(EndsWith(level, "sp \"World\" \"lane\"\r\n\r\n")) << level.substr(level.size() > 80 ? level.size() - 80 : 0);
-        const std::string world = ReadText(user + "profile0_world.zsc");
+        EXPECT_TRUE(EndsWith(level, "sp \"World\" \"lane\"\r\n\r\n"));
+        const std::string world = ReadFile(user + "profile0_world.zsc");
         EXPECT_NE(std::string::npos, world.find("> \"Ant\"\r\n\tSetBugClass ant\r\n"));
         EXPECT_TRUE(EndsWith(world, "\t<\r\n\r\n"));
         std::error_code error;

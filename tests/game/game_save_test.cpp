@@ -14,6 +14,7 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/LaneWorld.h"
+#include "support/FileContents.h"
 #include "game/support/LogLines.h"
 #include "support/FileSizeLimit.h"
 
@@ -23,21 +24,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace
 {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -117,12 +108,12 @@ TEST_F(GameSaveTest, SavingWritesBothHalvesThenMarksTheProfile)
     ASSERT_TRUE(StartMission());
     Game().SaveGame();
     EXPECT_TRUE(Logged("Game saved."));
-    EXPECT_TRUE(StartsWith(ReadText(UserFile("profile0.zsc")), "MissionInProgress 1\r\n"));
-    const std::string level = ReadText(UserFile("profile0_level.zsc"));
+    EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1\r\n"));
+    const std::string level = ReadFile(UserFile("profile0_level.zsc"));
     EXPECT_TRUE(StartsWith(level, "setlight 0 ")) << level.substr(0, 60);
     EXPECT_NE(std::string::npos, level.find("sp \"OriginalName\" \"lane\"\r\n"));
     EXPECT_EQ("\r\n\r\n", level.substr(level.size() - 4)) << "the script, then a line end";
-    const std::string savedWorld = ReadText(UserFile("profile0_world.zsc"));
+    const std::string savedWorld = ReadFile(UserFile("profile0_world.zsc"));
     EXPECT_NE(std::string::npos, savedWorld.find("> \"Ant\"\r\n\tSetBugClass ant\r\n\tSave_SetWaypoints \"w1\" "));
     // A world saved for a mission never touches the data folder.
     EXPECT_FALSE(std::filesystem::exists(headless.Folder() + "/Data/Worlds/profile0_world.zsc"));
@@ -137,7 +128,7 @@ TEST_F(GameSaveTest, BeforeTheMissionHasStartedOnlyTheProfileIsSavedWithoutAMiss
     ASSERT_TRUE(ReachGame());
     ASSERT_FALSE(Game().GetLevel()->IsMissionStarted());
     Game().SaveGame();
-    EXPECT_TRUE(StartsWith(ReadText(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
+    EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
     EXPECT_FALSE(std::filesystem::exists(UserFile("profile0_level.zsc")));
     EXPECT_FALSE(std::filesystem::exists(UserFile("profile0_world.zsc")));
     EXPECT_FALSE(Logged("Game saved."));
@@ -184,10 +175,10 @@ TEST_F(GameSaveTest, AHalfThatCannotBeWrittenKeepsThePreviousPairAndTheMark)
 
         EXPECT_TRUE(Logged(c.warning));
         EXPECT_EQ(savedBefore, CountLines(headless.Logged(), "Game saved."));
-        EXPECT_EQ("old level\r\n", ReadText(UserFile("profile0_level.zsc")));
-        EXPECT_EQ("old world\r\n", ReadText(UserFile("profile0_world.zsc")));
+        EXPECT_EQ("old level\r\n", ReadFile(UserFile("profile0_level.zsc")));
+        EXPECT_EQ("old world\r\n", ReadFile(UserFile("profile0_world.zsc")));
         EXPECT_EQ(markBefore, Profile()->IsMissionInProgress());
-        EXPECT_EQ(markBefore, StartsWith(ReadText(UserFile("profile0.zsc")), "MissionInProgress 1"));
+        EXPECT_EQ(markBefore, StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1"));
     }
 }
 
@@ -202,7 +193,7 @@ TEST_F(GameSaveTest, ACloseRequestWhileTheResumedMissionLoadsKeepsTheMark)
     // The world half is queued; the mission has not started again yet.
     ASSERT_TRUE(Game().GetLevel()->IsFromSave());
     Game().SaveGame();
-    EXPECT_TRUE(StartsWith(ReadText(UserFile("profile0.zsc")), "MissionInProgress 1\r\n"));
+    EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1\r\n"));
     // Loaded, but the in-game interface has not reached its playing state yet.
     ASSERT_TRUE(ReachGame());
     ASSERT_FALSE(Game().GetLevel()->IsMissionStarted());
@@ -224,7 +215,7 @@ TEST_F(GameSaveTest, ResumingWithAHalfMissingClearsTheMarkAndLoadsNothing)
         EXPECT_TRUE(Logged("Warning: Cannot resume the saved mission. The file '" + std::string(missing) +
                            "' is missing."));
         EXPECT_FALSE(Profile()->IsMissionInProgress());
-        EXPECT_TRUE(StartsWith(ReadText(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
+        EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
         EXPECT_EQ(0, Game().GetJobHandler()->GetJobCount()) << "no world load";
         EXPECT_EQ(nullptr, Game().GetLevel()) << "no level made or loaded";
     }
@@ -259,7 +250,7 @@ TEST_F(GameSaveTest, ASaveWaitsForABugKindStillLoading)
     Game().SaveGame();
     release.join();
     EXPECT_TRUE(Logged("Game saved."));
-    const std::string savedWorld = ReadText(UserFile("profile0_world.zsc"));
+    const std::string savedWorld = ReadFile(UserFile("profile0_world.zsc"));
     EXPECT_NE(std::string::npos, savedWorld.find("> \"Wasp\"\r\n\tSetBugClass wasp\r\n"));
     EXPECT_NE(std::string::npos, savedWorld.find("\tsp \"InitialHealth\" 25.0000000000\r\n"));
 }
@@ -302,7 +293,8 @@ TEST_F(GameSaveTest, AResumedMissionHasItsBugsAndValuesBack)
     EXPECT_EQ(world->FindChild("w2"), static_cast<cBody*>(ant->GetNextWaypoint()));
 }
 
-TEST_F(GameSaveTest, WithoutAProfileNeitherOperationDoesAnything)
+// One game at a time: this one has no profile at all.
+TEST(GameSaveWithoutProfileTest, NeitherOperationDoesAnything)
 {
     cHeadlessGame bare;
     ASSERT_TRUE(bare.Start());

@@ -30,6 +30,18 @@ std::vector<std::string> NamesOf(const cSearchList& list)
     return names;
 }
 
+// The stems of the scripts in a folder of the sample data, in name order: the lists the game builds
+// from it.
+std::vector<std::string> ScriptStems(const std::string& folder)
+{
+    std::vector<std::string> stems;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".zsc")
+            stems.push_back(entry.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    return stems;
+}
+
 bool HasLine(const std::vector<std::string>& lines, const std::string& part)
 {
     return std::any_of(lines.begin(), lines.end(),
@@ -89,19 +101,17 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     headless.WriteFile("@profile_backup.zsc", "");
     StartGame();
 
-    EXPECT_EQ((std::vector<std::string>{"ant", "bee", "cricket", "dragonfly", "firefly", "ladybird", "littlebeetle",
-                                        "rhinobeetle", "stagbeetle", "stinkbug", "wildbee"}),
-              NamesOf(Game().GetBugInfos()));
+    EXPECT_EQ(ScriptStems(headless.Folder() + "/Data/Scripts/BugInfos"), NamesOf(Game().GetBugInfos()));
     ASSERT_NE(nullptr, Game().FindBugInfo("bee"));
     EXPECT_EQ(25.0f, Game().FindBugInfo("bee")->GetProperty("Price"));
     EXPECT_EQ(nullptr, Game().FindBugInfo("Bee"));
 
-    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "mainmenu_01", "multi_01", "multi_random_01"}),
-              NamesOf(Game().GetLevelList()));
+    EXPECT_EQ(ScriptStems(headless.Folder() + "/Data/Scripts/Levels"), NamesOf(Game().GetLevelList()));
     // The menu level gets no map button.
-    EXPECT_STREQ("defense_01 defense 520 470\nlevel_01 battle 212 640\nmulti_01 multibattle 780 300\n"
-                 "multi_random_01 multirandom 860 380\n",
-                 Game().GetMenu()->GetMapButtons());
+    const std::string mapButtons = static_cast<const char*>(Game().GetMenu()->GetMapButtons());
+    EXPECT_NE(std::string::npos, mapButtons.find("level_01 battle 212 640\n")) << mapButtons;
+    EXPECT_NE(std::string::npos, mapButtons.find("multi_01 multibattle 780 300\n")) << mapButtons;
+    EXPECT_EQ(std::string::npos, mapButtons.find("mainmenu_01")) << mapButtons;
 
     // "profile?.zsc" matches one character: the backup is no profile.
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile1"}), NamesOf(Game().GetProfileList()));
@@ -126,8 +136,8 @@ TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)
     std::filesystem::rename(data + "scripts/BugInfos", data + "scripts/BUGINFOS");
     std::filesystem::rename(data + "scripts/Levels", data + "scripts/levels");
     StartGame();
-    EXPECT_EQ(11, Game().GetBugInfos().GetCount());
-    EXPECT_EQ(5, Game().GetLevelList().GetCount());
+    EXPECT_EQ(int(ScriptStems(data + "scripts/BUGINFOS").size()), Game().GetBugInfos().GetCount());
+    EXPECT_EQ(int(ScriptStems(data + "scripts/levels").size()), Game().GetLevelList().GetCount());
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
 }
 
@@ -274,15 +284,16 @@ TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
     headless.WriteFile("@profile0.zsc", "");
     StartGame();
     headless.WriteFile("@profile3.zsc", "");
-    headless.WriteFile("Scripts/Levels/level_02.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
+    headless.WriteFile("Scripts/Levels/level_09.zsc", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 1\r\nsp \"MapY\" 2\r\n");
     cModule::Execute(&Game(), "reset");
 
-    EXPECT_EQ((std::vector<std::string>{"defense_01", "level_01", "level_02", "mainmenu_01", "multi_01",
-                                        "multi_random_01"}),
+    const std::vector<std::string> levels = ScriptStems(headless.Folder() + "/Data/Scripts/Levels");
+    EXPECT_NE(levels.end(), std::find(levels.begin(), levels.end(), "level_09"));
+    EXPECT_EQ(levels,
               NamesOf(Game().GetLevelList()));
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
     EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());
-    EXPECT_EQ(11, Game().GetBugInfos().GetCount());
+    EXPECT_EQ(int(ScriptStems(headless.Folder() + "/Data/Scripts/BugInfos").size()), Game().GetBugInfos().GetCount());
     // The world is new and its commands still run.
     cGameWorld* world = Game().GetWorld();
     ASSERT_NE(nullptr, world);

@@ -106,6 +106,7 @@ public:
     // Scales every material's ambient colour (the level's lighting); reaches the device with the next
     // material colours set.
     void SetAmbientColor(std::uint32_t argb);
+    std::uint32_t GetAmbientColor() const { return ambientColor; }
     // A frame is being drawn. Any thread.
     bool IsBusy() const { return busy; }
     // The device holds its back buffer, that is it is not lost.

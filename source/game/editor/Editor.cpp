@@ -312,6 +312,7 @@ void cEditor::Forget(cEditorObject* handle)
 
 void cEditor::Clear()
 {
+    KeepRenderTarget();
     selection.Empty();
     currentObject = pressedObject = nullptr;
     while (editorObjects.GetCount() > 0)

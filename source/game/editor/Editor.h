@@ -34,6 +34,7 @@ class cPhysicsEntity;
 class ceGrid;
 class ceMouseRayCast;
 class cBody;
+class cTexture;
 struct cTextureImage;
 
 class cEditor : public cModule, public cEventHandler, public cEntityDeletionListener
@@ -112,7 +113,9 @@ public:
     // world frozen while editMode is 1 (back to the world otherwise), ApplyMode after a spawn or
     // deletion, the handles' visibility, update and look, then the camera and selection drags.
     void UpdateView(float dt);
-    // Empties the selection, removes every handle and deletes the three helpers.
+    // Empties the selection, removes every handle and deletes the three helpers. A world load calls it
+    // before it empties and refills the world; the external editor's render target is kept through
+    // the load from then on.
     void Clear();
     // The handle of the module, unless it gets none (the ray, particle holders, the camera, a module
     // that has one); filed with its label in the world's layer and the handle in the physics world.
@@ -186,6 +189,12 @@ private:
 
     // Replies (EditorReplies.cpp): one entity's lines of "entityproperties".
     cString PropertyGroup(cModule* entity) const;
+    // The texture "input" of the material "SYSTEM/RenderTarget" that the editor's start script makes,
+    // or null.
+    static cTexture* FindRenderTarget();
+    // Nothing but "GetScreen" holds that texture, so the clean-up at the end of every world load would
+    // free it: it is made permanent.
+    static void KeepRenderTarget();
 
     // Input (EditorInput.cpp).
     void PressButton(int button);

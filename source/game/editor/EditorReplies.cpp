@@ -100,10 +100,9 @@ cString cEditor::PropertyGroup(cModule* entity) const
 void cEditor::SendScreen()
 {
     const cGame* game = cGame::GetGame();
-    if ((game != nullptr && game->GetFadeState() == cGame::fs_loading) || g_resourceManager == nullptr)
+    if (game != nullptr && game->GetFadeState() == cGame::fs_loading)
         return;
-    cMaterial* material = g_resourceManager->GetMaterial("SYSTEM/RenderTarget", false);
-    cTexture* input = material != nullptr ? material->FindLocalTexture("input") : nullptr;
+    cTexture* input = FindRenderTarget();
     if (input == nullptr)
         return;
     // Pixels set through the texture's planes (a clear by script) reach the device texture first.
@@ -115,6 +114,19 @@ void cEditor::SendScreen()
     PackRows(*image, &pixels);
     Send("image " + cString(image->width, 1) + " " + cString(image->height, 1), pixels.GetData(), pixels.GetCount());
     input->Unlock();
+}
+
+cTexture* cEditor::FindRenderTarget()
+{
+    cMaterial* material =
+        g_resourceManager != nullptr ? g_resourceManager->GetMaterial("SYSTEM/RenderTarget", false) : nullptr;
+    return material != nullptr ? material->FindLocalTexture("input") : nullptr;
+}
+
+void cEditor::KeepRenderTarget()
+{
+    if (cTexture* input = FindRenderTarget())
+        input->SetPermanent();
 }
 
 void cEditor::PackRows(const cTextureImage& image, cArray<char>* bytes)

@@ -129,6 +129,10 @@ public:
     void StartCredits();
     bool IsCreditsRunning() const { return creditsTimer != 0.0f; }
 
+    // The draws of one sending of the flow: the class (null when nothing is sent) and its lane. The
+    // air defence may answer side 0's flyers in place of the flow's own weighted classes.
+    const char* ChooseSending(const cFlow& flow, int* lane);
+
     // Saving (LevelSave.cpp): the level half of a saved mission, a script of the level's own
     // commands (light, timeline, unlocks, hints, flows) followed by the property lines, which running
     // on a cleared level restores. Fills the "Save_" properties from player 0, the in-game interface
@@ -189,7 +193,6 @@ private:
 
     // Enemy flows and single sendings (LevelFlows.cpp).
     void UpdateFlows(cGameWorld* world, float dt);
-    void SendFromFlow(cGameWorld* world, const cFlow& flow);
     // The weight of the flyers on the field: side 0's raise it, the others' and the anti-air
     // crawlers lower it; armed when side 0 has a bug that the air defence answers.
     float AirBalance(bool* armed) const;

@@ -81,7 +81,9 @@ void cLevel::UpdateFlows(cGameWorld* world, float dt)
         if (flow->intervalTimer <= 0.0f && world->GetBugCount(1) < MaxEnemyBugs)
         {
             flow->intervalTimer = flow->interval;
-            SendFromFlow(world, *flow);
+            int lane = -1;
+            if (const char* bugClass = ChooseSending(*flow, &lane))
+                world->SpawnBug(bugClass, 1, lane, false, false);
         }
         if (flow->phaseTimer <= 0.0f)
         {
@@ -91,7 +93,7 @@ void cLevel::UpdateFlows(cGameWorld* world, float dt)
     }
 }
 
-void cLevel::SendFromFlow(cGameWorld* world, const cFlow& flow)
+const char* cLevel::ChooseSending(const cFlow& flow, int* lane)
 {
     bool armed = false;
     const float balance = AirBalance(&armed);
@@ -103,19 +105,17 @@ void cLevel::SendFromFlow(cGameWorld* world, const cFlow& flow)
         airDefense = share > random.Float(100.0f);
     }
     const char* bugClass = nullptr;
-    int lane = -1;
     if (airDefense)
     {
-        lane = RandomLane(flow);
+        *lane = RandomLane(flow);
         bugClass = AirDefenseClass(game::TruncateToInt(level));
     }
     else if (const sBugEntry* entry = PickWeightedEntry(flow))
     {
         bugClass = entry->bugClass;
-        lane = RandomLane(flow);
+        *lane = RandomLane(flow);
     }
-    if (bugClass != nullptr && lane >= 0)
-        world->SpawnBug(bugClass, 1, lane, false, false);
+    return *lane >= 0 ? bugClass : nullptr;
 }
 
 float cLevel::AirBalance(bool* armed) const

@@ -63,6 +63,8 @@ public:
     // bars and the picture of the selected bug, then the items' own update. Nothing at all while
     // the game shows the load screen, when a load on the job thread may be rewriting the items.
     void Update(float step, float frameTime) override;
+    // Neither the buttons' refresh nor any drawing while a load runs.
+    void UpdateTransform(const cMatrix4& parent, bool queue) override;
     // Kept out of the interface layer's hit tests and key routing while a load runs.
     cInterfaceObject* HitTest(float px, float py) override;
     void OnKeyDown(int key) override;
@@ -165,6 +167,10 @@ public:
     cText* GetEndTitleText() const { return endTitleText; }
     cText* GetEndReasonText() const { return endReasonText; }
     ciImagePanel* GetSelectedBugImage() const { return selectedBugImage; }
+    cText* GetHintText() const { return hintText; }
+    cText* GetTooltipTitleText() const { return tooltipTitleText; }
+    cText* GetTooltipBodyText() const { return tooltipBodyText; }
+    ciImagePanel* GetTooltipBack() const { return tooltipBack; }
     int GetShownNectar(int side) const { return shownNectar[side]; }
     int GetShownEssence(int side) const { return shownEssence[side]; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
@@ -194,8 +200,13 @@ private:
     void UpdateSideItems(int side, float step);
     void UpdateHiveBars(float frameTime);
     void UpdateSelectedBugImage();
-    // Steps of the frame that belong to the tooltips and the hint line.
+    // The tooltip box and the hint line (GameInterfaceTooltips.cpp).
     void UpdateTooltip(float step);
+    // The interface itself, its direct children, and the counters' glows and bug icons.
+    bool IsOwnTooltipItem(const cInterfaceObject* item) const;
+    void ShowTooltipOf(const cInterfaceObject* item);
+    void FadeTooltipOut();
+    void PlaceTooltip();
     void UpdateHint(float step);
 
     int nextState = hs_hidden;
@@ -208,6 +219,8 @@ private:
     float essenceIconSize[Sides] = {32.0f, 32.0f};
     float hiveBarFill = 0.0f;
     float enemyHiveBarFill = 0.0f;
+    float tooltipTime = 0.0f;
+    float hintTime = 0.0f;
 
     // Medals and the end of the mission (GameInterfaceChoice.cpp, GameInterfaceEndRules.cpp).
     bool MayAwardMedals() const;

@@ -182,6 +182,12 @@ void cGameInterface::Update(float step, float frameTime)
     cInterfaceObject::Update(step, frameTime);
 }
 
+void cGameInterface::UpdateTransform(const cMatrix4& parent, bool queue)
+{
+    if (!IsLoading())
+        cInterfaceObject::UpdateTransform(parent, queue);
+}
+
 void cGameInterface::SpinGlows(float step)
 {
     for (int side = 0; side < Sides; ++side)

@@ -308,7 +308,9 @@ void cGameWorld::CountBugs()
     const cSearchList& members = bugs->GetMembers();
     for (int i = 0; i < members.GetCount(); ++i)
     {
-        const int side = static_cast<int>(static_cast<cModule*>(members.GetAt(i))->GetProperty("SideID"));
+        // A bug keeps its side in its own field (a start's "SideID" is no property of a bug).
+        const auto* bug = dynamic_cast<const ceBug*>(static_cast<cModule*>(members.GetAt(i)));
+        const int side = bug != nullptr ? bug->GetPlayerID() : -1;
         if (side == 0 || side == 1)
             ++bugCount[side];
     }

@@ -6,6 +6,8 @@
 #include "platform/os/Thread.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 namespace
 {
@@ -253,6 +255,58 @@ TEST_F(InterpreterThreadTest, WaitForJobsGivesTheLockUpWholeAndTakesItBack)
     while (jobs.GetJobCount() > 0)
         platform::Sleep(1);
     EXPECT_EQ(Lines{"job"}, Logged());
+    root->RemoveChild(&waiter);
+}
+
+// A command handler that queues a job needing the interpreter and waits, at most limitMs, for the
+// job's flag; "WaitHere 0" queues nothing and so waits for a flag that is never set.
+class cConditionWaiter : public cModule, public cWorker
+{
+public:
+    explicit cConditionWaiter(cJobHandler* jobs_) : jobs(jobs_)
+    {
+        SetName("conditionwaiter");
+        type = "CONDITIONWAITER";
+        if (!cInterpreter::GetInterpreter()->HasCommandsOf(type))
+            cInterpreter::GetInterpreter()->AddCommand(this, 0, "WaitHere 1");
+    }
+    void OnCommand(cCommand* command) override
+    {
+        const bool queue = command->GetArg(0)->GetFloat() != 0.0f;
+        if (queue)
+            jobs->AddJob(this, 0, "Echo");
+        const bool held = cInterpreter::GetInterpreter()->WaitUnlocked(
+            jobs, [](void* context) { return static_cast<cConditionWaiter*>(context)->ran.load(); }, this, limitMs);
+        cInterpreter::GetInterpreter()->ExecuteLine(this, held ? "echo held" : "echo timedout");
+    }
+    void DoJob(cJob*) override
+    {
+        cInterpreter::GetInterpreter()->ExecuteLine(this, "echo job");
+        ran = true;
+    }
+    std::atomic<bool> ran{false};
+    int limitMs = 5000;
+
+private:
+    cJobHandler* jobs;
+};
+
+TEST_F(InterpreterThreadTest, WaitUnlockedLetsTheJobThreadRunLinesAndEndsAtItsLimit)
+{
+    cJobHandler jobs;
+    cConditionWaiter waiter(&jobs);
+    root->AttachChild(&waiter);
+    Logged();
+    WriteScript("waitunlocked", {"conditionwaiter/WaitHere 1", "echo done"});
+    Run("run waitunlocked");
+    EXPECT_EQ((Lines{"job", "held", "done"}), Logged());
+
+    waiter.ran = false;
+    waiter.limitMs = 50;
+    const auto started = std::chrono::steady_clock::now();
+    Run("conditionwaiter/WaitHere 0");
+    EXPECT_EQ(Lines{"timedout"}, Logged());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
     root->RemoveChild(&waiter);
 }
 

@@ -8,24 +8,16 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/LaneWorld.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
 namespace
 {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class BugSaveTest : public testing::Test
 {
@@ -70,7 +62,7 @@ TEST_F(BugSaveTest, AKnownBugWritesItsGoldenBlock)
     bug->SetState(bs_walk);
     bug->SetHealth(12.5f);
     const std::string block = static_cast<const char*>(bug->GetScript("\t", true));
-    EXPECT_EQ(ReadText(std::string(ZARN_TEST_FIXTURES) + "/golden/bug_save_lines.zsc"), block);
+    EXPECT_EQ(ReadFile(std::string(ZARN_TEST_FIXTURES) + "/golden/bug_save_lines.zsc"), block);
 }
 
 TEST_F(BugSaveTest, MissingWaypointsAndHostAreNullAndEachLineEndsWithABlank)
@@ -126,8 +118,8 @@ TEST_F(BugSaveTest, SaveLoadSaveGivesTheSameWorldButTheNextWaypoint)
     ASSERT_TRUE(world->IsReady());
     ASSERT_TRUE(headless.Game().SaveWorld("round_b", true));
 
-    const std::string first = ReadText(headless.UserFolder() + "/round_a.zsc");
-    const std::string second = ReadText(headless.UserFolder() + "/round_b.zsc");
+    const std::string first = ReadFile(headless.UserFolder() + "/round_a.zsc");
+    const std::string second = ReadFile(headless.UserFolder() + "/round_b.zsc");
     EXPECT_NE(std::string::npos, first.find("Save_SetWaypoints \"w1\" \"w2\" "));
     // The known differences: a loaded bug chooses its next waypoint again, and an empty text reads
     // back as "0".

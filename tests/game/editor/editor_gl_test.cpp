@@ -1,6 +1,6 @@
 // The sample world "Worlds/editortest" in edit mode, drawn for real (Mesa in software, SDL's
-// offscreen driver) by the world's layer seen straight from above: the two grids, the handles' rings
-// and facing markers, the red connection lines and the labels.
+// offscreen driver) through the world's camera looking straight down: the two grids, the handles'
+// rings and facing markers, the red connection lines and the labels.
 #include "EditorTestWorld.h"
 #include "support/FrameArtefact.h"
 
@@ -58,23 +58,14 @@ protected:
         *py = static_cast<int>((1.0f - clip[1] / clip[3]) * 0.5f * Height);
     }
 
-    // Frames of the game, then one more drawing of the world as a map seen from above, 200 units
-    // over the origin (world x to the right, world y upward, as the labels read), with the handles
-    // following their entities and queued with the world, as the editor's view update does.
+    // Frames of the game in edit mode, seen through the world's camera: 200 units above the origin
+    // (the third coordinate grows downwards), looking straight down with world x to the right and
+    // world y upward, as the labels read. The editor holds the camera where it is put.
     std::vector<unsigned char> Frame()
     {
+        headless.RunFrames(1, 0.02f);
+        world->GetCamera()->SetPosition(cVector3(0.0f, 0.0f, -200.0f));
         headless.RunFrames(3, 0.02f);
-        cLayer* layer = world->GetLayer();
-        cMatrix4& view = layer->GetView();
-        view.SetIdentity();
-        view.m[10] = -1.0f;
-        view.m[14] = 200.0f;
-        for (cEditorObject* handle : editor->GetEditorObjects())
-            handle->Update(0.0f, 0.0f);
-        const cMatrix4 identity;
-        for (int i = 0; i < layer->GetBodyCount(); ++i)
-            layer->GetBody(i)->UpdateTransform(identity, true);
-        g_renderer->RenderFrame(0.0f);
         std::vector<unsigned char> rgba(static_cast<std::size_t>(Width) * Height * 4);
         device->ReadBackBuffer(rgba.data());
         return rgba;
@@ -141,4 +132,16 @@ TEST_F(EditorGlTest, TheSampleWorldInEditModeShowsGridsRingsMarkersLinesAndLabel
     for (float x = 34.0f; x <= 46.0f && !labelled; x += 1.0f)
         labelled = Near(rgba, x, 30.0f - 5.5f, 3, [](cPixel p) { return p.g > 60 && p.g > p.r + 20 && p.g > p.b + 20; });
     EXPECT_TRUE(labelled) << "label";
+}
+
+TEST_F(EditorGlTest, TheRenderTargetOfTheStartScriptOutlivesTheWorldLoadAndReachesTheEditor)
+{
+    // The start script made it before the world load, whose clean-up frees what nothing holds.
+    Run("GetScreen");
+    ASSERT_TRUE(headless.Editor()->WaitFor("image 128 128"));
+    const std::string pixels = headless.Editor()->BlocksNamed("image 128 128")[0].payload;
+    ASSERT_EQ(65536u, pixels.size());
+    // Blue, green, red, alpha of the start script's FF00FF00.
+    EXPECT_EQ(std::string("\x00\xFF\x00\xFF", 4), pixels.substr(0, 4));
+    EXPECT_EQ(std::string("\x00\xFF\x00\xFF", 4), pixels.substr(65532, 4));
 }

@@ -10,13 +10,12 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/LaneWorld.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 
 namespace
@@ -39,14 +38,6 @@ const char* const LevelScript = "sp \"DefenseTime\" 100\r\n"
                                 "sethintfreq 15\r\n"
                                 "Script \"sendenemy ant 0 null 2\"\r\n"
                                 "Script \"addhint HINT_C\"\r\n";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class LevelSaveTest : public testing::Test
 {
@@ -108,7 +99,7 @@ TEST_F(LevelSaveTest, ThreeSecondsIntoATenSecondTransitionGivesTheGoldenText)
                             "Script \"wait 3.25\"\r\n"
                             "Script \"sendenemy ant 0 null 2\"\r\n"))
         << text.substr(0, 300);
-    EXPECT_EQ(ReadText(std::string(ZARN_TEST_FIXTURES) + "/golden/level_save.zsc"), text);
+    EXPECT_EQ(ReadFile(std::string(ZARN_TEST_FIXTURES) + "/golden/level_save.zsc"), text);
 }
 
 TEST_F(LevelSaveTest, WithNothingRunningTheDefaultLightAndNoQueue)

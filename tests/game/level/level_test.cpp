@@ -231,17 +231,23 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     {
         cLevel* level = static_cast<cLevel*>(levels.GetAt(i));
         EXPECT_STREQ("field_01", level->GetWorld()) << level->GetName();
-        EXPECT_EQ(25.0f, level->GetProperty("PlayerBaseSize")) << level->GetName();
+        EXPECT_LT(0.0f, level->GetProperty("PlayerBaseSize")) << level->GetName();
+        // A rescue level's flows place the trapped bug and bonus nectar under these two names.
+        const bool rescue = level->GetStringProperty("Type") == "rescue";
         for (const cFlow* flow : level->GetFlows())
         {
             for (const sBugEntry* entry : flow->bugs)
             {
+                if (rescue && (entry->bugClass == "trapped" || entry->bugClass == "nectarbonus"))
+                    continue;
                 EXPECT_NE(nullptr, headless.Game().FindBugInfo(entry->bugClass)) << entry->bugClass;
                 const std::string script = headless.Folder() + "/Data/Scripts/Bugs/" +
                                            static_cast<const char*>(entry->bugClass) + ".zsc";
                 EXPECT_TRUE(std::filesystem::exists(script)) << script;
             }
         }
+        if (rescue)
+            EXPECT_NE(nullptr, headless.Game().FindBugInfo(level->GetStringProperty("RescueBug")));
     }
     cLevel* menu = static_cast<cLevel*>(levels.Find("mainmenu_01"));
     ASSERT_NE(nullptr, menu);
@@ -251,6 +257,12 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(3, first->GetScriptLines().GetCount());
     EXPECT_EQ(3.0f, first->GetEnemyBaseHP());
+    // The golden mission: a battle of timeline sendings only.
+    cLevel* golden = static_cast<cLevel*>(levels.Find("golden_battle"));
+    ASSERT_NE(nullptr, golden);
+    EXPECT_EQ(0, golden->GetFlows().GetCount());
+    EXPECT_EQ(3.0f, golden->GetEnemyBaseHP());
+    EXPECT_EQ(5.0f, golden->GetProperty("PlayerBaseSize"));
 }
 
 } // namespace

@@ -28,6 +28,16 @@ inline bool NearColour(std::uint32_t expected, std::uint32_t actual)
     return true;
 }
 
+// level_01 without its timeline: no enemy walks in and the camera follows nobody, so the cinema bars
+// stay out and the buy buttons in place. Written as "Scripts/Levels/quiet_01.zsc".
+inline void WriteQuietLevel(cHeadlessGame& headless)
+{
+    headless.WriteFile("Scripts/Levels/quiet_01.zsc",
+                       "sp \"World\" \"field_01\"\r\nsp \"Type\" \"battle\"\r\nsp \"NameText\" \"LVL01_NAME\"\r\n"
+                       "sp \"Objective\" \"LVL01_OBJ\"\r\nsp \"PlayerBaseSize\" 25\r\nsp \"EnemyBaseSize\" 3\r\n"
+                       "sp \"InitialNectar\" 40\r\nBugSetup 0 ant 3\r\nBugSetup 0 bee 1\r\nSetLanes 0 0\r\n");
+}
+
 class cMissionFixture : public testing::Test
 {
 protected:

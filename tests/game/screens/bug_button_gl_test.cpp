@@ -8,10 +8,10 @@
 #include "game/support/HeadlessGame.h"
 #include "game/world/GameWorld.h"
 #include "support/FrameArtefact.h"
+#include "support/FrameProbe.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -20,20 +20,9 @@ constexpr int Width = 1600;
 constexpr int Height = 1200;
 constexpr int Kinds = 9;
 
-struct cRgb
-{
-    int r, g, b;
-};
-
 cRgb At(const std::vector<unsigned char>& rgba, int x, int y)
 {
-    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * Width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
-
-int Difference(const cRgb& a, const cRgb& b)
-{
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    return PixelAt(rgba, Width, x, y);
 }
 
 // The centre of the button of kind k in the row.
@@ -82,7 +71,7 @@ TEST(BugButtonGlTest, EveryKindOverTheInterface)
 
     for (int k = 0; k < Kinds; ++k)
     {
-        const int change = Difference(At(shown, CentreX(k), CentreY), At(bare, CentreX(k), CentreY));
+        const int change = ColourDifference(At(shown, CentreX(k), CentreY), At(bare, CentreX(k), CentreY));
         if (k == ciBugButton::bb_hidden)
             EXPECT_LT(change, 12) << "a hidden button shows nothing";
         else

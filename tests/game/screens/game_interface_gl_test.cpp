@@ -5,13 +5,14 @@
 #include "game/players/BugInfo.h"
 #include "game/screens/BugButton.h"
 #include "game/screens/GameInterface.h"
+#include "game/screens/MissionFixture.h"
 #include "game/support/HeadlessGame.h"
 #include "game/world/GameWorld.h"
 #include "support/FrameArtefact.h"
+#include "support/FrameProbe.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -19,20 +20,9 @@ namespace
 constexpr int Width = 1600;
 constexpr int Height = 1200;
 
-struct cRgb
-{
-    int r, g, b;
-};
-
 cRgb At(const std::vector<unsigned char>& rgba, int x, int y)
 {
-    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * Width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
-
-int Difference(const cRgb& a, const cRgb& b)
-{
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    return PixelAt(rgba, Width, x, y);
 }
 } // namespace
 
@@ -42,8 +32,9 @@ TEST(GameInterfaceGlTest, PlayingShowsTopPanelHiveBarsAndBuyButtons)
     headless.UseGl();
     headless.SetInterfaceWidth(Width);
     ASSERT_TRUE(headless.Start());
+    WriteQuietLevel(headless);
     cGame& game = headless.Game();
-    cModule::Execute(&game, "LoadLevel level_01");
+    cModule::Execute(&game, "LoadLevel quiet_01");
     ASSERT_TRUE(headless.FinishJobs(0.02f));
     cGameInterface* hud = game.GetWorld()->GetInterface();
     for (int frame = 0; frame < 500 && hud->GetState() != cGameInterface::hs_playing; ++frame)
@@ -75,5 +66,5 @@ TEST(GameInterfaceGlTest, PlayingShowsTopPanelHiveBarsAndBuyButtons)
     } probes[] = {{"top panel", 40, 40},         {"nectar icon", 104, 32},      {"hive bar", 200, 1168},
                   {"buy button 0", 76, 156},     {"buy button 1", 76, 276}};
     for (const auto& probe : probes)
-        EXPECT_GT(Difference(At(playing, probe.x, probe.y), At(away, probe.x, probe.y)), 30) << probe.what;
+        EXPECT_GT(ColourDifference(At(playing, probe.x, probe.y), At(away, probe.x, probe.y)), 30) << probe.what;
 }

@@ -68,6 +68,9 @@ TEST_F(GameInterfaceStatesTest, AResumedMissionSkipsTheTitleAndKeepsItsMedals)
     headless.Game().LoadWorld(Level()->GetStringProperty("World"), true, false);
     ASSERT_TRUE(Load(""));
     ASSERT_TRUE(Level()->IsFromSave());
+    // Neither side beaten, so that the end rules let the resumed mission play.
+    Player(0)->SetHiveHealth(20.0f);
+    ASSERT_GT(Level()->GetEnemyBaseHP(), 0.0f);
     RestartIntro();
     EXPECT_EQ(cGameInterface::hs_introend, hud->GetNextState());
     EXPECT_EQ(16, FramesUntilChange(40));
@@ -102,6 +105,31 @@ TEST_F(GameInterfaceStatesTest, AChoiceWaitsPausedAndAnEndLeadsToOver)
     EXPECT_EQ(cGameInterface::hs_over, hud->GetState());
     EXPECT_TRUE(world->IsPaused());
     EXPECT_FLOAT_EQ(0.0f, hud->GetNextStateDelay());
+}
+
+TEST_F(GameInterfaceStatesTest, TheEndWaitsForAMedalBannerThatRunsAtDoubleSpeed)
+{
+    ASSERT_TRUE(Load("LoadLevel level_01"));
+    RestartIntro();
+    hud->SetState(cGameInterface::hs_playing);
+    hud->AwardMedal(4);
+    Step(1, 0.0f);
+    ASSERT_FLOAT_EQ(10.0f, hud->GetMedalBannerTime()) << "a banner of 10 s just started";
+    hud->SetState(cGameInterface::hs_end);
+    // Frames of 1/50 s: the 4 s run out with 2 s of banner left, the delay is armed again for it and
+    // 0.1 s more, and the end comes 6.1 s after the banner (two frames of order aside).
+    const float dt = 0.02f;
+    int frames = 0;
+    while (hud->GetState() == cGameInterface::hs_end && frames < 1000)
+    {
+        Step(1, dt);
+        ++frames;
+        if (frames == 201)
+            EXPECT_NEAR(2.1f, hud->GetNextStateDelay(), 3.0f * dt) << "armed again at 4 s";
+    }
+    EXPECT_EQ(cGameInterface::hs_over, hud->GetState());
+    EXPECT_NEAR(6.1f + dt, frames * dt, 2.0f * dt);
+    EXPECT_FLOAT_EQ(0.0f, hud->GetMedalBannerTime());
 }
 
 TEST_F(GameInterfaceStatesTest, APausedWorldFreezesTheDelayAndTheSameStateRestartsNothing)

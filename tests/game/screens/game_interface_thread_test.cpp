@@ -35,7 +35,8 @@ protected:
 
 TEST_F(GameInterfaceThreadTest, WhileTheLoadScreenIsUpTheInterfaceStandsStillAndTakesNoInput)
 {
-    ASSERT_TRUE(Load("LoadLevel level_01"));
+    WriteQuietLevel(headless);
+    ASSERT_TRUE(Load("LoadLevel quiet_01"));
     PlayWithCards();
     headless.RunFrames(60, 0.1f);
     ciBugButton* slot = hud->GetChosenButton(0, 0);
@@ -48,6 +49,8 @@ TEST_F(GameInterfaceThreadTest, WhileTheLoadScreenIsUpTheInterfaceStandsStillAnd
     EXPECT_EQ(nullptr, cInterfaceInput::GetInstance()->GetHovered()) << "the input let go of the slot";
     hud->SetState(cGameInterface::hs_choosebugs);
     Player(0)->SetProperty("NectarCount", 500.0f);
+    ciBugButton* second = hud->GetChosenButton(0, 1);
+    second->SetBug(nullptr);
     const int shown = hud->GetShownNectar(0);
     for (int i = 0; i < 50; ++i)
     {
@@ -59,9 +62,11 @@ TEST_F(GameInterfaceThreadTest, WhileTheLoadScreenIsUpTheInterfaceStandsStillAnd
     EXPECT_EQ(shown, hud->GetShownNectar(0)) << "no counting";
     EXPECT_EQ(nullptr, hud->HitTest(76.0f, 156.0f)) << "hidden or not, no hit while loading";
     EXPECT_EQ(nullptr, cInterfaceInput::GetInstance()->GetHovered());
+    EXPECT_TRUE(second->IsDirty()) << "no button refreshed";
 
     ASSERT_TRUE(Reach(cGame::fs_game));
     headless.RunFrames(1, 0.1f);
+    EXPECT_FALSE(second->IsDirty());
     EXPECT_LT(hud->GetNextStateDelay(), 3.5f) << "the timer goes on once the game screen is back";
 }
 

@@ -6,6 +6,7 @@
 #include "game/screens/LoadScreen.h"
 #include "game/support/HeadlessGame.h"
 #include "support/FrameArtefact.h"
+#include "support/FrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,9 @@ namespace
 constexpr int Width = 1600;
 constexpr int Height = 1200;
 
-struct cRgb
-{
-    int r, g, b;
-};
-
 cRgb At(const std::vector<unsigned char>& rgba, int x, int y)
 {
-    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * Width + x) * 4];
-    return {p[0], p[1], p[2]};
+    return PixelAt(rgba, Width, x, y);
 }
 
 // The pixels of the box whose red, green and blue all lie below the limit.

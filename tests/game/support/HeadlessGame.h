@@ -1,7 +1,8 @@
 // The game's test seams, for every game test:
 //
 // - cHeadlessGame: the real game (cGame through the engine's own start-up, on a copy of the ready
-//   data folder in a folder of its own, with a user folder of its own) on the recording graphics
+//   data folder in a folder of its own, whose start-up script only says it is ready, with a user
+//   folder of its own) on the recording graphics
 //   device, at a screen of 1920 x 1080 pixels (interface width 2133) unless the test chooses an
 //   interface width W before the start (SetInterfaceWidth: a W x 1200 window, so one interface unit
 //   is one pixel), with the largest texture size and the wide-screen answer the test may set
@@ -99,6 +100,9 @@ public:
         if (error)
             return false;
         std::filesystem::create_directories(UserFolder(), error);
+        // The sample start-up script plays a mission; a test starts the game with nothing loaded
+        // and writes the sample script back when it wants that mission.
+        WriteFile("Scripts/init.zsc", "echo \"Moltara is ready.\"\r\n");
         temp.Enter();
         ::setenv("ZARN_USER_DATA_PATH", (temp.Path() + "/user").c_str(), 1);
         // No editor listens there: the game runs on its own.

@@ -1,0 +1,444 @@
+// The editor mode end to end: the program "moltara" on an X server of its own (xvfb-run) inside the
+// editor test peer, which records every block the game sends and sends it script lines. The test
+// checks the start-up blocks, edit mode with its handle tree, the creatable classes, the properties
+// of a selection, property edits and a refused name, disconnection and the saved world, the picture
+// of the render target, then drives the real pointer and keyboard with xdotool (a create click, click
+// and shift-click, a move drag, the wheel, Backspace and Delete) on a camera looking straight down,
+// reads a frame with handles and grids back into artefacts/, sends lines the game must survive, loads
+// a level, and ends with play mode and "quit".
+//
+// EditorEndToEndTest runs this same program again under xvfb-run with only the EditorUnderX test;
+// outside that run it is skipped.
+#include "support/FrameArtefact.h"
+#include "support/XdotoolGameTest.h"
+// After the test framework, whose names the X headers' macros would replace.
+#include "support/X11Library.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const UnderX = "ZARN_EDITOR_TEST_UNDER_XVFB";
+
+TEST(EditorEndToEndTest, UnderAnXServer)
+{
+    RunOneTestUnderXServer(UnderX, "EditorUnderX.*");
+}
+
+struct cBlock
+{
+    std::string name;
+    std::string payload;
+};
+
+// The peer writes payloads with \\, \t, \r, \n and \xNN for bytes outside printable ASCII.
+std::string Unescape(const std::string& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\' || i + 1 >= text.size())
+        {
+            bytes += text[i];
+            continue;
+        }
+        const char code = text[++i];
+        if (code == 'x' && i + 2 < text.size())
+        {
+            bytes += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        }
+        else
+            bytes += code == 't' ? '\t' : code == 'r' ? '\r' : code == 'n' ? '\n' : code;
+    }
+    return bytes;
+}
+
+class EditorUnderX : public cXdotoolGameTest
+{
+protected:
+    EditorUnderX() : cXdotoolGameTest(UnderX) {}
+
+    void TearDown() override
+    {
+        if (display != nullptr)
+            x.CloseDisplay(display);
+        cXdotoolGameTest::TearDown();
+    }
+
+    // The peer listening with its standard input from the test, then the game inside it.
+    void Start()
+    {
+        ASSERT_EQ(0, ::pipe(peerInput));
+        const std::string socket = folder + "/editor.sock";
+        peerProcess = SpawnInFolder({peer, "--socket", socket, "--record", folder + "/blocks.txt", "--timeout", "200",
+                                     "--await", "start", "--stdin"},
+                                    folder, folder + "/peer.log", "", peerInput);
+        ::close(peerInput[0]);
+        ASSERT_GT(peerProcess, 0);
+        ASSERT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
+        gameProcess = SpawnInFolder({game}, folder, folder + "/game.log");
+        ASSERT_GT(gameProcess, 0);
+    }
+
+    void Send(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        ASSERT_EQ(static_cast<ssize_t>(text.size()), ::write(peerInput[1], text.data(), text.size()));
+    }
+
+    std::vector<cBlock> Blocks() const
+    {
+        std::vector<cBlock> blocks;
+        std::istringstream lines(ReadFile(folder + "/blocks.txt"));
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            const std::size_t first = line.find('\t');
+            const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+            if (second == std::string::npos)
+                continue;
+            blocks.push_back({line.substr(0, first), Unescape(line.substr(second + 1))});
+        }
+        return blocks;
+    }
+    std::vector<cBlock> Named(const std::string& name) const
+    {
+        std::vector<cBlock> found;
+        for (const cBlock& block : Blocks())
+        {
+            if (block.name == name)
+                found.push_back(block);
+        }
+        return found;
+    }
+    bool Logged(const std::string& text) const
+    {
+        for (const cBlock& block : Named("consoleoutput"))
+        {
+            if (block.payload.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    // Every block the game sent before now has arrived once a line echoed now has.
+    bool Sync()
+    {
+        const std::string marker = "Synchronised" + std::to_string(++syncs);
+        Send("echo " + marker);
+        return Await(20, [&] { return Logged(marker); });
+    }
+    // After a line: its blocks once they have all come.
+    std::vector<cBlock> After(const std::string& line, const std::string& name)
+    {
+        const std::size_t before = Named(name).size();
+        Send(line);
+        EXPECT_TRUE(Sync()) << line;
+        const std::vector<cBlock> all = Named(name);
+        return std::vector<cBlock>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
+    }
+    std::string Last(const std::string& name) const
+    {
+        const std::vector<cBlock> blocks = Named(name);
+        return blocks.empty() ? std::string() : blocks.back().payload;
+    }
+
+    // The first group's "Position" values of the last property block.
+    std::vector<float> SelectedPosition() const
+    {
+        const std::string groups = Last("entityproperties");
+        const std::size_t at = groups.find("sp \"Position\" ");
+        std::vector<float> values;
+        if (at == std::string::npos)
+            return values;
+        std::istringstream numbers(groups.substr(at + 14, groups.find("\r\n", at) - at - 14));
+        float value = 0.0f;
+        while (numbers >> value)
+            values.push_back(value);
+        return values;
+    }
+
+    // Where a ground point lands in the window, for the camera 200 units straight above the origin
+    // (field of view 60 degrees, the window's aspect).
+    void ToWindow(float wx, float wy, int* px, int* py) const
+    {
+        const float focal = 1.7320508f / 200.0f;
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        *px = static_cast<int>(std::lround((wx * focal / aspect + 1.0f) * 0.5f * width));
+        *py = static_cast<int>(std::lround((1.0f - wy * focal) * 0.5f * height));
+    }
+    bool PointAt(float wx, float wy)
+    {
+        int px = 0, py = 0;
+        ToWindow(wx, wy, &px, &py);
+        const bool moved = RunXdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+        ::usleep(300 * 1000);
+        return moved;
+    }
+    bool ClickAt(float wx, float wy, int button = 1)
+    {
+        return PointAt(wx, wy) && RunXdotool({"click", std::to_string(button)});
+    }
+    // The game reads the keyboard's state once a frame: a key is held for a few frames.
+    bool Key(const std::string& key)
+    {
+        const bool pressed = RunXdotool({"keydown", key});
+        ::usleep(250 * 1000);
+        const bool released = RunXdotool({"keyup", key});
+        ::usleep(250 * 1000);
+        return pressed && released;
+    }
+
+    int Geometry(const std::string& key)
+    {
+        std::string written;
+        RunXdotool({"getwindowgeometry", "--shell", window}, &written);
+        std::istringstream lines(written);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.rfind(key + "=", 0) == 0)
+                return std::atoi(line.c_str() + key.size() + 1);
+        }
+        return 0;
+    }
+
+    int peerInput[2] = {-1, -1};
+    pid_t peerProcess = -1;
+    pid_t gameProcess = -1;
+    int syncs = 0;
+    std::string window;
+    int width = 0;
+    int height = 0;
+    cX11 x;
+    Display* display = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
+{
+    Start();
+    // Start-up: console lines, an empty tree, then exactly one "start".
+    ASSERT_TRUE(Await(30, [&] { return !Named("start").empty(); })) << ReadFile(folder + "/game.log");
+    ASSERT_TRUE(Await(30, [&] { return Named("treedata").size() >= 2; })) << "the tree after the world's spawns";
+    ASSERT_TRUE(Sync());
+    {
+        const std::vector<cBlock> blocks = Blocks();
+        std::size_t firstTree = blocks.size(), start = blocks.size();
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+        {
+            if (blocks[i].name == "treedata" && firstTree == blocks.size())
+                firstTree = i;
+            if (blocks[i].name == "start" && start == blocks.size())
+                start = i;
+        }
+        EXPECT_EQ("consoleoutput", blocks[0].name);
+        EXPECT_LT(firstTree, start);
+        EXPECT_EQ("", blocks[firstTree].payload);
+        EXPECT_EQ(1u, Named("start").size());
+        EXPECT_EQ("", Last("treedata")) << "play mode has no handles";
+    }
+
+    // Edit mode: the grids and every world child but the camera and the ray.
+    std::vector<cBlock> trees = After("*/Editor/EditMode 1", "treedata");
+    ASSERT_EQ(1u, trees.size());
+    const std::string tree = trees[0].payload;
+    for (const char* line : {"Flower0\r\n", "MainGrid\r\n", "SupportGrid\r\n", "Start0\r\n", "WayPoint0\r\n", "Rock\r\n"})
+        EXPECT_NE(std::string::npos, tree.find(line)) << line << tree;
+    EXPECT_EQ(std::string::npos, tree.find("SelectRayCast")) << tree;
+    EXPECT_EQ(std::string::npos, tree.find("Camera")) << tree;
+    EXPECT_NE(std::string::npos, After("*/Editor/sp View_SubObjects 1", "treedata").back().payload.find("|"));
+    EXPECT_EQ(tree, After("*/Editor/sp View_SubObjects 0", "treedata").back().payload);
+
+    EXPECT_EQ("BUG\r\nESSENCE\r\nFLOWER\r\nGAMEGIZMO\r\nLIGHT\r\nNECTAR\r\nPLAYER\r\nPROJECTILE\r\nSTART\r\nSTATIC\r\n"
+              "WAYPOINT\r\n",
+              After("*/Editor/FunctionMode fm_create", "entitytypelist").back().payload);
+
+    // A selection's properties, after the material list; a wrong path gives the world's group.
+    const std::size_t lists = Named("materiallist").size();
+    const std::vector<cBlock> selected = After("*/Editor/SelectEntity WayPoint0", "entityproperties");
+    ASSERT_EQ(1u, selected.size());
+    EXPECT_EQ(lists + 1, Named("materiallist").size());
+    EXPECT_EQ(0u, selected[0].payload.find("WayPoint0\r\nWAYPOINT\r\nsp \"")) << selected[0].payload;
+    EXPECT_NE(std::string::npos, selected[0].payload.find("sp \"Position\" -20.0000000000 0.0000000000 0.0000000000\r\n"));
+    EXPECT_EQ(0u, After("*/Editor/SelectEntity Nowhere", "entityproperties").back().payload.find("GameWorld\r\nGAMEWORLD\r\n"));
+
+    // Edits: one coordinate; a new name with its new path; a refused name changes nothing.
+    Send("*/Editor/SelectEntity WayPoint1");
+    Send("*/Editor/sep Position 5");
+    After("*/Editor/SendSelectInfo", "entityproperties");
+    EXPECT_EQ(std::vector<float>({5.0f, 0.0f, 0.0f}), SelectedPosition());
+    EXPECT_EQ(0u, After("*/Editor/sep Name Gate", "entityproperties").back().payload.find("Gate\r\nWAYPOINT\r\n"));
+    Send("*/Editor/sep Name a|b");
+    ASSERT_TRUE(Sync());
+    EXPECT_TRUE(Logged("Cannot rename entity 'Gate'"));
+    EXPECT_NE(std::string::npos, After("*/Editor/sp View_SubObjects 1", "treedata").back().payload.find("Gate\r\n"));
+    Send("*/Editor/sp View_SubObjects 0");
+
+    // Disconnection: the start's outgoing links leave the saved world, the waypoint's stay.
+    Send("*/Editor/SelectEntity Start0");
+    Send("*/Editor/DisconnectSelected");
+    Send("*/SaveWorld editortest_out");
+    ASSERT_TRUE(Sync());
+    const std::string saved = ReadFile(folder + "/Data/Worlds/editortest_out.zsc");
+    const std::size_t start = saved.find("> \"Start0\"");
+    ASSERT_NE(std::string::npos, start) << saved;
+    const std::string startSection = saved.substr(start, saved.find("<", start) - start);
+    EXPECT_EQ(std::string::npos, startSection.find("ConnectTo")) << startSection;
+    EXPECT_NE(std::string::npos, saved.find("ConnectTo \"Gate\"")) << saved;
+
+    // The render target's picture: 128 x 128 pixels of B, G, R, A of FF00FF00.
+    const std::vector<cBlock> images = After("*/Editor/GetScreen", "image 128 128");
+    ASSERT_EQ(1u, images.size());
+    ASSERT_EQ(65536u, images[0].payload.size());
+    std::string green;
+    for (int i = 0; i < 128 * 128; ++i)
+        green += std::string("\x00\xFF\x00\xFF", 4);
+    EXPECT_TRUE(green == images[0].payload);
+
+    // The real pointer and keys, on the camera placed straight above the origin.
+    ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); }));
+    width = Geometry("WIDTH");
+    height = Geometry("HEIGHT");
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    RunXdotool({"windowfocus", window});
+    Send("*/GameWorld/Camera/sp Position 0 0 -200");
+    ASSERT_TRUE(Sync());
+
+    // fm_create: a click on the ground makes "Unnamed" there.
+    Send("*/Editor/FunctionMode fm_create");
+    const std::size_t treesBefore = Named("treedata").size();
+    EXPECT_TRUE(Await(20, [&] {
+        ClickAt(30.0f, -30.0f);
+        return Await(1, [&] { return Named("treedata").size() > treesBefore; });
+    })) << "a create click";
+    EXPECT_NE(std::string::npos, Last("treedata").find("Unnamed\r\n"));
+    After("*/Editor/SendSelectInfo", "entityproperties");
+    ASSERT_EQ(0u, Last("entityproperties").find("Unnamed\r\nWAYPOINT\r\n"));
+    const std::vector<float> made = SelectedPosition();
+    ASSERT_EQ(3u, made.size());
+    EXPECT_NEAR(30.0f, made[0], 2.0f);
+    EXPECT_NEAR(-30.0f, made[1], 2.0f);
+
+    // Click, then shift-click: the second is current, the first follows after "***".
+    Send("*/Editor/FunctionMode fm_select");
+    ClickAt(40.0f, 30.0f);
+    ASSERT_TRUE(Sync());
+    EXPECT_EQ(0u, Last("entityproperties").find("Flower0\r\n")) << Last("entityproperties");
+    PointAt(60.0f, -40.0f);
+    RunXdotool({"keydown", "shift"});
+    ::usleep(300 * 1000);
+    RunXdotool({"click", "1"});
+    ::usleep(300 * 1000);
+    RunXdotool({"keyup", "shift"});
+    ASSERT_TRUE(Sync());
+    const std::string both = Last("entityproperties");
+    EXPECT_EQ(0u, both.find("Rock\r\n")) << both;
+    EXPECT_NE(std::string::npos, both.find("***\r\nFlower0\r\n")) << both;
+
+    // fm_move: a drag of the flower moves it (and the rock with it) along the ground.
+    Send("*/Editor/FunctionMode fm_move");
+    PointAt(40.0f, 30.0f);
+    RunXdotool({"mousedown", "1"});
+    for (int step = 1; step <= 6; ++step)
+    {
+        int px = 0, py = 0;
+        ToWindow(40.0f + 2.0f * step, 30.0f, &px, &py);
+        RunXdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+        ::usleep(150 * 1000);
+    }
+    RunXdotool({"mouseup", "1"});
+    Send("*/Editor/SelectEntity Flower0");
+    ASSERT_TRUE(Sync());
+    const std::vector<float> dragged = SelectedPosition();
+    ASSERT_EQ(3u, dragged.size());
+    EXPECT_GT(dragged[0], 45.0f) << "moved right along the ground";
+    EXPECT_NEAR(30.0f, dragged[1], 2.0f);
+
+    // The wheel: the camera steps ten units along its view.
+    Send("*/Editor/FunctionMode fm_camera");
+    PointAt(-70.0f, 50.0f);
+    RunXdotool({"click", "4"});
+    ::usleep(300 * 1000);
+    Send("*/GameWorld/Camera/pp Position");
+    ASSERT_TRUE(Sync());
+    EXPECT_TRUE(Logged("Position 0.0000000000 0.0000000000 -190.0000000000")) << Last("consoleoutput");
+    RunXdotool({"click", "5"});
+    ::usleep(300 * 1000);
+
+    // A frame with handles and grids, as the X server shows the game's window.
+    ASSERT_TRUE(x.Load());
+    display = x.OpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    int frameWidth = 0, frameHeight = 0;
+    const std::vector<unsigned char> frame =
+        x.ReadWindow(display, static_cast<Window>(std::stoul(window)), &frameWidth, &frameHeight);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.EditModeFrame", frame, frameWidth, frameHeight));
+    auto near = [&](float wx, float wy, int radius, auto test) {
+        int cx = 0, cy = 0;
+        ToWindow(wx, wy, &cx, &cy);
+        for (int py = std::max(0, cy - radius); py <= std::min(frameHeight - 1, cy + radius); ++py)
+            for (int px = std::max(0, cx - radius); px <= std::min(frameWidth - 1, cx + radius); ++px)
+            {
+                const unsigned char* p = &frame[(static_cast<std::size_t>(py) * frameWidth + px) * 4];
+                if (test(p[0], p[1], p[2]))
+                    return true;
+            }
+        return false;
+    };
+    // The support grid went with the drag to the flower's place; its blue lines are one unit apart.
+    EXPECT_TRUE(near(20.0f, 10.0f, 3, [](int r, int g, int b) { return b > 0x40 && b > r + 0x18 && b > g + 0x18; }))
+        << "the support grid's blue lines";
+    EXPECT_TRUE(near(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))
+        << "the player's green ring";
+    EXPECT_TRUE(near(100.0f, 65.0f, 3, [](int r, int g, int b) { return r > 0x28 && std::abs(r - g) < 8 && std::abs(r - b) < 8; }))
+        << "the main grid's grey lines";
+
+    // Keys: Backspace empties the selection; Delete after selecting the new waypoint removes it.
+    Key("BackSpace");
+    ASSERT_TRUE(Sync());
+    EXPECT_TRUE(Logged("14.00"));
+    EXPECT_EQ(0u, Last("entityproperties").find("GameWorld\r\n"));
+    Send("*/Editor/FunctionMode fm_select");
+    Send("*/Editor/SelectEntity Unnamed");
+    Key("Delete");
+    ASSERT_TRUE(Sync());
+    EXPECT_TRUE(Logged("211.00"));
+    EXPECT_EQ(std::string::npos, Last("treedata").find("Unnamed")) << Last("treedata");
+    EXPECT_NE(std::string::npos, Last("treedata").find("Flower0\r\n"));
+
+    // Lines the game must survive: unknown commands, "sep" alone, a long line, bytes above 0x7F.
+    Send("*/Editor/NoSuchCommand 1 2 3");
+    Send("*/Editor/sep");
+    Send("*/Editor/" + std::string(20000, 'x'));
+    Send("*/Editor/SelectEntity caf\xe9\xff\x80");
+    Send("\xc3\xa9\xff");
+    ASSERT_TRUE(Sync()) << "the game goes on";
+    EXPECT_EQ(0u, Last("entityproperties").find("GameWorld\r\n"));
+
+    // A level load inside the editor logs no line of its own; its world shows in the handle tree that
+    // edit mode sends on the first frame of the game screen after the load.
+    const std::size_t treesBeforeLevel = Named("treedata").size();
+    Send("*/LoadLevel level_01");
+    EXPECT_TRUE(Await(60, [&] {
+        const std::vector<cBlock> all = Named("treedata");
+        return all.size() > treesBeforeLevel && all.back().payload.find("S0_0\r\n") != std::string::npos;
+    })) << Last("treedata");
+    EXPECT_EQ(std::string::npos, Last("treedata").find("Flower0\r\n")) << "the sample world is gone";
+
+    // Play mode again: an empty tree. Then "quit" ends the game through its shut-down.
+    EXPECT_EQ("", After("*/Editor/EditMode 0", "treedata").back().payload);
+    Send("quit");
+    EXPECT_EQ(0, WaitForExit(gameProcess, 30)) << ReadFile(folder + "/game.log");
+    ::close(peerInput[1]);
+    EXPECT_EQ(0, WaitForExit(peerProcess, 30)) << ReadFile(folder + "/peer.log");
+}

@@ -1,0 +1,216 @@
+// The golden missions: the sample data's "golden_battle" and "mainmenu_01" loaded through the real
+// "LoadLevel" path (the level script, the world load on the job thread and the fades) and played in
+// frames of 0.02 s with every seed fixed. Each frame waits for the bug kind jobs it queued, so that
+// a bug always takes its kind over in the same frame and two runs are the same run.
+//
+// golden_battle is checked twice: by its discrete end (the enemy base destroyed and side 1's starts
+// burning, player 0's statistics, the medals asked for, the frame of the last strike) and by a
+// trace of every second (counts, nectar, hives, each bug's state, waypoint and place) compared with
+// the stored file tests/fixtures/golden/golden_battle_trace.txt. After a change that alters the
+// mission on purpose, run the test once with ZARN_REGENERATE_GOLDEN=1 to rewrite the file, and
+// review its diff.
+#include "engine/core/Group.h"
+#include "engine/core/Interpreter.h"
+#include "engine/core/JobHandler.h"
+#include "game/Game.h"
+#include "game/bugs/Bug.h"
+#include "game/entities/WayPoint.h"
+#include "game/level/Level.h"
+#include "game/players/Player.h"
+#include "game/players/Start.h"
+#include "game/screens/GameInterface.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr float FrameSeconds = 0.02f;
+constexpr int FramesPerSecond = 50;
+constexpr std::uint32_t Seed = 20261219u;
+
+const std::string TracePath = std::string(ZARN_TEST_FIXTURES) + "/golden/golden_battle_trace.txt";
+
+std::string Rounded(float value)
+{
+    char text[32];
+    const float tenths = std::round(value * 10.0f) / 10.0f;
+    std::snprintf(text, sizeof(text), "%.1f", tenths == 0.0f ? 0.0f : tenths);
+    return text;
+}
+
+class GoldenMissionTest : public testing::Test
+{
+protected:
+    // The sample data with a profile that unlocks the ant, the seeds fixed, the level loaded the way
+    // the game loads one, until the game screen shows.
+    void StartLevel(const char* name)
+    {
+        ASSERT_TRUE(headless.Prepare());
+        headless.WriteFile("@profile0.zsc", "UnlockBug \"ant\"\r\n");
+        ASSERT_TRUE(headless.Start());
+        headless.Game().SetProfile(0, "profile0");
+        world = headless.Game().GetWorld();
+        headless.Sounds().Clear();
+        cModule::Execute(&headless.Game(), (std::string("LoadLevel ") + name).c_str());
+        ASSERT_TRUE(headless.FinishJobs());
+        for (int i = 0; i < 500 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
+            Frame();
+        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+        level = headless.Game().GetLevel();
+        ASSERT_NE(nullptr, level);
+    }
+
+    // One frame, then the kind jobs it queued are waited for (they never wait for frames).
+    void Frame()
+    {
+        headless.RunFrames(1, FrameSeconds);
+        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
+            platform::Sleep(1);
+    }
+
+    const cSearchList& Bugs() const { return g_interpreter->GetGroup("Bugs")->GetMembers(); }
+
+    // One line of the trace, then a line per bug in name order.
+    std::string TraceLine(int second) const
+    {
+        cePlayer* player = world->GetPlayer(0);
+        std::ostringstream line;
+        line << "t=" << second << " bugs=" << world->GetBugCount(0) << "/" << world->GetBugCount(1)
+             << " nectar=" << (player != nullptr ? player->GetNectarCount() : -1)
+             << " hive=" << Rounded(player != nullptr ? player->GetHiveHealth() : -1.0f)
+             << " enemy=" << Rounded(level->GetEnemyBaseHP()) << "\n";
+        for (int i = 0; i < Bugs().GetCount(); ++i)
+        {
+            const ceBug* bug = cLevel::BugAt(Bugs(), i);
+            const cVector3 at = bug->GetPosition();
+            line << "  " << static_cast<const char*>(bug->GetName()) << " side=" << bug->GetPlayerID()
+                 << " state=" << bug->GetState() << " wp="
+                 << (bug->GetCurrentWaypoint() != nullptr ? static_cast<const char*>(bug->GetCurrentWaypoint()->GetName())
+                                                          : "-")
+                 << " at=" << Rounded(at.x) << "," << Rounded(at.y) << "," << Rounded(at.z) << "\n";
+        }
+        return line.str();
+    }
+
+    cFixedTicks ticks{Seed};
+    cHeadlessGame headless;
+    cGameWorld* world = nullptr;
+    cLevel* level = nullptr;
+};
+
+TEST_F(GoldenMissionTest, GoldenBattleEndsInTheStoredVictoryAndFollowsTheStoredTrace)
+{
+    StartLevel("golden_battle");
+    cGameInterface* ui = world->GetInterface();
+    // The mission's intro ends by itself in the playing state.
+    for (int i = 0; i < 500 && ui->GetState() != cGameInterface::hs_playing; ++i)
+        Frame();
+    ASSERT_EQ(cGameInterface::hs_playing, ui->GetState());
+
+    std::string trace;
+    std::vector<int> strikes; // frames in which the enemy base lost points
+    float enemy = level->GetEnemyBaseHP();
+    int frame = 0;
+    for (; frame < 120 * FramesPerSecond && level->GetEnemyBaseHP() > 0.0f; ++frame)
+    {
+        if (frame % FramesPerSecond == 0)
+            trace += TraceLine(frame / FramesPerSecond);
+        Frame();
+        if (level->GetEnemyBaseHP() < enemy)
+            strikes.push_back(frame + 1);
+        enemy = level->GetEnemyBaseHP();
+    }
+    cePlayer* player = world->GetPlayer(0);
+    ASSERT_NE(nullptr, player);
+    std::ostringstream end;
+    end << "end frame=" << frame << " strikes=" << strikes.size()
+        << " last_strike=" << (strikes.empty() ? -1 : strikes.back()) << " created=" << player->bugsCreated
+        << " lost=" << player->bugsLost << " battles_won=" << player->totalBattlesWon
+        << " unhit=" << player->reachedWithoutBattle << " essence=" << player->GetEssenceCount() << "\n"
+        << "medals " << static_cast<const char*>(ui->GetMedalCalls());
+    trace += TraceLine(frame / FramesPerSecond) + end.str();
+
+    // What the mission must come to, whatever the stored trace says.
+    EXPECT_EQ(0.0f, level->GetEnemyBaseHP());
+    for (int lane = 0; lane < 3; ++lane)
+    {
+        if (ceStart* start = world->FindStart(1, lane))
+            EXPECT_TRUE(start->IsBurning()) << lane;
+    }
+    EXPECT_TRUE(ui->HasMedal(8)) << "three ants struck without ever having been hit";
+
+    if (std::getenv("ZARN_REGENERATE_GOLDEN") != nullptr)
+    {
+        std::ofstream(TracePath, std::ios::binary) << trace;
+        GTEST_SKIP() << "regenerated " << TracePath;
+    }
+    std::ifstream stored(TracePath, std::ios::binary);
+    ASSERT_TRUE(stored.good()) << "no stored trace; run once with ZARN_REGENERATE_GOLDEN=1";
+    std::stringstream expected;
+    expected << stored.rdbuf();
+    EXPECT_EQ(expected.str(), trace);
+}
+
+TEST_F(GoldenMissionTest, GoldenMenuSendsForEachSideEveryTwentySecondsSilently)
+{
+    StartLevel("mainmenu_01");
+    ASSERT_TRUE(level->IsMenuMode());
+    std::set<std::string> seen;
+    std::vector<int> frames;
+    std::vector<std::string> sendings;
+    for (int frame = 1; frame <= 50 * FramesPerSecond; ++frame)
+    {
+        Frame();
+        for (int i = 0; i < Bugs().GetCount(); ++i)
+        {
+            const ceBug* bug = cLevel::BugAt(Bugs(), i);
+            if (!seen.insert(static_cast<const char*>(bug->GetName())).second)
+                continue;
+            EXPECT_EQ(0.0f, bug->GetTextDuration()) << "no text in the menu level";
+            const int lane = static_cast<int>(std::lround((bug->GetPosition().x + 80.0f) / 80.0f));
+            frames.push_back(frame);
+            sendings.push_back(std::string(static_cast<const char*>(bug->GetBugClass())) + " " +
+                               std::to_string(bug->GetPlayerID()) + " " + std::to_string(lane));
+        }
+    }
+    // About 1, 21 and 41 s after the game screen showed, both sides in the same frame.
+    ASSERT_EQ(6u, frames.size());
+    const float times[] = {1.0f, 21.0f, 41.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(times[i], FrameSeconds * static_cast<float>(frames[2 * i]), 0.05f) << i;
+        EXPECT_EQ(frames[2 * i], frames[2 * i + 1]) << i;
+    }
+    // Seeded by the tick count at the load: the only draws are one lane per bug, side 1's first.
+    std::uint32_t state = Seed;
+    auto lane = [&state] {
+        state = state * 69069u + 1u;
+        return std::to_string((state >> 1) % 3u);
+    };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+    {
+        expected.push_back("ant 1 " + lane());
+        expected.push_back("ant 0 " + lane());
+    }
+    EXPECT_EQ(expected, sendings);
+    // Nothing of the bugs plays behind the menu; the world's own ambience loops as in every world.
+    const std::string ambience = static_cast<const char*>(world->GetStringProperty("AmbientSfx"));
+    for (const cPlayedSound& sound : headless.Sounds().sounds)
+        EXPECT_EQ(ambience, sound.name);
+}
+
+} // namespace
