@@ -48,8 +48,8 @@ cString Numbered(const char* name, int i)
 void cGameInterface::FillBugChoice(int side)
 {
     const cGame* game = cGame::GetGame();
-    cGameWorld* world = game->GetWorld();
-    cePlayer* player = world->GetPlayer(side);
+    cGameWorld* world = game != nullptr ? game->GetWorld() : nullptr;
+    cePlayer* player = world != nullptr && game->GetLevel() != nullptr ? world->GetPlayer(side) : nullptr;
     if (player == nullptr)
         return;
     if (!bugsChosen && state == hs_playing)
