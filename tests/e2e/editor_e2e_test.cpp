@@ -195,20 +195,6 @@ protected:
         return pressed && released;
     }
 
-    int Geometry(const std::string& key)
-    {
-        std::string written;
-        RunXdotool({"getwindowgeometry", "--shell", window}, &written);
-        std::istringstream lines(written);
-        std::string line;
-        while (std::getline(lines, line))
-        {
-            if (line.rfind(key + "=", 0) == 0)
-                return std::atoi(line.c_str() + key.size() + 1);
-        }
-        return 0;
-    }
-
     int peerInput[2] = {-1, -1};
     pid_t peerProcess = -1;
     pid_t gameProcess = -1;
@@ -305,8 +291,8 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
 
     // The real pointer and keys, on the camera placed straight above the origin.
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); }));
-    width = Geometry("WIDTH");
-    height = Geometry("HEIGHT");
+    width = Geometry(window, "WIDTH");
+    height = Geometry(window, "HEIGHT");
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
     RunXdotool({"windowfocus", window});

@@ -121,6 +121,12 @@ public:
 
     // Before Start: a window of W x 1200 pixels, so that the interface is W units wide.
     void SetInterfaceWidth(int w) { interfaceWidth = w; }
+    // Before Start: a window of w x h pixels (for benchmarks at a given frame size).
+    void SetScreenSize(int w, int h)
+    {
+        screenWidth = w;
+        screenHeight = h;
+    }
     // Before Start: the largest texture side the device takes (4096 unless set).
     void SetLargestTexture(int size) { largestTexture = size; }
     // Before Start: whether the display counts as wide (its width over its height 1.5 or more); it
@@ -292,8 +298,8 @@ private:
     {
         platform::SetTestDisplay({0, 0, displayWidth, displayHeight}, {});
         game = new cGame();
-        game->width = interfaceWidth > 0 ? interfaceWidth : ScreenWidth;
-        game->height = interfaceWidth > 0 ? ChosenScreenHeight : ScreenHeight;
+        game->width = interfaceWidth > 0 ? interfaceWidth : screenWidth;
+        game->height = interfaceWidth > 0 ? ChosenScreenHeight : screenHeight;
         game->windowed = true;
         g_mainApp = game;
         cZarn::Initialize();
@@ -317,6 +323,8 @@ private:
     bool gl = false;
     bool frontEnd = false;
     int interfaceWidth = 0;
+    int screenWidth = ScreenWidth;
+    int screenHeight = ScreenHeight;
     int largestTexture = 0;
     bool widescreen = true;
     cSoundRecorder sounds;
