@@ -8,15 +8,14 @@
 // MenuScreensTest runs this same program again under xvfb-run with only the MenuScreensUnderX tests;
 // outside that run they are skipped.
 #include "support/FrameArtefact.h"
+#include "support/PictureProbe.h"
 #include "support/XWindowFrame.h"
 #include "support/XdotoolGameTest.h"
 
-#include "../tools/ScreenTextures.h"
-
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <csignal>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -38,30 +37,6 @@ TEST(MenuScreensTest, UnderAnXServer)
     std::string text;
     EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2000x1500x24", "MenuScreensUnderX.*", &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
-}
-
-struct cRgb
-{
-    int r, g, b;
-};
-
-// The colour of a sample picture at (x, y), by default its middle: its probe patch.
-cRgb ProbeOf(const std::string& name, int x = -1, int y = -1)
-{
-    for (const art::NamedPicture& named : art::ScreenPictures())
-    {
-        if (named.name != art::FileName(name))
-            continue;
-        const art::Color& c = named.picture.At(x < 0 ? named.picture.width / 2 : x, y < 0 ? named.picture.height / 2 : y);
-        return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
-    }
-    return {-1, -1, -1};
-}
-
-bool Near(const unsigned char* pixel, const cRgb& colour, int tolerance)
-{
-    return std::abs(pixel[0] - colour.r) <= tolerance && std::abs(pixel[1] - colour.g) <= tolerance &&
-           std::abs(pixel[2] - colour.b) <= tolerance;
 }
 
 bool White(const unsigned char* p)

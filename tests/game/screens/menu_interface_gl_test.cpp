@@ -8,10 +8,10 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "support/FrameArtefact.h"
+#include "support/FrameProbe.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -19,15 +19,9 @@ namespace
 constexpr int Width = 1600;
 constexpr int Height = 1200;
 
-struct cRgb
-{
-    int r, g, b;
-};
-
 cRgb At(const std::vector<unsigned char>& rgba, int x, int y)
 {
-    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * Width + x) * 4];
-    return {p[0], p[1], p[2]};
+    return PixelAt(rgba, Width, x, y);
 }
 
 int Brightness(const cRgb& c)
@@ -93,7 +87,7 @@ TEST(MenuInterfaceGlTest, TheFirstFrameIsWhiteAndThePanelsShowInTheirPlaces)
     {
         const cRgb patch = At(panels, probe[0], probe[1]);
         const cRgb body = At(panels, probe[0], probe[1] + 160);
-        EXPECT_GT(std::abs(patch.r - body.r) + std::abs(patch.g - body.g) + std::abs(patch.b - body.b), 60)
+        EXPECT_GT(ColourDifference(patch, body), 60)
             << probe[0] << "," << probe[1];
     }
     // Beside every panel the screen is black: the fader is open and the rest waits off-screen.
