@@ -57,23 +57,6 @@ constexpr float ToxicHeroTime = 1.0f;
 constexpr float StingFromAbove = 3.0f;
 constexpr float StingFromLevel = 4.1f;
 
-cVector3 Normalized(cVector3 v)
-{
-    if (v.LengthSquared() > 0.0f)
-        v.Normalize();
-    return v;
-}
-
-bool IsToxicHero(const cString& className)
-{
-    return className == "toxichero" || className == "toxichero_tick";
-}
-
-bool IsWaspHero(const cString& className)
-{
-    return className == "wasphero" || className == "wasphero_tick";
-}
-
 } // namespace
 
 void ceBug::CarrySpikes()
@@ -231,7 +214,7 @@ int ceBug::UpdateWaspSting(int next)
         cVector3 toTarget = target->GetPhysicsPosition() - GetPhysicsPosition();
         if (!fromAbove)
             toTarget.z = 0.0f;
-        targetDirection = Normalized(toTarget);
+        targetDirection = Unit(toTarget);
         targetSpeed = fromAbove ? speed : speed / 2.0f;
     }
     if (Crossed(fromAbove ? StingFromAbove : StingFromLevel))
@@ -262,7 +245,7 @@ int ceBug::UpdateBomber(int next)
     else
     {
         const cVector3 p = GetPhysicsPosition();
-        targetDirection = Normalized(strongest->GetPhysicsPosition() - cVector3(p.x, p.y, 0.0f));
+        targetDirection = Unit(strongest->GetPhysicsPosition() - cVector3(p.x, p.y, 0.0f));
     }
     if (StartAttackAnimation(AnimSlotSpecialAttack))
         return next;
