@@ -12,26 +12,18 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "game/bugs/BugFieldFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-class cBugFieldTest : public testing::Test
+class cBugFieldTest : public BugLaneTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(headless.Prepare());
-        headless.WriteFile("Scripts/Levels/field.zsc",
-                           "sp \"Type\" \"battle\"\r\nsp \"World\" \"field\"\r\nsp \"InitialNectar\" 100\r\n"
-                           "sp \"PlayerBaseSize\" 100\r\nsp \"EnemyBaseSize\" 100\r\n");
-        headless.WriteFile("Worlds/field.zsc",
-                           "SpawnEntity \"S0\" \"START\"\r\nSpawnEntity \"S1\" \"START\"\r\n"
-                           "> \"S0\"\r\n\tConnectTo \"S1\"\r\n\tsp \"Direction\" 0 -1 0\r\n\tsp \"Index\" 0\r\n"
-                           "\tsp \"Position\" 0 0 0\r\n\tsp \"SideID\" 0\r\n\t<\r\n"
-                           "> \"S1\"\r\n\tsp \"Direction\" 0 1 0\r\n\tsp \"Index\" 0\r\n\tsp \"Position\" 0 -240 0\r\n"
-                           "\tsp \"SideID\" 1\r\n\t<\r\n");
         const std::string body = "sp \"Model\" \"Bugs/mite\"\r\nsp \"AnimWalk\" \"Bugs/mite_walk\"\r\n"
                                  "sp \"AnimIdle\" \"Bugs/mite_walk\"\r\nsp \"AnimHurt\" \"Bugs/mite_death\"\r\n"
                                  "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"InitialHealth\" 100\r\nsp \"Speed\" 0\r\n"
@@ -63,16 +55,15 @@ protected:
                                  "sp \"SpecialDamage\" 9\r\nsp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"
                                  "sp \"AttackHitFrame\" 0.2 0.4 0.6 -1\r\n"},
         };
+        cKinds written;
         for (const auto& kind : kinds)
-            headless.WriteFile(std::string("Scripts/Bugs/") + kind.first + ".zsc", kind.second);
-        ASSERT_TRUE(headless.Start());
-        world = headless.Game().GetWorld();
-        cModule::Execute(&headless.Game(), "LoadLevel field");
-        ASSERT_TRUE(headless.FinishJobs());
-        for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
-            headless.RunFrames(1, 0.02f);
-        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
-        world->GetInterface()->SetState(cGameInterface::hs_playing);
+            written.emplace_back(kind.first, kind.second);
+        StartOnLane("SpawnEntity \"S0\" \"START\"\r\nSpawnEntity \"S1\" \"START\"\r\n"
+                    "> \"S0\"\r\n\tConnectTo \"S1\"\r\n\tsp \"Direction\" 0 -1 0\r\n\tsp \"Index\" 0\r\n"
+                    "\tsp \"Position\" 0 0 0\r\n\tsp \"SideID\" 0\r\n\t<\r\n"
+                    "> \"S1\"\r\n\tsp \"Direction\" 0 1 0\r\n\tsp \"Index\" 0\r\n\tsp \"Position\" 0 -240 0\r\n"
+                    "\tsp \"SideID\" 1\r\n\t<\r\n",
+                    written, "sp \"EnemyBaseSize\" 100\r\n");
     }
 
     // A bug of the kind at the place, facing -y; a flyer flies at that place.
@@ -88,21 +79,5 @@ protected:
         return bug;
     }
 
-    // Runs frames of 0.02 s until the predicate holds or the time runs out.
-    template <class F>
-    bool RunUntil(F done, float seconds)
-    {
-        for (float t = 0.0f; t < seconds; t += 0.02f)
-        {
-            if (done())
-                return true;
-            headless.RunFrames(1, 0.02f);
-        }
-        return done();
-    }
-
     static float AnimationTime(const ceBug* bug) { return bug->GetModelObject()->GetAnimationTime(); }
-
-    cHeadlessGame headless;
-    cGameWorld* world = nullptr;
 };
