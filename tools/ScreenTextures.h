@@ -571,6 +571,11 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/main/button_rhinobeetle", BugButton({0.62, 0.52, 0.40, 1}, {0.22, 0.14, 0.08, 1}));
     add("GUI/main/button_stinkbug", BugButton({0.70, 0.78, 0.35, 1}, {0.30, 0.40, 0.10, 1}));
     add("GUI/main/button_wildbee", BugButton({0.85, 0.45, 0.20, 1}, Honey));
+    add("GUI/main/button_stagbeetle", BugButton({0.45, 0.30, 0.20, 1}, Cream));
+    add("GUI/main/button_ladybird", BugButton({0.85, 0.20, 0.15, 1}, Ink));
+    add("GUI/main/button_cricket", BugButton({0.50, 0.65, 0.25, 1}, DarkAmber));
+    add("GUI/main/button_dragonfly", BugButton({0.25, 0.55, 0.80, 1}, Cream));
+    add("GUI/main/button_firefly", BugButton({0.95, 0.90, 0.40, 1}, Amber));
     return all;
 }
 

@@ -9,9 +9,12 @@
 #include "engine/gui/EventHandler.h"
 #include "engine/gui/InterfaceObject.h"
 
+#include <vector>
+
 class cButton;
 class ceBugInfo;
 class cePlayer;
+class cLevel;
 class ciBugButton;
 class ciImagePanel;
 class cText;
@@ -119,6 +122,13 @@ public:
     // step of the update, which does nothing outside the playing state or without side 0's player.
     void ApplyMissionEndRules();
 
+    // --- Filling the bug choice (GameInterfaceChoiceFill.cpp) ---
+
+    // A step of the update for each side with a player: in the mission's first playing frame the
+    // chosen slots are filled from the player's cards (or the choice opens); every frame the buy mark
+    // goes out once nothing is selected, and the keyboard player's buttons carry their keys.
+    void FillBugChoice(int side);
+
     // --- Medal banner (GameInterfaceMedalBanner.cpp) ---
 
     // Starts the banner of the next medal earned and not yet shown, or runs the running one; a step
@@ -198,8 +208,6 @@ private:
     void FadeTooltipOut();
     void PlaceTooltip();
     void UpdateHint(float step);
-    // The step of the frame that belongs to the bug choice.
-    void FillBugChoice(int side);
 
     int nextState = hs_hidden;
     float nextStateDelay = 0.0f;
@@ -219,6 +227,13 @@ private:
     void EndTwoPlayerGame(cePlayer* own, cePlayer* other);
     void EndGameAgainstLevel(cePlayer* own);
     cString WinnerLine(int side) const;
+    void FillChosenSlots(int side, cePlayer* player);
+    void RestoreChosenBugs(const std::vector<ceBugInfo*>& cards, cLevel* level);
+    void EmptyChosenSlots(int side);
+    // Both sides' slots: the "ant" and seven kinds of side 0 drawn at random, mirrored on side 1.
+    void DrawRandomBugs(const std::vector<ceBugInfo*>& own, const std::vector<ceBugInfo*>& other);
+    bool HasUnchosenCard(const std::vector<ceBugInfo*>& cards) const;
+    void MarkSelection(int side, cePlayer* player);
     void StartMedalBanner();
     void RunMedalBanner(float step);
     // The banner's items at t seconds left.

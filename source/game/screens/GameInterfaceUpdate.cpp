@@ -345,9 +345,3 @@ void cGameInterface::UpdateSelectedBugImage()
     selectedBugImage->SetRect(cursor->x - 24.0f, cursor->y - 24.0f, 48.0f, 48.0f);
     selectedBugImage->SetActive(true);
 }
-
-// The first playing frame's bug choice takes its step of the frame here; until it exists the step
-// does nothing.
-void cGameInterface::FillBugChoice(int /*side*/)
-{
-}
