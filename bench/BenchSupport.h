@@ -90,17 +90,21 @@ inline bool SkipWithoutDevice(benchmark::State& state, bool hasDevice)
     return true;
 }
 
-// Keeps each benchmark's CPU time per iteration in seconds, by benchmark name.
+// Keeps each benchmark's CPU time and wall time per iteration in seconds, by benchmark name. The wall
+// time counts for GL in software, which draws on threads of its own.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
+                realSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            }
         }
     }
 
     std::map<std::string, double> cpuSeconds;
+    std::map<std::string, double> realSeconds;
 };

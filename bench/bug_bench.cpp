@@ -11,10 +11,11 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -97,36 +98,21 @@ void BM_PhysicsStep(benchmark::State& state)
 BENCHMARK(BM_WorldStep)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(MeasuredSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStep)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(MeasuredSteps)->Unit(benchmark::kMillisecond);
 
-class cTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.cpu_accumulated_time / double(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    cTimeReporter reporter;
+    CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     delete g_headless;
     g_headless = nullptr;
     double previous = 0.0;
     for (const char* bugs : {"250", "1000", "4000"})
     {
-        const double whole = reporter.seconds[std::string("BM_WorldStep/") + bugs];
-        const double physics = reporter.seconds[std::string("BM_PhysicsStep/") + bugs];
+        const std::string runs = std::string("/") + bugs + "/iterations:" + std::to_string(MeasuredSteps);
+        const double whole = reporter.cpuSeconds["BM_WorldStep" + runs];
+        const double physics = reporter.cpuSeconds["BM_PhysicsStep" + runs];
         if (whole <= 0.0 || physics <= 0.0)
             continue;
         std::printf("%5s bugs: world step %.3f ms (goal < 1 ms at 1000), physics step alone %.3f ms, ratio %.1f",

@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "TimeReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,21 +85,6 @@ void BM_ReadAndSplit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadAndSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-class cTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 

@@ -537,6 +537,14 @@ Prop Stump()
     return prop;
 }
 
+// A spike that a bug carries and shoots: a slim thorn about 3 units long along the head's axis.
+Prop Spike(const Color& colour)
+{
+    Prop prop;
+    prop.mesh.AddEllipsoid({0, 0, 0}, {0.35, 1.6, 0.35}, colour, 0, 4, 8);
+    return prop;
+}
+
 // The ground of the sample fields: one bone under a flat meadow.
 Prop Ground(double width, double depth)
 {
@@ -571,6 +579,18 @@ int main(int argc, char** argv)
     written = WriteIfChanged(props / "rock_01.z3dt", ModelText(rock.bones, "Rock", rock.mesh, "white")) && written;
     const Prop stump = Stump();
     written = WriteIfChanged(props / "stump_01.z3dt", ModelText(stump.bones, "Stump", stump.mesh, "white")) && written;
+    const struct
+    {
+        const char* name;
+        Color colour;
+    } spikes[] = {{"caterpillar_spike", {205, 160, 110, 255}},
+                  {"poisonpillar_spike", {160, 50, 160, 255}},
+                  {"wasphero_spike", {220, 40, 30, 255}}};
+    for (const auto& kind : spikes)
+    {
+        const Prop spike = Spike(kind.colour);
+        written = WriteIfChanged(props / (std::string(kind.name) + ".z3dt"), ModelText(spike.bones, "Spike", spike.mesh, "white")) && written;
+    }
     const Prop ground = Ground(720, 560);
     written = WriteIfChanged(props / "ground_01.z3dt", ModelText(ground.bones, "Ground", ground.mesh, "white")) && written;
 

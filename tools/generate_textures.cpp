@@ -296,6 +296,17 @@ Picture Essence()
     return picture;
 }
 
+// The coverage of a line from (ax, ay) to (bx, by) of the half width, for Paint.
+auto Segment(double ax, double ay, double bx, double by, double halfWidth)
+{
+    return [=](double x, double y) {
+        const double vx = bx - ax;
+        const double vy = by - ay;
+        const double t = Clamp01(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy));
+        return Coverage(std::hypot(x - ax - vx * t, y - ay - vy * t) - halfWidth);
+    };
+}
+
 // Dandelion seeds for the wind: a grid of 2 x 2 cells, each a seed with its stalk and a tuft of fine
 // filaments, turned differently from cell to cell.
 Picture Dandelion()
@@ -316,23 +327,52 @@ Picture Dandelion()
         const double ty = oy + cell / 2.0 + uy * 10;
         const double sx = ox + cell / 2.0 - ux * 18;
         const double sy = oy + cell / 2.0 - uy * 18;
-        auto segment = [](double ax, double ay, double bx, double by, double halfWidth) {
-            return [=](double x, double y) {
-                const double vx = bx - ax;
-                const double vy = by - ay;
-                const double t = Clamp01(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy));
-                return Coverage(std::hypot(x - ax - vx * t, y - ay - vy * t) - halfWidth);
-            };
-        };
-        picture.Paint(filament, segment(sx, sy, tx, ty, 0.6));
+        picture.Paint(filament, Segment(sx, sy, tx, ty, 0.6));
         // Twelve filaments fanned over a little more than half a turn, away from the seed.
         const double away = std::atan2(uy, ux);
         for (int k = 0; k < 12; ++k)
         {
             const double angle = away - 0.55 * Pi + 1.1 * Pi * k / 11.0;
-            picture.Paint(filament, segment(tx, ty, tx + std::cos(angle) * 16, ty + std::sin(angle) * 16, 0.45));
+            picture.Paint(filament, Segment(tx, ty, tx + std::cos(angle) * 16, ty + std::sin(angle) * 16, 0.45));
         }
         picture.Paint(seed, [=](double x, double y) { return Coverage(std::hypot(x - sx, y - sy) - 2.5); });
+    }
+    return picture;
+}
+
+// Pieces of spider web for the strands a spider shoots: a grid of 2 x 2 cells, each a web of radial
+// threads joined by rings, with a different number of threads and turn from cell to cell.
+Picture SpiderWeb()
+{
+    const int cell = 64;
+    Picture picture(cell * 2, cell * 2, {1, 1, 1, 0});
+    const Color thread = {1, 1, 1, 0.8};
+    for (int index = 0; index < 4; ++index)
+    {
+        const double cx = (index % 2) * cell + cell / 2.0;
+        const double cy = (index / 2) * cell + cell / 2.0;
+        const int spokes = 7 + index;
+        const double turn = index * 0.4;
+        auto spoke = [=](int k, double radius, double* x, double* y) {
+            const double angle = turn + 2 * Pi * k / spokes;
+            *x = cx + std::cos(angle) * radius;
+            *y = cy + std::sin(angle) * radius;
+        };
+        for (int k = 0; k < spokes; ++k)
+        {
+            double x = 0, y = 0;
+            spoke(k, 29, &x, &y);
+            picture.Paint(thread, Segment(cx, cy, x, y, 0.5));
+        }
+        // Rings of straight pieces between neighbouring threads.
+        for (double radius = 7; radius < 29; radius += 6)
+            for (int k = 0; k < spokes; ++k)
+            {
+                double ax = 0, ay = 0, bx = 0, by = 0;
+                spoke(k, radius, &ax, &ay);
+                spoke(k + 1, radius, &bx, &by);
+                picture.Paint(thread, Segment(ax, ay, bx, by, 0.4));
+            }
     }
     return picture;
 }
@@ -366,6 +406,7 @@ int main(int argc, char** argv)
         {"GUI/gizmos/glow_star_01", GlowStar},
         {"particles/essence_01", Essence},
         {"particles/pe_dandelion", Dandelion},
+        {"particles/pe_spiderweb", SpiderWeb},
     };
     bool written = true;
     for (const NamedPicture& screen : ScreenPictures())

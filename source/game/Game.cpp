@@ -155,7 +155,7 @@ void cGame::LoadLevels()
         found->Load(stem, false);
         found->SetName(stem);
         levelList.Add(found);
-        menu->AddMapButton(found->GetName(), found->GetStringProperty("Type"), found->GetProperty("MapX"),
+        menu->AddMapButton(found->GetStringProperty("Type"), found->GetName(), found->GetProperty("MapX"),
                            found->GetProperty("MapY"));
     });
 }

@@ -10,9 +10,8 @@
 // EditorEndToEndTest runs this same program again under xvfb-run with only the EditorUnderX test;
 // outside that run it is skipped.
 #include "support/FrameArtefact.h"
+#include "support/XWindowFrame.h"
 #include "support/XdotoolGameTest.h"
-// After the test framework, whose names the X headers' macros would replace.
-#include "support/X11Library.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -64,13 +63,6 @@ class EditorUnderX : public cXdotoolGameTest
 {
 protected:
     EditorUnderX() : cXdotoolGameTest(UnderX) {}
-
-    void TearDown() override
-    {
-        if (display != nullptr)
-            x.CloseDisplay(display);
-        cXdotoolGameTest::TearDown();
-    }
 
     // The peer listening with its standard input from the test, then the game inside it.
     void Start()
@@ -195,20 +187,6 @@ protected:
         return pressed && released;
     }
 
-    int Geometry(const std::string& key)
-    {
-        std::string written;
-        RunXdotool({"getwindowgeometry", "--shell", window}, &written);
-        std::istringstream lines(written);
-        std::string line;
-        while (std::getline(lines, line))
-        {
-            if (line.rfind(key + "=", 0) == 0)
-                return std::atoi(line.c_str() + key.size() + 1);
-        }
-        return 0;
-    }
-
     int peerInput[2] = {-1, -1};
     pid_t peerProcess = -1;
     pid_t gameProcess = -1;
@@ -216,8 +194,6 @@ protected:
     std::string window;
     int width = 0;
     int height = 0;
-    cX11 x;
-    Display* display = nullptr;
 };
 
 } // namespace
@@ -305,8 +281,8 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
 
     // The real pointer and keys, on the camera placed straight above the origin.
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); }));
-    width = Geometry("WIDTH");
-    height = Geometry("HEIGHT");
+    width = Geometry(window, "WIDTH");
+    height = Geometry(window, "HEIGHT");
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
     RunXdotool({"windowfocus", window});
@@ -375,27 +351,21 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     ::usleep(300 * 1000);
 
     // A frame with handles and grids, as the X server shows the game's window.
-    ASSERT_TRUE(x.Load());
-    display = x.OpenDisplay(nullptr);
-    ASSERT_NE(nullptr, display);
-    int frameWidth = 0, frameHeight = 0;
-    const std::vector<unsigned char> frame =
-        x.ReadWindow(display, static_cast<Window>(std::stoul(window)), &frameWidth, &frameHeight);
-    ASSERT_FALSE(frame.empty());
-    EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.EditModeFrame", frame, frameWidth, frameHeight));
+    const cWindowFrame frame = ReadWindowFrame(window);
+    ASSERT_FALSE(frame.Empty());
+    EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.EditModeFrame", frame.rgba, frame.width, frame.height));
     auto near = [&](float wx, float wy, int radius, auto test) {
         int cx = 0, cy = 0;
         ToWindow(wx, wy, &cx, &cy);
-        for (int py = std::max(0, cy - radius); py <= std::min(frameHeight - 1, cy + radius); ++py)
-            for (int px = std::max(0, cx - radius); px <= std::min(frameWidth - 1, cx + radius); ++px)
+        for (int py = cy - radius; py <= cy + radius; ++py)
+            for (int px = cx - radius; px <= cx + radius; ++px)
             {
-                const unsigned char* p = &frame[(static_cast<std::size_t>(py) * frameWidth + px) * 4];
+                const unsigned char* p = frame.At(px, py);
                 if (test(p[0], p[1], p[2]))
                     return true;
             }
         return false;
     };
-    // The support grid went with the drag to the flower's place; its blue lines are one unit apart.
     EXPECT_TRUE(near(20.0f, 10.0f, 3, [](int r, int g, int b) { return b > 0x40 && b > r + 0x18 && b > g + 0x18; }))
         << "the support grid's blue lines";
     EXPECT_TRUE(near(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))

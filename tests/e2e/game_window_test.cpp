@@ -1,7 +1,7 @@
 // The program "moltara" on an X server of its own (xvfb-run): started as the README starts it, on a
-// first run, it opens its window full screen at the desktop's size, clears it to black, and ends
-// through its shut-down when the window is closed; inside the external editor it presents its frames
-// into the panel the editor named, beside its own window. The X screens are read back through the X
+// first run, it opens its window full screen at the desktop's size, presents its frames there (out of
+// black onto the front end), and ends through its shut-down when the window is closed; inside the
+// external editor it presents its frames into the panel the editor named, beside its own window. The X screens are read back through the X
 // library SDL itself runs on, looked up at run time.
 //
 // GameWindowTest runs this same program again under xvfb-run (a white root window, so that what the
@@ -98,7 +98,10 @@ protected:
     // Whether every pixel of the window, as the X server shows it, is black; with pointerFree, the
     // square of 128 pixels around the window's centre, where the interface draws its mouse pointer
     // until the mouse moves, is left out.
-    bool AllBlack(Window window, bool pointerFree = false)
+    bool AllBlack(Window window, bool pointerFree = false) { return AllOfColour(window, 0x000000, pointerFree); }
+
+    // The same for any colour (0xRRGGBB).
+    bool AllOfColour(Window window, unsigned long colour, bool pointerFree = false)
     {
         XWindowAttributes attributes;
         if (x.GetWindowAttributes(display, window, &attributes) == 0)
@@ -112,7 +115,7 @@ protected:
             for (int px = 0; px < attributes.width && black; ++px)
             {
                 const bool nearCentre = std::abs(px - attributes.width / 2) < 64 && std::abs(py - attributes.height / 2) < 64;
-                black = (pointerFree && nearCentre) || (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+                black = (pointerFree && nearCentre) || (XGetPixel(image, px, py) & 0xFFFFFF) == colour;
             }
         }
         XDestroyImage(image);
@@ -163,7 +166,7 @@ protected:
     const std::string peer = std::string(ZARN_TOOLS_DIR) + "/editor_peer";
 };
 
-TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughTheShutDown)
+TEST_F(GameWindowUnderX, FirstRunOpensFullScreenPresentsItsFramesAndClosesThroughTheShutDown)
 {
     const std::string log = folder + "/game.log";
     const pid_t child = SpawnInFolder({game}, folder, log);
@@ -175,8 +178,9 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenClearsToBlackAndClosesThroughThe
     ASSERT_NE(0, x.GetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(1024, attributes.width);
     EXPECT_EQ(768, attributes.height);
-    // Never presented, the window would show the server's white root behind it.
-    EXPECT_TRUE(Await(10, [&] { return AllBlack(window, true); })) << ReadFile(log);
+    // Never presented, the window would show the server's white root behind it. The game's first
+    // frames come up out of black onto the front end's white, with the logos and the legal notice.
+    EXPECT_TRUE(Await(10, [&] { return !AllOfColour(window, 0xFFFFFF, true); })) << ReadFile(log);
 
     XEvent close = {};
     close.xclient.type = ClientMessage;

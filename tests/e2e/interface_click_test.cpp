@@ -26,21 +26,6 @@ class InterfaceClickUnderX : public cXdotoolGameTest
 protected:
     InterfaceClickUnderX() : cXdotoolGameTest(UnderX) {}
 
-    // A value of `xdotool getwindowgeometry --shell` ("WIDTH", "HEIGHT"), or 0.
-    int Geometry(const std::string& window, const std::string& key)
-    {
-        std::string written;
-        RunXdotool({"getwindowgeometry", "--shell", window}, &written);
-        std::istringstream lines(written);
-        std::string line;
-        while (std::getline(lines, line))
-        {
-            if (line.rfind(key + "=", 0) == 0)
-                return std::atoi(line.c_str() + key.size() + 1);
-        }
-        return 0;
-    }
-
     // Moves the pointer to (x, y) in the window and clicks the left button. The game routes a move
     // in its next frame and takes a press where the mouse was routed last, so the click waits for a
     // few frames.

@@ -10,6 +10,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     ASSERT_TRUE(headless.Prepare());
     headless.WriteFile("@profile1.zsc", "sp \"PlayerName\" \"Ole\"\r\n");
     headless.WriteFile("@profile0.zsc", "sp \"PlayerName\" \"Mia\"\r\n");
+    headless.UseFrontEnd();
     headless.WriteFile("@profile_backup.zsc", "");
     StartGame();
 
@@ -108,14 +110,15 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
 
     EXPECT_EQ(ScriptStems(headless.Folder() + "/Data/Scripts/Levels"), NamesOf(Game().GetLevelList()));
     // The menu level gets no map button.
-    const std::string mapButtons = static_cast<const char*>(Game().GetMenu()->GetMapButtons());
-    EXPECT_NE(std::string::npos, mapButtons.find("level_01 battle 212 640\n")) << mapButtons;
-    EXPECT_NE(std::string::npos, mapButtons.find("multi_01 multibattle 780 300\n")) << mapButtons;
+    const std::string mapButtons = MapButtonsOf(Game().GetMenu());
+    EXPECT_NE(std::string::npos, mapButtons.find("level_01 GUI/map/map_button_battle\n")) << mapButtons;
+    EXPECT_NE(std::string::npos, mapButtons.find("multi_01 GUI/map/map_button_battle\n")) << mapButtons;
+    EXPECT_NE(std::string::npos, mapButtons.find("multirandom_01 GUI/map/map_button_random\n")) << mapButtons;
     EXPECT_EQ(std::string::npos, mapButtons.find("mainmenu_01")) << mapButtons;
 
     // "profile?.zsc" matches one character: the backup is no profile.
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile1"}), NamesOf(Game().GetProfileList()));
-    EXPECT_STREQ("profile0\nprofile1\n<new>\n", Game().GetMenu()->GetProfileButtons());
+    EXPECT_EQ("profile0\nprofile1\n<new>\n", ProfileButtonsOf(Game().GetMenu()));
 
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
     EXPECT_EQ(nullptr, Game().GetLevel());
@@ -155,7 +158,7 @@ TEST_F(GameTest, TheNewProfileButtonComesOnlyWhileThereAreFewerThanEightProfiles
         for (int i = 0; i < c.profiles; ++i)
             game.WriteFile("@profile" + std::to_string(i) + ".zsc", "");
         ASSERT_TRUE(game.Start());
-        const std::string buttons = static_cast<const char*>(game.Game().GetMenu()->GetProfileButtons());
+        const std::string buttons = ProfileButtonsOf(game.Game().GetMenu());
         int newButtons = 0;
         for (std::size_t at = buttons.find("<new>"); at != std::string::npos; at = buttons.find("<new>", at + 1))
             ++newButtons;
@@ -228,32 +231,43 @@ TEST_F(GameTest, TheWorldAndTheEditorViewAdvanceOnlyOnTheGameScreen)
 
 TEST_F(GameTest, QuittingFadesToBlackAndASecondRequestQuitsAtOnce)
 {
+    ASSERT_TRUE(headless.Prepare());
+    headless.WriteFile("@profile0.zsc", "");
     StartGame();
+    Game().SetProfile(0, "profile0");
+    const std::string profile = headless.UserFolder() + "/profile0.zsc";
     // The picture has come up out of black: the top fader is clear again.
     headless.RunFrames(25, 0.1f);
     ASSERT_EQ(cFader::Hidden, Top()->GetState());
     // A close request saves each time; the first fades out over a second.
+    std::filesystem::remove(profile);
     Game().Quit();
-    EXPECT_EQ(1, Game().GetMenu()->GetSaveOnQuitCount());
+    EXPECT_TRUE(std::filesystem::exists(profile));
     EXPECT_EQ(cMenuInterface::mm_hidden, Game().GetMenu()->GetMode());
     EXPECT_TRUE(headless.RunFrames(5, 0.1f));
     EXPECT_EQ(cFader::Darkening, Top()->GetState());
     EXPECT_EQ(0xFF000000u, Top()->GetColor());
+    std::filesystem::remove(profile);
     Game().Quit();
-    EXPECT_EQ(2, Game().GetMenu()->GetSaveOnQuitCount());
+    EXPECT_TRUE(std::filesystem::exists(profile));
     EXPECT_TRUE(Game().quitRequested);
 }
 
 TEST_F(GameTest, TheQuitCommandFadesOutWithoutSavingAndEndsTheGame)
 {
+    ASSERT_TRUE(headless.Prepare());
+    headless.WriteFile("@profile0.zsc", "");
     StartGame();
+    Game().SetProfile(0, "profile0");
+    const std::string profile = headless.UserFolder() + "/profile0.zsc";
+    std::filesystem::remove(profile);
     headless.RunFrames(25, 0.1f);
     cModule::Execute(&Game(), "quit");
     EXPECT_FALSE(Game().quitRequested);
     EXPECT_TRUE(headless.RunFrames(8, 0.1f));
     EXPECT_FALSE(headless.RunFrames(5, 0.1f));
     EXPECT_EQ(cGame::fs_quit, Game().GetFadeState());
-    EXPECT_EQ(0, Game().GetMenu()->GetSaveOnQuitCount());
+    EXPECT_FALSE(std::filesystem::exists(profile));
 }
 
 TEST_F(GameTest, ARequestDuringTheQuitFadeEndsTheGameInsteadOfBeingKept)
@@ -292,7 +306,7 @@ TEST_F(GameTest, AResetBuildsTheGameAnewFromTheData)
     EXPECT_EQ(levels,
               NamesOf(Game().GetLevelList()));
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile3"}), NamesOf(Game().GetProfileList()));
-    EXPECT_STREQ("profile0\nprofile3\n<new>\n", Game().GetMenu()->GetProfileButtons());
+    EXPECT_EQ("profile0\nprofile3\n<new>\n", ProfileButtonsOf(Game().GetMenu()));
     EXPECT_EQ(int(ScriptStems(headless.Folder() + "/Data/Scripts/BugInfos").size()), Game().GetBugInfos().GetCount());
     // The world is new and its commands still run.
     cGameWorld* world = Game().GetWorld();

@@ -1,5 +1,5 @@
 // The few calls of the X library the end-to-end tests use, looked up at run time (the library SDL
-// itself runs on), and a read-back of a window's pixels as the X server shows them. Include it after
+// itself runs on); ReadWindowFrame (XWindowFrame.h) reads a window's pixels back. Include it after
 // the test framework: the X headers define macros (None, Status) that clash with its names.
 #pragma once
 
@@ -7,7 +7,6 @@
 #include <X11/Xutil.h>
 
 #include <dlfcn.h>
-#include <vector>
 
 struct cX11
 {
@@ -50,34 +49,5 @@ struct cX11
     {
         function = reinterpret_cast<tFunction>(dlsym(library, name));
         return function != nullptr;
-    }
-
-    // The window's pixels as bytes R, G, B, A (alpha FF), top row first, with its size; empty when
-    // the window cannot be read.
-    std::vector<unsigned char> ReadWindow(Display* display, Window window, int* width, int* height)
-    {
-        std::vector<unsigned char> rgba;
-        XWindowAttributes attributes;
-        if (GetWindowAttributes(display, window, &attributes) == 0)
-            return rgba;
-        XImage* image = GetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return rgba;
-        *width = attributes.width;
-        *height = attributes.height;
-        rgba.reserve(static_cast<std::size_t>(attributes.width) * attributes.height * 4);
-        for (int y = 0; y < attributes.height; ++y)
-        {
-            for (int x = 0; x < attributes.width; ++x)
-            {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                rgba.push_back(static_cast<unsigned char>((pixel >> 16) & 0xFF));
-                rgba.push_back(static_cast<unsigned char>((pixel >> 8) & 0xFF));
-                rgba.push_back(static_cast<unsigned char>(pixel & 0xFF));
-                rgba.push_back(0xFF);
-            }
-        }
-        XDestroyImage(image);
-        return rgba;
     }
 };

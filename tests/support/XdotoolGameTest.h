@@ -82,6 +82,21 @@ protected:
         return window;
     }
 
+    // A value of `xdotool getwindowgeometry --shell` for the window ("WIDTH", "HEIGHT"), or 0.
+    int Geometry(const std::string& window, const std::string& key)
+    {
+        std::string written;
+        RunXdotool({"getwindowgeometry", "--shell", window}, &written);
+        std::istringstream lines(written);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.rfind(key + "=", 0) == 0)
+                return std::atoi(line.c_str() + key.size() + 1);
+        }
+        return 0;
+    }
+
     const char* const marker;
     std::string folder;
     const std::string game = std::string(ZARN_TOOLS_DIR) + "/../moltara";

@@ -112,6 +112,14 @@ void cSoundChannel::PlayStream(const cString& name, float volume_, int mode, flo
     }
 }
 
+int cSoundChannel::GetStreamPosition()
+{
+    if (!streamOpen)
+        return 0;
+    const ogg_int64_t frames = ov_pcm_tell(&decoder);
+    return frames > 0 ? static_cast<int>(frames * 4) : 0;
+}
+
 bool cSoundChannel::OpenStream(int startOffset_)
 {
     if (streamOpen)

@@ -63,6 +63,9 @@ public:
     // The effect or music volume of the manager, applied at once.
     void SetGroupVolume(float v);
 
+    // The PCM bytes decoded so far from the current stream (4 a frame); a start offset that resumes
+    // the stream there. 0 without an open stream.
+    int GetStreamPosition();
     bool IsPlaying() const;
     bool IsFree() const { return !busy; }
     float GetGroupVolume() const { return groupVolume; }

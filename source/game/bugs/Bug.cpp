@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "game/Game.h"
 #include "game/TickSource.h"
+#include "game/bugs/BugGrid.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
 #include "game/world/EntitySpawn.h"
@@ -43,6 +44,7 @@ ceBug::ceBug()
 
 ceBug::~ceBug()
 {
+    cBugGrid::Get().Remove(this, &gridBucket);
     for (cpeSimplePointEmitter* emitter : {&trailEmitter, &poisonEmitter, &smokeEmitter, &sparkEmitter})
         emitter->ClearSystems();
 }
@@ -117,6 +119,7 @@ void ceBug::OnCommand(cCommand* command)
     case CommandSetBugClass:
         // A saved bug: its property lines that follow carry every kind value, so no script runs.
         className = first;
+        tickClass = className == "tick";
         classReady.store(true, std::memory_order_release);
         SetDisabled(false);
         break;

@@ -149,6 +149,9 @@ public:
     // over by the frame; then the steering and physics step.
     void Update(float step, float frameTime) override;
     cBody* Spawn(const cString& newName) override;
+    // The physics entity's, then the bug is filed again in the grid of bugs (BugGrid.h).
+    void SetPosition(const cVector3& position) override;
+    void SetPositionXYZ(float x, float y, float z) override;
     // "SetBugClass", "Save_SetWaypoints" and "Save_RideOn", once per run.
     void RegisterCommands() override;
     // The kind job: "SetBugClass <class>" run at once on the job thread.
@@ -312,7 +315,6 @@ private:
     // Where a rider sits on its host: the host model's "Tick" node, else above the host.
     cVector3 SeatOn(const ceBug* seatHost) const;
     void PlayIdleAnimation();
-    int TakeWaitAfterAttack();
 
     // Feedback: warnings, texts, markers and trails (BugFeedback.cpp).
     void WarnOfDangerousEnemy(float frameTime);
@@ -339,6 +341,15 @@ private:
                int velocityMode, int count);
 
     // Combat, special attacks and carried spikes (BugCombat.cpp, BugSpecial.cpp).
+    // The hero classes and their tick forms, which share their abilities.
+    static bool IsToxicHero(const cString& name) { return name == "toxichero" || name == "toxichero_tick"; }
+    static bool IsWaspHero(const cString& name) { return name == "wasphero" || name == "wasphero_tick"; }
+    // The vector scaled to length 1; (0, 0, 0) stays (0, 0, 0), as between two bugs on one point.
+    static cVector3 Unit(cVector3 v)
+    {
+        v.Normalize();
+        return v;
+    }
     int UpdateMelee(int next);
     int UpdateRanged(int next, float frameTime);
     int UpdateSpecial(int next);
@@ -366,6 +377,12 @@ private:
     int WaitAfterAttack();
     // The world position of the model's node, or fallback when it has none.
     cVector3 NodePosition(const char* node, const cVector3& fallback) const;
+    // The class is "tick": kept apart from the name so that the searches over every bug compare no
+    // strings.
+    bool tickClass = false;
+    // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs".
+    int gridBucket = -1;
+    void FileInGrid();
     // A projectile spawned at the place; null when the world has none to give.
     ceProjectile* SpawnProjectile(const cVector3& at);
     // "AttackSfx" or "AttackBSfx" at its pitch; a sound named "" is skipped unless always is set.

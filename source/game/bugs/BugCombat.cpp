@@ -22,13 +22,6 @@ constexpr float SprayRate = 150.0f;
 constexpr float SpraySpeed = 55.0f;
 constexpr float SprayPoisonSeconds = 10.0f;
 
-cVector3 Normalized(cVector3 v)
-{
-    if (v.LengthSquared() > 0.0f)
-        v.Normalize();
-    return v;
-}
-
 bool IsToxic(const cString& className)
 {
     return className == "toxicbug" || className == "toxichero_tick" || className == "toxichero";
@@ -112,7 +105,7 @@ int ceBug::UpdateMelee(int next)
             next = WaitAfterAttack();
     }
     else if (target != nullptr)
-        targetDirection = Normalized(target->GetPhysicsPosition() - GetPhysicsPosition());
+        targetDirection = Unit(target->GetPhysicsPosition() - GetPhysicsPosition());
     else if (!flying)
         next = WaitAfterAttack();
     if (StartAttackAnimation(AnimSlotNormalAttack))
@@ -148,7 +141,7 @@ int ceBug::UpdateRanged(int next, float frameTime)
         poisonEmitter.SetRate(0.0f);
         return WaitAfterAttack();
     }
-    targetDirection = Normalized(target->GetPhysicsPosition() - GetPhysicsPosition());
+    targetDirection = Unit(target->GetPhysicsPosition() - GetPhysicsPosition());
     const int slot = className == "spider" ? AnimSlotSpecialAttack : AnimSlotNormalAttack;
     if (StartAttackAnimation(slot))
         return next;
@@ -232,7 +225,7 @@ void ceBug::Spray(float frameTime)
         if (other == nullptr || other == this || other->side == side || !other->IsTargetable())
             continue;
         const cVector3 offset = other->GetPhysicsPosition() - here;
-        if (!(offset.LengthSquared() < rangedDistance * rangedDistance) || !(Normalized(offset).Dot(facing) > rangedRange))
+        if (!(offset.LengthSquared() < rangedDistance * rangedDistance) || !(Unit(offset).Dot(facing) > rangedRange))
             continue;
         other->ReceiveDamage(rangedDamage * frameTime, 0.0f, SprayPoisonSeconds, this);
         if (other->health <= 0.0f)

@@ -55,7 +55,7 @@ int ceBug::UpdateDying(int next)
         targetSpeed = 0.0f;
     }
     hitHighlightTime = 5.0f;
-    if (model != nullptr && model->GetAnimation() != AnimSlotHurt)
+    if (model != nullptr && !IsPlaying(AnimSlotHurt))
     {
         model->PlayAnimation(AnimSlotHurt, 0.5f);
         model->SetAnimationSpeed(AnimSlotHurt, className == "bigbangbug" ? 1.75f : 1.5f);
@@ -67,11 +67,11 @@ int ceBug::UpdateDying(int next)
         smokeEmitter.SetVelocity(cVector3(), 15.0f, 0);
         smokeEmitter.SetRate((flying ? 10.0f : 3.0f) * r);
     }
-    const bool fallen = flying ? GetPhysicsPosition().z > -5.0f : model == nullptr || model->GetLoopCount() != 0;
+    const bool fallen = flying ? GetPhysicsPosition().z > -5.0f : model == nullptr || AnimationPlayedThrough();
     if (!fallen)
         return next;
     if (health > 0.0f)
-        return TakeWaitAfterAttack();
+        return WaitAfterAttack();
     Die(false);
     return bs_dead;
 }
@@ -147,7 +147,7 @@ int ceBug::UpdateRiding(int next)
     if (host == nullptr)
         return next;
     SetCollidable(false);
-    if (model != nullptr && (model->GetAnimation() != AnimSlotSpecialMove || model->GetLoopCount() != 0))
+    if (model != nullptr && (!IsPlaying(AnimSlotSpecialMove) || AnimationPlayedThrough()))
     {
         model->PlayAnimation(AnimSlotSpecialMove, 0.1f);
         model->SetAnimationSpeed(AnimSlotSpecialMove, random.Range(0.75f, 0.5f));
@@ -257,25 +257,15 @@ int ceBug::Land(const cVector3& landing)
 
 cVector3 ceBug::SeatOn(const ceBug* seatHost) const
 {
+    const cVector3 above = seatHost->GetPhysicsPosition() + cVector3(0.0f, 0.0f, -3.0f);
     // A host whose kind still loads on the job thread has a model that only that thread touches.
-    cModule* node = seatHost->model != nullptr && seatHost->IsClassReady() ? seatHost->model->FindDescendant("Tick")
-                                                                            : nullptr;
-    auto* seat = node != nullptr ? dynamic_cast<cBody*>(node) : nullptr;
-    if (seat != nullptr)
-        return seat->GetWorldPosition();
-    return seatHost->GetPhysicsPosition() + cVector3(0.0f, 0.0f, -3.0f);
+    return seatHost->IsClassReady() ? seatHost->NodePosition("Tick", above) : above;
 }
 
 void ceBug::PlayIdleAnimation()
 {
-    if (model == nullptr || (model->GetAnimation() == AnimSlotIdle && model->GetLoopCount() == 0))
+    if (model == nullptr || (IsPlaying(AnimSlotIdle) && !AnimationPlayedThrough()))
         return;
     model->PlayAnimation(AnimSlotIdle, 0.1f);
     model->SetAnimationSpeed(AnimSlotIdle, random.Range(0.75f, 0.5f));
-}
-
-int ceBug::TakeWaitAfterAttack()
-{
-    wait = random.Range(attackWaitMin, attackWaitMax) + 0.1f;
-    return bs_wait;
 }

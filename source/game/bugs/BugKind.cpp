@@ -58,6 +58,7 @@ void ceBug::DoJob(cJob* job)
 void ceBug::LoadKind(const cString& name)
 {
     className = name;
+    tickClass = className == "tick";
     const float noHits[4] = {0.5f, -1.0f, -1.0f, -1.0f};
     std::memcpy(attackHitFrames, noHits, sizeof(noHits));
     classReady.store(false, std::memory_order_release);

@@ -59,42 +59,52 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
     const cSearchList* list = BugList();
     if (currentWaypoint != nullptr && LinkCount(currentWaypoint) > 0 && list != nullptr)
     {
-        const bool forward = IsGoingForward();
-        float bestAhead = NoGap;
-        float bestOncoming = NoGap;
-        cArray<const cBody*> passed;
-        const ceWayPoint* point = currentWaypoint;
-        for (int s = 0; point != nullptr && passed.FindLast(point) < 0; ++s)
+        // The points of the lane ahead, up to a fork or the lane's end; step s is points[s].
+        cArray<const cBody*> points;
+        for (const ceWayPoint* point = currentWaypoint; point != nullptr && points.FindLast(point) < 0;)
         {
-            passed.Add(point);
-            for (int i = 0; i < list->GetCount(); ++i)
-            {
-                ceBug* other = ReadyBug(list, i);
-                if (other == nullptr || other == this || other->side != side || other->currentWaypoint != point)
-                    continue;
-                if (other->IsGoingForward() == forward)
-                {
-                    const float gap = other->waypointPercent + s - waypointPercent;
-                    if (gap > 0.0f && gap < bestAhead)
-                    {
-                        foundAhead = other;
-                        bestAhead = gap;
-                    }
-                }
-                else
-                {
-                    const float gap = s - other->waypointPercent - waypointPercent;
-                    if (gap > 0.0f && gap < bestOncoming)
-                    {
-                        foundOncoming = other;
-                        bestOncoming = gap;
-                    }
-                }
-            }
-            // On to the next point, unless the lane forks or ends there.
+            points.Add(point);
             point = LinkCount(point) > 0 ? Link(point, 0) : nullptr;
             if (point != nullptr && LinkCount(point) != 1)
                 point = nullptr;
+        }
+        cLevel* level = CurrentLevel();
+        const bool reversed = level != nullptr && level->IsReversed();
+        const bool forward = (secondSide != returning) != reversed;
+        float bestAhead = NoGap;
+        float bestOncoming = NoGap;
+        int stepAhead = 0;
+        int stepOncoming = 0;
+        // One pass over the bugs; the nearest gap wins, on equal gaps the earlier step, then the
+        // earlier bug in name order, as a walk of the points one after the other would find them.
+        for (int i = 0; i < list->GetCount(); ++i)
+        {
+            ceBug* other = ReadyBug(list, i);
+            if (other == nullptr || other == this || other->side != side || other->currentWaypoint == nullptr)
+                continue;
+            const int s = points.FindLast(other->currentWaypoint);
+            if (s < 0)
+                continue;
+            if (((other->secondSide != other->returning) != reversed) == forward)
+            {
+                const float gap = other->waypointPercent + s - waypointPercent;
+                if (gap > 0.0f && (gap < bestAhead || (gap == bestAhead && s < stepAhead)))
+                {
+                    foundAhead = other;
+                    bestAhead = gap;
+                    stepAhead = s;
+                }
+            }
+            else
+            {
+                const float gap = s - other->waypointPercent - waypointPercent;
+                if (gap > 0.0f && (gap < bestOncoming || (gap == bestOncoming && s < stepOncoming)))
+                {
+                    foundOncoming = other;
+                    bestOncoming = gap;
+                    stepOncoming = s;
+                }
+            }
         }
     }
     if (ahead != nullptr)

@@ -70,6 +70,7 @@ void ceBug::Initialize()
     MakeTexts();
     AddToGroup("Bugs");
     bugs = &g_interpreter->GetGroup("Bugs")->GetMembers();
+    FileInGrid();
     AddContactGroup("Bugs");
     cGame* game = cGame::GetGame();
     world = game != nullptr ? game->GetWorld() : nullptr;

@@ -12,6 +12,7 @@ namespace
 {
 
 constexpr float SpikeScale = 1.5f;
+constexpr int SpikeSlots = ceBug::SpikeSlots;
 const cVector3 Below(0.0f, 0.0f, -3.0f);
 // A held spike points at this point below and behind its node.
 const cVector3 HangingAim(1.0f, 0.0f, 100.0f);
@@ -29,16 +30,17 @@ struct cSpikeRack
     bool fallbackAtCentre;
     float speed;
     float lifetime;
-    bool aimsOutward;
+    // The slots from this one on point outward, away from the bug; the others hang below it.
+    int firstOutwardSlot;
     std::uint32_t colour;
 };
 
 const cSpikeRack Racks[] = {
-    {{"caterpillar", nullptr}, 4, "Props/caterpillar_spike", "Spike%d", 0.0f, false, 65.0f, 3.0f, false, 0xFFCF9F6Fu},
-    {{"wasphero", "wasphero_tick"}, 1, "Props/wasphero_spike", "blow", 0.0f, true, 100.0f, 5.0f, true, 0xFFFF2020u},
-    {{"poisonpillar", nullptr}, 5, "Props/poisonpillar_spike", "spike_%d", -1.0f, false, 65.0f, 3.0f, false,
+    {{"caterpillar", nullptr}, 4, "Props/caterpillar_spike", "Spike%d", 0.0f, false, 65.0f, 3.0f, 3, 0xFFCF9F6Fu},
+    {{"wasphero", "wasphero_tick"}, 1, "Props/wasphero_spike", "blow", 0.0f, true, 100.0f, 5.0f, 0, 0xFFFF2020u},
+    {{"poisonpillar", nullptr}, 5, "Props/poisonpillar_spike", "spike_%d", -1.0f, false, 65.0f, 3.0f, SpikeSlots,
      0xFF9F30FFu},
-    {{"toxichero", "toxichero_tick"}, 1, nullptr, "blow_2", -1.0f, false, 100.0f, 5.0f, false, 0xFF9F30FFu},
+    {{"toxichero", "toxichero_tick"}, 1, nullptr, "blow_2", -1.0f, false, 100.0f, 5.0f, SpikeSlots, 0xFF9F30FFu},
 };
 
 const cSpikeRack* FindRack(const cString& className)
@@ -56,23 +58,6 @@ const float PoisonpillarTimes[] = {2.0f, 2.33f, 2.67f, 3.0f, 3.6f};
 constexpr float ToxicHeroTime = 1.0f;
 constexpr float StingFromAbove = 3.0f;
 constexpr float StingFromLevel = 4.1f;
-
-cVector3 Normalized(cVector3 v)
-{
-    if (v.LengthSquared() > 0.0f)
-        v.Normalize();
-    return v;
-}
-
-bool IsToxicHero(const cString& className)
-{
-    return className == "toxichero" || className == "toxichero_tick";
-}
-
-bool IsWaspHero(const cString& className)
-{
-    return className == "wasphero" || className == "wasphero_tick";
-}
 
 } // namespace
 
@@ -98,8 +83,7 @@ void ceBug::CarrySpikes()
         cBone* bone = model != nullptr ? model->FindBone(node) : nullptr;
         const cVector3 x = bone != nullptr ? bone->GetWorldPosition() + cVector3(0.0f, 0.0f, rack->nodeOffsetZ) : fallback;
         spikes[i]->SetPosition(x);
-        const bool outward = rack->aimsOutward || (rack->slots == 4 && i == 3);
-        const cVector3 aim = outward ? (x - p) * 50.0f : x - HangingAim;
+        const cVector3 aim = i >= rack->firstOutwardSlot ? (x - p) * 50.0f : x - HangingAim;
         spikes[i]->Launch(GetStringProperty("ProjectileSfx"), pk_shot, rack->speed, rack->lifetime, aim, specialDamage,
                           true, 0.0f, this, nullptr, rack->colour);
         spikes[i]->SetTrailColour(0x80000000u);
@@ -231,7 +215,7 @@ int ceBug::UpdateWaspSting(int next)
         cVector3 toTarget = target->GetPhysicsPosition() - GetPhysicsPosition();
         if (!fromAbove)
             toTarget.z = 0.0f;
-        targetDirection = Normalized(toTarget);
+        targetDirection = Unit(toTarget);
         targetSpeed = fromAbove ? speed : speed / 2.0f;
     }
     if (Crossed(fromAbove ? StingFromAbove : StingFromLevel))
@@ -262,7 +246,7 @@ int ceBug::UpdateBomber(int next)
     else
     {
         const cVector3 p = GetPhysicsPosition();
-        targetDirection = Normalized(strongest->GetPhysicsPosition() - cVector3(p.x, p.y, 0.0f));
+        targetDirection = Unit(strongest->GetPhysicsPosition() - cVector3(p.x, p.y, 0.0f));
     }
     if (StartAttackAnimation(AnimSlotSpecialAttack))
         return next;

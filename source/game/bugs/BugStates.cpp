@@ -55,6 +55,8 @@ void ceBug::Update(float step, float frameTime)
             return;
     }
     RunPhysics(step, frameTime);
+    // The step moved the bug without its position operations.
+    FileInGrid();
 }
 
 bool ceBug::RunFrame(float frameTime)

@@ -9,9 +9,12 @@
 #include "game/entities/Nectar.h"
 #include "game/entities/WayPoint.h"
 #include "game/players/Start.h"
+#include "game/bugs/BugGrid.h"
 #include "game/bugs/Lanes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -19,18 +22,11 @@ namespace
 // The squared distance a target must beat while none is chosen is never used: the first passing
 // candidate is taken whatever its distance.
 const float NoTargetDistance2 = 1000000.0f;
+// How far a bug may have moved since it was last filed in the grid: contacts push bugs without
+// going through their position operations.
+const float GridSlack = 2.0f;
 // A returning flyer heads for its side's nearest start within this squared distance.
 const float HomeStartDistance2 = 1000000.0f;
-
-bool IsToxicHero(const cString& name)
-{
-    return name == "toxichero" || name == "toxichero_tick";
-}
-
-bool IsWaspHero(const cString& name)
-{
-    return name == "wasphero" || name == "wasphero_tick";
-}
 
 float Distance2(const cVector3& a, const cVector3& b)
 {
@@ -48,7 +44,9 @@ const cSearchList* ceBug::BugList() const
 ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
 {
     auto* member = static_cast<cModule*>(list->GetAt(i));
-    if (!(member->GetType() == "BUG"))
+    // Compared by hand: this runs for every pair of bugs in every frame.
+    const char* type = member->GetType();
+    if (type[0] != 'B' || type[1] != 'U' || type[2] != 'G' || type[3] != '\0')
         return nullptr;
     auto* bug = static_cast<ceBug*>(member);
     return bug->IsClassReady() ? bug : nullptr;
@@ -56,7 +54,7 @@ ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
 
 bool ceBug::IsTargetable() const
 {
-    return !IsDying() && state != bs_dying && state != bs_dead && state != bs_trapped && !(className == "tick");
+    return !IsDying() && state != bs_dying && state != bs_dead && state != bs_trapped && !tickClass;
 }
 
 float ceBug::FacingDot(const cBody* other) const
@@ -78,10 +76,31 @@ cVector3 ceBug::LaneDirection() const
     return direction;
 }
 
+void ceBug::SetPosition(const cVector3& position)
+{
+    ceActive::SetPosition(position);
+    FileInGrid();
+}
+
+void ceBug::SetPositionXYZ(float x, float y, float z)
+{
+    ceActive::SetPosition(cVector3(x, y, z));
+    FileInGrid();
+}
+
+void ceBug::FileInGrid()
+{
+    // Only the members of "Bugs" are searched (Initialize makes a bug one).
+    if (bugs == nullptr)
+        return;
+    cBugGrid& grid = cBugGrid::Get();
+    grid.File(this, GetPhysicsPosition(), &gridBucket);
+    grid.NoteRadius(GetRadius());
+}
+
 ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airReach) const
 {
-    const cSearchList* list = BugList();
-    if (list == nullptr)
+    if (BugList() == nullptr)
         return nullptr;
     const cVector3 here = GetPhysicsPosition();
     const cVector3 laneDirection = LaneDirection();
@@ -89,19 +108,22 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
     const bool wasp = IsWaspHero(className);
     ceBug* chosen = nullptr;
     float best = NoTargetDistance2;
-    for (int i = 0; i < list->GetCount(); ++i)
-    {
-        ceBug* candidate = ReadyBug(list, i);
-        if (candidate == nullptr || candidate == this || candidate->side == side || candidate->state == bs_trapped ||
-            candidate->className == "tick")
-            continue;
+    // Only bugs within the farthest of the three reaches can pass; the nearest that passes wins, on
+    // equal distances the first in name order (the order of the group "Bugs").
+    const cBugGrid& grid = cBugGrid::Get();
+    const float farthest = std::max({GetRadius() + reach + grid.GetLargestRadius(), sight, airReach}) + GridSlack;
+    grid.ForEachNear(here, farthest, [&](ceBug* candidate) {
+        if (candidate == this || !candidate->IsClassReady() || candidate->side == side ||
+            candidate->state == bs_trapped || candidate->tickClass)
+            return;
         const cVector3 offset = candidate->GetPhysicsPosition() - here;
         const float d2 = offset.Dot(offset);
-        if (chosen != nullptr && d2 >= best)
-            continue;
+        if (chosen != nullptr &&
+            (d2 > best || (d2 == best && std::strcmp(candidate->GetName(), chosen->GetName()) >= 0)))
+            return;
         // A flyer that has landed, or a walker lifted into the air, is no target.
         if (candidate->flying != candidate->canFly)
-            continue;
+            return;
         const bool airTest = d2 < airReach * airReach;
         bool passes;
         if (toxic && !candidate->canFly && airReach > 0.0f)
@@ -111,7 +133,7 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
         else if (candidate->canFly != canFly)
         {
             if (toxic)
-                continue;
+                return;
             passes = airTest;
         }
         else
@@ -130,7 +152,7 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
             chosen = candidate;
             best = d2;
         }
-    }
+    });
     return chosen;
 }
 
@@ -144,7 +166,7 @@ ceBug* ceBug::FindStrongestEnemy(float reach) const
     {
         ceBug* candidate = ReadyBug(list, i);
         if (candidate == nullptr || candidate == this || candidate->side == side || candidate->canFly ||
-            candidate->className == "tick")
+            candidate->tickClass)
             continue;
         if (chosen != nullptr && !(candidate->initialHealth > chosen->initialHealth))
             continue;

@@ -269,6 +269,9 @@ cEditorObject* cEditor::CreateEditorObjects(cModule* module)
         worldLayer->AddBody(&handle->GetLabel());
     }
     editorObjects.Add(handle);
+    // Filed where its entity stands, not at the origin where it was made: thousands of handles filed
+    // on one spot would all share the spatial hash's cell until their first update.
+    handle->SetPosition(entity->GetWorldPosition());
     if (cPhysicsWorld* physics = world->GetPhysicsWorld())
         physics->AddEntity(handle);
     treeChanged = true;

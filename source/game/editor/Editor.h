@@ -76,6 +76,14 @@ public:
         PropertyViewSubObjects = 12,
         PropertyEnableKeys = 15
     };
+    // Mouse buttons, as the interface's events number them.
+    enum eButton
+    {
+        LeftButton = 0,
+        MiddleButton = 1,
+        RightButton = 2,
+        ButtonCount = 3
+    };
     // Scan codes of the keys the editor knows.
     enum
     {
@@ -214,7 +222,13 @@ private:
 
     // View (EditorView.cpp).
     void RouteEvents();
-    void UpdateHandle(cEditorObject* handle, const cPhysicsEntity* hit, float dt);
+    // The "View_" switches the view update reads, each on when its value is not 0.
+    struct cViewSwitches
+    {
+        bool entities, names, helpers, helperObjects, nulls;
+    };
+    cViewSwitches ReadViewSwitches();
+    void UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cPhysicsEntity* hit, float dt);
     void DragCamera(float dt);
     void DragEntities();
     // Whether the cursor has moved far enough since the press to make it a drag; the first frame it

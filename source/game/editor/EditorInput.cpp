@@ -15,10 +15,6 @@
 namespace
 {
 
-const int ButtonCount = 3;
-const int LeftButton = 0;
-const int MiddleButton = 1;
-const int RightButton = 2;
 // One wheel notch moves the camera this far along its view, whatever the notch's size.
 const float WheelStep = 10.0f;
 

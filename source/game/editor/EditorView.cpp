@@ -15,9 +15,6 @@
 namespace
 {
 
-const int LeftButton = 0;
-const int MiddleButton = 1;
-const int RightButton = 2;
 // The camera drags act like a joystick: per second and per interface unit of cursor offset.
 const float CameraSlide = 0.2f;
 const float CameraTurn = 0.002f;
@@ -45,8 +42,9 @@ void cEditor::UpdateView(float dt)
         selectRayCast->SetCursor(cursor->x, cursor->y, cursor->z);
     }
     const cPhysicsEntity* hit = PickHandle();
+    const cViewSwitches view = ReadViewSwitches();
     for (cEditorObject* handle : editorObjects)
-        UpdateHandle(handle, hit, dt);
+        UpdateHandle(handle, view, hit, dt);
     if (world == nullptr || !world->ArePrototypesCreated())
         return;
     if (editMode == EditMode && functionMode != fm_none && functionMode != fm_select && world->GetCamera() != nullptr)
@@ -69,20 +67,31 @@ void cEditor::RouteEvents()
         items->SetEventHandler(editing ? static_cast<cEventHandler*>(this) : static_cast<cEventHandler*>(world));
 }
 
-void cEditor::UpdateHandle(cEditorObject* handle, const cPhysicsEntity* hit, float dt)
+cEditor::cViewSwitches cEditor::ReadViewSwitches()
+{
+    cViewSwitches view;
+    view.entities = GetProperty("View_Entities") != 0.0f;
+    view.names = GetProperty("View_EntityNames") != 0.0f;
+    view.helpers = GetProperty("View_Helpers") != 0.0f;
+    view.helperObjects = GetProperty("View_HelperObjects") != 0.0f;
+    view.nulls = GetProperty("View_Nulls") != 0.0f;
+    return view;
+}
+
+void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cPhysicsEntity* hit, float dt)
 {
     cBody* entity = handle->GetTarget();
     const bool helper = entity->IsInGroup("Helpers");
     if (helper)
-        entity->SetActive(GetProperty("View_Helpers") != 0.0f);
-    bool shown = GetProperty("View_Entities") != 0.0f;
+        entity->SetActive(view.helpers);
+    bool shown = view.entities;
     if (helper)
-        shown = shown && GetProperty("View_HelperObjects") != 0.0f;
+        shown = shown && view.helperObjects;
     else if (entity->IsInGroup("Nulls"))
-        shown = shown && GetProperty("View_Nulls") != 0.0f;
+        shown = shown && view.nulls;
     handle->SetActive(shown);
     cText& label = handle->GetLabel();
-    label.SetActive(shown && GetProperty("View_EntityNames") != 0.0f);
+    label.SetActive(shown && view.names);
     // A hidden handle cannot be picked.
     handle->SetCollidable(shown);
 

@@ -36,13 +36,6 @@ std::uint32_t WithAlpha(std::uint32_t argb, std::uint32_t alpha)
     return (argb & 0x00FFFFFFu) | (alpha << 24);
 }
 
-cVector3 Normalized(cVector3 v)
-{
-    if (v.LengthSquared() > 0.0f)
-        v.Normalize();
-    return v;
-}
-
 bool IsMenuLevel()
 {
     cGame* game = cGame::GetGame();
@@ -230,11 +223,15 @@ void ceProjectile::Grow(float step)
 void ceProjectile::Update(float step, float frameTime)
 {
     Grow(step);
+    const ceBug* carrier = owner;
     LetGoIfDead(&owner);
+    // A spike still carried by a bug that was killed without falling has nothing left to ride on.
+    if (held && carrier != nullptr && owner == nullptr)
+        Kill();
     LetGoIfDead(&target);
     cVector3 direction = aimPoint - GetPhysicsPosition();
     const float distance = direction.Length();
-    direction = Normalized(direction);
+    direction.Normalize();
     if (speed != 0.0f && !held)
     {
         age += step;
@@ -352,7 +349,7 @@ cVector3 ceProjectile::Seek(float step)
         aimPoint.z += SinkSpeed * step;
     cVector3 direction = aimPoint - GetPhysicsPosition();
     float distance = direction.Length();
-    direction = Normalized(direction);
+    direction.Normalize();
     SetPosition(GetPhysicsPosition() + direction * std::min(distance, step * speed));
     if (target != nullptr)
         distance = (target->GetPhysicsPosition() + aimOffset - GetPhysicsPosition()).Length();

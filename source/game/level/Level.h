@@ -158,8 +158,6 @@ public:
     float GetHintTimer() const { return hintTimer; }
     float GetMissionClock() const { return missionClock; }
     float GetMenuTimer() const { return menuTimer; }
-    float GetCreditsTimer() const { return creditsTimer; }
-    float GetEnemyBasePoints() const { return enemyBasePoints; }
     cRandom* GetRandom() { return &random; }
 
     // The members of the interpreter's group of that name, in name order; null without one.

@@ -1,55 +1,287 @@
-// The menu layer: the main menu and every screen around it, a top-level item of the interface layer.
-// In this build it is the frame that the game drives: it keeps its mode, records the map and profile
-// buttons the start-up asks for and the close-request calls it receives, and draws nothing. Its
-// screens, buttons and their handling come with the game's screens.
+// The menu layer: one top-level item of the interface layer holding every screen of the front end and
+// of the in-mission menu (intro, legal notice, main menu, profiles, options, campaign map, pause, the
+// yes/no pop-ups with the hero choice, help, status and results). Every item is built once, off-screen,
+// hidden or transparent, at the interface width of the moment; screens come and go because the mode
+// switch slides panels in and out (MenuInterfaceModes.cpp) and the per-frame update animates them
+// (MenuInterfaceUpdate.cpp). Only the campaign-map buttons and the profile buttons are added later
+// (MenuInterfaceButtons.cpp), and only the profile buttons are ever removed.
 #pragma once
 
 #include "base/String.h"
 #include "engine/gui/EventHandler.h"
 #include "engine/gui/InterfaceObject.h"
 
+class cButton;
+class cFader;
+class ciBugButton;
+class ciImagePanel;
 class cProfile;
+class cText;
 
 class cMenuInterface : public cInterfaceObject, public cEventHandler
 {
 public:
-    // The menu modes the game passes.
     enum eMenuMode
     {
-        mm_results = 7, // the mission's results page
-        mm_hidden = 10  // every panel slid out
+        mm_intro = 1,
+        mm_legal = 2,
+        mm_returntomenu = 4,
+        mm_mainmenu = 5,
+        mm_map = 6,
+        mm_results = 7,
+        mm_status = 8,
+        mm_hidden = 10,
+        mm_options = 12,
+        mm_chooseplayer = 13,
+        mm_newplayer = 14,
+        mm_ingame = 15,
+        mm_pause = 16,
+        mm_abortconfirm = 17,
+        mm_startconfirm = 18,
+        mm_continueconfirm = 19,
+        mm_herochoice = 20,
+        mm_deleteconfirm = 21,
+        mm_help = 22
     };
 
-    // Named "Menu", type "MENU"; mode 0.
-    cMenuInterface();
+    static constexpr int MainButtonCount = 6;
+    static constexpr int WobbledButtons = 5;
+    static constexpr int MaxProfileButtons = 8;
+    static constexpr int StatusBugButtons = 20;
+    static constexpr int MedalCount = 10;
+    static constexpr int HeroCount = 3;
+    static constexpr int HelpPages = 6;
 
-    // Enters the mode and records it.
-    void SetMode(int menuMode);
+    // Named "MenuInterface", type "MENUINTERFACE", sort key 3010, W x 1200, taking every hit no child
+    // takes; every item of every screen built in its starting place. The first mode (the intro with a
+    // "brandlogo" texture, the legal notice without) follows 0.1 s later.
+    cMenuInterface();
+    ~cMenuInterface() override;
+
+    // The mode switch: slides, fades, captions, music and the follow-up of the new mode; asking for
+    // the current mode changes nothing.
+    void SetMode(int newMode);
     int GetMode() const { return mode; }
 
-    // One campaign-map button per level; a level of Type "menu" gets none.
-    void AddMapButton(const cString& levelName, const cString& levelType, float mapX, float mapY);
-    // One button of the profile list; null makes the button that creates a new profile.
+    // Once a frame: the clocks, the armed follow-up, the wobble, help page, volume bars, name cursor
+    // and the hand-over of a finished mission, then the moves of every item.
+    void Update(float step, float frameTime) override;
+    // The screens' buttons report here; their handling comes with the menu's events.
+    void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
+
+    // The campaign-map button of a level with its completed marker and label; a level of type
+    // "menu" gets none.
+    void AddMapButton(const cString& levelType, const cString& levelName, float mapX, float mapY);
+    // The next button of the profile list; null makes the new-player button.
     void AddProfileButton(cProfile* profile);
-    // A close request: the running mission or the current profiles are saved.
+    // Deletes every profile button (and the new-player button) before a rebuild.
+    void ClearProfileButtons();
+    // A close request: saves the running mission, or the current profiles with their saved-mission
+    // flags kept.
     void SaveOnQuit();
-    // The save-and-quit button is disabled.
+    // No save and quit for the rest of the mission.
     void DisableSaveQuit();
 
-    // What was asked so far, for the game's tests: one line per map button ("name type x y") and
-    // per profile button (the profile's name, or "<new>"), each ending in a line feed.
-    const cString& GetMapButtons() const { return mapButtons; }
-    const cString& GetProfileButtons() const { return profileButtons; }
-    int GetSaveOnQuitCount() const { return saveOnQuitCount; }
-    int GetDisableSaveQuitCount() const { return disableSaveQuitCount; }
-    // Every mode entered, in order, each followed by a line feed.
-    const cString& GetModeCalls() const { return modeCalls; }
+    // For the game's tests and the other screens.
+    int GetPendingMode() const { return pendingMode; }
+    float GetPendingDelay() const { return pendingDelay; }
+    int GetProfileButtonCount() const { return profileButtonCount; }
+    cButton* GetProfileButton(int slot) const { return profileButtons[slot]; }
+    cButton* GetDeleteButton(int slot) const { return deleteButtons[slot]; }
+    const cString& GetProfileName(int slot) const { return profileNames[slot]; }
+    cFader* GetFader() const { return fader; }
+    cButton* GetMainButton(int i) const { return mainButtons[i]; }
+    ciImagePanel* GetMapBackground() const { return mapBackground; }
+    cButton* GetSaveQuitButton() const { return saveQuitButton; }
+    float GetWobble(int i) const { return buttonWobble[i]; }
+    int GetSavedMusic() const { return savedMusic; }
+    int GetHelpPage() const { return helpPage; }
+    void SetHelpPage(int page) { helpPage = page; }
+    bool IsFromMainMenu() const { return fromMainMenu; }
+    void SetFromMainMenu(bool on) { fromMainMenu = on; }
+    float GetMapZoomRate() const { return mapZoomRate; }
+    float GetMapFadeRate() const { return mapFadeRate; }
+    // The whole and 0.05 s steps the last update counted.
+    int GetHalfSecondSteps() const { return halfSecondSteps; }
+    int GetCountSteps() const { return countSteps; }
+    // What the mode switch and the events write: the selected level, the typed name, the wobble.
+    void SetSelectedLevel(const cString& name) { selectedLevel = name; }
+    void SetNewName(const cString& name) { newName = name; }
+    void SetWobble(int i, float amplitude) { buttonWobble[i] = amplitude; }
+    void SetMapZoomRate(float rate) { mapZoomRate = rate; }
 
 private:
+    struct cTextRow;
+    struct cPanelRow;
+    struct cButtonRow;
+    struct cBugButtonRow;
+
+    // Construction (MenuInterface.cpp): every item of the tables, in creation order.
+    void BuildItems(int w, bool branded);
+    void BuildStep(int step, int w, const cTextRow* texts, int textCount, const cPanelRow* panels, int panelCount,
+                   const cButtonRow* buttons, int buttonCount, const cBugButtonRow* bugButtons, int bugButtonCount);
+    cInterfaceObject* ParentItem(int parent);
+    void BuildText(const cTextRow& row, int index, int w);
+    void BuildPanel(const cPanelRow& row, int index, int w);
+    void BuildButton(const cButtonRow& row, int index, int w);
+    void BuildBugButton(const cBugButtonRow& row, int index);
+    void BuildFader();
+    void FinishMedals();
+    cString WelcomeLine() const;
+
+    // The mode switch (MenuInterfaceModes.cpp).
+    void FadeOutIntro();
+    void RunModeSteps(int newMode, int oldMode, int w);
+    void EnterIntro();
+    void EnterLegal();
+    void EnterReturnToMenu(int oldMode, int w);
+    void EnterMainMenu(int w);
+    void EnterMap(int w);
+    void EnterResults(int w);
+    void EnterStatus(int w);
+    void EnterOptions(int w);
+    void EnterChoosePlayer(int w);
+    void EnterNewPlayer(int w);
+    void EnterInGame(int oldMode, int w);
+    void EnterPause(int w);
+    void EnterPopup(int newMode, int w);
+    void EnterHeroChoice(int w);
+    void EnterHelp(int w);
+    // Slides away: the main-menu set (with the logo when asked), the panels and buttons by name.
+    void SlideAwayMainMenu(bool withLogo, int w);
+    void SlideAway(cInterfaceObject* item, float x, float y);
+    void SlideTo(cInterfaceObject* item, float x, float y, float delay = 0.0f, float duration = 1.0f);
+    void SlideAwayPanels(int w, bool profile, bool create, bool options, bool pause, bool popup, bool help,
+                         bool status);
+    void SlideAwayCorners(int w);
+    void SlideAwayGameButtons(int w);
+    void HideMapChildren();
+    void PlayTitleMusic(bool resume);
+    void PlayMissionMusic();
+    void PauseWorld(bool paused);
+    // The results screen's and the status page's texts, filled by the mode switch before the page
+    // slides in.
+    void FillResultsScreen();
+    void FillStatusPage();
+
+    // The per-frame update (MenuInterfaceUpdate.cpp).
+    void CountSteps(float step);
+    void SpinGlow(float step);
+    void UpdateWobble(float step);
+    void UpdateHelpPage();
+    void UpdateVolumeBars(ciImagePanel* const* fills, ciImagePanel* const* bars);
+    // The results page's animation and the profile's crediting, on this frame's step counts.
+    void AnimateResultsPage(int halfSteps, int counts);
+    // The campaign map's zoom, fade and markers; it carries the hand-over of a finished mission.
+    void AnimateCampaignMap(float step);
+    void HandOverFinishedMission();
+    // The briefing tooltip beside the mouse outside a mission.
+    void UpdateBriefingTooltip(float step);
+
+    cFader* fader = nullptr;
+    ciImagePanel* companyLogo = nullptr;
+    ciImagePanel* brandLogo = nullptr;
+    cText* legalText = nullptr;
+    cButton* mainButtons[MainButtonCount] = {};
+    ciImagePanel* mainImages[WobbledButtons] = {};
+    float buttonWobble[WobbledButtons] = {};
+    float buttonWobblePhase[WobbledButtons] = {};
+    ciImagePanel* mapBackground = nullptr;
+    cText* spareText = nullptr;
+    cText* welcomeText = nullptr;
+    ciImagePanel* logo = nullptr;
+    float tooltipTimer = 0.0f;
     int mode = 0;
-    cString mapButtons;
-    cString profileButtons;
-    cString modeCalls;
-    int saveOnQuitCount = 0;
-    int disableSaveQuitCount = 0;
+    int pendingMode = 0;
+    float pendingDelay = 0.1f;
+    float mapZoom = 0.0f;
+    float mapZoomRate = 0.0f;
+    float mapFade = 0.0f;
+    float mapFadeRate = 0.0f;
+    float cursorBlink = 0.0f;
+    int profileButtonCount = 0;
+    cButton* profileButtons[MaxProfileButtons] = {};
+    cButton* deleteButtons[MaxProfileButtons] = {};
+    cButton* profileBackButton = nullptr;
+    ciImagePanel* profilePanel = nullptr;
+    cText* profileTitle = nullptr;
+    cText* nameExistsText = nullptr;
+    ciImagePanel* createPanel = nullptr;
+    cText* createTitle = nullptr;
+    cText* nameText = nullptr;
+    cString newName;
+    cButton* createOkButton = nullptr;
+    cButton* createBackButton = nullptr;
+    cString profileNames[MaxProfileButtons];
+    ciImagePanel* briefingPanel = nullptr;
+    cText* briefingTitle = nullptr;
+    cText* briefingText = nullptr;
+    cButton* continueButton = nullptr;
+    cButton* abortButton = nullptr;
+    cButton* saveQuitButton = nullptr;
+    ciImagePanel* pausePanel = nullptr;
+    cText* pauseTitle = nullptr;
+    ciImagePanel* pauseVolumeBars[2] = {};
+    ciImagePanel* pauseVolumeFills[2] = {};
+    cText* pauseVolumeLabels[2] = {};
+    cButton* optionsOkButton = nullptr;
+    ciImagePanel* optionsPanel = nullptr;
+    cText* optionsTitle = nullptr;
+    ciImagePanel* optionsVolumeBars[2] = {};
+    ciImagePanel* optionsVolumeFills[2] = {};
+    cText* optionsVolumeLabels[2] = {};
+    cButton* fullscreenBox = nullptr;
+    cText* fullscreenLabel = nullptr;
+    cButton* hiresBox = nullptr;
+    cText* hiresLabel = nullptr;
+    cButton* cursorBox = nullptr;
+    cText* cursorLabel = nullptr;
+    cButton* yesButton = nullptr;
+    cButton* noButton = nullptr;
+    ciImagePanel* popupPanel = nullptr;
+    cText* popupTitle = nullptr;
+    cText* popupText = nullptr;
+    cButton* mapMenuButton = nullptr;
+    cText* mapHint = nullptr;
+    cButton* mapStatusButton = nullptr;
+    cButton* gameMenuButton = nullptr;
+    cButton* gameHelpButton = nullptr;
+    float animTime = 0.0f;
+    cString selectedLevel;
+    ciImagePanel* helpPanel = nullptr;
+    cText* helpTitle = nullptr;
+    cText* helpPageTitle = nullptr;
+    cText* helpText = nullptr;
+    cButton* helpOkButton = nullptr;
+    cButton* helpPrevButton = nullptr;
+    cButton* helpNextButton = nullptr;
+    ciImagePanel* helpImage = nullptr;
+    int helpPage = 0;
+    ciImagePanel* statusPanel = nullptr;
+    cText* statusTitle = nullptr;
+    cText* statusLeftText = nullptr;
+    cText* statusRightText = nullptr;
+    cButton* statusOkButton = nullptr;
+    cButton* statusAgainButton = nullptr;
+    cText* statusHeadline = nullptr;
+    ciBugButton* statusBugButtons[StatusBugButtons] = {};
+    ciImagePanel* medalImages[MedalCount] = {};
+    cText* medalTexts[MedalCount] = {};
+    ciBugButton* heroButtons[HeroCount] = {};
+    cText* essenceText = nullptr;
+    ciImagePanel* essenceIcon = nullptr;
+    ciImagePanel* essenceGlow = nullptr;
+    int shownEssence = 0;
+    bool fromMainMenu = false;
+    float revealTimer = 0.0f;
+    float countTimer = 0.0f;
+    int medalRevealStep = 0;
+    int bugRevealStep = 0;
+    int savedMusic = 0;
+    int deleteIndex = 0;
+    float inputDelay = 0.0f;
+
+    // The step counts of the last update, for the pages that consume them.
+    int halfSecondSteps = 0;
+    int countSteps = 0;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Interpreter.h"
 #include "game/entities/Projectile.h"
 
-#include "BugFieldTest.h"
+#include "CombatFieldTest.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +13,7 @@
 namespace
 {
 
-class BugCombatTest : public cBugFieldTest
+class BugCombatTest : public cCombatFieldTest
 {
 protected:
     // Every projectile in the world that is still flying or held.
@@ -240,6 +240,8 @@ TEST_F(BugCombatTest, ACaterpillarRegrowsItsSpikesOnlyWhenItsReloadHasRunOut)
         ASSERT_NE(nullptr, spike);
         EXPECT_TRUE(spike->IsHeld());
         EXPECT_EQ(pk_shot, spike->GetKind());
+        ASSERT_NE(nullptr, spike->GetModelObject());
+        EXPECT_GT(spike->GetModelObject()->GetBoneCount(), 0) << "the sample spike model";
     }
     EXPECT_EQ(nullptr, caterpillar->GetSpike(4));
     const cVector3 at = caterpillar->GetSpike(0)->GetPhysicsPosition();
@@ -270,6 +272,21 @@ TEST_F(BugCombatTest, AFallingBugFiresTheSpikesItCarries)
     }
 }
 
+TEST_F(BugCombatTest, TheSpikesOfABugKilledWithoutFallingGoWithIt)
+{
+    ceBug* caterpillar = Place("caterpillar", 0, cVector3(0.0f, -60.0f, 0.0f));
+    caterpillar->SetReloadTimer(0.0f);
+    headless.RunFrames(1, 0.02f);
+    ceProjectile* spike = caterpillar->GetSpike(0);
+    ASSERT_NE(nullptr, spike);
+    // The credits kill bugs whose health is still above 0.
+    caterpillar->Kill();
+    headless.RunFrames(1, 0.02f);
+    EXPECT_TRUE(spike->IsDying()) << "no spike is left hanging in the air";
+    EXPECT_EQ(nullptr, spike->GetOwner());
+    headless.RunFrames(3, 0.02f);
+}
+
 TEST_F(BugCombatTest, ABomberBeeBombsTheStrongestWalkerButNeverAGatherer)
 {
     headless.WriteFile("Scripts/Bugs/gatherer.zsc", "sp \"Radius\" 2\r\nsp \"Speed\" 0\r\nsp \"CanGather\" 1\r\n");
@@ -291,4 +308,14 @@ TEST_F(BugCombatTest, ABomberBeeBombsTheStrongestWalkerButNeverAGatherer)
     EXPECT_GT(bomber->GetReloadTimer(), 3.0f);
     ASSERT_TRUE(RunUntil([&] { return dummy->GetHealth() <= 73.0f; }, 5.0f)) << dummy->GetHealth();
     EXPECT_FLOAT_EQ(73.0f, dummy->GetHealth());
+}
+
+TEST_F(BugCombatTest, TheWorldCountsTheBugsOfEachSide)
+{
+    Place("dummy", 0, cVector3(0.0f, -60.0f, 0.0f));
+    Place("dummy", 0, cVector3(10.0f, -60.0f, 0.0f));
+    Place("dummy", 1, cVector3(0.0f, -160.0f, 0.0f));
+    headless.RunFrames(1, 0.02f);
+    EXPECT_EQ(2, world->GetBugCount(0));
+    EXPECT_EQ(1, world->GetBugCount(1)) << "a bug's side is its player id";
 }

@@ -3,6 +3,7 @@
 // landing on the ground that starts the credits, and its jump to the ground when its host goes
 // away without dying first.
 #include "engine/core/Group.h"
+#include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "engine/render/AnimatedObject.h"
 #include "game/entities/WayPoint.h"
@@ -54,7 +55,7 @@ protected:
         return t;
     }
 
-    int SaveQuitDisabled() { return headless.Game().GetMenu()->GetDisableSaveQuitCount(); }
+    bool SaveQuitDisabled() { return !headless.Game().GetMenu()->GetSaveQuitButton()->GetEnabled(); }
 };
 
 } // namespace
@@ -163,7 +164,7 @@ TEST_F(BugDyingTest, TheTickJumpsAlongTheHeroChainAndItsLandingStartsTheCredits)
     EXPECT_EQ(wasphero, tick->GetHost());
     ExpectNear(SeatOf(wasphero), tick->GetPhysicsPosition(), 0.01f);
 
-    const int saveQuit = SaveQuitDisabled();
+    ASSERT_FALSE(SaveQuitDisabled());
     struct Leg
     {
         const char* from;
@@ -209,7 +210,7 @@ TEST_F(BugDyingTest, TheTickJumpsAlongTheHeroChainAndItsLandingStartsTheCredits)
     ASSERT_EQ(bs_jumping, tick->GetState());
     EXPECT_EQ(nullptr, tick->GetHost());
     EXPECT_FLOAT_EQ(3.5f, tick->GetFlyTime());
-    EXPECT_EQ(saveQuit + 1, SaveQuitDisabled());
+    EXPECT_TRUE(SaveQuitDisabled());
     EXPECT_EQ(world->FindChild("S0b"), tick->GetCurrentWaypoint());
     EXPECT_FALSE(headless.Game().GetLevel()->IsCreditsRunning());
     EXPECT_NEAR(3.5f, JumpSeconds(tick, 4.0f), 0.05f);

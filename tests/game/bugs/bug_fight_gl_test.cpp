@@ -1,12 +1,13 @@
 // A fight on the sample field drawn for real (Mesa in software, SDL's offscreen driver): bugs of
-// both sides meeting on a lane, a walker leaving its dust trail and a remark floating over a bug.
-// Probe pixels decide, each against the same pixel of the field drawn before the fight: every bug
-// changes the picture where it stands, the trail behind the walker and the text above its bug. The
-// frame is kept in artefacts/.
+// both sides meeting on a lane, a shot in flight, a walker leaving its dust trail and a remark
+// floating over a bug. Probe pixels decide, each against the same pixel of the field drawn before
+// the fight: every bug and the shot change the picture where they are, the trail behind the walker
+// and the text above its bug. The frame is kept in artefacts/.
 #include "engine/render/Layer.h"
 #include "engine/render/Renderer.h"
 #include "engine/gui/Text.h"
 #include "game/bugs/Bug.h"
+#include "game/entities/Projectile.h"
 #include "game/players/Start.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
@@ -105,7 +106,7 @@ protected:
 
 } // namespace
 
-TEST_F(BugFightGlTest, BugsATrailAndATextOnTheSampleField)
+TEST_F(BugFightGlTest, BugsAShotATrailAndATextOnTheSampleField)
 {
     // The camera eases toward the point under the (unmoving) cursor; six seconds bring it to rest.
     // The interface has not started the mission, so the level sends no bugs of its own.
@@ -127,12 +128,20 @@ TEST_F(BugFightGlTest, BugsATrailAndATextOnTheSampleField)
     ceBug* walker = world->SpawnBug("ant", 0, 1, false, true);
     ASSERT_NE(nullptr, walker);
     headless.RunFrames(60, 0.02f); // the text has faded in; the walker is on its way
+    // A shot of the enemy's side flies at our bug from 75 away down the lane.
+    auto* shot = dynamic_cast<ceProjectile*>(world->SpawnEntity("Projectile", "PROJECTILE"));
+    ASSERT_NE(nullptr, shot);
+    shot->SetPosition(cVector3(-80.0f, -100.0f, -5.0f));
+    shot->Launch("", pk_shot, 55.0f, 60.0f, cVector3(0.0f, 0.0f, -5.0f), 1.0f, false, 0.0f, enemy, ant, 0xFF9F30FFu);
+    headless.RunFrames(10, 0.02f);
+    ASSERT_FALSE(shot->IsDying()) << "still in flight";
     const std::vector<unsigned char> fight = headless.ReadFrame();
-    EXPECT_TRUE(SaveFrameArtefact("BugFightGlTest_BugsATrailAndATextOnTheSampleField", fight, Width, Height));
+    EXPECT_TRUE(SaveFrameArtefact("BugFightGlTest_BugsAShotATrailAndATextOnTheSampleField", fight, Width, Height));
 
     EXPECT_GT(MostChange(field, fight, Project(ant->GetPhysicsPosition()), 3), 60) << "our bug";
     EXPECT_GT(MostChange(field, fight, Project(enemy->GetPhysicsPosition()), 3), 60) << "the enemy";
     EXPECT_GT(MostChange(field, fight, Project(walker->GetPhysicsPosition()), 3), 60) << "the walker";
+    EXPECT_GT(MostChange(field, fight, Project(shot->GetPhysicsPosition()), 3), 60) << "the shot";
     cVector3 behind = walker->GetPhysicsPosition() - walker->GetDirection() * 8.0f;
     EXPECT_GT(MostChange(field, fight, Project(behind), 6), 20) << "the dust behind the walker";
     // The light blue text stands facing the camera over its bug, its line 20 to 30 above the text's

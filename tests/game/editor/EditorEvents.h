@@ -28,6 +28,10 @@ public:
 class EditorEventTest : public EditorTestWorld
 {
 protected:
+    static constexpr int Left = cEditor::LeftButton;
+    static constexpr int Middle = cEditor::MiddleButton;
+    static constexpr int Right = cEditor::RightButton;
+
     void SetUp() override
     {
         EditorTestWorld::SetUp();

@@ -12,10 +12,6 @@
 namespace
 {
 
-const int Left = 0;
-const int Middle = 1;
-const int Right = 2;
-
 class EditorInputTest : public EditorEventTest
 {
 protected:

@@ -13,10 +13,6 @@
 namespace
 {
 
-const int Left = 0;
-const int Middle = 1;
-const int Right = 2;
-
 class EditorViewTest : public EditorEventTest
 {
 protected:
@@ -251,4 +247,16 @@ TEST_F(EditorViewTest, CameraDragsWorkOutsideNoneAndSelectAndTheRightButtonTurns
     View(1.0f);
     ExpectNear(cVector3(angles.x - 0.04f, angles.y - 0.1f, angles.z), camera->GetAngles(), "right on a handle");
     ExpectNear(before, camera->GetPhysicsPosition(), "turning does not move");
+}
+
+TEST_F(EditorViewTest, HandlesAreFiledInThePhysicsWorldWhereTheirEntitiesStand)
+{
+    Run("EditMode 0");
+    Run("EditMode 1");
+    for (const char* name : {"Flower0", "Rock", "WayPoint1"})
+    {
+        cEditorObject* handle = Handle(std::string("EO_") + name);
+        ASSERT_NE(nullptr, handle) << name;
+        ExpectNear(Entity(name)->GetWorldPosition(), handle->GetPhysicsPosition(), name);
+    }
 }

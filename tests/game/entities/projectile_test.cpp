@@ -5,7 +5,7 @@
 #include "engine/core/Interpreter.h"
 #include "game/entities/Projectile.h"
 
-#include "game/bugs/BugFieldTest.h"
+#include "game/bugs/CombatFieldTest.h"
 
 #include <algorithm>
 #include <string>
@@ -14,12 +14,12 @@
 namespace
 {
 
-class ProjectileTest : public cBugFieldTest
+class ProjectileTest : public cCombatFieldTest
 {
 protected:
     void SetUp() override
     {
-        cBugFieldTest::SetUp();
+        cCombatFieldTest::SetUp();
         owner = Place("dummy", 0, cVector3(100.0f, 0.0f, 0.0f));
         owner->SetFreezeTimer(1000.0f);
     }

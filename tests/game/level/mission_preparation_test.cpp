@@ -162,7 +162,8 @@ TEST_F(MissionPreparationTest, NectarOnThePathsLiesOnTheLanesNearItsWaypoint)
         float drops;
         size_t placed;
     };
-    for (const sCase& c : {sCase{0.0f, 0u}, sCase{2.5f, 3u}, sCase{3.0f, 3u}, sCase{200.0f, 200u}})
+    // A count no script means is held at a thousand, so that a slip cannot hold the load for good.
+    for (const sCase& c : {sCase{0.0f, 0u}, sCase{2.5f, 3u}, sCase{3.0f, 3u}, sCase{1e9f, 1000u}, sCase{200.0f, 200u}})
     {
         cFixedTicks ticks(31);
         Prepare("sp \"NectarOnPaths\" " + std::to_string(c.drops) + "\r\n");

@@ -1,10 +1,10 @@
-// The game as "./setup.sh play" starts it on a fresh user folder: the sample start-up script loads
-// the first mission, and after some seconds of play on the sample field the computer side's bugs are
-// walking their lanes. The frame is drawn for real (Mesa in software, SDL's offscreen driver) and
+// The sample data's first mission as the front end starts it from the campaign map: after some
+// seconds of play on the sample field the computer side's bugs are walking their lanes. The frame is drawn for real (Mesa in software, SDL's offscreen driver) and
 // kept in artefacts/; probe pixels decide that the field, its lanes and bugs were drawn over the
 // cleared background.
 #include "engine/core/Group.h"
 #include "engine/core/Interpreter.h"
+#include "engine/core/Module.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,16 +22,15 @@
 namespace
 {
 
-TEST(SampleMissionGlTest, TheSampleStartUpPlaysTheFirstMissionOnTheSampleField)
+TEST(SampleMissionGlTest, TheFirstMissionPlaysOnTheSampleField)
 {
     cHeadlessGame headless;
     ASSERT_TRUE(headless.Prepare());
-    std::filesystem::copy_file(std::string(ZARN_RUN_DATA) + "/Scripts/init.zsc",
-                               headless.Folder() + "/Data/Scripts/init.zsc",
-                               std::filesystem::copy_options::overwrite_existing);
     headless.UseGl();
     ASSERT_TRUE(headless.Start());
     cGame& game = headless.Game();
+    game.SetProfile(0, "profile0");
+    cModule::Execute(&game, "LoadLevel level_01");
     ASSERT_TRUE(headless.FinishJobs(0.05f));
     cGameWorld* world = game.GetWorld();
     for (int i = 0; i < 400 && world->GetInterface()->GetState() != cGameInterface::hs_playing; ++i)
@@ -61,7 +59,7 @@ TEST(SampleMissionGlTest, TheSampleStartUpPlaysTheFirstMissionOnTheSampleField)
     const int height = game.renderer->GetScreenHeight();
     const std::vector<unsigned char> frame = headless.ReadFrame();
     ASSERT_EQ(static_cast<size_t>(width) * height * 4, frame.size());
-    ASSERT_TRUE(SaveFrameArtefact("SampleMissionGlTest_TheSampleStartUpPlaysTheFirstMission", frame, width, height));
+    ASSERT_TRUE(SaveFrameArtefact("SampleMissionGlTest_TheFirstMissionPlaysOnTheSampleField", frame, width, height));
 
     // The middle of the screen shows the field: most probes there differ from the cleared corner.
     auto pixel = [&](int x, int y) {

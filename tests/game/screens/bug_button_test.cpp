@@ -164,7 +164,6 @@ TEST_F(BugButtonTest, HeroClickGoesToResultsAndHidesTheButton)
     button->kind = ciBugButton::bb_hero;
     button->OnClick(0);
     EXPECT_EQ(cMenuInterface::mm_results, headless.Game().GetMenu()->GetMode());
-    EXPECT_NE(nullptr, std::strstr(headless.Game().GetMenu()->GetModeCalls(), "7\n"));
     EXPECT_EQ(ciBugButton::bb_hidden, button->GetKind());
 }
 

@@ -11,6 +11,7 @@
 #include "game/players/Profile.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuButtons.h"
 #include "game/support/ItemTreeDump.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(ScreenKitTest, ProfilesWrittenBeforeTheStartAreFound)
     EXPECT_STREQ("Anna", first->GetStringProperty("PlayerName"));
     EXPECT_STREQ("profile2", second->GetName());
     EXPECT_STREQ("Ben", second->GetStringProperty("PlayerName"));
-    EXPECT_STREQ("profile0\nprofile2\n<new>\n", headless.Game().GetMenu()->GetProfileButtons());
+    EXPECT_EQ("profile0\nprofile2\n<new>\n", ProfileButtonsOf(headless.Game().GetMenu()));
 }
 
 TEST(ScreenKitTest, ProfileFixtureWritesTheStoredLayout)

@@ -22,18 +22,27 @@
 // - cFixedTicks: every seed the game takes from the tick count (game::GetTickCount) reads a value
 //   the test sets, so seeded runs repeat exactly. The application's own generator is not affected.
 //
-// The in-game interface, the menu layer and the editor module record what they are asked
-// (cGameInterface::GetMedalCalls, cMenuInterface::GetMapButtons, cEditor::GetViewUpdateCount, ...);
-// a test reads them through the game's accessors.
+// - The front end: the menu layer lies over the in-game interface (sort key 3010 against 10), starts
+//   as an opaque white fader and, 0.1 s in, starts its intro, which loads the menu level. Unless a
+//   test asks for it (UseFrontEnd), the start-up leaves the menu as the game does inside the external
+//   editor (HideFrontEnd: mode mm_hidden, not visible), so tests of the world and of missions see
+//   neither. EnterMission starts a mission as the campaign map does, for tests of what the menu does
+//   during one.
+//
+// The in-game interface and the editor module record what they are asked
+// (cGameInterface::GetMedalCalls, cEditor::GetViewUpdateCount, ...); a test reads them through the
+// game's accessors. The menu's map and profile buttons read as text through MenuButtons.h.
 #pragma once
 
 #include "engine/core/Console.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/SoundManager.h"
 #include "engine/core/Zarn.h"
+#include "engine/gui/Fader.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/TickSource.h"
+#include "game/screens/MenuInterface.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/gfx/GlDevice.h"
 #include "platform/gfx/RecordingSystem.h"
@@ -112,11 +121,19 @@ public:
 
     // Before Start: a window of W x 1200 pixels, so that the interface is W units wide.
     void SetInterfaceWidth(int w) { interfaceWidth = w; }
+    // Before Start: a window of w x h pixels (for benchmarks at a given frame size).
+    void SetScreenSize(int w, int h)
+    {
+        screenWidth = w;
+        screenHeight = h;
+    }
     // Before Start: the largest texture side the device takes (4096 unless set).
     void SetLargestTexture(int size) { largestTexture = size; }
     // Before Start: whether the display counts as wide (its width over its height 1.5 or more); it
     // does unless set.
     void SetWidescreen(bool wide) { widescreen = wide; }
+    // Before Start: the menu layer runs its intro and screens as in a real start.
+    void UseFrontEnd() { frontEnd = true; }
     // Before Start: the game draws with OpenGL, in a window of its own.
     void UseGl() { gl = true; }
     // Before Start (after Prepare, or it prepares): an editor listens, records, and the game runs
@@ -208,6 +225,27 @@ public:
         return !game->quitRequested;
     }
 
+    // The menu as the start-up leaves it inside the external editor: every panel away, not drawn,
+    // taking no clicks, no intro to come.
+    void HideFrontEnd()
+    {
+        game->GetMenu()->SetMode(cMenuInterface::mm_hidden);
+        game->GetMenu()->SetActive(false);
+    }
+
+    // What the front end has done by the time a mission starts from the campaign map: the menu shown,
+    // the intro's white fader opened; then what the map button's click does: the level's load queued
+    // and the menu in mm_ingame (its corner buttons only, clicks elsewhere passed through). The load
+    // still runs; FinishJobs waits for it.
+    void EnterMission(const std::string& level)
+    {
+        cMenuInterface* menu = game->GetMenu();
+        menu->SetActive(true);
+        menu->GetFader()->FadeOut(0.0f);
+        game->LoadLevel(level.c_str());
+        menu->SetMode(cMenuInterface::mm_ingame);
+    }
+
     // Frames of dt until no job is queued (at most maxFrames); true when the queue emptied.
     bool FinishJobs(float dt = 0.02f, int maxFrames = 3000)
     {
@@ -260,8 +298,8 @@ private:
     {
         platform::SetTestDisplay({0, 0, displayWidth, displayHeight}, {});
         game = new cGame();
-        game->width = interfaceWidth > 0 ? interfaceWidth : ScreenWidth;
-        game->height = interfaceWidth > 0 ? ChosenScreenHeight : ScreenHeight;
+        game->width = interfaceWidth > 0 ? interfaceWidth : screenWidth;
+        game->height = interfaceWidth > 0 ? ChosenScreenHeight : screenHeight;
         game->windowed = true;
         g_mainApp = game;
         cZarn::Initialize();
@@ -276,12 +314,17 @@ private:
         game->soundManager->SetSFXVolume(effects);
         game->soundManager->SetMusicVolume(music);
         game->soundManager->SetListener(&sounds);
+        if (!frontEnd && editor == nullptr)
+            HideFrontEnd();
         return true;
     }
 
     cTempFolder temp;
     bool gl = false;
+    bool frontEnd = false;
     int interfaceWidth = 0;
+    int screenWidth = ScreenWidth;
+    int screenHeight = ScreenHeight;
     int largestTexture = 0;
     bool widescreen = true;
     cSoundRecorder sounds;

@@ -1,44 +1,30 @@
-// A headless battle level on one straight lane (side 0's start at the origin, side 1's 240 units
-// down -y), with fighting kinds written for the tests on the sample mite model and its animations:
-// "mite_attack" (0.8 s), "mite_death" (1.33 s) and "mite_special" (4.4 s). Bugs are placed by hand
-// and driven by whole game frames of 0.02 s, so that their animations, projectiles and physics run as
-// in play. Bugs stand still unless their kind gives them a speed; the targets "dummy" (a walker) and
-// "hornet" (a flyer) have no attacks.
+// A headless lane level (BugFieldFixture.h) of two starts with fighting kinds written for the
+// combat tests on the sample mite model and its animations: "mite_attack" (0.8 s), "mite_death"
+// (1.33 s) and "mite_special" (4.4 s). Bugs are placed by hand, off the lanes, and driven by whole game
+// frames of 0.02 s, so that their animations, projectiles and physics run as in play. Bugs stand still
+// unless their kind gives them a speed; the targets "dummy" (a walker) and "hornet" (a flyer) have no
+// attacks.
 #pragma once
 
 #include "engine/render/AnimatedObject.h"
-#include "game/bugs/Bug.h"
-#include "game/level/Level.h"
-#include "game/screens/GameInterface.h"
-#include "game/world/GameWorld.h"
-#include "game/support/HeadlessGame.h"
-
-#include <gtest/gtest.h>
+#include "game/bugs/BugFieldFixture.h"
 
 #include <string>
+#include <utility>
 
-class cBugFieldTest : public testing::Test
+class cCombatFieldTest : public BugLaneTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(headless.Prepare());
-        headless.WriteFile("Scripts/Levels/field.zsc",
-                           "sp \"Type\" \"battle\"\r\nsp \"World\" \"field\"\r\nsp \"InitialNectar\" 100\r\n"
-                           "sp \"PlayerBaseSize\" 100\r\nsp \"EnemyBaseSize\" 100\r\n");
-        headless.WriteFile("Worlds/field.zsc",
-                           "SpawnEntity \"S0\" \"START\"\r\nSpawnEntity \"S1\" \"START\"\r\n"
-                           "> \"S0\"\r\n\tConnectTo \"S1\"\r\n\tsp \"Direction\" 0 -1 0\r\n\tsp \"Index\" 0\r\n"
-                           "\tsp \"Position\" 0 0 0\r\n\tsp \"SideID\" 0\r\n\t<\r\n"
-                           "> \"S1\"\r\n\tsp \"Direction\" 0 1 0\r\n\tsp \"Index\" 0\r\n\tsp \"Position\" 0 -240 0\r\n"
-                           "\tsp \"SideID\" 1\r\n\t<\r\n");
         const std::string body = "sp \"Model\" \"Bugs/mite\"\r\nsp \"AnimWalk\" \"Bugs/mite_walk\"\r\n"
                                  "sp \"AnimIdle\" \"Bugs/mite_walk\"\r\nsp \"AnimHurt\" \"Bugs/mite_death\"\r\n"
                                  "sp \"Mass\" 1\r\nsp \"Radius\" 2\r\nsp \"InitialHealth\" 100\r\nsp \"Speed\" 0\r\n"
                                  "sp \"AttackWaitMin\" 1\r\nsp \"AttackWaitMax\" 1\r\n";
         const std::string attack = "sp \"AnimNormalAttack\" \"Bugs/mite_attack\"\r\n";
         const std::string special = "sp \"AnimSpecialAttack\" \"Bugs/mite_special\"\r\n";
-        const std::pair<const char*, std::string> kinds[] = {
+        const cKinds kinds = {
             {"dummy", body},
             {"hornet", body + "sp \"CanFly\" 1\r\n"},
             {"fighter", body + attack + "sp \"MeleeDamage\" 4\r\nsp \"MeleeDistance\" 2\r\n"
@@ -57,22 +43,18 @@ protected:
             {"poisonpillar", body + special + "sp \"SpecialDamage\" 10\r\nsp \"AirDistance\" 200\r\nsp \"Reload\" 4\r\n"},
             {"toxichero", body + special + "sp \"SpecialDamage\" 15\r\nsp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"},
             {"wasphero", body + special + "sp \"AnimNormalAttack\" \"Bugs/mite_special\"\r\nsp \"CanFly\" 1\r\n"
-                                       "sp \"Speed\" 20\r\nsp \"SpecialDamage\" 12\r\n"
-                                                   "sp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"},
+                                         "sp \"Speed\" 20\r\nsp \"SpecialDamage\" 12\r\n"
+                                         "sp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"},
             {"bomberbee", body + "sp \"AnimSpecialAttack\" \"Bugs/mite_attack\"\r\nsp \"CanFly\" 1\r\n"
                                  "sp \"SpecialDamage\" 9\r\nsp \"AirDistance\" 100\r\nsp \"Reload\" 4\r\n"
                                  "sp \"AttackHitFrame\" 0.2 0.4 0.6 -1\r\n"},
         };
-        for (const auto& kind : kinds)
-            headless.WriteFile(std::string("Scripts/Bugs/") + kind.first + ".zsc", kind.second);
-        ASSERT_TRUE(headless.Start());
-        world = headless.Game().GetWorld();
-        cModule::Execute(&headless.Game(), "LoadLevel field");
-        ASSERT_TRUE(headless.FinishJobs());
-        for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
-            headless.RunFrames(1, 0.02f);
-        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
-        world->GetInterface()->SetState(cGameInterface::hs_playing);
+        StartOnLane("SpawnEntity \"S0\" \"START\"\r\nSpawnEntity \"S1\" \"START\"\r\n"
+                    "> \"S0\"\r\n\tConnectTo \"S1\"\r\n\tsp \"Direction\" 0 -1 0\r\n\tsp \"Index\" 0\r\n"
+                    "\tsp \"Position\" 0 0 0\r\n\tsp \"SideID\" 0\r\n\t<\r\n"
+                    "> \"S1\"\r\n\tsp \"Direction\" 0 1 0\r\n\tsp \"Index\" 0\r\n\tsp \"Position\" 0 -240 0\r\n"
+                    "\tsp \"SideID\" 1\r\n\t<\r\n",
+                    kinds);
     }
 
     // A bug of the kind at the place, facing -y; a flyer flies at that place.
@@ -88,21 +70,5 @@ protected:
         return bug;
     }
 
-    // Runs frames of 0.02 s until the predicate holds or the time runs out.
-    template <class F>
-    bool RunUntil(F done, float seconds)
-    {
-        for (float t = 0.0f; t < seconds; t += 0.02f)
-        {
-            if (done())
-                return true;
-            headless.RunFrames(1, 0.02f);
-        }
-        return done();
-    }
-
     static float AnimationTime(const ceBug* bug) { return bug->GetModelObject()->GetAnimationTime(); }
-
-    cHeadlessGame headless;
-    cGameWorld* world = nullptr;
 };

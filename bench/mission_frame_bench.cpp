@@ -1,0 +1,235 @@
+// The sample mission in frames on GL (Mesa in software, SDL's offscreen driver) at 800 x 600:
+// level_01 loaded the way the game loads it, in play, with 200 bugs of both sides on its lanes.
+// Each iteration is one frame of 1/60 s as the engine runs it: the game's update (the level, the
+// world's simulation steps and transforms), the renderer's frame and the sound manager, each part
+// timed (update_ms, draw_ms, sound_ms). Measured in the same run: that frame without bugs and with
+// the 200, the same frame with the interface layer switched off and with the particle holders'
+// systems hidden, and the same renderer's empty frame (every layer switched off:
+// device test, clear, material updates, present). After the run the frames per second of each and
+// the ratios to the empty frame are printed; the goal is 120 frames per second for the whole frame.
+#include "base/Random.h"
+#include "engine/core/JobHandler.h"
+#include "engine/core/SoundManager.h"
+#include "engine/render/Layer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/Game.h"
+#include "game/bugs/Bug.h"
+#include "game/entities/ParticleHolder.h"
+#include "game/screens/GameInterface.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr int Frames = 300;
+constexpr int Bugs = 200;
+const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "bee", "wildbee"};
+
+cHeadlessGame* g_headless = nullptr;
+
+cGame& Game()
+{
+    if (g_headless != nullptr)
+        return g_headless->Game();
+    g_headless = new cHeadlessGame();
+    g_headless->SetScreenSize(800, 600);
+    g_headless->UseGl();
+    g_headless->Start();
+    cGame& game = g_headless->Game();
+    cModule::Execute(&game, "LoadLevel level_01");
+    g_headless->FinishJobs();
+    cGameInterface* hud = game.GetWorld()->GetInterface();
+    for (int i = 0; i < 500 && (game.GetFadeState() != cGame::fs_game || hud->GetState() != cGameInterface::hs_playing); ++i)
+        g_headless->RunFrames(1, 0.05f);
+    return game;
+}
+
+// The field emptied of bugs, then that many launched at once from the starts in turn (both sides,
+// the sample kinds in turn), each moved up to three waypoints along its lane.
+void FillField(int count)
+{
+    cGameWorld* world = Game().GetWorld();
+    std::vector<cBody*> old;
+    for (int i = 0; i < world->GetChildren().GetCount(); ++i)
+    {
+        auto* child = static_cast<cBody*>(world->GetChildren().GetAt(i));
+        if (child->GetType() == "BUG")
+            old.push_back(child);
+    }
+    for (cBody* bug : old)
+        world->DeleteEntity(bug);
+    cRandom random;
+    const int kinds = static_cast<int>(sizeof(Kinds) / sizeof(Kinds[0]));
+    for (int i = 0; i < count; ++i)
+    {
+        if (ceBug* bug = world->SpawnBug(Kinds[(i / 2) % kinds], i % 2, (i / 2) % 3, false, true))
+            bug->AdvanceWaypoints(random.Int(4));
+    }
+    g_headless->RunFrames(1, FrameSeconds);
+}
+
+void CountBugs(benchmark::State& state)
+{
+    cGameWorld* world = Game().GetWorld();
+    state.counters["bugs"] = static_cast<double>(world->GetBugCount(0) + world->GetBugCount(1));
+}
+
+// One frame as the engine runs it, timed in its three parts.
+void RunTimedFrames(benchmark::State& state)
+{
+    cGame& game = Game();
+    double update = 0.0;
+    double draw = 0.0;
+    double sound = 0.0;
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        game.UpdateApplication(FrameSeconds);
+        const Clock::time_point updated = Clock::now();
+        g_renderer->RenderFrame(FrameSeconds);
+        const Clock::time_point drawn = Clock::now();
+        g_soundManager->Update(FrameSeconds);
+        update += seconds(start, updated);
+        draw += seconds(updated, drawn);
+        sound += seconds(drawn, Clock::now());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = update * 1000.0 / frames;
+    state.counters["draw_ms"] = draw * 1000.0 / frames;
+    state.counters["sound_ms"] = sound * 1000.0 / frames;
+    CountBugs(state);
+}
+
+void BM_MissionFrame(benchmark::State& state)
+{
+    FillField(static_cast<int>(state.range(0)));
+    RunTimedFrames(state);
+}
+
+// The layers of the renderer switched on or off for the length of a benchmark.
+class cLayerSwitch
+{
+public:
+    // Every layer off, or with worldOnly every layer but the world's layer.
+    explicit cLayerSwitch(bool worldOnly)
+    {
+        const cLayer* worldLayer = Game().GetWorld()->GetLayer();
+        for (int i = 0; i < g_renderer->GetLayerCount(); ++i)
+        {
+            cLayer* layer = g_renderer->GetLayer(i);
+            if (!layer->IsEnabled() || (worldOnly && layer == worldLayer))
+                continue;
+            layer->SetEnabled(false);
+            switchedOff.push_back(layer);
+        }
+    }
+    ~cLayerSwitch()
+    {
+        for (cLayer* layer : switchedOff)
+            layer->SetEnabled(true);
+    }
+
+private:
+    std::vector<cLayer*> switchedOff;
+};
+
+void BM_MissionFrameWithoutInterface(benchmark::State& state)
+{
+    FillField(Bugs);
+    cLayerSwitch worldOnly(true);
+    RunTimedFrames(state);
+}
+
+// The particle holders' systems (dust, wind, smoke, glows, sparks) hidden for the length of a
+// benchmark: what the blended particle quads cost the rasteriser.
+class cParticleSwitch
+{
+public:
+    cParticleSwitch()
+    {
+        cGameWorld* world = Game().GetWorld();
+        for (int i = 0; i < world->GetChildren().GetCount(); ++i)
+        {
+            auto* holder = dynamic_cast<ceParticleHolder*>(static_cast<cModule*>(world->GetChildren().GetAt(i)));
+            cParticleSystem* system = holder != nullptr ? holder->GetParticleSystem() : nullptr;
+            if (system != nullptr && system->IsVisible())
+            {
+                system->SetVisible(false);
+                hidden.push_back(system);
+            }
+        }
+    }
+    ~cParticleSwitch()
+    {
+        for (cParticleSystem* system : hidden)
+            system->SetVisible(true);
+    }
+
+private:
+    std::vector<cParticleSystem*> hidden;
+};
+
+void BM_MissionFrameWithoutParticles(benchmark::State& state)
+{
+    FillField(Bugs);
+    cParticleSwitch none;
+    RunTimedFrames(state);
+}
+
+void BM_EmptyFrame(benchmark::State& state)
+{
+    Game();
+    cLayerSwitch none(false);
+    for (auto _ : state)
+        g_renderer->RenderFrame(FrameSeconds);
+}
+
+BENCHMARK(BM_EmptyFrame)->Iterations(Frames)->Unit(benchmark::kMillisecond);
+// The field alone, then with the 200 bugs.
+BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(Bugs)->Iterations(Frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrameWithoutInterface)->Iterations(Frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrameWithoutParticles)->Iterations(Frames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    delete g_headless;
+    g_headless = nullptr;
+    auto seconds = [&reporter](const std::string& name) {
+        return reporter.realSeconds[name + "/iterations:" + std::to_string(Frames)];
+    };
+    const double empty = seconds("BM_EmptyFrame");
+    if (empty <= 0.0)
+        return 0;
+    std::printf("empty frame: %.1f frames per second (%.3f ms)\n", 1.0 / empty, empty * 1000.0);
+    for (const char* name : {"BM_MissionFrame/0", "BM_MissionFrame/200", "BM_MissionFrameWithoutInterface",
+                             "BM_MissionFrameWithoutParticles"})
+    {
+        const double frame = seconds(name);
+        if (frame > 0.0)
+            std::printf("%-32s %.1f frames per second (%.3f ms), %.1f x the empty frame\n", name, 1.0 / frame,
+                        frame * 1000.0, frame / empty);
+    }
+    std::printf("goal: 120 frames per second for the whole mission frame\n");
+    return 0;
+}

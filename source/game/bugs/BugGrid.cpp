@@ -1,0 +1,55 @@
+// The grid of the bugs: cells, buckets, filing and removal.
+#include "game/bugs/BugGrid.h"
+
+#include "base/MemoryManager.h"
+
+#include <cmath>
+#include <cstdint>
+
+cBugGrid& cBugGrid::Get()
+{
+    // Made once and kept to the end of the process: bugs may still be deleted while static objects
+    // are destroyed.
+    static cBugGrid* grid = ZNEW cBugGrid();
+    return *grid;
+}
+
+int cBugGrid::Cell(float coordinate)
+{
+    // Far-off or broken coordinates all land in the outermost cells.
+    const float cell = std::floor(coordinate / CellSize);
+    if (!(cell > -1000000.0f))
+        return -1000000;
+    if (cell > 1000000.0f)
+        return 1000000;
+    return static_cast<int>(cell);
+}
+
+int cBugGrid::BucketOf(int x, int y)
+{
+    const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    return static_cast<int>(h & (BucketCount - 1));
+}
+
+void cBugGrid::File(ceBug* bug, const cVector3& at, int* bucket)
+{
+    const int wanted = BucketOf(Cell(at.x), Cell(at.y));
+    if (wanted == *bucket)
+        return;
+    Remove(bug, bucket);
+    buckets[wanted].Add(bug);
+    *bucket = wanted;
+}
+
+void cBugGrid::Remove(ceBug* bug, int* bucket)
+{
+    if (*bucket >= 0)
+        buckets[*bucket].RemoveAll(bug);
+    *bucket = -1;
+}
+
+void cBugGrid::NoteRadius(float radius)
+{
+    if (radius > largestRadius)
+        largestRadius = radius;
+}

@@ -1,0 +1,66 @@
+// The bugs of the world filed by where they stand on the ground: a grid of square cells, 32 units
+// on a side, kept in a fixed table of buckets (cells far apart may share one). Bugs look for their
+// targets here instead of walking every other bug, which a field of a thousand bugs could not afford
+// in every frame.
+//
+// Every bug is filed by Initialize and taken out by its destructor, and filed again whenever it
+// moves (its position operations and the end of its own update), so the grid always knows where each
+// bug stands. A search gives every bug whose filed place lies within the reach around a point, some
+// possibly twice and some beyond it (those of the same bucket): callers test the exact distance.
+// The grid is as global as the group "Bugs" it mirrors. It is changed and read only where the
+// module tree is: on the main thread, or on the job thread while no frame runs (a world load).
+#pragma once
+
+#include "base/Array.h"
+#include "base/Vector3.h"
+
+class ceBug;
+
+class cBugGrid
+{
+public:
+    static constexpr float CellSize = 32.0f;
+    static constexpr int BucketCount = 4096;
+
+    // The one grid of the process.
+    static cBugGrid& Get();
+
+    // Files the bug at the place, or moves it there; nothing when it stays in its bucket.
+    void File(ceBug* bug, const cVector3& at, int* bucket);
+    // Takes the bug out of the bucket it is filed in; the bucket becomes -1.
+    void Remove(ceBug* bug, int* bucket);
+    // Calls visit(bug) for every bug filed within reach of the point on the ground (and for others
+    // sharing their buckets).
+    template <class F>
+    void ForEachNear(const cVector3& at, float reach, F visit) const
+    {
+        const int x0 = Cell(at.x - reach), x1 = Cell(at.x + reach);
+        const int y0 = Cell(at.y - reach), y1 = Cell(at.y + reach);
+        // A reach wider than the table visits every bucket once instead.
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) >= BucketCount)
+        {
+            for (const cArray<ceBug*>& bucket : buckets)
+                VisitBucket(bucket, visit);
+            return;
+        }
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                VisitBucket(buckets[BucketOf(x, y)], visit);
+    }
+    // The largest radius a filed bug has had, for searches that add the other bug's radius.
+    float GetLargestRadius() const { return largestRadius; }
+    void NoteRadius(float radius);
+
+private:
+    static int Cell(float coordinate);
+    static int BucketOf(int x, int y);
+    template <class F>
+    static void VisitBucket(const cArray<ceBug*>& bucket, F visit)
+    {
+        for (int i = 0; i < bucket.GetCount(); ++i)
+            visit(bucket[i]);
+    }
+
+    cArray<ceBug*> buckets[BucketCount];
+    float largestRadius = 0.0f;
+};

@@ -1,0 +1,117 @@
+// The sample levels through "LoadLevel" on the sample field: the rescue level places its trapped
+// bug, its bonus nectar and its bugs already on their way; the defense level spreads its nectar,
+// shows its hints, sends from its flows and turns the light to dusk from its timeline; the menu
+// level sends behind the menu. So every part of the level's run time works on the data the game
+// ships with.
+#include "engine/core/Group.h"
+#include "engine/core/Interpreter.h"
+#include "game/bugs/Bug.h"
+#include "game/entities/Light.h"
+#include "game/level/Level.h"
+#include "game/screens/GameInterface.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class SampleLevelsTest : public testing::Test
+{
+protected:
+    // The sample level loaded the way the game loads it, until its mission plays (or, for the menu
+    // level, until the game screen shows).
+    cLevel* Play(const char* name)
+    {
+        if (!headless.Start())
+            return nullptr;
+        world = headless.Game().GetWorld();
+        cModule::Execute(&headless.Game(), (std::string("LoadLevel ") + name).c_str());
+        if (!headless.FinishJobs())
+            return nullptr;
+        cLevel* level = headless.Game().GetLevel();
+        cGameInterface* ui = world->GetInterface();
+        for (int i = 0; i < 500; ++i)
+        {
+            const bool shown = headless.Game().GetFadeState() == cGame::fs_game;
+            if (shown && (level->IsMenuMode() || ui->GetState() == cGameInterface::hs_playing))
+                break;
+            headless.RunFrames(1, 0.05f);
+        }
+        return level;
+    }
+
+    // Frames of 0.05 s for that many seconds, their kind jobs waited for.
+    void Run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            headless.RunFrames(1, 0.05f);
+        headless.FinishJobs(0.05f);
+    }
+
+    std::vector<ceBug*> Bugs(int side) const
+    {
+        std::vector<ceBug*> bugs;
+        const cSearchList& members = g_interpreter->GetGroup("Bugs")->GetMembers();
+        for (int i = 0; i < members.GetCount(); ++i)
+        {
+            ceBug* bug = cLevel::BugAt(members, i);
+            if (bug != nullptr && bug->GetPlayerID() == side)
+                bugs.push_back(bug);
+        }
+        return bugs;
+    }
+
+    int Nectars() const { return g_interpreter->GetGroup("Nectars")->GetMembers().GetCount(); }
+
+    cHeadlessGame headless;
+    cGameWorld* world = nullptr;
+};
+
+TEST_F(SampleLevelsTest, TheRescueLevelPlacesItsTrappedBugNectarAndEnemiesOnTheirWay)
+{
+    cLevel* level = Play("rescue_01");
+    ASSERT_NE(nullptr, level);
+    std::vector<ceBug*> trapped;
+    for (ceBug* bug : Bugs(0))
+    {
+        if (bug->GetState() == bs_trapped)
+            trapped.push_back(bug);
+    }
+    ASSERT_EQ(1u, trapped.size());
+    EXPECT_STREQ("rhinobeetle", trapped[0]->GetBugClass());
+    EXPECT_EQ(2u, Bugs(1).size()) << "two ants sent ahead";
+    EXPECT_GE(Nectars(), 3) << "the bonus nectar";
+    EXPECT_EQ(0xFFF0F0FFu, static_cast<ceLight*>(world->FindChild("Light"))->GetLightRecord()->color);
+}
+
+TEST_F(SampleLevelsTest, TheDefenseLevelSpreadsNectarHintsAndFlowsAndTurnsToDusk)
+{
+    cLevel* level = Play("level_02");
+    ASSERT_NE(nullptr, level);
+    EXPECT_GE(Nectars(), 6) << "the nectar on the paths";
+    Run(2.0f);
+    EXPECT_FALSE(level->GetCurrentHint() == "");
+    EXPECT_FALSE(Bugs(1).empty()) << "the flows send from their first frame";
+    EXPECT_EQ(0.0f, level->GetLightDuration());
+    Run(32.0f);
+    EXPECT_NE(0.0f, level->GetLightDuration()) << "the timeline starts the dusk after its wait";
+    EXPECT_EQ(0xFFD0A080u, level->GetTargetLight().lightColor);
+    EXPECT_LT(level->GetMissionClock(), 90.5f);
+}
+
+TEST_F(SampleLevelsTest, TheMenuLevelSendsBehindTheMenu)
+{
+    cLevel* level = Play("mainmenu_01");
+    ASSERT_NE(nullptr, level);
+    ASSERT_TRUE(level->IsMenuMode());
+    Run(2.0f);
+    EXPECT_EQ(1u, Bugs(0).size());
+    EXPECT_EQ(1u, Bugs(1).size());
+}
+
+} // namespace

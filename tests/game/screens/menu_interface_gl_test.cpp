@@ -1,0 +1,97 @@
+// The menu layer drawn for real at W 1600: its first frame is the opaque white fader with the intro's
+// logos and legal notice still transparent; with the fader open and its panels brought to their
+// on-screen places by the test, each panel shows where it stands (with its picture's probe patch) over
+// the black of an empty screen.
+// Both frames are kept in artefacts/.
+#include "engine/gui/Fader.h"
+#include "engine/gui/Interface.h"
+#include "game/screens/MenuInterface.h"
+#include "game/support/HeadlessGame.h"
+#include "support/FrameArtefact.h"
+#include "support/FrameProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int Width = 1600;
+constexpr int Height = 1200;
+
+cRgb At(const std::vector<unsigned char>& rgba, int x, int y)
+{
+    return PixelAt(rgba, Width, x, y);
+}
+
+int Brightness(const cRgb& c)
+{
+    return c.r + c.g + c.b;
+}
+
+struct cPlace
+{
+    const char* panel; // its name in the menu's child list
+    float x;
+    float y;
+};
+} // namespace
+
+TEST(MenuInterfaceGlTest, TheFirstFrameIsWhiteAndThePanelsShowInTheirPlaces)
+{
+    cHeadlessGame headless;
+    headless.UseGl();
+    headless.UseFrontEnd();
+    headless.SetInterfaceWidth(Width);
+    ASSERT_TRUE(headless.Start());
+    cGame& game = headless.Game();
+    cMenuInterface* menu = game.GetMenu();
+    // The start-up's fade out of black lies over everything; it is set aside to see the menu.
+    game.interface->GetTopFader()->FadeOut(0.0f);
+    headless.RunFrames(2, 0.01f);
+    ASSERT_EQ(0, menu->GetMode());
+    const std::vector<unsigned char> first = headless.ReadFrame();
+    ASSERT_FALSE(first.empty());
+    SaveFrameArtefact("MenuInterfaceGlTest_FirstFrame", first, Width, Height);
+    // Corners, the company logo's and the legal notice's places: all white.
+    // (The mouse pointer stands in the top left corner.)
+    const int white[][2] = {{40, 1150}, {Width - 3, Height - 3}, {800, 600}, {800, 1170}, {300, 100}};
+    for (const auto& probe : white)
+        EXPECT_GT(Brightness(At(first, probe[0], probe[1])), 3 * 240) << probe[0] << "," << probe[1];
+
+    menu->GetFader()->FadeOut(0.0f);
+    const cPlace places[] = {
+        {"InterfaceObject0013", 1000, 360}, // the profile list
+        {"InterfaceObject0020", 288, 128},  // the status page
+        {"InterfaceObject0016", 552, 256},  // the pause panel
+        {"InterfaceObject0018", 485, 256},  // the pop-up
+        {"InterfaceObject0021", 16, 400},   // the briefing box
+    };
+    for (const cPlace& place : places)
+    {
+        auto* panel = dynamic_cast<cInterfaceObject*>(menu->FindChild(place.panel));
+        ASSERT_NE(nullptr, panel) << place.panel;
+        panel->SetIPosition(place.x, place.y);
+        panel->SetDisabled(false);
+    }
+    headless.RunFrames(3, 0.01f);
+    const std::vector<unsigned char> panels = headless.ReadFrame();
+    SaveFrameArtefact("MenuInterfaceGlTest_PanelsOnScreen", panels, Width, Height);
+    // Inside a panel where no other one lies: not the black of the empty screen.
+    const int shown[][2] = {{1450, 1050}, {320, 1050}, {100, 700}, {800, 300}};
+    for (const auto& probe : shown)
+        EXPECT_GT(Brightness(At(panels, probe[0], probe[1])), 60) << probe[0] << "," << probe[1];
+    // The probe patch in the middle of each picture, where no other panel covers it.
+    const int patches[][2] = {{1256, 744}, {272, 752}, {800, 608}};
+    for (const auto& probe : patches)
+    {
+        const cRgb patch = At(panels, probe[0], probe[1]);
+        const cRgb body = At(panels, probe[0], probe[1] + 160);
+        EXPECT_GT(ColourDifference(patch, body), 60)
+            << probe[0] << "," << probe[1];
+    }
+    // Beside every panel the screen is black: the fader is open and the rest waits off-screen.
+    const int dark[][2] = {{1550, 50}, {150, 1180}, {1560, 1180}};
+    for (const auto& probe : dark)
+        EXPECT_LT(Brightness(At(panels, probe[0], probe[1])), 30) << probe[0] << "," << probe[1];
+}
