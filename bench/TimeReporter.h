@@ -1,5 +1,6 @@
 // A console reporter that also keeps each benchmark's real time per iteration, by function name, so
-// that a benchmark program can print its ratios against a baseline run in the same process.
+// that a benchmark program can print its ratios against a baseline run in the same process, and the
+// run of a program's benchmarks through it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,3 +23,12 @@ public:
     }
     std::map<std::string, double> seconds;
 };
+
+// Runs the benchmarks the command line selects; the seconds per iteration of each, by function name.
+inline std::map<std::string, double> RunTimedBenchmarks(int* argc, char** argv)
+{
+    benchmark::Initialize(argc, argv);
+    cTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.seconds;
+}
