@@ -11,7 +11,7 @@
 #include "game/world/GameWorld.h"
 #include "platform/gfx/RecordingDevice.h"
 
-#include "TimeReporter.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "game/Game.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
-#include "TimeReporter.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
