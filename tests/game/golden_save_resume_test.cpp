@@ -181,10 +181,17 @@ TEST_F(GoldenSaveResumeTest, SavedAtTenSecondsTheFilesAreStoredAndTheResumedMiss
     EXPECT_EQ(flows, Level()->GetFlows().GetCount());
     EXPECT_GE(Level()->GetScriptLines().GetCount(), pending) << "the running wait comes back as a line";
 
-    // Played on, the resumed mission goes on where it stood: its sendings and strikes follow.
+    // Played on, the resumed mission goes on where it stood: its sendings and strikes follow, up to the
+    // victory.
     ASSERT_TRUE(ReachPlaying());
-    for (int frame = 0; frame < 60 * FramesPerSecond && Level()->GetEnemyBaseHP() >= enemyPoints; ++frame)
+    for (int frame = 0; frame < 120 * FramesPerSecond && Level()->GetEnemyBaseHP() > 0.0f; ++frame)
         Frame();
     EXPECT_LT(Level()->GetEnemyBaseHP(), enemyPoints);
     EXPECT_GT(world->GetPlayer(0)->bugsCreated, created);
+    EXPECT_EQ(0.0f, Level()->GetEnemyBaseHP());
+    for (int frame = 0; frame < FramesPerSecond && world->GetInterface()->GetState() == cGameInterface::hs_playing;
+         ++frame)
+        Frame();
+    EXPECT_EQ(cGameInterface::hs_end, world->GetInterface()->GetState());
+    EXPECT_TRUE(world->GetInterface()->IsWon());
 }
