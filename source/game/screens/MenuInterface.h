@@ -11,6 +11,8 @@
 #include "engine/gui/EventHandler.h"
 #include "engine/gui/InterfaceObject.h"
 
+#include <cstdint>
+
 class cButton;
 class cFader;
 class ciBugButton;
@@ -109,6 +111,39 @@ public:
     void SetNewName(const cString& name) { newName = name; }
     void SetWobble(int i, float amplitude) { buttonWobble[i] = amplitude; }
     void SetMapZoomRate(float rate) { mapZoomRate = rate; }
+
+    // What the finished mission shown on the results page has already given the profiles, so that a
+    // page refilled on the return from the hero choice credits nothing twice and enters no score again.
+    struct cMissionRecord
+    {
+        bool credited = false;
+        bool scoreEntered = false;
+        int place = 5; // the high-score place taken, 5 for none
+        bool medalRaised[MedalCount] = {};
+    };
+    // A medal's look by its count: the image colour and the count text's colours when fully shown.
+    struct cMedalTier
+    {
+        std::uint32_t image;
+        std::uint32_t top;
+        std::uint32_t bottom;
+    };
+    static cMedalTier MedalTier(int count);
+    // A time in seconds as M:SS.CC (hundredths cut, not rounded).
+    static cString SurvivalTime(float seconds);
+    const cMissionRecord& GetMissionRecord() const { return missionRecord; }
+    int GetShownEssence() const { return shownEssence; }
+    int GetMedalRevealStep() const { return medalRevealStep; }
+    int GetBugRevealStep() const { return bugRevealStep; }
+    ciBugButton* GetStatusBugButton(int i) const { return statusBugButtons[i]; }
+    cText* GetStatusText(bool right) const { return right ? statusRightText : statusLeftText; }
+    cText* GetMedalText(int i) const { return medalTexts[i]; }
+    ciImagePanel* GetMedalImage(int i) const { return medalImages[i]; }
+    cText* GetEssenceText() const { return essenceText; }
+    // Everything of the finished mission still due to the profiles, at once: the crediting and the
+    // medal counters the animation has not raised yet. Run before the results page is left and on a
+    // close request, so cutting the animation short loses nothing.
+    void CreditOutstanding();
 
 private:
     struct cTextRow;
@@ -280,6 +315,26 @@ private:
     int savedMusic = 0;
     int deleteIndex = 0;
     float inputDelay = 0.0f;
+
+    // The results page (MenuInterfaceResults.cpp, MenuInterfaceResultsAnimation.cpp).
+    void PreparePage(bool results);
+    void FillMedal(int i, bool large);
+    cString ResultsTexts(cString& right);
+    cString HighScoreRows(cString& right, int place);
+    cString Statistics(int side, bool first) const;
+    cString StatusTexts() const;
+    void CountUpEssence(int counts);
+    void ShowEssenceLine();
+    bool HeroChoiceDue() const;
+    void RevealBugs(int counts);
+    void StepMedalSequence();
+    void RevealMedal(int i);
+    void CloseMedalFade();
+    void CreditMission();
+    void CreditTwoPlayers();
+    void MarkRescuedBug();
+    bool RaiseMedal(int i);
+    cMissionRecord missionRecord;
 
     // The step counts of the last update, for the pages that consume them.
     int halfSecondSteps = 0;

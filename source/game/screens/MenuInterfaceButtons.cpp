@@ -161,6 +161,8 @@ void cMenuInterface::SaveOnQuit()
     cProfile* first = game != nullptr ? game->GetProfile(0) : nullptr;
     if (first == nullptr)
         return;
+    if (mode == mm_results || mode == mm_herochoice)
+        CreditOutstanding();
     if (game->IsTwoPlayer())
     {
         // No two-player mission is ever saved; a saved one-player mission of either player stays.

@@ -57,6 +57,9 @@ void cMenuInterface::SetMode(int newMode)
 {
     if (newMode == mode)
         return;
+    // Leaving the results page early keeps the whole credit of its mission.
+    if (mode == mm_results && newMode != mm_herochoice)
+        CreditOutstanding();
     // Any change fades out a shown "name exists" warning.
     nameExistsText->FadeColors(0x00FF8040u, 0x00FF0000u, 0.5f);
     const int w = g_renderer != nullptr ? g_renderer->GetGuiWidth() : 0;
@@ -83,6 +86,9 @@ void cMenuInterface::SetMode(int newMode)
     }
     else if (newMode == mm_results)
     {
+        // Only the hero choice comes back to the page of the same mission.
+        if (mode != mm_herochoice)
+            missionRecord = cMissionRecord();
         FillResultsScreen();
     }
     else if (newMode == mm_status)
@@ -548,12 +554,3 @@ void cMenuInterface::PauseWorld(bool paused)
         Game()->GetWorld()->SetPaused(paused);
 }
 
-void cMenuInterface::FillResultsScreen()
-{
-    // The results page's texts are filled here when the results screen is built.
-}
-
-void cMenuInterface::FillStatusPage()
-{
-    // The status page's texts are filled here when the status page is built.
-}

@@ -183,11 +183,6 @@ void cMenuInterface::HandOverFinishedMission()
     fromMainMenu = false;
 }
 
-void cMenuInterface::AnimateResultsPage(int /*halfSteps*/, int /*counts*/)
-{
-    // The results page's reveal, count-up and crediting run here once the results page is built.
-}
-
 void cMenuInterface::AnimateCampaignMap(float /*step*/)
 {
     // The campaign map's zoom, fades and markers run here once the map is built.

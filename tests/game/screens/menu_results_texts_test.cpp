@@ -1,0 +1,181 @@
+// The results and status pages without a mission: time formats, medal tiers in both layouts, the
+// status page's counts, the essence count-up, the hero choice's thresholds and the grid's reveal order.
+#include "engine/core/Interpreter.h"
+#include "engine/gui/ImagePanel.h"
+#include "engine/gui/Text.h"
+#include "game/players/Profile.h"
+#include "game/screens/BugButton.h"
+#include "game/screens/MenuInterface.h"
+#include "game/support/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class MenuResultsTextsTest : public testing::Test
+{
+protected:
+    void Start(const cProfileFixture& profile, bool heroCards = true)
+    {
+        Headless().SetInterfaceWidth(1600);
+        ASSERT_TRUE(Headless().Prepare());
+        Headless().WriteFile("Scripts/Levels/fight_01.zsc", "sp \"Type\" \"battle\"\r\n");
+        Headless().WriteFile("Scripts/Levels/versus_01.zsc", "sp \"Type\" \"multibattle\"\r\n");
+        for (const char* hero : {"beetlehero", "toxichero", "wasphero"})
+        {
+            if (heroCards)
+                Headless().WriteFile(std::string("Scripts/BugInfos/") + hero + ".zsc", "sp \"Price\" 100\r\n");
+        }
+        Headless().AddProfile(profile);
+        ASSERT_TRUE(Headless().Start());
+        Headless().Game().SetProfile(0, "profile0");
+        menu = Headless().Game().GetMenu();
+    }
+
+    cProfile* Profile() { return Headless().Game().GetProfile(0); }
+    std::string Left() { return static_cast<const char*>(menu->GetStatusText(false)->GetText()); }
+    static std::string Id(const char* id) { return static_cast<const char*>(cInterpreter::GetText(id)); }
+
+    cHeadlessGame& Headless() { return *owner; }
+    void Fresh()
+    {
+        owner.reset();
+        owner = std::make_unique<cHeadlessGame>();
+    }
+
+    std::unique_ptr<cHeadlessGame> owner = std::make_unique<cHeadlessGame>();
+    cMenuInterface* menu = nullptr;
+};
+} // namespace
+
+TEST(MenuResultsTimes, TimesAreWrittenInMinutesSecondsAndHundredths)
+{
+    const std::pair<float, const char*> cases[] = {{83.456f, "1:23.45"}, {5.0f, "0:05.00"}, {0.0f, "0:00.00"},
+                                                   {600.0f, "10:00.00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(text, std::string(cMenuInterface::SurvivalTime(seconds))) << seconds;
+}
+
+TEST_F(MenuResultsTextsTest, MedalTiersShowTheNextThresholdInBothLayouts)
+{
+    cProfileFixture profile;
+    profile.medals[0] = 4;
+    profile.medals[1] = 5;
+    profile.medals[2] = 24;
+    profile.medals[3] = 25;
+    Start(profile);
+    const char* texts[] = {"4/5", "5/10", "24/25", "25"};
+    for (int mode : {int(cMenuInterface::mm_results), int(cMenuInterface::mm_status)})
+    {
+        menu->SetMode(mode);
+        const float size = mode == cMenuInterface::mm_status ? 90.0f : 60.0f;
+        for (int i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(texts[i], std::string(menu->GetMedalText(i)->GetText()));
+            EXPECT_FLOAT_EQ(size, menu->GetMedalImage(i)->GetWidth());
+            EXPECT_FALSE(menu->GetMedalImage(i)->IsActive());
+        }
+        menu->SetMode(cMenuInterface::mm_map);
+    }
+    EXPECT_EQ(0xFF808080u, cMenuInterface::MedalTier(4).image);
+    EXPECT_EQ(0xCFCF8000u, cMenuInterface::MedalTier(5).top);
+    EXPECT_EQ(0xCFFFFFFFu, cMenuInterface::MedalTier(24).top);
+    EXPECT_EQ(0xCFFFFF80u, cMenuInterface::MedalTier(25).top);
+}
+
+TEST_F(MenuResultsTextsTest, TheStatusPageCountsLevelsByKindBugsTimeAndGames)
+{
+    cProfileFixture profile;
+    profile.unlockedLevels = {"fight_01", "versus_01", "nowhere_01"};
+    profile.numbers["PlayTime"] = 3725.9f;
+    Start(profile);
+    menu->SetMode(cMenuInterface::mm_results);
+    menu->SetMode(cMenuInterface::mm_status);
+    const std::string left = Left();
+    EXPECT_NE(std::string::npos, left.find(": 1/39  #Cg0 ")) << left;
+    EXPECT_NE(std::string::npos, left.find(": 0/5")) << left;
+    EXPECT_NE(std::string::npos, left.find(": 1/18")) << left;
+    EXPECT_NE(std::string::npos, left.find(": 3/20")) << left;
+    EXPECT_NE(std::string::npos, left.find(": 1 " + Id("GUI_HOURS") + " 2 " + Id("GUI_MINUTES"))) << left;
+    EXPECT_NE(std::string::npos, left.find(": 0 (#Cg0 " + Id("GUI_WINS") + ", #Cr0 ")) << left;
+    EXPECT_EQ("", std::string(menu->GetStatusText(true)->GetText()));
+}
+
+TEST_F(MenuResultsTextsTest, TheEssenceCountsUpByElevenThenByOne)
+{
+    cProfileFixture profile;
+    profile.numbers["TotalEssence"] = 100.0f;
+    Start(profile);
+    menu->SetMode(cMenuInterface::mm_status);
+    Profile()->SetProperty("TotalEssence", 125.0f);
+    std::vector<int> shown;
+    for (int i = 0; i < 100; ++i)
+    {
+        menu->Update(0.05f, 0.05f);
+        if (shown.empty() ? menu->GetShownEssence() != 100 : menu->GetShownEssence() != shown.back())
+            shown.push_back(menu->GetShownEssence());
+    }
+    ASSERT_EQ(15u, shown.size());
+    EXPECT_EQ(111, shown.front());
+    EXPECT_EQ(125, shown.back());
+    EXPECT_EQ(std::string("125/1000      ") + Id("GUI_YOUNEED") + " 875 " + Id("GUI_MOREESSENCE1"),
+              std::string(menu->GetEssenceText()->GetText()));
+}
+
+TEST_F(MenuResultsTextsTest, TheHeroChoiceOpensAtAThresholdWithAHeroLeftToChoose)
+{
+    struct cCase
+    {
+        float essence;
+        std::vector<std::string> heroes;
+        bool cards;
+        bool opens;
+    };
+    const cCase cases[] = {{999.0f, {}, true, false},
+                           {1000.0f, {}, true, true},
+                           {1500.0f, {"beetlehero"}, true, false},
+                           {2000.0f, {"beetlehero"}, true, true},
+                           {5000.0f, {"beetlehero", "toxichero", "wasphero"}, true, false},
+                           {5000.0f, {}, false, false}};
+    for (const cCase& row : cases)
+    {
+        SCOPED_TRACE(row.essence);
+        Fresh();
+        cProfileFixture profile;
+        profile.numbers["TotalEssence"] = row.essence;
+        for (const std::string& hero : row.heroes)
+            profile.unlockedBugs.push_back(hero);
+        Start(profile, row.cards);
+        menu->SetMode(cMenuInterface::mm_results);
+        for (int i = 0; i < 4; ++i)
+            menu->Update(0.05f, 0.05f);
+        EXPECT_EQ(row.opens, menu->GetMode() == cMenuInterface::mm_herochoice);
+    }
+}
+
+TEST_F(MenuResultsTextsTest, TheGridIsRevealedFromTheMiddleOutwards)
+{
+    Start(cProfileFixture());
+    menu->SetMode(cMenuInterface::mm_status);
+    std::vector<int> order;
+    for (int frame = 0; frame < 400 && order.size() < 20; ++frame)
+    {
+        menu->Update(0.05f, 0.05f);
+        for (int k = 0; k < cMenuInterface::StatusBugButtons; ++k)
+        {
+            const bool seen = std::find(order.begin(), order.end(), k) != order.end();
+            if (!seen && menu->GetStatusBugButton(k)->GetKind() != ciBugButton::bb_hidden)
+                order.push_back(k);
+        }
+    }
+    const std::vector<int> expected = {9, 10, 8, 11, 7, 12, 6, 13, 5, 14, 4, 15, 3, 16, 2, 17, 1, 18, 0, 19};
+    EXPECT_EQ(expected, order);
+    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(0)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(1)->GetKind());
+}
