@@ -262,7 +262,7 @@ void cMenuInterface::DressMarker(cButton* button, const cString& type, cProfile*
         ShowAttention(marker, label, LightBlue, isNew ? "GUI_NEWCHALLENGE" : nullptr, at);
     else if (isNew)
         ShowAttention(marker, label, Orange, "GUI_NEWMISSION", at);
-    else if (p0->GetUnlockedLevels().GetCount() == 2)
+    else if (p0->GetUnlockedLevels().GetCount() == 2 && IsListed(p0->GetUnlockedLevels(), name))
         ShowAttention(marker, label, Orange, "GUI_STARTHEREMAP", at);
     else if (type != "multibattle" && type != "multirandom")
         ShowAttention(marker, label, Orange, nullptr, at);
@@ -277,9 +277,14 @@ void cMenuInterface::ShowAttention(ciImagePanel* marker, cText* label, std::uint
     const std::uint32_t a = MapAlpha();
     if (mapFadeRate > 0.0f)
     {
-        // Zooms onto the button, centred on the same point.
         marker->SetImage("GUI/gizmos/warning_01");
         marker->SetActive(true);
+    }
+    // Zooms onto the button, centred on the same point. Also placed once the fade-in is complete: the
+    // frame that ends it has already stopped the fade, and the marker would stay as large as the frame
+    // before left it.
+    if (mapFadeRate > 0.0f || mapFade == 1.0f)
+    {
         marker->SetSize(144.0f + MarkerGrowth * d, 144.0f + MarkerGrowth * d);
         marker->SetIPosition(at.x - 21.0f - MarkerGrowth / 2.0f * d, at.y - 22.0f - MarkerGrowth / 2.0f * d);
     }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -79,6 +80,14 @@ public:
     cMenuInterface* menu = nullptr;
     bool started = false;
 };
+
+cProfileFixture ProfileWith(std::vector<std::string> unlocked, std::vector<std::string> completed)
+{
+    cProfileFixture profile;
+    profile.unlockedLevels = std::move(unlocked);
+    profile.completedLevels = std::move(completed);
+    return profile;
+}
 
 } // namespace
 
@@ -190,4 +199,182 @@ TEST(MenuMapTest, AFadeOutStartedWithTheMapClosedClearsTheNewsInTheNextFrame)
     EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
     EXPECT_EQ(0.0f, run.menu->GetMapFadeRate());
     EXPECT_EQ(-1.0f, run.menu->GetMapZoomRate());
+}
+
+namespace
+{
+std::uint32_t Alpha(std::uint32_t argb)
+{
+    return argb >> 24;
+}
+} // namespace
+
+TEST(MenuMapTest, ANewProfileIsToldToBeginAndItsFirstLevelBlinksAsNewThenAsTheStart)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    // As a profile starts: the two default levels unlocked and new.
+    run.P0()->Reset();
+    run.P0()->UnlockLevel("level_01");
+    run.P0()->UnlockLevel("multi_01");
+    ASSERT_EQ(2, run.P0()->GetNewLevels().GetCount());
+    run.Open(0.5f);
+    EXPECT_EQ(Str(cInterpreter::GetText("HINT_MAP_BEGIN")), Str(run.Hint()->GetText()));
+    EXPECT_EQ(0x7FFFFFC0u, run.Hint()->GetStyle().colors.top);
+    EXPECT_EQ(0x7FFFC080u, run.Hint()->GetStyle().colors.bottom);
+
+    cButton* level = run.Button("level_01");
+    EXPECT_TRUE(level->IsActive());
+    EXPECT_TRUE(level->GetEnabled());
+    EXPECT_EQ(Str(cInterpreter::GetText("LVL01_NAME")), Str(level->GetTooltip()));
+    EXPECT_EQ(0xCFFFFFC0u, level->GetTooltipTopColor());
+    EXPECT_EQ(0x7F909090u, level->GetImage()->GetColor()) << "not hovered: dimmed";
+    EXPECT_FALSE(run.Button("multi_01")->IsActive()) << "a two-player level in a one-player game";
+
+    // Half faded in: the marker is 500 units larger, centred on the same point.
+    const cVector3 at = level->GetPosition();
+    ciImagePanel* marker = run.Marker("level_01");
+    EXPECT_TRUE(marker->IsActive());
+    EXPECT_FLOAT_EQ(644.0f, marker->GetWidth());
+    EXPECT_FLOAT_EQ(644.0f, marker->GetHeight());
+    EXPECT_FLOAT_EQ(at.x - 271.0f, marker->GetX());
+    EXPECT_FLOAT_EQ(at.y - 272.0f, marker->GetY());
+    EXPECT_EQ(0x7FFFCF00u, marker->GetImage()->GetColor());
+    cText* label = run.Label("level_01");
+    EXPECT_TRUE(label->IsActive());
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_NEWMISSION")), Str(label->GetText()));
+    EXPECT_EQ(0x7FFFFFFFu, label->GetStyle().colors.top);
+    EXPECT_EQ(0x7FFFCF00u, label->GetStyle().colors.bottom);
+
+    // Open: the marker at rest, blinking between FF and C0 four times a second.
+    // The frame that completes the fade-in brings the marker to rest, however long it was.
+    run.menu->Update(0.6f, 0.6f);
+    EXPECT_FLOAT_EQ(144.0f, marker->GetWidth());
+    EXPECT_FLOAT_EQ(at.x - 21.0f, marker->GetX());
+    std::uint32_t last = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        run.menu->Update(0.25f, 0.25f);
+        const std::uint32_t alpha = Alpha(marker->GetImage()->GetColor());
+        EXPECT_TRUE(alpha == 0xFF || alpha == 0xC0) << alpha;
+        EXPECT_NE(last, alpha) << "changes every quarter second";
+        last = alpha;
+    }
+
+    // Back after one visit: the news are gone and the level is the place to start.
+    run.Leave();
+    EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
+    run.Open(0.5f);
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_STARTHEREMAP")), Str(label->GetText()));
+    EXPECT_EQ(0x7FFFCF00u, marker->GetImage()->GetColor());
+}
+
+TEST(MenuMapTest, TheLevelJustWonIsStampedWhileOtherCompletedLevelsRest)
+{
+    cMapRun run(1600, ProfileWith({"level_01", "multi_01", "gather_01", "level_02"}, {}));
+    ASSERT_TRUE(run.started);
+    run.P0()->CompleteLevel("gather_01", false);
+    run.P0()->CompleteLevel("level_01", false);
+    ASSERT_EQ(cString("level_01"), run.P0()->GetLastCompletedLevel());
+    run.Open(0.25f);
+    struct cCase
+    {
+        const char* level;
+        float width;
+        float shift;
+    };
+    // At fade 0.25 the stamp is 750 units larger; the other completed level lies on its button.
+    const cCase cases[] = {{"level_01", 852.0f, 375.0f}, {"gather_01", 102.0f, 0.0f}};
+    for (const cCase& c : cases)
+    {
+        const cVector3 at = run.Button(c.level)->GetPosition();
+        ciImagePanel* marker = run.Marker(c.level);
+        EXPECT_TRUE(marker->IsActive()) << c.level;
+        EXPECT_FLOAT_EQ(c.width, marker->GetWidth()) << c.level;
+        EXPECT_FLOAT_EQ(c.width + 1.0f, marker->GetHeight()) << c.level;
+        EXPECT_FLOAT_EQ(at.x - c.shift, marker->GetX()) << c.level;
+        EXPECT_FLOAT_EQ(at.y - c.shift, marker->GetY()) << c.level;
+        EXPECT_EQ(0x28FFFFFFu, marker->GetImage()->GetColor()) << c.level << ": alpha 160 x fade";
+        EXPECT_FALSE(run.Label(c.level)->IsActive()) << c.level;
+    }
+    run.menu->Update(0.8f, 0.8f);
+    EXPECT_FLOAT_EQ(102.0f, run.Marker("level_01")->GetWidth()) << "landed";
+    EXPECT_FLOAT_EQ(103.0f, run.Marker("level_01")->GetHeight());
+}
+
+TEST(MenuMapTest, AnUnlockedChallengeIsAlwaysLightBlueAndLabelledOnlyWhileNew)
+{
+    cMapRun run(1600, ProfileWith({"level_01", "multi_01"}, {}));
+    ASSERT_TRUE(run.started);
+    run.P0()->UnlockLevel("challenge_01");
+    run.Open(0.5f);
+    EXPECT_EQ(0x7F80CFFFu, run.Marker("challenge_01")->GetImage()->GetColor());
+    EXPECT_TRUE(run.Label("challenge_01")->IsActive());
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_NEWCHALLENGE")), Str(run.Label("challenge_01")->GetText()));
+    run.Leave();
+    run.Open(0.5f);
+    EXPECT_EQ(0x7F80CFFFu, run.Marker("challenge_01")->GetImage()->GetColor());
+    EXPECT_FALSE(run.Label("challenge_01")->IsActive());
+}
+
+TEST(MenuMapTest, ATwoPlayerGameShowsItsKindsAndTheSecondPlayersLevelsWithoutMarkers)
+{
+    cProfileFixture second;
+    second.stem = "profile1";
+    second.playerName = "Second";
+    second.unlockedLevels = {"multi_random_01"};
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.headless.AddProfile(second);
+    run.headless.Game().SetTwoPlayer(true);
+    run.headless.Game().SetProfile(1, "profile1");
+    ASSERT_NE(nullptr, run.headless.Game().GetProfile(1));
+    run.P0()->ClearNews();
+    run.Open(0.5f);
+    EXPECT_FALSE(run.Button("level_01")->IsActive());
+    EXPECT_TRUE(run.Button("multi_01")->IsActive());
+    cButton* theirs = run.Button("multi_random_01");
+    EXPECT_TRUE(theirs->IsActive()) << "unlocked for the second player";
+    EXPECT_TRUE(theirs->GetEnabled());
+    EXPECT_FALSE(run.Marker("multi_random_01")->IsActive());
+    EXPECT_FALSE(run.Label("multi_random_01")->IsActive());
+    EXPECT_EQ(Str(run.P0()->GetStringProperty("PlayerName") + " " + cInterpreter::GetText("GUI_VERSUS") + " Second"),
+              Str(run.Hint()->GetText()));
+}
+
+TEST(MenuMapTest, ALockedLevelIsEmptyGreyDisabledAndSaysSo)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.Open(0.5f);
+    cButton* locked = run.Button("level_02");
+    EXPECT_TRUE(locked->IsActive()) << "a one-player kind";
+    EXPECT_FALSE(locked->GetEnabled());
+    EXPECT_EQ(0x7F808080u, locked->GetImage()->GetColor());
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_LOCKED")), Str(locked->GetTooltip()));
+    EXPECT_EQ(0xCFC0C0C0u, locked->GetTooltipTopColor());
+    EXPECT_EQ(0x8F808080u, locked->GetTooltipBottomColor());
+    EXPECT_FALSE(run.Marker("level_02")->IsActive());
+}
+
+TEST(MenuMapTest, TheHintFollowsTheCountsOfUnlockedAndCompletedLevels)
+{
+    struct cCase
+    {
+        std::vector<std::string> unlocked;
+        std::vector<std::string> completed;
+        const char* hint;
+    };
+    const cCase cases[] = {
+        {{"level_01", "multi_01", "gather_01", "level_02"}, {"level_01"}, "HINT_MAP_CHOOSE"},
+        {{"level_01", "multi_01", "gather_01", "level_02"}, {}, "GUI_CHOOSEMISSION"},
+        {{"level_01", "multi_01", "gather_01", "level_02", "rescue_01"}, {"level_01"}, "GUI_CHOOSEMISSION"},
+    };
+    for (const cCase& c : cases)
+    {
+        cMapRun run(1600, ProfileWith(c.unlocked, c.completed));
+        ASSERT_TRUE(run.started);
+        run.Open(0.5f);
+        EXPECT_EQ(Str(cInterpreter::GetText(c.hint)), Str(run.Hint()->GetText())) << c.hint;
+    }
 }
