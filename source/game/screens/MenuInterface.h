@@ -114,6 +114,9 @@ public:
     float GetMapFade() const { return mapFade; }
     void SetMapFadeRate(float rate) { mapFadeRate = rate; }
     const cString& GetSelectedLevel() const { return selectedLevel; }
+    ciImagePanel* GetBriefingPanel() const { return briefingPanel; }
+    cText* GetBriefingTitle() const { return briefingTitle; }
+    cText* GetBriefingText() const { return briefingText; }
     // A best time as minutes, seconds and hundredths: 83.456 gives "1:23.45".
     static cString BestTimeText(float seconds);
 
@@ -211,6 +214,15 @@ private:
     void ShowLockedBriefing();
     void FadeOutBriefing();
     void PlaceBriefing();
+    // The look the briefing panel has faded to or is fading to; a look is started only when it
+    // changes, so that its 0.2 s fades run to their end while the mouse rests on an item.
+    enum eBriefingLook
+    {
+        bl_none,
+        bl_shown,
+        bl_locked
+    };
+    eBriefingLook briefingLook = bl_none;
 
     cFader* fader = nullptr;
     ciImagePanel* companyLogo = nullptr;

@@ -117,6 +117,9 @@ cString cMenuInterface::LevelBriefing(cModule* level)
 
 void cMenuInterface::ShowBriefing()
 {
+    if (briefingLook == bl_shown)
+        return;
+    briefingLook = bl_shown;
     briefingTitle->SetStyle(ShownTop, AlignCentre, 36.0f, 56.0f, 0.0f, ShownBottom, 0.0f);
     briefingText->FadeColors(ShownTop, ShownBottom, ShowTime);
     briefingPanel->FadeTo(0xE0FFFFFFu, ShowTime);
@@ -125,14 +128,18 @@ void cMenuInterface::ShowBriefing()
 
 void cMenuInterface::ShowLockedBriefing()
 {
-    briefingTitle->SetStyle(ShownTop, AlignLeft, 36.0f, 56.0f, 0.0f, ShownBottom, 0.0f);
     briefingTitle->SetText(cInterpreter::GetText("GUI_LOCKED"));
-    briefingTitle->FadeColors(0xCFC0C0C0u, 0x8F808080u, ShowTime);
     briefingText->SetText(LockedText);
+    if (briefingLook == bl_locked)
+        return;
+    briefingLook = bl_locked;
+    briefingTitle->SetStyle(ShownTop, AlignLeft, 36.0f, 56.0f, 0.0f, ShownBottom, 0.0f);
+    briefingTitle->FadeColors(0xCFC0C0C0u, 0x8F808080u, ShowTime);
 }
 
 void cMenuInterface::FadeOutBriefing()
 {
+    briefingLook = bl_none;
     briefingTitle->FadeColors(0, 0, HideTime);
     briefingText->FadeColors(0, 0, HideTime);
     briefingPanel->FadeTo(0, HideTime);
