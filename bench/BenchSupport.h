@@ -101,10 +101,22 @@ public:
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
                 realSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+                realSecondsByFunction[run.run_name.function_name] = realSeconds[run.benchmark_name()];
             }
         }
     }
 
     std::map<std::string, double> cpuSeconds;
     std::map<std::string, double> realSeconds;
+    // The same real times keyed by the benchmark function's name alone, without its arguments.
+    std::map<std::string, double> realSecondsByFunction;
 };
+
+// Runs the benchmarks the command line selects; the real seconds per iteration of each, by function name.
+inline std::map<std::string, double> RunTimedBenchmarks(int* argc, char** argv)
+{
+    benchmark::Initialize(argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.realSecondsByFunction;
+}

@@ -11,7 +11,7 @@
 #include "game/world/GameWorld.h"
 #include "platform/gfx/RecordingDevice.h"
 
-#include "TimeReporter.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,14 +100,12 @@ BENCHMARK(BM_EditFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    cTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::map<std::string, double> seconds = RunTimedBenchmarks(&argc, argv);
     delete g_headless;
     g_headless = nullptr;
-    const double play = reporter.seconds["BM_PlayFrame"];
-    const double enter = reporter.seconds["BM_EditModeUntilTreeData"];
-    const double edit = reporter.seconds["BM_EditFrame"];
+    const double play = seconds["BM_PlayFrame"];
+    const double enter = seconds["BM_EditModeUntilTreeData"];
+    const double edit = seconds["BM_EditFrame"];
     if (play > 0.0)
         std::printf("play-mode frame %.3f ms; EditMode 1 until treedata %.3f ms (ratio %.1f); edit-mode frame "
                     "%.3f ms (ratio %.1f)\n",

@@ -10,7 +10,7 @@
 #include "game/Game.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
-#include "TimeReporter.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,14 +90,12 @@ BENCHMARK(BM_ReadAndSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    cTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::map<std::string, double> seconds = RunTimedBenchmarks(&argc, argv);
     delete g_headless;
     g_headless = nullptr;
-    const double whole = reporter.seconds["BM_WholeLoad"];
-    const double rebuild = reporter.seconds["BM_Rebuild"];
-    const double baseline = reporter.seconds["BM_ReadAndSplit"];
+    const double whole = seconds["BM_WholeLoad"];
+    const double rebuild = seconds["BM_Rebuild"];
+    const double baseline = seconds["BM_ReadAndSplit"];
     if (baseline > 0.0)
         std::printf("whole load %.3f s (fades and the 500 ms pause included; goal < 0.3 s for the work), rebuild "
                     "%.3f ms, read and split %.3f ms, ratio rebuild / read and split %.1f\n",

@@ -119,6 +119,12 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     std::ofstream(folder + "/Data/Scripts/Levels/defense_01.zsc", std::ios::binary | std::ios::app)
         << "Script \"wait 1\"\r\nScript \"sp DefenseTime 0\"\r\n";
 
+    // The probe colours are worked out before the game runs: the frames that follow leave no time.
+    const cRgb medal = ProbeOf("GUI/main/medal_gold_03");
+    const cRgb panel = ProbeOf("GUI/Main/maingui_top");
+    ASSERT_GE(medal.r, 0);
+    ASSERT_GE(panel.r, 0);
+
     const std::string socket = folder + "/editor.sock";
     int peerInput[2];
     ASSERT_EQ(0, ::pipe(peerInput));
@@ -134,8 +140,6 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
 
     // The banner holds the gold medal of the strong hive (medal 2, "medal_gold_03") in the middle.
-    const cRgb medal = ProbeOf("GUI/main/medal_gold_03");
-    ASSERT_GE(medal.r, 0);
     const cWindowFrame hold = AwaitFrame(90, "MissionEndUnderX_NoBanner", [&](const cWindowFrame& f) { return Near(f.At(W / 2, 288), medal, 12); });
     ASSERT_FALSE(hold.Empty()) << "no medal banner\n" << Said();
     EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_MedalBannerHold", hold.rgba, hold.width, hold.height));
@@ -144,7 +148,6 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
 
     // The banner is done while the end title ("Victory", glyphs 128 high at y 688) and the reason
     // line at the top stay; the top panel (its probe patch in its middle) is still in place.
-    const cRgb panel = ProbeOf("GUI/Main/maingui_top");
     const cWindowFrame end = AwaitFrame(20, "MissionEndUnderX_NoEndTitle", [&](const cWindowFrame& f) {
         return !Near(f.At(W / 2, 288), medal, 40);
     });

@@ -103,7 +103,8 @@ TEST(GameSaveKillTest, AKillDuringASaveLeavesEveryFileWhole)
         kill(saver, SIGKILL);
         int status = 0;
         waitpid(saver, &status, 0);
-        ASSERT_FALSE(folder.empty()) << "the saving child never got ready";
+        ASSERT_FALSE(folder.empty()) << "the saving child never got ready; its output:\n"
+                                     << ReadFile(scratch.Path() + "/saver.log");
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
 
         const std::string user = folder + "/user/TovinGames/Moltara/";

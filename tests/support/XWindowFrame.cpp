@@ -54,13 +54,27 @@ cWindowFrame ReadWindowFrame(const std::string& windowId)
                                MaskShift(image->blue_mask)};
         const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
         unsigned char* out = frame.rgba.data();
+        // The usual 32-bit layout is copied row by row; any other goes pixel by pixel.
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && masks[0] == 0xFF0000u &&
+                            masks[1] == 0x00FF00u && masks[2] == 0x0000FFu;
         for (int row = 0; row < frame.height; ++row)
         {
-            for (int column = 0; column < frame.width; ++column, out += 4)
+            const unsigned char* in = reinterpret_cast<const unsigned char*>(image->data) +
+                                      static_cast<std::size_t>(row) * image->bytes_per_line;
+            for (int column = 0; column < frame.width; ++column, out += 4, in += 4)
             {
-                const unsigned long pixel = XGetPixel(image, column, row);
-                for (int c = 0; c < 3; ++c)
-                    out[c] = static_cast<unsigned char>((pixel & masks[c]) >> shifts[c]);
+                if (direct)
+                {
+                    out[0] = in[2];
+                    out[1] = in[1];
+                    out[2] = in[0];
+                }
+                else
+                {
+                    const unsigned long pixel = XGetPixel(image, column, row);
+                    for (int c = 0; c < 3; ++c)
+                        out[c] = static_cast<unsigned char>((pixel & masks[c]) >> shifts[c]);
+                }
                 out[3] = 255;
             }
         }

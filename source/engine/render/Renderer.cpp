@@ -251,7 +251,9 @@ void cRenderer::SetMaterial(const cMaterialColorBlock& colors, bool force)
 {
     if (g_d3dDevice == nullptr)
         return;
-    if (!force && !colorsStale && SameColors(colors, currentColors))
+    // Taking the flag before the colour is read keeps a change made meanwhile for the next call.
+    const bool stale = colorsStale.exchange(false);
+    if (!force && !stale && SameColors(colors, currentColors))
         return;
     material = cGfxMaterial();
     material.diffuse = MaterialValue(colors.diffuse);
@@ -264,9 +266,8 @@ void cRenderer::SetMaterial(const cMaterialColorBlock& colors, bool force)
                           colors.diffuse == 0xFFFFFFFFu ? MaterialSource::Color1 : MaterialSource::Material);
     g_d3dDevice->SetMaterial(&material);
     g_d3dDevice->SetState(RenderState::AmbientMaterialSource, MaterialSource::Color1);
-    g_d3dDevice->SetState(RenderState::Ambient, ScaledAmbient(ambientColor, colors.ambient));
+    g_d3dDevice->SetState(RenderState::Ambient, ScaledAmbient(ambientColor.load(), colors.ambient));
     currentColors = colors;
-    colorsStale = false;
 }
 
 void cRenderer::SetStageStates(int stage, const cMaterialStage& block, bool force)
@@ -441,9 +442,8 @@ void cRenderer::SetWireframe(bool on)
 void cRenderer::SetAmbientColor(std::uint32_t argb)
 {
     // The device's ambient colour is made with the material colours: they are sent again next time.
-    if (argb != ambientColor)
+    if (ambientColor.exchange(argb) != argb)
         colorsStale = true;
-    ambientColor = argb;
 }
 
 void cRenderer::ResetStatistics()

@@ -106,7 +106,7 @@ public:
     // Scales every material's ambient colour (the level's lighting); reaches the device with the next
     // material colours set.
     void SetAmbientColor(std::uint32_t argb);
-    std::uint32_t GetAmbientColor() const { return ambientColor; }
+    std::uint32_t GetAmbientColor() const { return ambientColor.load(); }
     // A frame is being drawn. Any thread.
     bool IsBusy() const { return busy; }
     // The device holds its back buffer, that is it is not lost.
@@ -164,8 +164,9 @@ private:
     cRenderStateBlock defaultStates;
     cMaterialColorBlock currentColors;
     cMaterialColorBlock defaultColors;
-    // The colour cache no longer says what the device holds (the ambient colour changed).
-    bool colorsStale = false;
+    // The colour cache no longer says what the device holds (the ambient colour changed). The ambient
+    // colour and this flag are atomic: a level loading on the job thread sets the colour while frames draw.
+    std::atomic<bool> colorsStale{false};
     platform::cGfxMaterial material;
     cMaterialStage currentStages[StageCount];
     platform::cGfxTexture* currentTextures[StageCount] = {};
@@ -184,7 +185,7 @@ private:
     std::uint32_t cullMode = 0;
     cArray<cLayer*> layers;
     std::atomic<bool> busy{false};
-    std::uint32_t ambientColor = 0x20202020u;
+    std::atomic<std::uint32_t> ambientColor{0x20202020u};
     int drawCalls = 0;
     int indices = 0;
     int triangles = 0;

@@ -118,6 +118,9 @@ void ceBug::PickFlightTarget()
 
 int ceBug::UpdateGroundWait(int next)
 {
+    // Standing still: a walker goes back to its idle loop, so an attack played through starts again.
+    if (!canFly)
+        PlayIdleAnimation();
     if (!canFly && LevelTypeIs("rescue") && side == 1 && alertTime <= 0.0f && wait < 0.1f)
         wait = FindTarget(meleeDistance, rangedDistance, rangedRange, airDistance) != nullptr ? 0.0f : 0.1f;
     activeMode = 0;

@@ -54,7 +54,7 @@ protected:
                     "\tsp \"Position\" 0 0 0\r\n\tsp \"SideID\" 0\r\n\t<\r\n"
                     "> \"S1\"\r\n\tsp \"Direction\" 0 1 0\r\n\tsp \"Index\" 0\r\n\tsp \"Position\" 0 -240 0\r\n"
                     "\tsp \"SideID\" 1\r\n\t<\r\n",
-                    kinds);
+                    kinds, "sp \"EnemyBaseSize\" 100\r\n");
     }
 
     // A bug of the kind at the place, facing -y; a flyer flies at that place.

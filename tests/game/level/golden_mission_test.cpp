@@ -29,7 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,7 +168,9 @@ TEST_F(GoldenMissionTest, GoldenMenuSendsForEachSideEveryTwentySecondsSilently)
 {
     StartLevel("mainmenu_01");
     ASSERT_TRUE(level->IsMenuMode());
-    std::set<std::string> seen;
+    // A bug is new when its name is, or when the bug of that name is younger than last frame's: the
+    // world gives a fallen bug's name to the next one.
+    std::map<std::string, float> ages;
     std::vector<int> frames;
     std::vector<std::string> sendings;
     for (int frame = 1; frame <= 50 * FramesPerSecond; ++frame)
@@ -177,7 +179,11 @@ TEST_F(GoldenMissionTest, GoldenMenuSendsForEachSideEveryTwentySecondsSilently)
         for (int i = 0; i < Bugs().GetCount(); ++i)
         {
             const ceBug* bug = cLevel::BugAt(Bugs(), i);
-            if (!seen.insert(static_cast<const char*>(bug->GetName())).second)
+            const std::string name = static_cast<const char*>(bug->GetName());
+            const auto known = ages.find(name);
+            const bool isNew = known == ages.end() || bug->GetAge() < known->second;
+            ages[name] = bug->GetAge();
+            if (!isNew)
                 continue;
             EXPECT_EQ(0.0f, bug->GetTextDuration()) << "no text in the menu level";
             const int lane = static_cast<int>(std::lround((bug->GetPosition().x + 80.0f) / 80.0f));
