@@ -111,6 +111,16 @@ public:
     void SetNewName(const cString& name) { newName = name; }
     void SetWobble(int i, float amplitude) { buttonWobble[i] = amplitude; }
     void SetMapZoomRate(float rate) { mapZoomRate = rate; }
+    float GetMapZoom() const { return mapZoom; }
+    cText* GetMapHint() const { return mapHint; }
+    float GetMapFade() const { return mapFade; }
+    void SetMapFadeRate(float rate) { mapFadeRate = rate; }
+    const cString& GetSelectedLevel() const { return selectedLevel; }
+    ciImagePanel* GetBriefingPanel() const { return briefingPanel; }
+    cText* GetBriefingTitle() const { return briefingTitle; }
+    cText* GetBriefingText() const { return briefingText; }
+    // A best time as minutes, seconds and hundredths: 83.456 gives "1:23.45".
+    static cString BestTimeText(float seconds);
 
     // What the finished mission shown on the results page has already given the profiles, so that a
     // page refilled on the return from the hero choice credits nothing twice and enters no score again.
@@ -212,6 +222,42 @@ private:
     void HandOverFinishedMission();
     // The briefing tooltip beside the mouse outside a mission.
     void UpdateBriefingTooltip(float step);
+
+    // The campaign map's steps (MenuInterfaceMap.cpp).
+    void ZoomMap(float step, int w, float scroll);
+    void FadeMap(float step);
+    // The fade as the alpha byte of the map's colours.
+    std::uint32_t MapAlpha() const;
+    // p1 only in a two-player game with a second profile.
+    void UpdateMapHint(cProfile* p0, cProfile* p1);
+    void DressMapButton(cButton* button, cProfile* p0, cProfile* p1);
+    void DressLockedButton(cButton* button, const cString& type, bool twoPlayer);
+    void DressMarker(cButton* button, const cString& type, cProfile* p0);
+    // The blinking marker in that colour, with the label of that text key (none for null).
+    void ShowAttention(ciImagePanel* marker, cText* label, std::uint32_t colour, const char* labelKey,
+                       const cVector3& at);
+    static void SetEnabledMarked(cButton* button, bool on);
+    static bool IsListed(const cSearchList& list, const cString& name);
+    // The map button image of a level type; null for a type without one (MenuInterfaceButtons.cpp).
+    static const char* MapButtonImage(const cString& type);
+
+    // The briefing panel's steps (MenuInterfaceBriefing.cpp).
+    void FillBriefing(cInterfaceObject* h);
+    // The level's description, with the best times of a challenge level.
+    cString LevelBriefing(cModule* level);
+    void ShowBriefing();
+    void ShowLockedBriefing();
+    void FadeOutBriefing();
+    void PlaceBriefing();
+    // The look the briefing panel has faded to or is fading to; a look is started only when it
+    // changes, so that its 0.2 s fades run to their end while the mouse rests on an item.
+    enum eBriefingLook
+    {
+        bl_none,
+        bl_shown,
+        bl_locked
+    };
+    eBriefingLook briefingLook = bl_none;
 
     cFader* fader = nullptr;
     ciImagePanel* companyLogo = nullptr;

@@ -30,17 +30,6 @@ const cMapImage MapImages[] = {
     {"challenge", "GUI/map/map_button_challenge"},
 };
 
-// The button image of a level type; null for a type without one.
-const char* MapButtonImage(const cString& type)
-{
-    for (const cMapImage& entry : MapImages)
-    {
-        if (type == entry.type)
-            return entry.image;
-    }
-    return nullptr;
-}
-
 // The modes in which a mission runs under the menu: playing, or stopped by the pause panel, the help
 // panel or the abort question.
 bool IsMissionMode(int mode)
@@ -56,6 +45,16 @@ void SaveKeepingMission(cProfile* profile)
         profile->Save(profile->IsMissionInProgress());
 }
 } // namespace
+
+const char* cMenuInterface::MapButtonImage(const cString& type)
+{
+    for (const cMapImage& entry : MapImages)
+    {
+        if (type == entry.type)
+            return entry.image;
+    }
+    return nullptr;
+}
 
 void cMenuInterface::AddMapButton(const cString& levelType, const cString& levelName, float mapX, float mapY)
 {

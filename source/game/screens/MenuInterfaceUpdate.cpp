@@ -72,7 +72,6 @@ void cMenuInterface::Update(float step, float frameTime)
     if (cursorBlink > 0.5f)
         cursorBlink -= 0.5f;
     AnimateCampaignMap(step);
-    HandOverFinishedMission();
 
     cGame* game = cGame::GetGame();
     const bool loading = game == nullptr || game->GetFadeState() == cGame::fs_loading;
@@ -181,14 +180,4 @@ void cMenuInterface::HandOverFinishedMission()
     ui->SetState(cGameInterface::hs_hidden);
     SetMode(mm_results);
     fromMainMenu = false;
-}
-
-void cMenuInterface::AnimateCampaignMap(float /*step*/)
-{
-    // The campaign map's zoom, fades and markers run here once the map is built.
-}
-
-void cMenuInterface::UpdateBriefingTooltip(float /*step*/)
-{
-    // The briefing tooltip runs here once the tooltip is built.
 }

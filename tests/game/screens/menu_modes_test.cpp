@@ -246,7 +246,7 @@ TEST_F(MenuModesTest, TheResultsSendTheMapsCornerButtonsUpAndTheMapBringsThemBac
     Pass(1.5f);
     EXPECT_EQ("1317,16", Place(MapMenuButton()));
     EXPECT_EQ("1317,88", Place(MapStatusButton()));
-    EXPECT_FLOAT_EQ(1.0f, menu->GetMapZoomRate());
+    EXPECT_FLOAT_EQ(1.0f, menu->GetMapZoom()) << "zoomed in over the first second";
     menu->SetMode(cMenuInterface::mm_results);
     Pass(1.5f);
     EXPECT_EQ("1317,-128 hidden", Place(MapMenuButton()));

@@ -1,0 +1,380 @@
+// The campaign map in the menu's update: the picture's scroll edges at three interface widths, its
+// size and alpha along the zoom, the fade rates and the clearing of the news when the fade-out ends,
+// and the dressing of the level buttons, markers, labels and hint from the profiles.
+#include "engine/core/Interpreter.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/ImagePanel.h"
+#include "engine/gui/InterfaceInput.h"
+#include "engine/gui/Text.h"
+#include "engine/render/Sprite.h"
+#include "game/players/Profile.h"
+#include "game/screens/MenuInterface.h"
+#include "game/support/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string Str(const cString& s)
+{
+    return static_cast<const char*>(s);
+}
+
+class cMapRun
+{
+public:
+    explicit cMapRun(int w, const cProfileFixture& profile = cProfileFixture())
+    {
+        headless.UseFrontEnd();
+        headless.SetInterfaceWidth(w);
+        headless.AddProfile(profile);
+        started = headless.Start();
+        if (!started)
+            return;
+        menu = headless.Game().GetMenu();
+        menu->SetMode(cMenuInterface::mm_hidden);
+        headless.Game().SetProfile(0, "profile0");
+        PointAt(w / 2, 600, w);
+    }
+
+    void PointAt(int x, int y, int w)
+    {
+        cInterfaceInput::GetInstance()->SetMouseMax(w, 1200);
+        cInterfaceInput::GetInstance()->SetMousePixel(x, y);
+    }
+
+    // Into the map: the zoom-in over, the fade at `fade` (above 0).
+    void Open(float fade)
+    {
+        menu->SetMode(cMenuInterface::mm_map);
+        menu->Update(1.01f, 1.01f);
+        menu->Update(fade, fade);
+    }
+
+    // Out to the status page until the map is closed again.
+    void Leave()
+    {
+        menu->SetMode(cMenuInterface::mm_status);
+        for (int i = 0; i < 20; ++i)
+            menu->Update(0.1f, 0.1f);
+    }
+
+    cProfile* P0() { return headless.Game().GetProfile(0); }
+    ciImagePanel* Map() { return menu->GetMapBackground(); }
+    cButton* Button(const char* level) { return dynamic_cast<cButton*>(Map()->FindChild(level)); }
+    ciImagePanel* Marker(const std::string& level)
+    {
+        return dynamic_cast<ciImagePanel*>(Map()->FindChild(("xcomp_" + level).c_str()));
+    }
+    cText* Label(const std::string& level)
+    {
+        return dynamic_cast<cText*>(Map()->FindChild(("ztext_" + level).c_str()));
+    }
+    cText* Hint() { return menu->GetMapHint(); }
+
+    cHeadlessGame headless;
+    cMenuInterface* menu = nullptr;
+    bool started = false;
+};
+
+cProfileFixture ProfileWith(std::vector<std::string> unlocked, std::vector<std::string> completed)
+{
+    cProfileFixture profile;
+    profile.unlockedLevels = std::move(unlocked);
+    profile.completedLevels = std::move(completed);
+    return profile;
+}
+
+} // namespace
+
+TEST(MenuMapTest, TheMouseAtAScreenEdgeBringsThePicturesEdgeThere)
+{
+    for (int w : {1500, 1600, 1920})
+    {
+        cMapRun run(w);
+        ASSERT_TRUE(run.started);
+        run.Open(0.1f);
+        run.PointAt(0, 600, w);
+        run.menu->Update(0.01f, 0.01f);
+        EXPECT_NEAR(0.0f, run.Map()->GetX(), 1.0f) << "left edge at W " << w;
+        EXPECT_FLOAT_EQ(0.0f, run.Map()->GetY());
+        run.PointAt(w, 600, w);
+        run.menu->Update(0.01f, 0.01f);
+        // The picture is 2133.98 units wide and the scroll spans 2133: the right edge overshoots
+        // by a little over one unit.
+        EXPECT_NEAR(static_cast<float>(w), run.Map()->GetX() + run.Map()->GetWidth(), 1.1f) << "right edge at W " << w;
+        // At the centre the picture's centre column stands at the screen's centre.
+        run.PointAt(w / 2, 600, w);
+        run.menu->Update(0.01f, 0.01f);
+        EXPECT_FLOAT_EQ(static_cast<float>(w / 2) - 1066.40625f, run.Map()->GetX());
+    }
+}
+
+TEST(MenuMapTest, TheZoomShrinksThePictureAboutTheCentreWhileItTurnsOpaque)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    struct cCase
+    {
+        float rate;
+        float step;
+        float scale;
+        std::uint32_t alpha;
+        bool hidden;
+    };
+    // One after the other from the closed map: halfway in, out past 0, halfway in, in past 1.
+    const cCase cases[] = {{1.0f, 0.5f, 3.171875f, 112, false},
+                           {-1.0f, 0.6f, 5.171875f, 0, true},
+                           {1.0f, 0.5f, 3.171875f, 112, false},
+                           {1.0f, 0.6f, 1.171875f, 224, false}};
+    for (const cCase& c : cases)
+    {
+        run.menu->SetMapZoomRate(c.rate);
+        run.menu->Update(c.step, c.step);
+        const float s = c.scale;
+        EXPECT_NEAR(1821.0f * s, run.Map()->GetWidth(), 0.01f) << s;
+        EXPECT_NEAR(1024.0f * s, run.Map()->GetHeight(), 0.01f) << s;
+        EXPECT_NEAR(800.0f - 910.0f * s, run.Map()->GetX(), 0.01f) << s;
+        EXPECT_NEAR(600.0f - 512.0f * s, run.Map()->GetY(), 0.01f) << s;
+        EXPECT_EQ((c.alpha << 24) | 0xFFFFFFu, run.Map()->GetImage()->GetColor()) << s;
+        EXPECT_EQ(c.hidden, run.Map()->IsDisabled()) << s;
+    }
+    // The zoom-in ended: the buttons start to fade in.
+    EXPECT_EQ(0.0f, run.menu->GetMapZoomRate());
+    EXPECT_EQ(1.0f, run.menu->GetMapFadeRate());
+}
+
+TEST(MenuMapTest, OpeningTheMapWhileItClosesReversesTheZoomFromWhereItStands)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.Open(1.01f);
+    run.menu->SetMode(cMenuInterface::mm_status);
+    run.menu->Update(0.34f, 0.34f);
+    EXPECT_EQ(-1.0f, run.menu->GetMapZoomRate()) << "faded out, zooming out";
+    run.menu->Update(0.4f, 0.4f);
+    EXPECT_NEAR(0.6f, run.menu->GetMapZoom(), 1e-5f);
+    run.menu->SetMode(cMenuInterface::mm_map);
+    run.menu->Update(0.1f, 0.1f);
+    EXPECT_NEAR(0.7f, run.menu->GetMapZoom(), 1e-5f);
+}
+
+TEST(MenuMapTest, TheFadeRunsInOverASecondOutOverAThirdAndItsEndClearsTheNews)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.P0()->CompleteLevel("level_01", false);
+    run.P0()->UnlockLevel("level_02");
+    ASSERT_EQ(cString("level_01"), run.P0()->GetLastCompletedLevel());
+    run.Open(0.5f);
+    EXPECT_NEAR(0.5f, run.menu->GetMapFade(), 1e-5f);
+    run.menu->Update(0.51f, 0.51f);
+    EXPECT_EQ(1.0f, run.menu->GetMapFade());
+    EXPECT_EQ(0.0f, run.menu->GetMapFadeRate());
+
+    run.menu->SetMode(cMenuInterface::mm_status);
+    EXPECT_EQ(-3.0f, run.menu->GetMapFadeRate());
+    run.menu->Update(0.2f, 0.2f);
+    EXPECT_NEAR(0.4f, run.menu->GetMapFade(), 1e-5f);
+    EXPECT_LT(0, run.P0()->GetNewLevels().GetCount()) << "still shown";
+    run.menu->Update(0.2f, 0.2f);
+    EXPECT_EQ(0.0f, run.menu->GetMapFade());
+    EXPECT_EQ(-1.0f, run.menu->GetMapZoomRate());
+    EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
+    EXPECT_EQ(cString(""), run.P0()->GetLastCompletedLevel());
+}
+
+TEST(MenuMapTest, AFadeOutStartedWithTheMapClosedClearsTheNewsInTheNextFrame)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.P0()->UnlockLevel("level_02");
+    ASSERT_LT(0, run.P0()->GetNewLevels().GetCount());
+    run.menu->SetMapFadeRate(-3.0f);
+    run.menu->Update(0.02f, 0.02f);
+    EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
+    EXPECT_EQ(0.0f, run.menu->GetMapFadeRate());
+    EXPECT_EQ(-1.0f, run.menu->GetMapZoomRate());
+}
+
+namespace
+{
+std::uint32_t Alpha(std::uint32_t argb)
+{
+    return argb >> 24;
+}
+} // namespace
+
+TEST(MenuMapTest, ANewProfileIsToldToBeginAndItsFirstLevelBlinksAsNewThenAsTheStart)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    // As a profile starts: the two default levels unlocked and new.
+    run.P0()->Reset();
+    run.P0()->UnlockLevel("level_01");
+    run.P0()->UnlockLevel("multi_01");
+    ASSERT_EQ(2, run.P0()->GetNewLevels().GetCount());
+    run.Open(0.5f);
+    EXPECT_EQ(Str(cInterpreter::GetText("HINT_MAP_BEGIN")), Str(run.Hint()->GetText()));
+    EXPECT_EQ(0x7FFFFFC0u, run.Hint()->GetStyle().colors.top);
+    EXPECT_EQ(0x7FFFC080u, run.Hint()->GetStyle().colors.bottom);
+
+    cButton* level = run.Button("level_01");
+    EXPECT_TRUE(level->IsActive());
+    EXPECT_TRUE(level->GetEnabled());
+    EXPECT_EQ(Str(cInterpreter::GetText("LVL01_NAME")), Str(level->GetTooltip()));
+    EXPECT_EQ(0xCFFFFFC0u, level->GetTooltipTopColor());
+    EXPECT_EQ(0x7F909090u, level->GetImage()->GetColor()) << "not hovered: dimmed";
+    EXPECT_FALSE(run.Button("multi_01")->IsActive()) << "a two-player level in a one-player game";
+
+    // Half faded in: the marker is 500 units larger, centred on the same point.
+    const cVector3 at = level->GetPosition();
+    ciImagePanel* marker = run.Marker("level_01");
+    EXPECT_TRUE(marker->IsActive());
+    EXPECT_FLOAT_EQ(644.0f, marker->GetWidth());
+    EXPECT_FLOAT_EQ(644.0f, marker->GetHeight());
+    EXPECT_FLOAT_EQ(at.x - 271.0f, marker->GetX());
+    EXPECT_FLOAT_EQ(at.y - 272.0f, marker->GetY());
+    EXPECT_EQ(0x7FFFCF00u, marker->GetImage()->GetColor());
+    cText* label = run.Label("level_01");
+    EXPECT_TRUE(label->IsActive());
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_NEWMISSION")), Str(label->GetText()));
+    EXPECT_EQ(0x7FFFFFFFu, label->GetStyle().colors.top);
+    EXPECT_EQ(0x7FFFCF00u, label->GetStyle().colors.bottom);
+
+    // Open: the marker at rest, blinking between FF and C0 four times a second.
+    // The frame that completes the fade-in brings the marker to rest, however long it was.
+    run.menu->Update(0.6f, 0.6f);
+    EXPECT_FLOAT_EQ(144.0f, marker->GetWidth());
+    EXPECT_FLOAT_EQ(at.x - 21.0f, marker->GetX());
+    std::uint32_t last = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        run.menu->Update(0.25f, 0.25f);
+        const std::uint32_t alpha = Alpha(marker->GetImage()->GetColor());
+        EXPECT_TRUE(alpha == 0xFF || alpha == 0xC0) << alpha;
+        EXPECT_NE(last, alpha) << "changes every quarter second";
+        last = alpha;
+    }
+
+    // Back after one visit: the news are gone and the level is the place to start.
+    run.Leave();
+    EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
+    run.Open(0.5f);
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_STARTHEREMAP")), Str(label->GetText()));
+    EXPECT_EQ(0x7FFFCF00u, marker->GetImage()->GetColor());
+}
+
+TEST(MenuMapTest, TheLevelJustWonIsStampedWhileOtherCompletedLevelsRest)
+{
+    cMapRun run(1600, ProfileWith({"level_01", "multi_01", "gather_01", "level_02"}, {}));
+    ASSERT_TRUE(run.started);
+    run.P0()->CompleteLevel("gather_01", false);
+    run.P0()->CompleteLevel("level_01", false);
+    ASSERT_EQ(cString("level_01"), run.P0()->GetLastCompletedLevel());
+    run.Open(0.25f);
+    struct cCase
+    {
+        const char* level;
+        float width;
+        float shift;
+    };
+    // At fade 0.25 the stamp is 750 units larger; the other completed level lies on its button.
+    const cCase cases[] = {{"level_01", 852.0f, 375.0f}, {"gather_01", 102.0f, 0.0f}};
+    for (const cCase& c : cases)
+    {
+        const cVector3 at = run.Button(c.level)->GetPosition();
+        ciImagePanel* marker = run.Marker(c.level);
+        EXPECT_TRUE(marker->IsActive()) << c.level;
+        EXPECT_FLOAT_EQ(c.width, marker->GetWidth()) << c.level;
+        EXPECT_FLOAT_EQ(c.width + 1.0f, marker->GetHeight()) << c.level;
+        EXPECT_FLOAT_EQ(at.x - c.shift, marker->GetX()) << c.level;
+        EXPECT_FLOAT_EQ(at.y - c.shift, marker->GetY()) << c.level;
+        EXPECT_EQ(0x28FFFFFFu, marker->GetImage()->GetColor()) << c.level << ": alpha 160 x fade";
+        EXPECT_FALSE(run.Label(c.level)->IsActive()) << c.level;
+    }
+    run.menu->Update(0.8f, 0.8f);
+    EXPECT_FLOAT_EQ(102.0f, run.Marker("level_01")->GetWidth()) << "landed";
+    EXPECT_FLOAT_EQ(103.0f, run.Marker("level_01")->GetHeight());
+}
+
+TEST(MenuMapTest, AnUnlockedChallengeIsAlwaysLightBlueAndLabelledOnlyWhileNew)
+{
+    cMapRun run(1600, ProfileWith({"level_01", "multi_01"}, {}));
+    ASSERT_TRUE(run.started);
+    run.P0()->UnlockLevel("challenge_01");
+    run.Open(0.5f);
+    EXPECT_EQ(0x7F80CFFFu, run.Marker("challenge_01")->GetImage()->GetColor());
+    EXPECT_TRUE(run.Label("challenge_01")->IsActive());
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_NEWCHALLENGE")), Str(run.Label("challenge_01")->GetText()));
+    run.Leave();
+    run.Open(0.5f);
+    EXPECT_EQ(0x7F80CFFFu, run.Marker("challenge_01")->GetImage()->GetColor());
+    EXPECT_FALSE(run.Label("challenge_01")->IsActive());
+}
+
+TEST(MenuMapTest, ATwoPlayerGameShowsItsKindsAndTheSecondPlayersLevelsWithoutMarkers)
+{
+    cProfileFixture second;
+    second.stem = "profile1";
+    second.playerName = "Second";
+    second.unlockedLevels = {"multi_random_01"};
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.headless.AddProfile(second);
+    run.headless.Game().SetTwoPlayer(true);
+    run.headless.Game().SetProfile(1, "profile1");
+    ASSERT_NE(nullptr, run.headless.Game().GetProfile(1));
+    run.P0()->ClearNews();
+    run.Open(0.5f);
+    EXPECT_FALSE(run.Button("level_01")->IsActive());
+    EXPECT_TRUE(run.Button("multi_01")->IsActive());
+    cButton* theirs = run.Button("multi_random_01");
+    EXPECT_TRUE(theirs->IsActive()) << "unlocked for the second player";
+    EXPECT_TRUE(theirs->GetEnabled());
+    EXPECT_FALSE(run.Marker("multi_random_01")->IsActive());
+    EXPECT_FALSE(run.Label("multi_random_01")->IsActive());
+    EXPECT_EQ(Str(run.P0()->GetStringProperty("PlayerName") + " " + cInterpreter::GetText("GUI_VERSUS") + " Second"),
+              Str(run.Hint()->GetText()));
+}
+
+TEST(MenuMapTest, ALockedLevelIsEmptyGreyDisabledAndSaysSo)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.Open(0.5f);
+    cButton* locked = run.Button("level_02");
+    EXPECT_TRUE(locked->IsActive()) << "a one-player kind";
+    EXPECT_FALSE(locked->GetEnabled());
+    EXPECT_EQ(0x7F808080u, locked->GetImage()->GetColor());
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_LOCKED")), Str(locked->GetTooltip()));
+    EXPECT_EQ(0xCFC0C0C0u, locked->GetTooltipTopColor());
+    EXPECT_EQ(0x8F808080u, locked->GetTooltipBottomColor());
+    EXPECT_FALSE(run.Marker("level_02")->IsActive());
+}
+
+TEST(MenuMapTest, TheHintFollowsTheCountsOfUnlockedAndCompletedLevels)
+{
+    struct cCase
+    {
+        std::vector<std::string> unlocked;
+        std::vector<std::string> completed;
+        const char* hint;
+    };
+    const cCase cases[] = {
+        {{"level_01", "multi_01", "gather_01", "level_02"}, {"level_01"}, "HINT_MAP_CHOOSE"},
+        {{"level_01", "multi_01", "gather_01", "level_02"}, {}, "GUI_CHOOSEMISSION"},
+        {{"level_01", "multi_01", "gather_01", "level_02", "rescue_01"}, {"level_01"}, "GUI_CHOOSEMISSION"},
+    };
+    for (const cCase& c : cases)
+    {
+        cMapRun run(1600, ProfileWith(c.unlocked, c.completed));
+        ASSERT_TRUE(run.started);
+        run.Open(0.5f);
+        EXPECT_EQ(Str(cInterpreter::GetText(c.hint)), Str(run.Hint()->GetText())) << c.hint;
+    }
+}
