@@ -119,8 +119,6 @@ public:
     ciImagePanel* GetBriefingPanel() const { return briefingPanel; }
     cText* GetBriefingTitle() const { return briefingTitle; }
     cText* GetBriefingText() const { return briefingText; }
-    // A best time as minutes, seconds and hundredths: 83.456 gives "1:23.45".
-    static cString BestTimeText(float seconds);
 
     // What the finished mission shown on the results page has already given the profiles, so that a
     // page refilled on the return from the hero choice credits nothing twice and enters no score again.
@@ -139,7 +137,8 @@ public:
         std::uint32_t bottom;
     };
     static cMedalTier MedalTier(int count);
-    // A time in seconds as M:SS.CC (hundredths cut, not rounded).
+    // A time in seconds as M:SS.CC (hundredths cut, not rounded): 83.456 gives "1:23.45". The results
+    // page and the briefing's best times write it so.
     static cString SurvivalTime(float seconds);
     const cMissionRecord& GetMissionRecord() const { return missionRecord; }
     int GetShownEssence() const { return shownEssence; }

@@ -30,12 +30,6 @@ const char* const LockedText = " ";
 
 } // namespace
 
-cString cMenuInterface::BestTimeText(float seconds)
-{
-    const int t = static_cast<int>(seconds * 100.0f);
-    return cString(t / 6000, 0) + ":" + cString((t / 100) % 60, -2) + "." + cString(t % 100, -2);
-}
-
 void cMenuInterface::UpdateBriefingTooltip(float step)
 {
     briefingPanel->SetDisabled(false);
@@ -111,7 +105,7 @@ cString cMenuInterface::LevelBriefing(cModule* level)
         return text;
     text = text + "\n\n#C0" + cInterpreter::GetText("GUI_HIGHSCORES") + ":";
     for (int i = 0; i < cGame::cHighScores::Places; ++i)
-        text = text + "\n#Ca" + BestTimeText(table->scores[i]) + "#Ca (" + table->names[i] + ")";
+        text = text + "\n#Ca" + SurvivalTime(table->scores[i]) + "#Ca (" + table->names[i] + ")";
     return text;
 }
 

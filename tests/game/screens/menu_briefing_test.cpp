@@ -187,5 +187,5 @@ TEST(MenuBestTimeTest, TimesAreMinutesSecondsAndHundredths)
     };
     const cCase cases[] = {{83.456f, "1:23.45"}, {0.0f, "0:00.00"}, {59.999f, "0:59.99"}, {3600.5f, "60:00.50"}};
     for (const cCase& c : cases)
-        EXPECT_EQ(c.text, Str(cMenuInterface::BestTimeText(c.seconds))) << c.seconds;
+        EXPECT_EQ(c.text, Str(cMenuInterface::SurvivalTime(c.seconds))) << c.seconds;
 }
