@@ -139,12 +139,15 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     ASSERT_GT(child, 0);
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
 
-    // The banner holds the gold medal of the strong hive (medal 2, "medal_gold_03") in the middle.
-    const cWindowFrame hold = AwaitFrame(90, "MissionEndUnderX_NoBanner", [&](const cWindowFrame& f) { return Near(f.At(W / 2, 288), medal, 12); });
-    ASSERT_FALSE(hold.Empty()) << "no medal banner\n" << Said();
+    // The banner holds the gold medal of the strong hive (medal 2, "medal_gold_03") in the middle. The
+    // held medal is 256 units wide, so its probe patch covers 64: a frame of the banner still growing
+    // in shows the colour at the centre only, and the wait goes on past it.
+    const cWindowFrame hold = AwaitFrame(90, "MissionEndUnderX_NoBanner", [&](const cWindowFrame& f) {
+        return Near(f.At(W / 2, 288), medal, 12) && Near(f.At(W / 2 - 24, 264), medal, 12) &&
+               Near(f.At(W / 2 + 24, 312), medal, 12);
+    });
+    ASSERT_FALSE(hold.Empty()) << "no held medal banner\n" << Said();
     EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_MedalBannerHold", hold.rgba, hold.width, hold.height));
-    EXPECT_TRUE(Near(hold.At(W / 2 - 24, 264), medal, 12) && Near(hold.At(W / 2 + 24, 312), medal, 12))
-        << "the held medal is 256 units wide: its probe patch covers 64";
 
     // The banner is done while the end title ("Victory", glyphs 128 high at y 688) and the reason
     // line at the top stay; the top panel (its probe patch in its middle) is still in place.
