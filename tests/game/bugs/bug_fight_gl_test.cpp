@@ -100,6 +100,8 @@ protected:
         return most;
     }
 
+    // The world's dice seeded alike in every run, so that the fight (attack waits, hits) is the same.
+    cFixedTicks ticks{1234};
     cHeadlessGame headless;
     cGameWorld* world = nullptr;
 };
