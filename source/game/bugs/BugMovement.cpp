@@ -26,8 +26,6 @@ constexpr float ArrivalDistance = 20.0f;
 // A bug slows down behind one of its side within 30 and queues within 20.
 constexpr float SlowDistance = 30.0f;
 constexpr float QueueDistance = 20.0f;
-// The in-game interface's playing state.
-constexpr int InterfacePlaying = 4;
 constexpr int StrikeMedal = 9;
 constexpr int StrikesForMedal = 3;
 
@@ -278,7 +276,7 @@ int ceBug::Strike(int next)
     }
     cePlayer* enemy = world->GetPlayer(side == 1 ? 0 : 1);
     cGameInterface* ui = world->GetInterface();
-    if (level != nullptr && !LevelTypeIs("menu") && ui != nullptr && ui->GetState() == InterfacePlaying)
+    if (level != nullptr && !LevelTypeIs("menu") && ui != nullptr && ui->GetState() == cGameInterface::hs_playing)
     {
         if (enemy != nullptr)
             enemy->DamageHive(hiveDamage);
