@@ -167,10 +167,8 @@ void cGame::LoadProfiles()
         profile->Load(stem);
         profile->SetName(stem);
         profileList.Add(profile);
-        menu->AddProfileButton(profile);
     });
-    if (profileList.GetCount() < MaxProfiles)
-        menu->AddProfileButton(nullptr);
+    menu->RebuildProfileButtons();
 }
 
 void cGame::ShutdownApplication()

@@ -400,6 +400,11 @@ void cMenuInterface::BuildItems(int w, bool branded)
         if (step == 8)
             BuildFader();
     }
+    RebuildWelcomeLine();
+}
+
+void cMenuInterface::RebuildWelcomeLine()
+{
     welcomeText->SetText(WelcomeLine());
 }
 

@@ -78,6 +78,11 @@ public:
     void AddProfileButton(cProfile* profile);
     // Deletes every profile button (and the new-player button) before a rebuild.
     void ClearProfileButtons();
+    // The profile list's buttons again: one for every profile of the game's list in list order, then
+    // the new-player button while the list has room.
+    void RebuildProfileButtons();
+    // The main menu's greeting with the name of slot 0's current profile.
+    void RebuildWelcomeLine();
     // A close request: saves the running mission, or the current profiles with their saved-mission
     // flags kept.
     void SaveOnQuit();

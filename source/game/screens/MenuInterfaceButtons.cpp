@@ -154,6 +154,19 @@ void cMenuInterface::ClearProfileButtons()
     profileButtonCount = 0;
 }
 
+void cMenuInterface::RebuildProfileButtons()
+{
+    ClearProfileButtons();
+    cGame* game = cGame::GetGame();
+    if (game == nullptr)
+        return;
+    const cSearchList& profiles = game->GetProfileList();
+    for (int i = 0; i < profiles.GetCount(); ++i)
+        AddProfileButton(static_cast<cProfile*>(profiles.GetAt(i)));
+    if (profiles.GetCount() < cGame::MaxProfiles)
+        AddProfileButton(nullptr);
+}
+
 void cMenuInterface::SaveOnQuit()
 {
     cGame* game = cGame::GetGame();
