@@ -99,19 +99,40 @@ protected:
 };
 } // namespace
 
-TEST_F(MenuOptionsTest, ToggledAndBackOkWritesTheConfigurationWithoutAReset)
+TEST_F(MenuOptionsTest, UnchangedScreenChoicesWriteTheConfigurationWithoutAReset)
 {
     Start();
     cGame& game = headless.Game();
-    std::filesystem::remove(headless.UserFolder() + "/config.zsc");
-    Click(FullScreen);
-    EXPECT_TRUE(menu->GetOptionsBox(FullScreen)->IsChecked());
-    Click(FullScreen);
-    PressOk();
-    EXPECT_FALSE(game.resetPending);
-    EXPECT_TRUE(game.windowed);
-    EXPECT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode());
-    EXPECT_NE(std::string::npos, Config().find("fullscreen 0"));
+    struct cCase
+    {
+        const char* what;
+        bool windowed;
+        int width;
+        std::vector<int> clicks;
+        const char* written;
+    };
+    const cCase cases[] = {
+        {"full screen on and off again", true, 1600, {FullScreen, FullScreen}, "fullscreen 0"},
+        {"high resolution on and off again", true, 1600, {HighResolution, HighResolution}, "screensize 1600 "},
+        // The boxes start from the configuration: left alone they change nothing.
+        {"full screen at the desktop size, untouched", false, 0, {}, "fullscreen 1"},
+    };
+    for (const cCase& c : cases)
+    {
+        game.windowed = c.windowed;
+        game.width = c.width;
+        menu->SetMode(cMenuInterface::mm_hidden);
+        menu->SetMode(cMenuInterface::mm_options);
+        std::filesystem::remove(headless.UserFolder() + "/config.zsc");
+        for (int box : c.clicks)
+            Click(box);
+        PressOk();
+        EXPECT_FALSE(game.resetPending) << c.what;
+        EXPECT_EQ(c.windowed, game.windowed) << c.what;
+        EXPECT_EQ(c.width, game.width) << c.what;
+        EXPECT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode()) << c.what;
+        EXPECT_NE(std::string::npos, Config().find(c.written)) << c.what;
+    }
 }
 
 TEST_F(MenuOptionsTest, FullScreenWithoutHighResolutionStoresThePlainSizeOfTheDisplaysShape)
