@@ -151,6 +151,7 @@ public:
     int GetBugRevealStep() const { return bugRevealStep; }
     ciBugButton* GetStatusBugButton(int i) const { return statusBugButtons[i]; }
     cText* GetStatusText(bool right) const { return right ? statusRightText : statusLeftText; }
+    cText* GetHeadline() const { return statusHeadline; }
     cText* GetMedalText(int i) const { return medalTexts[i]; }
     ciImagePanel* GetMedalImage(int i) const { return medalImages[i]; }
     cText* GetEssenceText() const { return essenceText; }
