@@ -150,6 +150,7 @@ public:
     int GetMedalRevealStep() const { return medalRevealStep; }
     int GetBugRevealStep() const { return bugRevealStep; }
     ciBugButton* GetStatusBugButton(int i) const { return statusBugButtons[i]; }
+    ciBugButton* GetHeroButton(int i) const { return heroButtons[i]; }
     cText* GetStatusText(bool right) const { return right ? statusRightText : statusLeftText; }
     cText* GetHeadline() const { return statusHeadline; }
     cText* GetMedalText(int i) const { return medalTexts[i]; }

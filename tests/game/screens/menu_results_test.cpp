@@ -48,8 +48,6 @@ protected:
                                "sp \"RescueBug\" \"rhinobeetle\"\r\nsp \"DefenseTime\" 83.456\r\n"
                                "sp \"PlayerBaseSize\" 25\r\nsp \"EnemyBaseSize\" 3\r\n"
                                "sp \"InitialNectar\" 40\r\nBugSetup 0 ant 3\r\nSetLanes 0 0\r\n");
-        for (const char* hero : heroCards)
-            Headless().WriteFile(std::string("Scripts/BugInfos/") + hero + ".zsc", "sp \"Price\" 100\r\n");
         Headless().AddProfile(profile);
         cProfileFixture other;
         other.stem = "profile1";
@@ -113,7 +111,6 @@ protected:
     // The configuration file the game starts with, unless empty.
     std::string configText;
 
-    std::vector<const char*> heroCards = {"beetlehero", "toxichero", "wasphero"};
     std::unique_ptr<cHeadlessGame> owner = std::make_unique<cHeadlessGame>();
     cHeadlessGame& Headless() { return *owner; }
     cGame* game = nullptr;
