@@ -159,6 +159,10 @@ public:
     // cursor settings, and rewrites the configuration. A stem that is not "profile" and a number is
     // refused with a warning and changes nothing.
     void SetProfile(int slot, const cString& stem);
+    // Deletes the profile of that stem for good: its file in the user folder (a file that cannot be
+    // deleted is reported with a warning), its entry in the profile list, and every slot holding it,
+    // so that nothing saves it again; the configuration is then rewritten without it.
+    void DeleteProfile(const cString& stem);
     // Custom cursors on or off, the system cursor hidden or shown with them.
     void ApplyCustomCursors(bool on);
     // The high-score tables, in name order.

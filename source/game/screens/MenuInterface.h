@@ -68,7 +68,8 @@ public:
     // Once a frame: the clocks, the armed follow-up, the wobble, help page, volume bars, name cursor
     // and the hand-over of a finished mission, then the moves of every item.
     void Update(float step, float frameTime) override;
-    // The screens' buttons report here; their handling comes with the menu's events.
+    // Every click, key, character and mouse move of the menu's items (MenuInterfaceEvents.cpp): the
+    // mode changes and the game's actions they stand for. Nothing is handled while a world loads.
     void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
 
     // The campaign-map button of a level with its completed marker and label; a level of type
@@ -192,6 +193,25 @@ public:
     // close request, so cutting the animation short loses nothing.
     void CreditOutstanding();
 
+    // The senders of the screens' buttons, for the tests that click them.
+    cButton* GetProfileBackButton() const { return profileBackButton; }
+    cButton* GetCreateBackButton() const { return createBackButton; }
+    cButton* GetMapMenuButton() const { return mapMenuButton; }
+    cButton* GetMapStatusButton() const { return mapStatusButton; }
+    cButton* GetStatusOkButton() const { return statusOkButton; }
+    cButton* GetStatusAgainButton() const { return statusAgainButton; }
+    cButton* GetContinueButton() const { return continueButton; }
+    cButton* GetAbortButton() const { return abortButton; }
+    cButton* GetGameMenuButton() const { return gameMenuButton; }
+    cButton* GetGameHelpButton() const { return gameHelpButton; }
+    cButton* GetYesButton() const { return yesButton; }
+    cButton* GetNoButton() const { return noButton; }
+    cButton* GetHelpOkButton() const { return helpOkButton; }
+    cButton* GetHelpPrevButton() const { return helpPrevButton; }
+    cButton* GetHelpNextButton() const { return helpNextButton; }
+    int GetDeleteIndex() const { return deleteIndex; }
+    cText* GetWelcomeText() const { return welcomeText; }
+
 private:
     struct cTextRow;
     struct cPanelRow;
@@ -245,6 +265,30 @@ private:
     // slides in.
     void FillResultsScreen();
     void FillStatusPage();
+
+    // The events (MenuInterfaceEvents.cpp): the key table, then one handler per mode with buttons.
+    void OnKeyDown(int key);
+    void TogglePause();
+    void OnMainMenuEvent(cInterfaceObject* sender, int code);
+    void OnMapClick(cInterfaceObject* sender);
+    void OnResultsClick(cInterfaceObject* sender);
+    void OnChoosePlayerClick(cInterfaceObject* sender);
+    void OnNewPlayerClick(cInterfaceObject* sender);
+    void OnInGameClick(cInterfaceObject* sender);
+    void OnPauseClick(cInterfaceObject* sender);
+    void SaveAndQuit();
+    void OnAbortConfirmClick(cInterfaceObject* sender);
+    void OnStartConfirmClick(cInterfaceObject* sender);
+    void OnContinueConfirmClick(cInterfaceObject* sender);
+    void OnDeleteConfirmClick(cInterfaceObject* sender);
+    void OnHelpClick(cInterfaceObject* sender);
+    // A mission of that level starts now, when the game knows the level.
+    void StartLevel(const cString& name);
+    void SelectProfile(int i);
+    void AskToDeleteProfile(int i);
+    void DeleteChosenProfile();
+    // The slot the profile screen chooses for: the second player's in a two-player game.
+    static int ChoosingSlot();
 
     // The per-frame update (MenuInterfaceUpdate.cpp).
     void CountSteps(float step);

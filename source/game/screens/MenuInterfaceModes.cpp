@@ -296,16 +296,22 @@ void cMenuInterface::EnterChoosePlayer(int w)
 {
     SlideAwayPanels(w, false, false, false, false, true, false, false);
     for (int i = 0; i < profileButtonCount; ++i)
+    {
         profileButtons[i]->SetEnabled(true);
+        deleteButtons[i]->SetEnabled(true);
+    }
     if (IsTwoPlayer())
     {
-        // The second player cannot pick the first player's profile.
+        // The second player can neither pick nor delete the first player's profile.
         profileTitle->SetText(cInterpreter::GetText("GUI_2NDPLAYER"));
         cProfile* first = CurrentProfile();
         for (int i = 0; i < profileButtonCount; ++i)
         {
             if (first != nullptr && profileNames[i] == first->GetName())
+            {
                 profileButtons[i]->SetEnabled(false);
+                deleteButtons[i]->SetEnabled(false);
+            }
         }
     }
     else
