@@ -181,7 +181,9 @@ public:
     int GetMedalRevealStep() const { return medalRevealStep; }
     int GetBugRevealStep() const { return bugRevealStep; }
     ciBugButton* GetStatusBugButton(int i) const { return statusBugButtons[i]; }
+    ciBugButton* GetHeroButton(int i) const { return heroButtons[i]; }
     cText* GetStatusText(bool right) const { return right ? statusRightText : statusLeftText; }
+    cText* GetHeadline() const { return statusHeadline; }
     cText* GetMedalText(int i) const { return medalTexts[i]; }
     ciImagePanel* GetMedalImage(int i) const { return medalImages[i]; }
     cText* GetEssenceText() const { return essenceText; }
