@@ -229,15 +229,19 @@ TEST_F(MenuNameEntryTest, TheNewProfileTakesTheLowestFreeStemAndIsWrittenAtOnce)
     }
 }
 
-TEST_F(MenuNameEntryTest, TheOkButtonCreatesAndTheWelcomeLineNamesThePlayer)
+TEST_F(MenuNameEntryTest, TheOkButtonCreatesAProfileWhoseFileGivesTheNameBack)
 {
     Start();
-    Type("Rex");
+    // Three-byte glyphs, one of them with a data byte 0xFF, survive the file.
+    Type(std::vector<int>{'R', 0x20AC, 0x00FF, 'x'});
+    const std::string typed = Name();
     menu->CreateProfile();
     EXPECT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode());
     EXPECT_EQ("profile0\n<new>\n", ProfileButtonsOf(menu));
-    EXPECT_EQ("Rex", std::string(static_cast<const char*>(menu->GetProfileButton(0)->GetText())));
-    EXPECT_TRUE(std::filesystem::exists(headless.UserFolder() + "/profile0.zsc"));
+    EXPECT_EQ(typed, std::string(static_cast<const char*>(menu->GetProfileButton(0)->GetText())));
+    cProfile reread;
+    ASSERT_TRUE(reread.Load("profile0"));
+    EXPECT_EQ(typed, std::string(static_cast<const char*>(reread.GetStringProperty("PlayerName"))));
     // The configuration names the new player as the last one.
     EXPECT_NE(std::string::npos, ReadFile(headless.UserFolder() + "/config.zsc").find("LastProfile"));
 }
