@@ -34,6 +34,7 @@ const Color Amber = {0.55, 0.34, 0.06, 1};
 const Color DarkAmber = {0.19, 0.13, 0.0, 1};
 const Color Meadow = {0.36, 0.58, 0.20, 1};
 const Color Cream = {0.98, 0.95, 0.86, 1};
+const Color Snow = {1, 1, 1, 1};
 const Color Ink = {0.08, 0.05, 0.0, 1};
 
 // The probe colour of the i-th picture: red, green and blue each one of five levels 0.1 .. 0.9
@@ -478,6 +479,18 @@ inline Picture Ring(int width, int height, const Color& color)
     return picture;
 }
 
+// The arrow over a hive start, pointing down at it.
+inline Picture StartArrow()
+{
+    const int size = 64;
+    Picture picture(size, size, {Snow.r, Snow.g, Snow.b, 0});
+    picture.Paint(Ink, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26)); });
+    picture.Paint(Ink, [](double x, double y) { return Coverage(Segment(x, y, 32, 4, 32, 30, 12)); });
+    picture.Paint(Snow, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26) + 3); });
+    picture.Paint(Snow, [](double x, double y) { return Coverage(Segment(x, y, 32, 4, 32, 30, 9)); });
+    return picture;
+}
+
 // The screens ask for some folders in two spellings ("GUI/Main/" and "GUI/main/"); the files lie
 // in one folder of each, in lower case (the folders between the first and the file name), which the
 // game's case-insensitive look-up finds under either spelling.
@@ -558,6 +571,9 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/main/maingui_circle", Ring(120, 120, Honey));
     add("GUI/main/maingui_bar", Panel(90, 32, Honey, Ink));
     add("GUI/main/maingui_black", Picture(32, 32, {0, 0, 0, 1}), false);
+    // Drawn in the world, tinted by their sprites' colours: white, with no probe patch.
+    add("GUI/gizmos/circlebutton_01", Ring(64, 64, Snow), false);
+    add("GUI/gizmos/startarrow_01", StartArrow(), false);
     add("GUI/Main/maingui_top", Panel(512, 96, panelBody, Honey));
     add("GUI/Main/maingui_top_right", Panel(512, 96, panelBody, Honey));
     add("GUI/main/bug_01", AntIcon(128));

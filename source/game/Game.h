@@ -159,12 +159,16 @@ public:
     // cursor settings, and rewrites the configuration. A stem that is not "profile" and a number is
     // refused with a warning and changes nothing.
     void SetProfile(int slot, const cString& stem);
+    // Custom cursors on or off, the system cursor hidden or shown with them.
+    void ApplyCustomCursors(bool on);
     // The high-score tables, in name order.
     const cSearchList& GetHighScores() const { return highScores; }
 
     // The lists found at start-up, in name order.
     const cSearchList& GetLevelList() const { return levelList; }
     const cSearchList& GetProfileList() const { return profileList; }
+    // A profile made since start-up joins the list, which owns it from now on.
+    void AddProfile(cProfile* profile);
     const cSearchList& GetBugInfos() const { return bugInfos; }
 
 private:
@@ -199,8 +203,6 @@ private:
     // device, otherwise the application's own.
     float KeptSFXVolume() const;
     float KeptMusicVolume() const;
-    // Custom cursors on or off, the system cursor hidden or shown with them.
-    void ApplyCustomCursors(bool on);
 
     cSearchList highScores;  // cHighScores, owned
     cSearchList levelList;   // cLevel, owned

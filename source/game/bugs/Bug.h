@@ -248,6 +248,7 @@ public:
     float GetMeleeDamage() const { return meleeDamage; }
     float GetMarkerTargetSize() const { return markerTargetSize; }
     float GetTextDuration() const { return textDuration; }
+    float GetTextElapsed() const { return textElapsed; }
     float GetWarningTime() const { return warningTime; }
     int GetKills() const { return kills; }
     bool HadConflict() const { return hadConflict; }

@@ -125,6 +125,37 @@ public:
     cText* GetBriefingTitle() const { return briefingTitle; }
     cText* GetBriefingText() const { return briefingText; }
 
+    // The new-player screen's name entry and the options screen with the volume bars, called by the
+    // event handler (MenuInterfaceNameEntry.cpp, MenuInterfaceOptions.cpp).
+    // A typed character: logged in every mode as its code and glyph; on the new-player screen it
+    // edits the name (Backspace, 8, removes the last glyph).
+    void OnNameCharacter(int character);
+    // The Delete key on the new-player screen: as Backspace.
+    void OnNameDeleteKey();
+    // The Return key on the new-player screen: the profile is created when the name is valid.
+    void OnNameReturnKey();
+    // The new-player screen's OK button: a profile of the typed name under the lowest free stem,
+    // listed and made the current one of its player.
+    void CreateProfile();
+    // A click on an options check box or on the options OK button.
+    void OnOptionsClick(cInterfaceObject* sender);
+    // A move (0) or a press (3) on a volume bar of the options screen or the pause panel; x is the
+    // move's position within the sender.
+    void OnVolumeBarEvent(cInterfaceObject* sender, int code, float x);
+    // The bars' length in interface units: a volume is the position along it over this length.
+    static constexpr float VolumeBarLength = 238.0f;
+    // The most glyphs a profile name holds.
+    static constexpr int MaxNameGlyphs = 14;
+    const cString& GetNewName() const { return newName; }
+    cButton* GetCreateOkButton() const { return createOkButton; }
+    cText* GetNameExistsText() const { return nameExistsText; }
+    cButton* GetOptionsOkButton() const { return optionsOkButton; }
+    // 0 full screen, 1 high resolution, 2 custom cursors.
+    cButton* GetOptionsBox(int i) const;
+    // The bar (fill false) or its fill of index 0 effects or 1 music, on the pause panel or the options.
+    ciImagePanel* GetVolumeBar(bool pause, int i, bool fill) const;
+    float GetInputDelay() const { return inputDelay; }
+
     // What the finished mission shown on the results page has already given the profiles, so that a
     // page refilled on the return from the hero choice credits nothing twice and enters no score again.
     struct cMissionRecord
@@ -367,6 +398,21 @@ private:
     int savedMusic = 0;
     int deleteIndex = 0;
     float inputDelay = 0.0f;
+
+    // The name entry's and the options' steps (MenuInterfaceNameEntry.cpp, MenuInterfaceOptions.cpp).
+    void RemoveLastGlyph();
+    // Whether the typed name holds something other than spaces and is no existing profile's name;
+    // with warn an existing name shows the "name exists" warning.
+    bool IsNameFree(bool warn);
+    // The warning faded out, then the name checked and OK enabled exactly for a free name.
+    void RecheckName();
+    // The box's picture from its checked state, at the box's own size.
+    static void ShowTicked(cButton* box);
+    // The box checked or not, and shown so.
+    static void TickBox(cButton* box, bool ticked);
+    void ApplyScreenChoices();
+    // The index of the bar that item belongs to (the bar or its fill), or -1.
+    static int VolumeBarIndex(const cInterfaceObject* item, ciImagePanel* const* bars, ciImagePanel* const* fills);
 
     // The results page (MenuInterfaceResults.cpp, MenuInterfaceResultsAnimation.cpp).
     void PreparePage(bool results);

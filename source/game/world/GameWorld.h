@@ -101,6 +101,8 @@ public:
     void Update(float step, float frameTime) override;
     // Steers the camera toward the cursor, the selected entity or the menu's view.
     void UpdateCamera(float dt);
+    // Forgets the selected bug once its floating text has less than 3 s to run.
+    void ReleaseSelectedEntity();
     // Points the quads of every held particle system at the camera.
     void UpdateParticleHolders();
     // After a world script has run (WorldSetup.cpp): the settings onto the layer, the standard

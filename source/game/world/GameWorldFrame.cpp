@@ -37,6 +37,8 @@ const float LongestStep = 0.2f;
 // The simulation's step, whatever the frame rate.
 const float FixedStep = 0.01f;
 const float CameraEase = 1.5f;
+// Seconds of a followed bug's text left when the camera lets it go.
+const float SelectionReleaseTime = 3.0f;
 
 // The interface width the camera steering divides by; a screen without size counts as the nominal one.
 int GuiWidth()
@@ -326,6 +328,14 @@ float cGameWorld::GetEffectiveMaxDistance() const
     return maxCamDistance * 1920.0f / static_cast<float>(GuiWidth());
 }
 
+// The camera follows a bug sent with a text only until the text has less than 3 s to run.
+void cGameWorld::ReleaseSelectedEntity()
+{
+    const auto* bug = dynamic_cast<const ceBug*>(selectedEntity);
+    if (bug != nullptr && bug->GetTextElapsed() > bug->GetTextDuration() - SelectionReleaseTime)
+        selectedEntity = nullptr;
+}
+
 void cGameWorld::UpdateCamera(float dt)
 {
     ceCamera* view = camera != nullptr && camera->GetType() == "CAMERA" ? static_cast<ceCamera*>(camera) : nullptr;
@@ -343,6 +353,7 @@ void cGameWorld::UpdateCamera(float dt)
     const int gw = GuiWidth();
     const float far = GetEffectiveMaxDistance();
     const float y = cursor.y / 1200.0f;
+    ReleaseSelectedEntity();
     gameInterface->ShowPanels(selectedEntity != nullptr);
 
     if (!zoomHeld && selectedEntity == nullptr && !menuMode)

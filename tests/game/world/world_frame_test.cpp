@@ -1,8 +1,12 @@
 // The world's frame on a live world: the fixed-step accumulator (long frames run no step, the frame
 // time reaches only the first step), dead entities deleted at the start of the next frame, pause,
-// and the camera steering's distance rules, also with a camera range of zero.
+// the camera steering's distance rules, also with a camera range of zero, and a bug sent with a text
+// followed only until its text is about to end.
 #include "engine/render/Layer.h"
+#include "game/bugs/Bug.h"
 #include "game/Game.h"
+#include "game/level/Level.h"
+#include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 
@@ -131,4 +135,21 @@ TEST_F(WorldFrameTest, CameraBacksOffWithTheCursorAndStaysAtZeroRange)
     world->UpdateCamera(0.5f);
     EXPECT_TRUE(std::isfinite(world->GetCameraDistance()));
     EXPECT_TRUE(std::isfinite(world->GetLayer()->GetFogStart()));
+}
+
+TEST_F(WorldFrameTest, ABugSentWithATextIsFollowedUntilThreeSecondsOfItAreLeft)
+{
+    // The text shows 10 s after a delay of 2 s: the camera lets the bug go once 7 s of it have run.
+    cModule::Execute(headless.Game().GetLevel(), "sendenemy ant 0 TXT_FIRST_ENEMY 2");
+    auto* bug = dynamic_cast<ceBug*>(world->GetSelectedEntity());
+    ASSERT_NE(nullptr, bug);
+    ASSERT_TRUE(headless.FinishJobs());
+    world->Update(0.05f, 0.05f);
+    EXPECT_TRUE(world->GetInterface()->ArePanelsShown()) << "the cinema bars while it is followed";
+    for (int i = 0; i < 400 && world->GetSelectedEntity() == bug; ++i)
+        world->Update(0.05f, 0.05f);
+    EXPECT_EQ(nullptr, world->GetSelectedEntity());
+    EXPECT_GT(bug->GetTextElapsed(), 7.0f);
+    EXPECT_LE(bug->GetTextElapsed(), 7.1f);
+    EXPECT_FALSE(world->GetInterface()->ArePanelsShown());
 }
