@@ -71,6 +71,17 @@ protected:
         return succeeded;
     }
 
+    // The game reads the keyboard's state once a frame: a key is held for a few frames so that a
+    // frame sees it down, and a few more pass before the next key.
+    bool HoldKey(const std::string& key)
+    {
+        const bool down = RunXdotool({"keydown", key});
+        ::usleep(200 * 1000);
+        const bool up = RunXdotool({"keyup", key});
+        ::usleep(200 * 1000);
+        return down && up;
+    }
+
     // The shown window titled "Moltara", as xdotool names it, or "".
     std::string FindGameWindow()
     {
