@@ -592,6 +592,20 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/main/button_cricket", BugButton({0.50, 0.65, 0.25, 1}, DarkAmber));
     add("GUI/main/button_dragonfly", BugButton({0.25, 0.55, 0.80, 1}, Cream));
     add("GUI/main/button_firefly", BugButton({0.95, 0.90, 0.40, 1}, Amber));
+    add("GUI/main/button_militant", BugButton({0.60, 0.25, 0.20, 1}, Ink));
+    add("GUI/main/button_toxicbug", BugButton({0.45, 0.75, 0.30, 1}, {0.35, 0.10, 0.40, 1}));
+    add("GUI/main/button_spider", BugButton({0.40, 0.40, 0.45, 1}, {0.10, 0.10, 0.12, 1}));
+    add("GUI/main/button_caterpillar", BugButton({0.70, 0.85, 0.45, 1}, {0.25, 0.55, 0.15, 1}));
+    add("GUI/main/button_poisonpillar", BugButton({0.80, 0.60, 0.85, 1}, {0.45, 0.15, 0.50, 1}));
+    add("GUI/main/button_bigbangbug", BugButton({0.95, 0.55, 0.30, 1}, {0.55, 0.05, 0.05, 1}));
+    add("GUI/main/button_wasp", BugButton({0.95, 0.80, 0.20, 1}, {0.15, 0.12, 0.05, 1}));
+    add("GUI/main/button_bomberbee", BugButton({0.90, 0.70, 0.55, 1}, {0.40, 0.25, 0.05, 1}));
+    add("GUI/main/button_waterbeetle", BugButton({0.35, 0.65, 0.85, 1}, {0.05, 0.20, 0.35, 1}));
+    add("GUI/main/button_giantwaterbeetle", BugButton({0.20, 0.45, 0.70, 1}, {0.85, 0.90, 0.95, 1}));
+    // The heroes' pictures: a body colour of its own each, which tests probe in the middle.
+    add("GUI/main/button_beetlehero", BugButton({0.95, 0.85, 0.55, 1}, {0.10, 0.30, 0.90, 1}));
+    add("GUI/main/button_toxichero", BugButton({0.95, 0.85, 0.55, 1}, {0.10, 0.80, 0.20, 1}));
+    add("GUI/main/button_wasphero", BugButton({0.95, 0.85, 0.55, 1}, {0.90, 0.15, 0.60, 1}));
     return all;
 }
 

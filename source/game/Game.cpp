@@ -171,6 +171,11 @@ void cGame::LoadProfiles()
     menu->RebuildProfileButtons();
 }
 
+void cGame::AddProfile(cProfile* profile)
+{
+    profileList.Add(profile);
+}
+
 void cGame::ShutdownApplication()
 {
     delete level;

@@ -159,12 +159,20 @@ public:
     // cursor settings, and rewrites the configuration. A stem that is not "profile" and a number is
     // refused with a warning and changes nothing.
     void SetProfile(int slot, const cString& stem);
+    // Deletes the profile of that stem for good: its file in the user folder (a file that cannot be
+    // deleted is reported with a warning), its entry in the profile list, and every slot holding it,
+    // so that nothing saves it again; the configuration is then rewritten without it.
+    void DeleteProfile(const cString& stem);
+    // Custom cursors on or off, the system cursor hidden or shown with them.
+    void ApplyCustomCursors(bool on);
     // The high-score tables, in name order.
     const cSearchList& GetHighScores() const { return highScores; }
 
     // The lists found at start-up, in name order.
     const cSearchList& GetLevelList() const { return levelList; }
     const cSearchList& GetProfileList() const { return profileList; }
+    // A profile made since start-up joins the list, which owns it from now on.
+    void AddProfile(cProfile* profile);
     const cSearchList& GetBugInfos() const { return bugInfos; }
 
 private:
@@ -199,8 +207,6 @@ private:
     // device, otherwise the application's own.
     float KeptSFXVolume() const;
     float KeptMusicVolume() const;
-    // Custom cursors on or off, the system cursor hidden or shown with them.
-    void ApplyCustomCursors(bool on);
 
     cSearchList highScores;  // cHighScores, owned
     cSearchList levelList;   // cLevel, owned

@@ -1,5 +1,5 @@
 // The game's configuration file and high scores: the writer of "config.zsc" in the user folder, the
-// high-score tables of the challenge levels, the choice of the current profiles, and the two game
+// high-score tables of the challenge levels, the choice and the deletion of profiles, and the two game
 // commands the file uses, "HighScore" and "LastProfile".
 //
 // The file is a script of application commands that the engine runs at start-up and on "reset":
@@ -143,6 +143,29 @@ void cGame::SetProfile(int slot, const cString& stem)
             soundManager->SetMusicVolume(musicVolume);
         }
         ApplyCustomCursors(profile->GetProperty("CustomCursors") != 0.0f);
+    }
+    WriteConfig();
+}
+
+void cGame::DeleteProfile(const cString& stem)
+{
+    if (!game::AcceptProfileStem(*this, "delete", stem))
+        return;
+    const cString path = GetUserDataPath() + "\\TovinGames\\Moltara\\" + stem + ".zsc";
+    if (platform::RemoveFile(path) != platform::FileStatus::Ok)
+        Log("Cannot delete the profile file '" + path + "'. The profile is dropped from the list all the same.", 2);
+    if (auto* entry = static_cast<cProfile*>(profileList.Find(stem)))
+    {
+        profileList.Remove(entry);
+        delete entry;
+    }
+    for (cProfile*& profile : profiles)
+    {
+        if (profile != nullptr && profile->GetFileStem() == stem)
+        {
+            delete profile;
+            profile = nullptr;
+        }
     }
     WriteConfig();
 }

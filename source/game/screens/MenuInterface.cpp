@@ -574,9 +574,3 @@ cString cMenuInterface::WelcomeLine() const
         return cInterpreter::GetText("GUI_WELCOME");
     return cInterpreter::GetText("GUI_WELCOMEX") + " #o4#O4" + profile->GetStringProperty("PlayerName") + "#o0#O0!";
 }
-
-void cMenuInterface::OnEvent(cInterfaceObject* /*sender*/, int /*code*/, int /*userId*/, float /*a*/, float /*b*/,
-                             cInterfaceObject* /*param*/)
-{
-    // The screens' buttons report here; what each one does comes with the menu's event handling.
-}

@@ -68,7 +68,8 @@ public:
     // Once a frame: the clocks, the armed follow-up, the wobble, help page, volume bars, name cursor
     // and the hand-over of a finished mission, then the moves of every item.
     void Update(float step, float frameTime) override;
-    // The screens' buttons report here; their handling comes with the menu's events.
+    // Every click, key, character and mouse move of the menu's items (MenuInterfaceEvents.cpp): the
+    // mode changes and the game's actions they stand for. Nothing is handled while a world loads.
     void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
 
     // The campaign-map button of a level with its completed marker and label; a level of type
@@ -125,6 +126,37 @@ public:
     cText* GetBriefingTitle() const { return briefingTitle; }
     cText* GetBriefingText() const { return briefingText; }
 
+    // The new-player screen's name entry and the options screen with the volume bars, called by the
+    // event handler (MenuInterfaceNameEntry.cpp, MenuInterfaceOptions.cpp).
+    // A typed character: logged in every mode as its code and glyph; on the new-player screen it
+    // edits the name (Backspace, 8, removes the last glyph).
+    void OnNameCharacter(int character);
+    // The Delete key on the new-player screen: as Backspace.
+    void OnNameDeleteKey();
+    // The Return key on the new-player screen: the profile is created when the name is valid.
+    void OnNameReturnKey();
+    // The new-player screen's OK button: a profile of the typed name under the lowest free stem,
+    // listed and made the current one of its player.
+    void CreateProfile();
+    // A click on an options check box or on the options OK button.
+    void OnOptionsClick(cInterfaceObject* sender);
+    // A move (0) or a press (3) on a volume bar of the options screen or the pause panel; x is the
+    // move's position within the sender.
+    void OnVolumeBarEvent(cInterfaceObject* sender, int code, float x);
+    // The bars' length in interface units: a volume is the position along it over this length.
+    static constexpr float VolumeBarLength = 238.0f;
+    // The most glyphs a profile name holds.
+    static constexpr int MaxNameGlyphs = 14;
+    const cString& GetNewName() const { return newName; }
+    cButton* GetCreateOkButton() const { return createOkButton; }
+    cText* GetNameExistsText() const { return nameExistsText; }
+    cButton* GetOptionsOkButton() const { return optionsOkButton; }
+    // 0 full screen, 1 high resolution, 2 custom cursors.
+    cButton* GetOptionsBox(int i) const;
+    // The bar (fill false) or its fill of index 0 effects or 1 music, on the pause panel or the options.
+    ciImagePanel* GetVolumeBar(bool pause, int i, bool fill) const;
+    float GetInputDelay() const { return inputDelay; }
+
     // What the finished mission shown on the results page has already given the profiles, so that a
     // page refilled on the return from the hero choice credits nothing twice and enters no score again.
     struct cMissionRecord
@@ -150,7 +182,9 @@ public:
     int GetMedalRevealStep() const { return medalRevealStep; }
     int GetBugRevealStep() const { return bugRevealStep; }
     ciBugButton* GetStatusBugButton(int i) const { return statusBugButtons[i]; }
+    ciBugButton* GetHeroButton(int i) const { return heroButtons[i]; }
     cText* GetStatusText(bool right) const { return right ? statusRightText : statusLeftText; }
+    cText* GetHeadline() const { return statusHeadline; }
     cText* GetMedalText(int i) const { return medalTexts[i]; }
     ciImagePanel* GetMedalImage(int i) const { return medalImages[i]; }
     cText* GetEssenceText() const { return essenceText; }
@@ -158,6 +192,25 @@ public:
     // medal counters the animation has not raised yet. Run before the results page is left and on a
     // close request, so cutting the animation short loses nothing.
     void CreditOutstanding();
+
+    // The senders of the screens' buttons, for the tests that click them.
+    cButton* GetProfileBackButton() const { return profileBackButton; }
+    cButton* GetCreateBackButton() const { return createBackButton; }
+    cButton* GetMapMenuButton() const { return mapMenuButton; }
+    cButton* GetMapStatusButton() const { return mapStatusButton; }
+    cButton* GetStatusOkButton() const { return statusOkButton; }
+    cButton* GetStatusAgainButton() const { return statusAgainButton; }
+    cButton* GetContinueButton() const { return continueButton; }
+    cButton* GetAbortButton() const { return abortButton; }
+    cButton* GetGameMenuButton() const { return gameMenuButton; }
+    cButton* GetGameHelpButton() const { return gameHelpButton; }
+    cButton* GetYesButton() const { return yesButton; }
+    cButton* GetNoButton() const { return noButton; }
+    cButton* GetHelpOkButton() const { return helpOkButton; }
+    cButton* GetHelpPrevButton() const { return helpPrevButton; }
+    cButton* GetHelpNextButton() const { return helpNextButton; }
+    int GetDeleteIndex() const { return deleteIndex; }
+    cText* GetWelcomeText() const { return welcomeText; }
 
 private:
     struct cTextRow;
@@ -212,6 +265,30 @@ private:
     // slides in.
     void FillResultsScreen();
     void FillStatusPage();
+
+    // The events (MenuInterfaceEvents.cpp): the key table, then one handler per mode with buttons.
+    void OnKeyDown(int key);
+    void TogglePause();
+    void OnMainMenuEvent(cInterfaceObject* sender, int code);
+    void OnMapClick(cInterfaceObject* sender);
+    void OnResultsClick(cInterfaceObject* sender);
+    void OnChoosePlayerClick(cInterfaceObject* sender);
+    void OnNewPlayerClick(cInterfaceObject* sender);
+    void OnInGameClick(cInterfaceObject* sender);
+    void OnPauseClick(cInterfaceObject* sender);
+    void SaveAndQuit();
+    void OnAbortConfirmClick(cInterfaceObject* sender);
+    void OnStartConfirmClick(cInterfaceObject* sender);
+    void OnContinueConfirmClick(cInterfaceObject* sender);
+    void OnDeleteConfirmClick(cInterfaceObject* sender);
+    void OnHelpClick(cInterfaceObject* sender);
+    // A mission of that level starts now, when the game knows the level.
+    void StartLevel(const cString& name);
+    void SelectProfile(int i);
+    void AskToDeleteProfile(int i);
+    void DeleteChosenProfile();
+    // The slot the profile screen chooses for: the second player's in a two-player game.
+    static int ChoosingSlot();
 
     // The per-frame update (MenuInterfaceUpdate.cpp).
     void CountSteps(float step);
@@ -365,6 +442,21 @@ private:
     int savedMusic = 0;
     int deleteIndex = 0;
     float inputDelay = 0.0f;
+
+    // The name entry's and the options' steps (MenuInterfaceNameEntry.cpp, MenuInterfaceOptions.cpp).
+    void RemoveLastGlyph();
+    // Whether the typed name holds something other than spaces and is no existing profile's name;
+    // with warn an existing name shows the "name exists" warning.
+    bool IsNameFree(bool warn);
+    // The warning faded out, then the name checked and OK enabled exactly for a free name.
+    void RecheckName();
+    // The box's picture from its checked state, at the box's own size.
+    static void ShowTicked(cButton* box);
+    // The box checked or not, and shown so.
+    static void TickBox(cButton* box, bool ticked);
+    void ApplyScreenChoices();
+    // The index of the bar that item belongs to (the bar or its fill), or -1.
+    static int VolumeBarIndex(const cInterfaceObject* item, ciImagePanel* const* bars, ciImagePanel* const* fills);
 
     // The results page (MenuInterfaceResults.cpp, MenuInterfaceResultsAnimation.cpp).
     void PreparePage(bool results);

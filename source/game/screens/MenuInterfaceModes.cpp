@@ -287,28 +287,31 @@ void cMenuInterface::EnterOptions(int w)
     const bool ticked[3] = {game != nullptr && !game->windowed, game != nullptr && game->width == 0,
                             game != nullptr && game->customCursors};
     cButton* boxes[3] = {fullscreenBox, hiresBox, cursorBox};
+    // Checked as well as drawn so: OK compares the boxes' states with the configuration.
     for (int i = 0; i < 3; ++i)
-    {
-        boxes[i]->SetImage(ticked[i] ? "GUI/menu/check_in" : "GUI/menu/check_out");
-        boxes[i]->SetSize(48.0f, 48.0f);
-        boxes[i]->Invalidate();
-    }
+        TickBox(boxes[i], ticked[i]);
 }
 
 void cMenuInterface::EnterChoosePlayer(int w)
 {
     SlideAwayPanels(w, false, false, false, false, true, false, false);
     for (int i = 0; i < profileButtonCount; ++i)
+    {
         profileButtons[i]->SetEnabled(true);
+        deleteButtons[i]->SetEnabled(true);
+    }
     if (IsTwoPlayer())
     {
-        // The second player cannot pick the first player's profile.
+        // The second player can neither pick nor delete the first player's profile.
         profileTitle->SetText(cInterpreter::GetText("GUI_2NDPLAYER"));
         cProfile* first = CurrentProfile();
         for (int i = 0; i < profileButtonCount; ++i)
         {
             if (first != nullptr && profileNames[i] == first->GetName())
+            {
                 profileButtons[i]->SetEnabled(false);
+                deleteButtons[i]->SetEnabled(false);
+            }
         }
     }
     else

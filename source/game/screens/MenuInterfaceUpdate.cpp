@@ -24,7 +24,6 @@ namespace
 constexpr float Pi = 3.14159265358979f;
 constexpr float HalfSecond = 0.5f;
 constexpr float CountStep = 0.05f;
-constexpr float VolumeBarWidth = 238.0f;
 constexpr float VolumeBarHeight = 26.0f;
 
 // The help picture's place on each page.
@@ -160,7 +159,7 @@ void cMenuInterface::UpdateVolumeBars(ciImagePanel* const* fills, ciImagePanel* 
     {
         const float v = volumes[i];
         // Cut off at the volume, not squeezed.
-        fills[i]->SetSize(VolumeBarWidth * v, VolumeBarHeight);
+        fills[i]->SetSize(VolumeBarLength * v, VolumeBarHeight);
         fills[i]->GetImage()->SetSourceRect(0.0f, 0.0f, v, 1.0f);
         fills[i]->SetColor(VolumeColour(v, under != nullptr && (under == fills[i] || under == bars[i])));
     }

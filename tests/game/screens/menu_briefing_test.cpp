@@ -1,14 +1,16 @@
 // The briefing panel over the campaign map at W 1600 (one unit a pixel), run through whole frames: the
 // locked look beside the cursor, a level's name and description with the box placed by the cursor,
-// the fade-out and the title cleared after it, the start question keeping the box, and the best-time
-// table of a challenge level.
+// the fade-out and the title cleared after it, the start question keeping the box, the best-time
+// table of a challenge level, and the bug buttons of the status page and of the hero choice.
 #include "engine/core/Interpreter.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/ImagePanel.h"
 #include "engine/gui/InterfaceInput.h"
 #include "engine/gui/Text.h"
 #include "engine/render/Sprite.h"
+#include "game/players/BugInfo.h"
 #include "game/players/Profile.h"
+#include "game/screens/BugButton.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/world/GameWorld.h"
@@ -69,6 +71,19 @@ protected:
             m = half - 1066.40625f - 1.171875f * scroll + button->GetX() + button->GetWidth() / 2.0f;
         }
         PointAt(static_cast<int>(m), static_cast<int>(button->GetY() + button->GetHeight() / 2.0f), frames);
+    }
+
+    // The pointer over the middle of an item of the menu's screens, which stand still.
+    void PointAtItem(cInterfaceObject* item, int frames = 3)
+    {
+        float x = item->GetWidth() / 2.0f;
+        float y = item->GetHeight() / 2.0f;
+        for (cInterfaceObject* at = item; at != nullptr; at = at->GetParentItem())
+        {
+            x += at->GetX();
+            y += at->GetY();
+        }
+        PointAt(static_cast<int>(x), static_cast<int>(y), frames);
     }
 
     cVector3 Cursor() { return *headless.Game().GetWorld()->GetCursorPosition(); }
@@ -188,4 +203,74 @@ TEST(MenuBestTimeTest, TimesAreMinutesSecondsAndHundredths)
     const cCase cases[] = {{83.456f, "1:23.45"}, {0.0f, "0:00.00"}, {59.999f, "0:59.99"}, {3600.5f, "60:00.50"}};
     for (const cCase& c : cases)
         EXPECT_EQ(c.text, Str(cMenuInterface::SurvivalTime(c.seconds))) << c.seconds;
+}
+
+namespace
+{
+std::string CardText(const char* bugClass, const char* property)
+{
+    ceBugInfo* card = cGame::GetGame()->FindBugInfo(bugClass);
+    return card != nullptr ? Str(cInterpreter::GetText(card->GetStringProperty(property))) : std::string();
+}
+} // namespace
+
+TEST_F(MenuBriefingTest, TheStatusPageShowsAnUnlockedBugsCardAndOnlyLocksTheOthers)
+{
+    menu->SetMode(cMenuInterface::mm_status);
+    // The page slides in and its grid of bugs is revealed.
+    headless.RunFrames(300, Frame);
+    ciBugButton* ant = menu->GetStatusBugButton(0);
+    ciBugButton* stinkbug = menu->GetStatusBugButton(7);
+    ASSERT_STREQ("ant", ant->GetName());
+    ASSERT_STREQ("stinkbug", stinkbug->GetName());
+    ASSERT_EQ(ciBugButton::bb_unlocked, ant->GetKind());
+    ASSERT_EQ(ciBugButton::bb_locked, stinkbug->GetKind());
+
+    PointAtItem(ant, 12);
+    EXPECT_EQ(CardText("ant", "NameText"), Title());
+    const std::string text = Str(menu->GetBriefingText()->GetText());
+    EXPECT_EQ(0u, text.find(CardText("ant", "StatText"))) << text;
+    EXPECT_NE(std::string::npos, text.find(CardText("ant", "DescText"))) << text;
+    cVector3 c = Cursor();
+    EXPECT_FLOAT_EQ(c.x + 48.0f, menu->GetBriefingPanel()->GetX()) << "placed on the status page";
+    EXPECT_TRUE(NearColour(0xE0FFFFFFu, menu->GetBriefingPanel()->GetImage()->GetColor()));
+
+    // A bug the profile has not unlocked has a title of its own on its button, but the box only
+    // says that it is locked.
+    EXPECT_EQ(CardText("stinkbug", "NameText"), Str(stinkbug->GetTooltip()));
+    PointAtItem(stinkbug, 3);
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_LOCKED")), Title());
+    EXPECT_EQ(" ", Str(menu->GetBriefingText()->GetText()));
+    c = Cursor();
+    EXPECT_FLOAT_EQ(c.x + 48.0f, menu->GetBriefingPanel()->GetX());
+    EXPECT_FLOAT_EQ(c.y - 32.0f, menu->GetBriefingPanel()->GetY());
+    EXPECT_EQ(0u, menu->GetBriefingPanel()->GetImage()->GetColor());
+}
+
+TEST_F(MenuBriefingTest, TheHeroChoiceShowsEachHerosCardThoughNoneIsUnlocked)
+{
+    cProfile* profile = headless.Game().GetProfile(0);
+    // The hero choice opens over a results page, whose preparation gives the hero buttons their cards.
+    menu->SetMode(cMenuInterface::mm_status);
+    headless.RunFrames(5, Frame);
+    menu->SetMode(cMenuInterface::mm_herochoice);
+    headless.RunFrames(60, Frame);
+    auto* popup = dynamic_cast<cInterfaceObject*>(menu->FindChild("InterfaceObject0018"));
+    ASSERT_NE(nullptr, popup);
+    const char* const heroes[] = {"beetlehero", "toxichero", "wasphero"};
+    const char* const buttons[] = {"Button2", "Button3", "Button4"};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* hero = dynamic_cast<ciBugButton*>(popup->FindChild(buttons[i]));
+        ASSERT_NE(nullptr, hero);
+        ASSERT_FALSE(profile->GetUnlockedBugs().Find(heroes[i]) != nullptr) << heroes[i];
+        ASSERT_EQ(ciBugButton::bb_hero, hero->GetKind()) << heroes[i];
+        ASSERT_NE("", CardText(heroes[i], "NameText")) << "the sample data has a card for " << heroes[i];
+        PointAtItem(hero, 12);
+        EXPECT_EQ(CardText(heroes[i], "NameText"), Title()) << heroes[i];
+        const std::string text = Str(menu->GetBriefingText()->GetText());
+        EXPECT_NE(std::string::npos, text.find(CardText(heroes[i], "DescText"))) << heroes[i] << ": " << text;
+        const cVector3 c = Cursor();
+        EXPECT_FLOAT_EQ(c.y - 700.0f > 16.0f ? c.y - 700.0f : 16.0f, menu->GetBriefingPanel()->GetY()) << heroes[i];
+    }
 }

@@ -1,6 +1,8 @@
 // The campaign map in the menu's update: the picture's scroll edges at three interface widths, its
 // size and alpha along the zoom, the fade rates and the clearing of the news when the fade-out ends,
-// and the dressing of the level buttons, markers, labels and hint from the profiles.
+// and the dressing of the level buttons, markers, labels and hint from the profiles. Also the sample
+// campaign it shows: its unlocks as a player wins through it (the stored profiles of its stages in
+// tests/fixtures/profiles), and its buttons spread over the picture without covering each other.
 #include "engine/core/Interpreter.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/ImagePanel.h"
@@ -10,6 +12,7 @@
 #include "game/players/Profile.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,12 @@ public:
     cMenuInterface* menu = nullptr;
     bool started = false;
 };
+
+// A stored profile of the sample campaign (tests/fixtures/profiles), as the user folder's profile0.
+std::string StoredProfile(const std::string& stage)
+{
+    return ReadFile(std::string(ZARN_TEST_FIXTURES) + "/profiles/" + stage + ".zsc");
+}
 
 cProfileFixture ProfileWith(std::vector<std::string> unlocked, std::vector<std::string> completed)
 {
@@ -377,4 +386,109 @@ TEST(MenuMapTest, TheHintFollowsTheCountsOfUnlockedAndCompletedLevels)
         run.Open(0.5f);
         EXPECT_EQ(Str(cInterpreter::GetText(c.hint)), Str(run.Hint()->GetText())) << c.hint;
     }
+}
+
+TEST(SampleCampaignTest, WinningItsFirstLevelsUnlocksTheNextStagesAsStored)
+{
+    cHeadlessGame headless;
+    ASSERT_TRUE(headless.Prepare());
+    const std::string start = StoredProfile("campaign_start");
+    ASSERT_FALSE(start.empty());
+    headless.WriteFile("@profile0.zsc", start);
+    ASSERT_TRUE(headless.Start());
+    headless.Game().SetProfile(0, "profile0");
+    cProfile* profile = headless.Game().GetProfile(0);
+    ASSERT_NE(nullptr, profile);
+    struct cStage
+    {
+        std::vector<const char*> won;
+        float wins;
+        float essence;
+        const char* stored;
+    };
+    // Each mission won saves the profile; its file is then the stored stage.
+    const cStage stages[] = {{{"level_01"}, 1.0f, 40.0f, "campaign_after_first_win"},
+                             {{"level_02", "rescue_01"}, 3.0f, 130.0f, "campaign_challenge_unlocked"}};
+    for (const cStage& stage : stages)
+    {
+        profile->SetProperty("TotalWins", stage.wins);
+        profile->SetProperty("TotalEssence", stage.essence);
+        for (const char* level : stage.won)
+            profile->CompleteLevel(level, true);
+        EXPECT_EQ(StoredProfile(stage.stored), ReadFile(headless.UserFolder() + "/profile0.zsc")) << stage.stored;
+    }
+}
+
+TEST(SampleCampaignTest, ItsButtonsLieOnThePictureWithoutCoveringEachOther)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    const cSearchList& children = run.Map()->GetChildren();
+    std::vector<cButton*> buttons;
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        if (auto* button = dynamic_cast<cButton*>(static_cast<cModule*>(children.GetAt(i))))
+            buttons.push_back(button);
+    }
+    ASSERT_GE(buttons.size(), 10u);
+    // The picture at rest is 2133.98 x 1200 units; a button is 102 x 103.
+    for (cButton* a : buttons)
+    {
+        const std::string name = Str(a->GetName());
+        if (name == "golden_battle")
+            continue; // a test level of the game's own checks, not on the campaign
+        EXPECT_GE(a->GetX(), 0.0f) << name;
+        EXPECT_GE(a->GetY(), 96.0f) << name << " under the hint";
+        EXPECT_LE(a->GetX() + a->GetWidth(), 2133.0f) << name;
+        EXPECT_LE(a->GetY() + a->GetHeight() + 128.0f, 1200.0f) << name << " with its label";
+        for (cButton* b : buttons)
+        {
+            if (a == b || Str(b->GetName()) == "golden_battle")
+                continue;
+            const bool apart = a->GetX() + a->GetWidth() <= b->GetX() || b->GetX() + b->GetWidth() <= a->GetX() ||
+                               a->GetY() + a->GetHeight() <= b->GetY() || b->GetY() + b->GetHeight() <= a->GetY();
+            EXPECT_TRUE(apart) << name << " covers " << Str(b->GetName());
+        }
+    }
+}
+
+TEST(SampleCampaignTest, AfterTheFirstWinTheMapOffersTheTwoNewLevelsAndStampsTheWonOneAtRest)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.headless.WriteFile("@profile0.zsc", StoredProfile("campaign_after_first_win"));
+    run.headless.Game().SetProfile(0, "profile0");
+    run.Open(0.5f);
+    EXPECT_EQ(Str(cInterpreter::GetText("HINT_MAP_CHOOSE")), Str(run.Hint()->GetText()));
+    // Read back from the file, the win is no longer news: the stamp lies on its button.
+    const cVector3 won = run.Button("level_01")->GetPosition();
+    EXPECT_FLOAT_EQ(102.0f, run.Marker("level_01")->GetWidth());
+    EXPECT_FLOAT_EQ(won.x, run.Marker("level_01")->GetX());
+    for (const char* open : {"level_02", "rescue_01"})
+    {
+        EXPECT_TRUE(run.Button(open)->GetEnabled()) << open;
+        EXPECT_EQ(0x7FFFCF00u, run.Marker(open)->GetImage()->GetColor()) << open << ": playable, orange";
+        EXPECT_FALSE(run.Label(open)->IsActive()) << open;
+    }
+    for (const char* locked : {"gather_01", "defense_01", "battle_02", "challenge_01"})
+    {
+        EXPECT_FALSE(run.Button(locked)->GetEnabled()) << locked;
+        EXPECT_EQ(Str(cInterpreter::GetText("GUI_LOCKED")), Str(run.Button(locked)->GetTooltip())) << locked;
+    }
+}
+
+TEST(SampleCampaignTest, TheUnlockedChallengeStaysLightBlueWithoutItsLabelOnceReadBack)
+{
+    cMapRun run(1600);
+    ASSERT_TRUE(run.started);
+    run.headless.WriteFile("@profile0.zsc", StoredProfile("campaign_challenge_unlocked"));
+    run.headless.Game().SetProfile(0, "profile0");
+    run.Open(0.5f);
+    EXPECT_EQ(Str(cInterpreter::GetText("GUI_CHOOSEMISSION")), Str(run.Hint()->GetText()));
+    EXPECT_TRUE(run.Button("challenge_01")->GetEnabled());
+    EXPECT_EQ(0x7F80CFFFu, run.Marker("challenge_01")->GetImage()->GetColor());
+    EXPECT_FALSE(run.Label("challenge_01")->IsActive());
+    EXPECT_EQ(0x7FFFCF00u, run.Marker("gather_01")->GetImage()->GetColor());
+    EXPECT_FALSE(run.Button("defense_01")->GetEnabled()) << "needs the gathering won too";
+    EXPECT_FALSE(run.Button("multi_random_01")->IsActive()) << "a two-player map in a one-player game";
 }

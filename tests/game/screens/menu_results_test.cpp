@@ -9,6 +9,7 @@
 #include "game/screens/BugButton.h"
 #include "game/screens/MenuInterface.h"
 #include "game/screens/MissionFixture.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +42,20 @@ protected:
     {
         Headless().SetInterfaceWidth(W);
         ASSERT_TRUE(Headless().Prepare());
-        Headless().WriteFile("Scripts/Levels/quiet_01.zsc",
+        Headless().WriteFile("Scripts/Levels/" + levelName + ".zsc",
                            std::string("sp \"World\" \"field_01\"\r\nsp \"Type\" \"") + type +
                                "\"\r\nsp \"WinText\" \"LVL01_WIN\"\r\nsp \"LoseText\" \"LVL01_LOSE\"\r\n"
                                "sp \"RescueBug\" \"rhinobeetle\"\r\nsp \"DefenseTime\" 83.456\r\n"
                                "sp \"PlayerBaseSize\" 25\r\nsp \"EnemyBaseSize\" 3\r\n"
                                "sp \"InitialNectar\" 40\r\nBugSetup 0 ant 3\r\nSetLanes 0 0\r\n");
-        for (const char* hero : heroCards)
-            Headless().WriteFile(std::string("Scripts/BugInfos/") + hero + ".zsc", "sp \"Price\" 100\r\n");
         Headless().AddProfile(profile);
         cProfileFixture other;
         other.stem = "profile1";
         other.playerName = "Second";
         other.unlockedBugs = {"ant"};
         Headless().AddProfile(other);
+        if (!configText.empty())
+            Headless().WriteFile("@config.zsc", configText);
         ASSERT_TRUE(Headless().Start());
         game = &Headless().Game();
         game->SetProfile(0, "profile0");
@@ -64,7 +65,7 @@ protected:
             game->SetTwoPlayer(true);
         }
         menu = game->GetMenu();
-        cModule::Execute(game, "LoadLevel quiet_01");
+        cModule::Execute(game, ("LoadLevel " + levelName).c_str());
         ASSERT_TRUE(Headless().FinishJobs());
         for (int i = 0; i < 500 && game->GetFadeState() != cGame::fs_game; ++i)
             Headless().RunFrames(1, 0.02f);
@@ -99,9 +100,17 @@ protected:
     }
 
     float Number(int slot, const char* name) { return game->GetProfile(slot)->GetProperty(name); }
-    bool Completed() { return game->GetProfile(0)->GetCompletedLevels().Find("quiet_01") != nullptr; }
+    bool Completed() { return game->GetProfile(0)->GetCompletedLevels().Find(levelName.c_str()) != nullptr; }
+    std::string Column(bool right) { return static_cast<const char*>(menu->GetStatusText(right)->GetText()); }
+    cTextColors Colours(bool right) { return menu->GetStatusText(right)->GetStyle().colors; }
+    static std::string Id(const char* id) { return static_cast<const char*>(cInterpreter::GetText(id)); }
 
-    std::vector<const char*> heroCards = {"beetlehero", "toxichero", "wasphero"};
+    // The level's name: the quiet level is written under it (a test of the sample challenge's
+    // high-score table names "challenge_01").
+    std::string levelName = "quiet_01";
+    // The configuration file the game starts with, unless empty.
+    std::string configText;
+
     std::unique_ptr<cHeadlessGame> owner = std::make_unique<cHeadlessGame>();
     cHeadlessGame& Headless() { return *owner; }
     cGame* game = nullptr;
@@ -243,4 +252,152 @@ TEST_F(MenuResultsTest, LeavingThePageEarlyOrClosingStillCreditsInFull)
             EXPECT_NE(std::string::npos, text.str().find("AddMedal 7 1")) << text.str();
         }
     }
+}
+
+TEST_F(MenuResultsTest, AOnePlayerMissionShowsItsOutcomeTextAndStatistics)
+{
+    for (bool won : {true, false})
+    {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Fresh();
+        StartMission("battle");
+        cePlayer* player = game->GetWorld()->GetPlayer(0);
+        player->AddNectar(-33);
+        ASSERT_EQ(7, player->GetNectarCount());
+        player->totalGatheredNectar = 12;
+        player->bugsCreated = 5;
+        player->bugsLost = 2;
+        player->totalBattlesWon = 3;
+        Finish(won);
+        // Spent: the 40 the level starts with and the 12 gathered, less the 7 left.
+        const std::string statistics = "\n\n#Cc" + Id("GUI_NECTARGATHERED") + ": 12\n#Cc" + Id("GUI_NECTARSPENT") +
+                                       ": 45\n#Cy" + Id("GUI_BUGSCREATED") + ": 5\n#Cr" + Id("GUI_BUGSLOST") +
+                                       ": 2\n#Cg" + Id("GUI_BUGSDEFEATED") + ": 3";
+        EXPECT_EQ(Id(won ? "LVL01_WIN" : "LVL01_LOSE") + statistics, Column(false));
+        EXPECT_EQ("", Column(true));
+        EXPECT_EQ(won ? 0xCF00FF00u : 0xCFFF0000u, Colours(false).top);
+        EXPECT_EQ(0xCFFFC080u, Colours(false).bottom);
+    }
+}
+
+TEST_F(MenuResultsTest, TwoPlayerResultsNameBothPlayersByOutcome)
+{
+    struct cCase
+    {
+        const char* name;
+        float hive0;
+        float hive1;
+        bool won;
+        const char* leftOutcome; // a text id, or null for the name alone
+        const char* rightOutcome;
+        std::uint32_t leftTop;
+        std::uint32_t rightTop;
+    };
+    const cCase cases[] = {
+        {"both hives standing", 10.0f, 10.0f, true, nullptr, nullptr, 0xCFFF8000u, 0xCFFF8000u},
+        {"won", 10.0f, 0.0f, true, "GUI_WON", "GUI_LOST", 0xCF00FF00u, 0xCFFF0000u},
+        {"lost", 0.0f, 10.0f, false, "GUI_LOST", "GUI_WON", 0xCFFF0000u, 0xCF00FF00u}};
+    for (const cCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        StartMission("multibattle", cProfileFixture(), true);
+        game->GetWorld()->GetPlayer(0)->SetHiveHealth(row.hive0);
+        game->GetWorld()->GetPlayer(1)->SetHiveHealth(row.hive1);
+        Finish(row.won);
+        // Each column: the name line, then its side's statistics, the right one with its own break.
+        const std::string statistics = "\n\n#Cc" + Id("GUI_NECTARGATHERED") + ": ";
+        const std::string left = "Player" + (row.leftOutcome != nullptr ? " " + Id(row.leftOutcome) : "") + statistics;
+        const std::string right =
+            "Second" + (row.rightOutcome != nullptr ? " " + Id(row.rightOutcome) : "") + statistics;
+        EXPECT_EQ(left, Column(false).substr(0, left.size()));
+        EXPECT_EQ(right, Column(true).substr(0, right.size()));
+        EXPECT_EQ(row.leftTop, Colours(false).top);
+        EXPECT_EQ(row.rightTop, Colours(true).top);
+        EXPECT_EQ(0xCFFFC080u, Colours(false).bottom);
+        EXPECT_EQ(0xCFFFC080u, Colours(true).bottom);
+        EXPECT_EQ("#Cb0#Ca : #Cr0", std::string(menu->GetHeadline()->GetText()));
+    }
+}
+
+TEST_F(MenuResultsTest, AChallengeTimeTakesItsPlaceInTheConfiguredTable)
+{
+    // The sample challenge's table: Mia 120, Ole 95.25, Ida 60, Bo 45.5, Kai 30.
+    const std::vector<std::string> names = {"Mia", "Ole", "Ida", "Bo", "Kai"};
+    const std::vector<float> scores = {120.0f, 95.25f, 60.0f, 45.5f, 30.0f};
+    const char* const placeTexts[] = {"GUI_1STPLACE", "GUI_2NDPLACE", "GUI_3RDPLACE", "GUI_4THPLACE", "GUI_5THPLACE"};
+    // 60 equals Ida's time: the new one goes below it.
+    const std::pair<float, int> cases[] = {{130.0f, 0}, {100.0f, 1}, {70.0f, 2}, {60.0f, 3}, {40.0f, 4}, {20.0f, 5}};
+    for (const auto& [time, place] : cases)
+    {
+        SCOPED_TRACE(time);
+        Fresh();
+        levelName = "challenge_01";
+        configText = ReadFile(ZARN_TEST_FIXTURES "/config/challenge_01_five_best_times.zsc");
+        ASSERT_FALSE(configText.empty());
+        StartMission("challenge");
+        // The level's clock takes a written time plus half a second.
+        game->GetLevel()->SetProperty("DefenseTime", time - 0.5f);
+        ASSERT_FLOAT_EQ(time, game->GetLevel()->GetProperty("DefenseTime"));
+        const std::string config = Headless().UserFolder() + "/config.zsc";
+        const std::string before = ReadFile(config);
+        Finish(true);
+        const std::string after = ReadFile(config);
+
+        std::vector<std::string> shownNames = names;
+        std::vector<float> shownScores = scores;
+        if (place < 5)
+        {
+            shownNames.insert(shownNames.begin() + place, "Player");
+            shownScores.insert(shownScores.begin() + place, time);
+        }
+        std::string leftRows;
+        std::string rightRows = "\n\n";
+        std::string lines;
+        for (int i = 0; i < 5; ++i)
+        {
+            const std::string colour = i == place ? "\n#ca#Cg" : "\n#ca#Ca";
+            leftRows += colour + std::string(25, ' ') + shownNames[i];
+            rightRows += colour + std::string(10, ' ') + static_cast<const char*>(cMenuInterface::SurvivalTime(shownScores[i]));
+            char score[32];
+            std::snprintf(score, sizeof(score), "%.3f", static_cast<double>(shownScores[i]));
+            lines += "HighScore \"challenge_01\" \"" + shownNames[i] + "\" " + score + "\r\n";
+        }
+        std::string left = Id("GUI_SURVIVEDFOR") + " " + static_cast<const char*>(cMenuInterface::SurvivalTime(time));
+        if (place < 5)
+            left += " " + Id(placeTexts[place]);
+        left += "\n\n#ca#Cy" + std::string(39, ' ') + Id("GUI_HIGHSCORES") + ":" + leftRows;
+        EXPECT_EQ(left, Column(false));
+        EXPECT_EQ(" " + rightRows, Column(true));
+        EXPECT_NE(std::string::npos, after.find(lines)) << after;
+        if (place < 5)
+            EXPECT_NE(before, after) << "a place rewrites the configuration at once";
+        else
+            EXPECT_EQ(before, after) << "no place leaves the configuration untouched";
+        EXPECT_EQ(place, menu->GetMissionRecord().place);
+    }
+}
+
+TEST_F(MenuResultsTest, TwoPlayerResultsShowNoEssenceNoMedalsAndTheSharedKinds)
+{
+    StartMission("multibattle", cProfileFixture(), true);
+    game->GetWorld()->GetPlayer(1)->SetHiveHealth(0.0f);
+    hud->AwardMedal(4);
+    Finish(true);
+    Pass(0.45f);
+    EXPECT_FALSE(menu->GetEssenceText()->IsActive());
+    EXPECT_EQ("#Cb0#Ca : #Cr0", std::string(menu->GetHeadline()->GetText())) << "before the crediting";
+    Pass(0.85f);
+    EXPECT_EQ("#Cb1#Ca : #Cr0", std::string(menu->GetHeadline()->GetText())) << "after the second half-second step";
+    Pass(6.0f);
+    EXPECT_EQ(20, menu->GetBugRevealStep());
+    for (int i = 0; i < cMenuInterface::MedalCount; ++i)
+        EXPECT_FALSE(menu->GetMedalImage(i)->IsActive()) << i;
+    EXPECT_EQ(0, game->GetProfile(0)->GetMedalCount(4));
+    // Neither profile owns the stink bug or the rhinoceros beetle; every two-player game gives them
+    // both sides. The stag beetle is nobody's.
+    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(7)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(5)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(6)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(0)->GetKind());
 }

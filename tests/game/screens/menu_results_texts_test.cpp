@@ -3,6 +3,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/gui/ImagePanel.h"
 #include "engine/gui/Text.h"
+#include "game/players/BugInfo.h"
 #include "game/players/Profile.h"
 #include "game/screens/BugButton.h"
 #include "game/screens/MenuInterface.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +28,11 @@ protected:
         ASSERT_TRUE(Headless().Prepare());
         Headless().WriteFile("Scripts/Levels/fight_01.zsc", "sp \"Type\" \"battle\"\r\n");
         Headless().WriteFile("Scripts/Levels/versus_01.zsc", "sp \"Type\" \"multibattle\"\r\n");
+        // The sample data carries the three heroes' cards; a test may take them away.
         for (const char* hero : {"beetlehero", "toxichero", "wasphero"})
         {
-            if (heroCards)
-                Headless().WriteFile(std::string("Scripts/BugInfos/") + hero + ".zsc", "sp \"Price\" 100\r\n");
+            if (!heroCards)
+                std::filesystem::remove(Headless().Folder() + "/Data/Scripts/BugInfos/" + hero + ".zsc");
         }
         Headless().AddProfile(profile);
         ASSERT_TRUE(Headless().Start());
@@ -178,4 +181,31 @@ TEST_F(MenuResultsTextsTest, TheGridIsRevealedFromTheMiddleOutwards)
     EXPECT_EQ(expected, order);
     EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(0)->GetKind());
     EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(1)->GetKind());
+}
+
+TEST_F(MenuResultsTextsTest, TheSampleCardsFillTheWholeGridAndTheHeroChoice)
+{
+    Start(cProfileFixture());
+    menu->SetMode(cMenuInterface::mm_status);
+    const char* const grid[] = {"ant",         "militant",     "bee",        "wildbee",          "littlebeetle",
+                                "rhinobeetle", "stagbeetle",   "stinkbug",   "toxicbug",         "spider",
+                                "caterpillar", "poisonpillar", "bigbangbug", "wasp",             "bomberbee",
+                                "waterbeetle", "giantwaterbeetle", "beetlehero", "toxichero",    "wasphero"};
+    for (int k = 0; k < cMenuInterface::StatusBugButtons; ++k)
+    {
+        const ciBugButton* button = menu->GetStatusBugButton(k);
+        ASSERT_NE(nullptr, button->GetBug()) << grid[k];
+        EXPECT_EQ(grid[k], std::string(button->GetBug()->GetClassName()));
+        EXPECT_EQ(grid[k], std::string(button->GetName()));
+    }
+    menu->SetMode(cMenuInterface::mm_herochoice);
+    const char* const heroes[] = {"beetlehero", "toxichero", "wasphero"};
+    for (int i = 0; i < cMenuInterface::HeroCount; ++i)
+    {
+        const ciBugButton* hero = menu->GetHeroButton(i);
+        ASSERT_NE(nullptr, hero->GetBug()) << heroes[i];
+        EXPECT_EQ(heroes[i], std::string(hero->GetBug()->GetClassName()));
+        EXPECT_EQ(ciBugButton::bb_hero, hero->GetKind());
+        EXPECT_TRUE(hero->GetEnabled());
+    }
 }

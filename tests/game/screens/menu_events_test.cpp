@@ -1,0 +1,519 @@
+// The menu's input on the real game at W 1600, driven through its event handler with the real
+// sender items: each mode's buttons, everything ignored while a world loads, quitting, pausing with
+// the keys, the map's level buttons, saving and abandoning a mission, the results page's buttons,
+// help paging, and deleting profiles (with their files and the configuration across a restart).
+#include "engine/gui/Button.h"
+#include "engine/gui/EventHandler.h"
+#include "engine/gui/ImagePanel.h"
+#include "engine/gui/Text.h"
+#include "game/Game.h"
+#include "game/level/Level.h"
+#include "game/players/Player.h"
+#include "game/players/Profile.h"
+#include "game/screens/GameInterface.h"
+#include "game/screens/MenuInterface.h"
+#include "game/support/HeadlessGame.h"
+#include "game/support/MenuButtons.h"
+#include "game/world/GameWorld.h"
+#include "platform/os/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace
+{
+constexpr int W = 1600;
+constexpr int KeyEscape = 1;
+constexpr int KeyReturn = 28;
+constexpr int KeySpace = 57;
+
+using cMenu = cMenuInterface;
+using cSender = cInterfaceObject* (*)(cMenu*);
+
+class MenuEventsTest : public testing::Test
+{
+protected:
+    // The front end on a game with the profiles in its user folder (and the files of an earlier run,
+    // for a restart); slot 0 gets the first profile unless told otherwise.
+    void Start(const std::vector<cProfileFixture>& profiles, bool chooseFirst = true,
+               const std::map<std::string, std::string>& userFiles = {})
+    {
+        owner = std::make_unique<cHeadlessGame>();
+        owner->UseFrontEnd();
+        owner->SetInterfaceWidth(W);
+        ASSERT_TRUE(owner->Prepare());
+        for (const cProfileFixture& profile : profiles)
+            owner->AddProfile(profile);
+        for (const auto& [name, text] : userFiles)
+            owner->WriteFile("@" + name, text);
+        ASSERT_TRUE(owner->Start());
+        game = &owner->Game();
+        menu = game->GetMenu();
+        if (chooseFirst && !profiles.empty())
+            game->SetProfile(0, profiles[0].stem.c_str());
+    }
+
+    void Send(cInterfaceObject* sender, int code) { menu->OnEvent(sender, code, 0, 0.0f, 0.0f, nullptr); }
+    void Click(cInterfaceObject* sender) { Send(sender, InterfaceEvent::Click); }
+    void Key(int key) { menu->OnEvent(nullptr, InterfaceEvent::KeyDown, 0, static_cast<float>(key), 0.0f, nullptr); }
+
+    cInterfaceObject* LevelButton(const char* name) const
+    {
+        return dynamic_cast<cInterfaceObject*>(menu->GetMapBackground()->FindChild(name));
+    }
+
+    // Any queued load finished and the screen state it asked for reached.
+    void Settle()
+    {
+        ASSERT_TRUE(owner->FinishJobs());
+        for (int i = 0; i < 500 && game->GetFadeState() != game->GetRequestedFadeState(); ++i)
+            owner->RunFrames(1, 0.02f);
+        ASSERT_EQ(game->GetRequestedFadeState(), game->GetFadeState());
+    }
+
+    // A mission of level_01 loaded from the map and playing.
+    void PlayMission()
+    {
+        owner->EnterMission("level_01");
+        Settle();
+        hud = game->GetWorld()->GetInterface();
+        hud->SetState(cGameInterface::hs_playing);
+        owner->RunFrames(1, 0.02f);
+    }
+
+    std::string UserFile(const std::string& name) const
+    {
+        std::ifstream file(owner->UserFolder() + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    bool HasUserFile(const std::string& name) const
+    {
+        return std::filesystem::exists(owner->UserFolder() + "/" + name);
+    }
+
+    // A close request, the quit fade run out, and the user folder's files as the run left them.
+    std::map<std::string, std::string> QuitAndKeepFiles()
+    {
+        game->Quit();
+        owner->RunFrames(500, 0.02f);
+        EXPECT_TRUE(game->quitRequested);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(owner->UserFolder()))
+            files[entry.path().filename().string()] = UserFile(entry.path().filename().string());
+        return files;
+    }
+
+    bool Logged(const std::string& part) const
+    {
+        for (const std::string& line : owner->Logged())
+        {
+            if (line.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    static cProfileFixture Profile(const char* stem, const char* name)
+    {
+        cProfileFixture profile;
+        profile.stem = stem;
+        profile.playerName = name;
+        return profile;
+    }
+
+    std::unique_ptr<cHeadlessGame> owner;
+    cGame* game = nullptr;
+    cMenu* menu = nullptr;
+    cGameInterface* hud = nullptr;
+};
+
+struct cClickRow
+{
+    int from;
+    cSender sender;
+    int to;
+};
+
+// Every mode's buttons that only change the mode, and clicks the mode has no row for.
+const cClickRow ClickRows[] = {
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(0); }, cMenu::mm_map},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(2); }, cMenu::mm_options},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(3); }, cMenu::mm_status},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(5); }, cMenu::mm_chooseplayer},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(1); }, cMenu::mm_chooseplayer},
+    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return m->GetMapStatusButton(); }, cMenu::mm_status},
+    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return m->GetMapMenuButton(); }, cMenu::mm_returntomenu},
+    {cMenu::mm_status, [](cMenu* m) -> cInterfaceObject* { return m->GetStatusOkButton(); }, cMenu::mm_map},
+    {cMenu::mm_chooseplayer, [](cMenu* m) -> cInterfaceObject* { return m->GetProfileBackButton(); },
+     cMenu::mm_mainmenu},
+    {cMenu::mm_chooseplayer, [](cMenu* m) -> cInterfaceObject* { return m->GetProfileButton(1); }, cMenu::mm_newplayer},
+    {cMenu::mm_newplayer, [](cMenu* m) -> cInterfaceObject* { return m->GetCreateBackButton(); },
+     cMenu::mm_chooseplayer},
+    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_pause},
+    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); }, cMenu::mm_help},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); }, cMenu::mm_help},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetAbortButton(); }, cMenu::mm_abortconfirm},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_ingame},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetContinueButton(); }, cMenu::mm_ingame},
+    {cMenu::mm_abortconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_pause},
+    {cMenu::mm_abortconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_pause},
+    {cMenu::mm_startconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_map},
+    {cMenu::mm_continueconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_map},
+    {cMenu::mm_deleteconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_chooseplayer},
+    {cMenu::mm_help, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_pause},
+    {cMenu::mm_help, [](cMenu* m) -> cInterfaceObject* { return m->GetHelpOkButton(); }, cMenu::mm_ingame},
+    // No row: the button of another screen, or a mode that takes no clicks.
+    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return m->GetYesButton(); }, cMenu::mm_map},
+    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return m->GetContinueButton(); }, cMenu::mm_ingame},
+    {cMenu::mm_legal, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(0); }, cMenu::mm_legal},
+    {cMenu::mm_hidden, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_hidden},
+};
+} // namespace
+
+TEST_F(MenuEventsTest, EachModesButtonsLeadToTheirScreens)
+{
+    Start({Profile("profile0", "Anna")});
+    for (const cClickRow& row : ClickRows)
+    {
+        SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to));
+        game->SetTwoPlayer(false);
+        menu->SetFromMainMenu(false);
+        menu->SetMode(row.from);
+        Click(row.sender(menu));
+        EXPECT_EQ(row.to, menu->GetMode());
+        Settle();
+    }
+    // Two players choose the second profile; the main menu's status page returns to the menu.
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(1));
+    EXPECT_TRUE(game->IsTwoPlayer());
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(3));
+    EXPECT_TRUE(menu->IsFromMainMenu());
+    Click(menu->GetStatusOkButton());
+    // The menu level already runs behind the menu: straight back to the main menu.
+    EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
+    Settle();
+    // A saved mission is offered first.
+    game->GetProfile(0)->Save(true);
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(0));
+    EXPECT_FALSE(game->IsTwoPlayer());
+    EXPECT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
+    // The mouse crossing a main button shakes it.
+    menu->SetMode(cMenu::mm_mainmenu);
+    for (int i = 0; i < cMenu::WobbledButtons; ++i)
+        menu->SetWobble(i, 0.0f);
+    Send(menu->GetMainButton(2), InterfaceEvent::Enter);
+    Send(menu->GetMainButton(4), InterfaceEvent::Leave);
+    EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(2));
+    EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(4));
+    EXPECT_FLOAT_EQ(0.0f, menu->GetWobble(1));
+}
+
+TEST_F(MenuEventsTest, NothingIsHandledWhileAWorldLoads)
+{
+    Start({Profile("profile0", "Anna")});
+    game->LoadLevel("level_01");
+    for (int i = 0; i < 500 && game->GetFadeState() != cGame::fs_loading; ++i)
+        owner->RunFrames(1, 0.02f);
+    ASSERT_EQ(cGame::fs_loading, game->GetFadeState());
+    // The load runs out on the job thread; without frames the load screen stays up.
+    for (int i = 0; i < 5000 && game->GetJobHandler()->GetJobCount() > 0; ++i)
+        platform::Sleep(1);
+    ASSERT_EQ(cGame::fs_loading, game->GetFadeState());
+    for (const cClickRow& row : ClickRows)
+    {
+        SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to));
+        menu->SetMode(row.from);
+        Click(row.sender(menu));
+        EXPECT_EQ(row.from, menu->GetMode());
+    }
+    menu->SetMode(cMenu::mm_ingame);
+    Key(KeyEscape);
+    EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(4));
+    EXPECT_NE(cGame::fs_quit, game->GetRequestedFadeState());
+    Settle();
+}
+
+TEST_F(MenuEventsTest, QuitPressedTwiceEndsTheProgramAtOnce)
+{
+    Start({Profile("profile0", "Anna")});
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(4));
+    EXPECT_EQ(cGame::fs_quit, game->GetRequestedFadeState());
+    EXPECT_EQ(cMenu::mm_hidden, menu->GetMode());
+    EXPECT_FALSE(game->quitRequested);
+    Click(menu->GetMainButton(4));
+    EXPECT_TRUE(game->quitRequested);
+}
+
+TEST_F(MenuEventsTest, EscapeAndSpacePauseAndResume)
+{
+    struct cRow
+    {
+        bool twoPlayer;
+        int key;
+        int from;
+        int to;
+    };
+    const cRow rows[] = {
+        {false, KeyEscape, cMenu::mm_ingame, cMenu::mm_pause}, {false, KeyEscape, cMenu::mm_pause, cMenu::mm_ingame},
+        {false, KeySpace, cMenu::mm_ingame, cMenu::mm_pause},  {false, KeySpace, cMenu::mm_pause, cMenu::mm_ingame},
+        {true, KeyEscape, cMenu::mm_ingame, cMenu::mm_pause},  {true, KeyEscape, cMenu::mm_pause, cMenu::mm_ingame},
+        {true, KeySpace, cMenu::mm_ingame, cMenu::mm_ingame},  {true, KeySpace, cMenu::mm_pause, cMenu::mm_pause},
+        {false, KeyEscape, cMenu::mm_map, cMenu::mm_map},      {false, KeyEscape, cMenu::mm_help, cMenu::mm_help},
+        {false, KeyReturn, cMenu::mm_ingame, cMenu::mm_ingame},
+    };
+    Start({Profile("profile0", "Anna")});
+    std::filesystem::remove(owner->UserFolder() + "/config.zsc");
+    for (const cRow& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.key) + " in " + std::to_string(row.from) + (row.twoPlayer ? " (two)" : ""));
+        game->SetTwoPlayer(row.twoPlayer);
+        menu->SetMode(row.from);
+        Key(row.key);
+        EXPECT_EQ(row.to, menu->GetMode());
+    }
+    // The keys leave the configuration alone; the continue button writes it.
+    EXPECT_FALSE(HasUserFile("config.zsc"));
+    menu->SetMode(cMenu::mm_pause);
+    Click(menu->GetContinueButton());
+    EXPECT_TRUE(HasUserFile("config.zsc"));
+}
+
+TEST_F(MenuEventsTest, ACompletedLevelAsksFirstAndAnotherLoadsAtOnce)
+{
+    cProfileFixture profile = Profile("profile0", "Anna");
+    profile.completedLevels = {"level_01"};
+    profile.unlockedLevels = {"level_01", "level_02"};
+    Start({profile});
+    menu->SetMode(cMenu::mm_map);
+    Click(LevelButton("level_01"));
+    EXPECT_EQ(cMenu::mm_startconfirm, menu->GetMode());
+    EXPECT_EQ("level_01", std::string(menu->GetSelectedLevel()));
+    EXPECT_NE(cGame::fs_loading, game->GetRequestedFadeState());
+    Click(menu->GetNoButton());
+    EXPECT_EQ(cMenu::mm_map, menu->GetMode());
+
+    Click(LevelButton("level_02"));
+    EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
+    EXPECT_EQ("level_02", std::string(menu->GetSelectedLevel()));
+    Settle();
+    EXPECT_EQ("level_02", std::string(game->GetLevel()->GetName()));
+
+    // Yes to the question starts the completed level again.
+    menu->SetMode(cMenu::mm_map);
+    Click(LevelButton("level_01"));
+    Click(menu->GetYesButton());
+    EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
+    Settle();
+    EXPECT_EQ("level_01", std::string(game->GetLevel()->GetName()));
+}
+
+TEST_F(MenuEventsTest, SaveAndQuitSavesARunningMissionAndShowsTheResultsOfADecidedOne)
+{
+    struct cRow
+    {
+        int hudState;
+        bool abort;
+        int mode;
+        bool saved;
+    };
+    const cRow rows[] = {
+        {cGameInterface::hs_playing, false, cMenu::mm_returntomenu, true},
+        {cGameInterface::hs_end, false, cMenu::mm_results, false},
+        {cGameInterface::hs_over, false, cMenu::mm_results, false},
+        {cGameInterface::hs_playing, true, cMenu::mm_results, false},
+    };
+    for (const cRow& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.hudState) + (row.abort ? " abort" : " save and quit"));
+        Start({Profile("profile0", "Anna")});
+        PlayMission();
+        if (row.hudState != cGameInterface::hs_playing)
+            hud->SetState(row.hudState);
+        menu->SetFromMainMenu(true);
+        menu->SetMode(cMenu::mm_pause);
+        if (row.abort)
+        {
+            Click(menu->GetAbortButton());
+            Click(menu->GetYesButton());
+            EXPECT_FALSE(menu->IsFromMainMenu());
+        }
+        else
+        {
+            Click(menu->GetSaveQuitButton());
+        }
+        EXPECT_EQ(row.mode, menu->GetMode());
+        EXPECT_EQ(row.saved, Logged("Game saved."));
+        EXPECT_EQ(row.saved, HasUserFile("profile0_level.zsc"));
+        if (row.saved || row.abort)
+        {
+            EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
+        }
+        EXPECT_TRUE(HasUserFile("config.zsc"));
+        Settle();
+    }
+}
+
+TEST_F(MenuEventsTest, TheResultsPageCreditsTheMissionBeforeItSavesOrLoads)
+{
+    for (bool again : {false, true})
+    {
+        SCOPED_TRACE(again ? "try again" : "OK");
+        Start({Profile("profile0", "Anna")});
+        PlayMission();
+        // A lost mission: nothing but the page's crediting saves the profile.
+        hud->ShowDefeat("");
+        menu->SetMode(cMenu::mm_results);
+        // Left at once, before the page's own crediting step.
+        menu->Update(0.05f, 0.05f);
+        Click(again ? menu->GetStatusAgainButton() : menu->GetStatusOkButton());
+        if (again)
+        {
+            EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
+            EXPECT_FLOAT_EQ(1.0f, game->GetProfile(0)->GetProperty("TotalLosses"));
+            Settle();
+            EXPECT_EQ("level_01", std::string(game->GetLevel()->GetName()));
+        }
+        else
+        {
+            EXPECT_EQ(cMenu::mm_map, menu->GetMode());
+            EXPECT_NE(std::string::npos, UserFile("profile0.zsc").find("\"TotalLosses\" 1.0")) << UserFile("profile0.zsc");
+            EXPECT_FLOAT_EQ(W - 283.0f, menu->GetGameMenuButton()->GetX());
+            EXPECT_FLOAT_EQ(16.0f, menu->GetGameMenuButton()->GetY());
+            Settle();
+        }
+    }
+}
+
+TEST_F(MenuEventsTest, HelpPagesMoveByOneAndStayInRange)
+{
+    Start({Profile("profile0", "Anna")});
+    menu->SetMode(cMenu::mm_help);
+    menu->SetHelpPage(0);
+    Click(menu->GetHelpPrevButton());
+    EXPECT_EQ(0, menu->GetHelpPage());
+    for (int page = 1; page <= 5; ++page)
+    {
+        Click(menu->GetHelpNextButton());
+        EXPECT_EQ(page, menu->GetHelpPage());
+    }
+    Click(menu->GetHelpNextButton());
+    EXPECT_EQ(5, menu->GetHelpPage());
+    Click(menu->GetHelpPrevButton());
+    EXPECT_EQ(4, menu->GetHelpPage());
+}
+
+TEST_F(MenuEventsTest, ChoosingAProfileGreetsItsPlayerOrStartsTheSecondPlayersMap)
+{
+    Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")});
+    menu->SetMode(cMenu::mm_chooseplayer);
+    Click(menu->GetProfileButton(1));
+    EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
+    EXPECT_EQ("profile1", std::string(game->GetProfile(0)->GetFileStem()));
+    EXPECT_EQ("Welcome back, #o4#O4Ben#o0#O0!", std::string(menu->GetWelcomeText()->GetText()));
+    EXPECT_NE(std::string::npos, UserFile("config.zsc").find("LastProfile profile1"));
+
+    game->SetProfile(0, "profile0");
+    Click(menu->GetMainButton(1));
+    Click(menu->GetProfileButton(1));
+    EXPECT_EQ(cMenu::mm_map, menu->GetMode());
+    EXPECT_EQ("profile0", std::string(game->GetProfile(0)->GetFileStem()));
+    EXPECT_EQ("profile1", std::string(game->GetProfile(1)->GetFileStem()));
+}
+
+TEST_F(MenuEventsTest, ADeletedProfileIsGoneForGoodAndTheListMustBeLeftByAChoice)
+{
+    Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")});
+    ASSERT_NE(std::string::npos, UserFile("config.zsc").find("LastProfile profile0"));
+    menu->SetMode(cMenu::mm_chooseplayer);
+    Click(menu->GetDeleteButton(0));
+    EXPECT_EQ(cMenu::mm_deleteconfirm, menu->GetMode());
+    EXPECT_EQ(0, menu->GetDeleteIndex());
+    Click(menu->GetYesButton());
+
+    EXPECT_EQ(cMenu::mm_chooseplayer, menu->GetMode());
+    EXPECT_FALSE(menu->GetProfileBackButton()->GetEnabled());
+    EXPECT_EQ("profile1\n<new>\n", ProfileButtonsOf(menu));
+    EXPECT_EQ(nullptr, game->GetProfile(0));
+    EXPECT_FALSE(HasUserFile("profile0.zsc"));
+    EXPECT_EQ(std::string::npos, UserFile("config.zsc").find("LastProfile"));
+    // Nothing brings it back: not a closing of the window, not the next start.
+    const std::map<std::string, std::string> files = QuitAndKeepFiles();
+    EXPECT_EQ(0u, files.count("profile0.zsc"));
+    Start({}, false, files);
+    EXPECT_EQ(nullptr, game->GetProfile(0));
+    EXPECT_EQ("profile1\n<new>\n", ProfileButtonsOf(menu));
+}
+
+TEST_F(MenuEventsTest, AProfileFileThatCannotBeDeletedIsReportedAndLeavesTheListAllTheSame)
+{
+    Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")});
+    const std::string path = owner->UserFolder() + "/profile1.zsc";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    menu->SetMode(cMenu::mm_chooseplayer);
+    Click(menu->GetDeleteButton(1));
+    Click(menu->GetYesButton());
+    EXPECT_TRUE(Logged("Warning: Cannot delete the profile file"));
+    EXPECT_TRUE(HasUserFile("profile1.zsc"));
+    EXPECT_EQ("profile0\n<new>\n", ProfileButtonsOf(menu));
+    EXPECT_EQ(nullptr, game->GetProfile(0));
+}
+
+TEST_F(MenuEventsTest, TheSecondPlayerCannotDeleteTheFirstPlayersProfile)
+{
+    Start({Profile("profile0", "Anna"), Profile("profile1", "Ben"), Profile("profile2", "Cleo")});
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(1));
+    ASSERT_EQ(cMenu::mm_chooseplayer, menu->GetMode());
+    EXPECT_FALSE(menu->GetProfileButton(0)->GetEnabled());
+    EXPECT_FALSE(menu->GetDeleteButton(0)->GetEnabled());
+    EXPECT_TRUE(menu->GetDeleteButton(1)->GetEnabled());
+    // Its delete button does nothing even when a click reaches it.
+    Click(menu->GetDeleteButton(0));
+    EXPECT_EQ(cMenu::mm_chooseplayer, menu->GetMode());
+    EXPECT_EQ(nullptr, game->GetProfile(1));
+    // Nor is it deleted as the second player's choice.
+    game->SetProfile(1, "profile0");
+    menu->SetMode(cMenu::mm_deleteconfirm);
+    Click(menu->GetYesButton());
+    EXPECT_TRUE(HasUserFile("profile0.zsc"));
+    EXPECT_EQ("profile0\nprofile1\nprofile2\n<new>\n", ProfileButtonsOf(menu));
+    ASSERT_NE(nullptr, game->GetProfile(0));
+    EXPECT_EQ("profile0", std::string(game->GetProfile(0)->GetFileStem()));
+
+    // The second player's own profile goes; the first player keeps theirs.
+    Click(menu->GetDeleteButton(2));
+    EXPECT_EQ("profile2", std::string(game->GetProfile(1)->GetFileStem()));
+    Click(menu->GetYesButton());
+    EXPECT_FALSE(HasUserFile("profile2.zsc"));
+    EXPECT_EQ(nullptr, game->GetProfile(1));
+    EXPECT_EQ("profile0", std::string(game->GetProfile(0)->GetFileStem()));
+    EXPECT_EQ("profile0\nprofile1\n<new>\n", ProfileButtonsOf(menu));
+
+    // Back to one player, every delete button works again.
+    game->SetTwoPlayer(false);
+    menu->SetMode(cMenu::mm_mainmenu);
+    menu->SetMode(cMenu::mm_chooseplayer);
+    EXPECT_TRUE(menu->GetDeleteButton(0)->GetEnabled());
+
+    const std::map<std::string, std::string> files = QuitAndKeepFiles();
+    EXPECT_EQ(1u, files.count("profile0.zsc"));
+    EXPECT_EQ(0u, files.count("profile2.zsc"));
+    Start({}, false, files);
+    ASSERT_NE(nullptr, game->GetProfile(0));
+    EXPECT_EQ("profile0", std::string(game->GetProfile(0)->GetFileStem()));
+    EXPECT_EQ("profile0\nprofile1\n<new>\n", ProfileButtonsOf(menu));
+}
