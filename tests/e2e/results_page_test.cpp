@@ -41,18 +41,12 @@ const char* const UnderX = "ZARN_RESULTS_PAGE_TEST_UNDER_XVFB";
 constexpr int W = 1600;
 constexpr int H = 1200;
 // The game's clock advances by this much per frame, whatever the frame takes.
-constexpr float Step = 0.05f;
+constexpr float Step = 0.1f;
 
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger.
 TEST(ResultsPageTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2000x1500x24", "ResultsPageUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    RunOneTestUnderXServer(UnderX, "ResultsPageUnderX.*", "-screen 0 2000x1500x24");
 }
 
 class ResultsPageUnderX : public cXdotoolGameTest
@@ -219,7 +213,7 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     EXPECT_TRUE(Near(revealed, medalX, medalY, Tinted(ProbeOf(picture), 0x80), 40)) << picture;
 
     // The grid, from the middle outwards, once the medals have faded in: the ant's button is the
-    // first of the lower row (40 + 95 * 0, 660 on the panel, 90 square).
+    // first of the upper row (40, 660 on the panel, 90 square).
     ASSERT_TRUE(FramesUntil(20, [&] { return menu->GetBugRevealStep() == 20; }));
     Frames(1.5f);
     const std::vector<unsigned char> grid = Keep("ResultsPageUnderX_BugGrid");
@@ -230,6 +224,11 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     const int antX = W / 2 - 512 + 40 + 45;
     const int antY = 128 + 660 + 45;
     EXPECT_TRUE(Near(grid, antX, antY, Tinted(ProbeOf("GUI/main/button_ant"), 0xC0), 30)) << "the ant's button";
+    // A medal not earned in the mission stays small (60 square at (55 + 95 j, 169)) and darker.
+    const int other = medal == 0 ? 1 : 0;
+    const std::string otherPicture = "GUI/main/medal_brass_0" + std::to_string(other + 1);
+    EXPECT_TRUE(Near(grid, W / 2 - 512 + 55 + 95 * other + 30, 128 + 169 + 30, Tinted(ProbeOf(otherPicture), 0x40), 30))
+        << otherPicture;
     EXPECT_TRUE(Logged("Profile 'profile0'")) << "the completed mission saved the profile";
 
     // OK's way to the map, then the map's status button: the status page with the medals faded in.
