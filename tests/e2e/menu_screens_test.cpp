@@ -7,9 +7,8 @@
 //
 // MenuScreensTest runs this same program again under xvfb-run with only the MenuScreensUnderX tests;
 // outside that run they are skipped.
-#include "support/FrameArtefact.h"
 #include "support/PictureProbe.h"
-#include "support/XWindowFrame.h"
+#include "support/WindowFrameWait.h"
 #include "support/XdotoolGameTest.h"
 
 #include <cmath>
@@ -82,26 +81,10 @@ protected:
         return gamePid > 0 && Await(30, [&] { return !(window = FindGameWindow()).empty(); });
     }
 
-    // Reads the window's frames until one passes the test (at most `seconds`); that frame, kept as
-    // the artefact `name`. When none does, the last frame read is kept under that name instead.
+    // The first frame that passes the test (at most `seconds`), kept as the artefact `name`.
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test)
     {
-        cWindowFrame found;
-        cWindowFrame last;
-        Await(seconds, [&] {
-            cWindowFrame frame = ReadWindowFrame(window);
-            if (frame.width != W || frame.height != H || !test(frame))
-            {
-                last = std::move(frame);
-                return false;
-            }
-            found = std::move(frame);
-            return true;
-        });
-        const cWindowFrame& kept = found.Empty() ? last : found;
-        if (!kept.Empty())
-            SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
-        return found;
+        return AwaitWindowFrame(window, W, H, seconds, name, test);
     }
 
     // The legal notice with the company logo on the white of the front end, while the menu level

@@ -19,16 +19,17 @@
 
 constexpr const char* XdotoolPath = "/usr/bin/xdotool";
 
-// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`;
-// skipped inside that run and without xdotool.
-inline void RunOneTestUnderXServer(const char* marker, const char* filter)
+// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`,
+// of the screen the server options give; skipped inside that run and without xdotool.
+inline void RunOneTestUnderXServer(const char* marker, const char* filter,
+                                   const char* serverOptions = "-screen 0 1024x768x24")
 {
     if (std::getenv(marker) != nullptr)
         GTEST_SKIP() << "already under the X server";
     if (::access(XdotoolPath, X_OK) != 0)
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
     std::string text;
-    EXPECT_EQ(0, RunUnderXServer(marker, "-screen 0 1024x768x24", filter, &text)) << text;
+    EXPECT_EQ(0, RunUnderXServer(marker, serverOptions, filter, &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
 }
 
@@ -69,6 +70,17 @@ protected:
         if (written != nullptr)
             *written = succeeded ? ReadFile(result) : "";
         return succeeded;
+    }
+
+    // The game reads the keyboard's state once a frame: a key is held for a few frames so that a
+    // frame sees it down, and a few more pass before the next key.
+    bool HoldKey(const std::string& key)
+    {
+        const bool down = RunXdotool({"keydown", key});
+        ::usleep(200 * 1000);
+        const bool up = RunXdotool({"keyup", key});
+        ::usleep(200 * 1000);
+        return down && up;
     }
 
     // The shown window titled "Moltara", as xdotool names it, or "".

@@ -250,6 +250,9 @@ TEST_F(MenuBriefingTest, TheStatusPageShowsAnUnlockedBugsCardAndOnlyLocksTheOthe
 TEST_F(MenuBriefingTest, TheHeroChoiceShowsEachHerosCardThoughNoneIsUnlocked)
 {
     cProfile* profile = headless.Game().GetProfile(0);
+    // The hero choice opens over a results page, whose preparation gives the hero buttons their cards.
+    menu->SetMode(cMenuInterface::mm_status);
+    headless.RunFrames(5, Frame);
     menu->SetMode(cMenuInterface::mm_herochoice);
     headless.RunFrames(60, Frame);
     auto* popup = dynamic_cast<cInterfaceObject*>(menu->FindChild("InterfaceObject0018"));
@@ -262,6 +265,7 @@ TEST_F(MenuBriefingTest, TheHeroChoiceShowsEachHerosCardThoughNoneIsUnlocked)
         ASSERT_NE(nullptr, hero);
         ASSERT_FALSE(profile->GetUnlockedBugs().Find(heroes[i]) != nullptr) << heroes[i];
         ASSERT_EQ(ciBugButton::bb_hero, hero->GetKind()) << heroes[i];
+        ASSERT_NE("", CardText(heroes[i], "NameText")) << "the sample data has a card for " << heroes[i];
         PointAtItem(hero, 12);
         EXPECT_EQ(CardText(heroes[i], "NameText"), Title()) << heroes[i];
         const std::string text = Str(menu->GetBriefingText()->GetText());
