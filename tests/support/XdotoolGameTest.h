@@ -7,29 +7,35 @@
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
 #include "support/XServerRun.h"
+#include "support/XWindowFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
 constexpr const char* XdotoolPath = "/usr/bin/xdotool";
 
-// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`;
-// skipped inside that run and without xdotool.
-inline void RunOneTestUnderXServer(const char* marker, const char* filter)
+// The body of the test that runs the `filter` tests (`count` of them) under an X server of the
+// options (such as "-screen 0 1024x768x24") marked by `marker`; skipped inside that run and without
+// xdotool.
+inline void RunOneTestUnderXServer(const char* marker, const char* filter,
+                                   const char* serverOptions = "-screen 0 1024x768x24", int count = 1)
 {
     if (std::getenv(marker) != nullptr)
         GTEST_SKIP() << "already under the X server";
     if (::access(XdotoolPath, X_OK) != 0)
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
     std::string text;
-    EXPECT_EQ(0, RunUnderXServer(marker, "-screen 0 1024x768x24", filter, &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    EXPECT_EQ(0, RunUnderXServer(marker, serverOptions, filter, &text)) << text;
+    const std::string passed = "[  PASSED  ] " + std::to_string(count) + (count == 1 ? " test." : " tests.");
+    EXPECT_NE(std::string::npos, text.find(passed)) << text;
 }
 
 class cXdotoolGameTest : public testing::Test
@@ -95,6 +101,27 @@ protected:
                 return std::atoi(line.c_str() + key.size() + 1);
         }
         return 0;
+    }
+
+    // Reads the window's frames until one of width x height passes the test (at most `seconds`): that
+    // frame, or an empty one when none did; `last` (when given) gets the last frame read that did not.
+    static cWindowFrame AwaitWindowFrame(const std::string& window, int width, int height, double seconds,
+                                         const std::function<bool(const cWindowFrame&)>& test,
+                                         cWindowFrame* last = nullptr)
+    {
+        cWindowFrame found;
+        Await(seconds, [&] {
+            cWindowFrame frame = ReadWindowFrame(window);
+            if (frame.width != width || frame.height != height || !test(frame))
+            {
+                if (last != nullptr)
+                    *last = std::move(frame);
+                return false;
+            }
+            found = std::move(frame);
+            return true;
+        });
+        return found;
     }
 
     const char* const marker;
