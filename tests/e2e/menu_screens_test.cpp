@@ -80,12 +80,7 @@ protected:
     // the artefact `name`. When none does, the last frame read is kept under that name instead.
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test)
     {
-        cWindowFrame last;
-        cWindowFrame found = AwaitWindowFrame(window, W, H, seconds, test, &last);
-        const cWindowFrame& kept = found.Empty() ? last : found;
-        if (!kept.Empty())
-            SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
-        return found;
+        return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
     // The legal notice with the company logo on the white of the front end, while the menu level

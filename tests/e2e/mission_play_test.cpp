@@ -207,12 +207,7 @@ protected:
     cWindowFrame AwaitFrame(double seconds, const std::string& name,
                             const std::function<bool(const cWindowFrame&)>& test)
     {
-        cWindowFrame last;
-        cWindowFrame found = AwaitWindowFrame(window, W, H, seconds, test, &last);
-        const cWindowFrame& kept = found.Empty() ? last : found;
-        if (!kept.Empty())
-            SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
-        return found;
+        return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
     // Whether chosen slot `slot` shows a bug's picture in its middle: the sample pictures' probe

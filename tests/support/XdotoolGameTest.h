@@ -6,6 +6,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/FrameArtefact.h"
 #include "support/XServerRun.h"
 #include "support/XWindowFrame.h"
 
@@ -121,6 +122,20 @@ protected:
             found = std::move(frame);
             return true;
         });
+        return found;
+    }
+
+    // The same, with the frame kept as the artefact `name`: the frame that passed, or else the last
+    // one read.
+    static cWindowFrame AwaitKeptWindowFrame(const std::string& window, int width, int height, double seconds,
+                                             const std::string& name,
+                                             const std::function<bool(const cWindowFrame&)>& test)
+    {
+        cWindowFrame last;
+        cWindowFrame found = AwaitWindowFrame(window, width, height, seconds, test, &last);
+        const cWindowFrame& kept = found.Empty() ? last : found;
+        if (!kept.Empty())
+            SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
         return found;
     }
 
