@@ -1,7 +1,8 @@
 // For end-to-end tests that drive the program "moltara" with xdotool on an X server of their own:
 // the test that runs the program again under xvfb-run (RunUnderXServer) with only the tests of a
 // filter, and a fixture for those tests that skips outside that run, gives each test a folder holding
-// a copy of the ready data folder and a user folder of its own, and runs xdotool there.
+// a copy of the ready data folder and a user folder of its own, runs xdotool there and waits for a
+// frame of the game's window that passes a test.
 #pragma once
 
 #include "support/ChildProcess.h"
