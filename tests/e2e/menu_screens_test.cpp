@@ -7,6 +7,7 @@
 //
 // MenuScreensTest runs this same program again under xvfb-run with only the MenuScreensUnderX tests;
 // outside that run they are skipped.
+#include "support/AwaitWindowFrame.h"
 #include "support/FrameArtefact.h"
 #include "support/PictureProbe.h"
 #include "support/XWindowFrame.h"
@@ -86,22 +87,7 @@ protected:
     // the artefact `name`. When none does, the last frame read is kept under that name instead.
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test)
     {
-        cWindowFrame found;
-        cWindowFrame last;
-        Await(seconds, [&] {
-            cWindowFrame frame = ReadWindowFrame(window);
-            if (frame.width != W || frame.height != H || !test(frame))
-            {
-                last = std::move(frame);
-                return false;
-            }
-            found = std::move(frame);
-            return true;
-        });
-        const cWindowFrame& kept = found.Empty() ? last : found;
-        if (!kept.Empty())
-            SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
-        return found;
+        return AwaitWindowFrame(window, W, H, seconds, name, test);
     }
 
     // The legal notice with the company logo on the white of the front end, while the menu level

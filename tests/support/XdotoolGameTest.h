@@ -19,16 +19,17 @@
 
 constexpr const char* XdotoolPath = "/usr/bin/xdotool";
 
-// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`;
-// skipped inside that run and without xdotool.
-inline void RunOneTestUnderXServer(const char* marker, const char* filter)
+// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`
+// with the server options (its screen); skipped inside that run and without xdotool.
+inline void RunOneTestUnderXServer(const char* marker, const char* filter,
+                                   const char* serverOptions = "-screen 0 1024x768x24")
 {
     if (std::getenv(marker) != nullptr)
         GTEST_SKIP() << "already under the X server";
     if (::access(XdotoolPath, X_OK) != 0)
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
     std::string text;
-    EXPECT_EQ(0, RunUnderXServer(marker, "-screen 0 1024x768x24", filter, &text)) << text;
+    EXPECT_EQ(0, RunUnderXServer(marker, serverOptions, filter, &text)) << text;
     EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
 }
 
