@@ -8,10 +8,9 @@
 //
 // CampaignMapTest runs this same program again under xvfb-run with only the CampaignMapUnderX test;
 // outside that run it is skipped.
-#include "support/AwaitWindowFrame.h"
 #include "support/FrameArtefact.h"
 #include "support/PictureProbe.h"
-#include "support/XWindowFrame.h"
+#include "support/WindowFrameWait.h"
 #include "support/XdotoolGameTest.h"
 
 #include <csignal>

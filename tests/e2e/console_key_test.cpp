@@ -24,17 +24,6 @@ class ConsoleKeyUnderX : public cXdotoolGameTest
 protected:
     ConsoleKeyUnderX() : cXdotoolGameTest(UnderX) {}
 
-    // The game reads the keyboard once a frame: a key is held for a few frames so that a frame sees
-    // it down.
-    bool HoldKey(const std::string& key)
-    {
-        const bool down = RunXdotool({"keydown", key});
-        ::usleep(200 * 1000);
-        const bool up = RunXdotool({"keyup", key});
-        ::usleep(200 * 1000);
-        return down && up;
-    }
-
     // Escape closes a console opened by an earlier try, then the console key opens it and the line
     // is typed and completed.
     bool TypeInConsole(const std::string& window, const std::string& line)

@@ -177,15 +177,6 @@ protected:
     {
         return PointAt(wx, wy) && RunXdotool({"click", std::to_string(button)});
     }
-    // The game reads the keyboard's state once a frame: a key is held for a few frames.
-    bool Key(const std::string& key)
-    {
-        const bool pressed = RunXdotool({"keydown", key});
-        ::usleep(250 * 1000);
-        const bool released = RunXdotool({"keyup", key});
-        ::usleep(250 * 1000);
-        return pressed && released;
-    }
 
     int peerInput[2] = {-1, -1};
     pid_t peerProcess = -1;
@@ -374,13 +365,13 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
         << "the main grid's grey lines";
 
     // Keys: Backspace empties the selection; Delete after selecting the new waypoint removes it.
-    Key("BackSpace");
+    HoldKey("BackSpace");
     ASSERT_TRUE(Sync());
     EXPECT_TRUE(Logged("14.00"));
     EXPECT_EQ(0u, Last("entityproperties").find("GameWorld\r\n"));
     Send("*/Editor/FunctionMode fm_select");
     Send("*/Editor/SelectEntity Unnamed");
-    Key("Delete");
+    HoldKey("Delete");
     ASSERT_TRUE(Sync());
     EXPECT_TRUE(Logged("211.00"));
     EXPECT_EQ(std::string::npos, Last("treedata").find("Unnamed")) << Last("treedata");

@@ -1,15 +1,19 @@
-// A click of the real pointer on an interface item of the program "moltara": on an X server of its
-// own (xvfb-run), the game runs beside the editor test peer, which puts up a panel through the
-// interface layer's "addpanel" whose click runs "echo ProbeClicked". xdotool moves the pointer into
-// the game's window and clicks: beside the panel nothing happens, on it the line runs, its console
-// line reaches the peer, and the peer's "quit" ends the game through its shut-down.
+// A click of the real pointer on a menu button of the program "moltara": on an X server of its own
+// (xvfb-run), the game opens its main menu for the player the configuration names, in a window of
+// 800 x 600 pixels (half a pixel an interface unit). xdotool moves the pointer into the game's window
+// and clicks: beside the buttons nothing happens, on the quit button the game fades out and ends
+// through its shut-down.
 //
 // InterfaceClickTest runs this same program again under xvfb-run with only the InterfaceClickUnderX
 // test; outside that run it is skipped.
+#include "support/PictureProbe.h"
+#include "support/XWindowFrame.h"
 #include "support/XdotoolGameTest.h"
 
-#include <sstream>
+#include <fstream>
+#include <csignal>
 #include <string>
+#include <sys/wait.h>
 
 namespace
 {
@@ -37,46 +41,58 @@ protected:
         return RunXdotool({"click", "1"});
     }
 
-    bool PeerSaw(const std::string& text) { return ReadFile(folder + "/blocks.txt").find(text) != std::string::npos; }
+    // Whether the child has ended; its exit status into `status`.
+    static bool Ended(pid_t child, int* status)
+    {
+        int raw = 0;
+        if (::waitpid(child, &raw, WNOHANG) != child)
+            return false;
+        *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return true;
+    }
 };
 
-TEST_F(InterfaceClickUnderX, AClickOnAPanelInTheGamesWindowRunsItsLine)
+TEST_F(InterfaceClickUnderX, AClickOnTheMainMenusQuitButtonEndsTheGame)
 {
-    const std::string socket = folder + "/editor.sock";
-    const pid_t editor = SpawnInFolder({peer, "--socket", socket, "--record", folder + "/blocks.txt", "--timeout",
-                                           "90", "--await", "start",
-                                           "--send", "*/Interface/addpanel Probe 1000 0 5000 1200 \"echo ProbeClicked\"",
-                                           "--send", "echo PanelAdded", "--await-output", "ProbeClicked",
-                                           "--send", "quit"},
-        folder, folder + "/peer.log");
-    ASSERT_GT(editor, 0);
-    ASSERT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
+    const std::string user = folder + "/user/TovinGames/Moltara";
+    WriteFile(user + "/profile0.zsc", "sp \"PlayerName\" \"Mia\"\r\n");
+    WriteFile(user + "/config.zsc", "screensize 800 600\r\nfullscreen 0\r\nLastProfile profile0\r\n");
 
+    const cRgb logo = ProbeOf("GUI/menu/logo_01");
     const std::string log = folder + "/game.log";
     const pid_t child = SpawnInFolder({game}, folder, log);
     ASSERT_GT(child, 0);
     std::string window;
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
-    ASSERT_TRUE(Await(30, [&] { return PeerSaw("PanelAdded"); })) << ReadFile(folder + "/blocks.txt");
-    const int width = Geometry(window, "WIDTH");
-    const int height = Geometry(window, "HEIGHT");
-    ASSERT_GT(width, 0);
-    ASSERT_GT(height, 0);
+    ASSERT_EQ(800, Geometry(window, "WIDTH"));
+    ASSERT_EQ(600, Geometry(window, "HEIGHT"));
 
-    // The panel covers the screen from 1000 units on, past its right edge (5/8 of a screen of 4:3):
-    // a click on the left half misses it.
-    EXPECT_TRUE(ClickAt(window, width / 4, height / 2));
-    ::usleep(500 * 1000);
-    EXPECT_FALSE(PeerSaw("ProbeClicked")) << "a click beside the panel";
+    // The main menu's title logo has dropped in at (112, 0), its middle at (624, 128) in units
+    // (W = 1600); the buttons land a moment later.
+    ASSERT_TRUE(Await(40, [&] {
+        const cWindowFrame frame = ReadWindowFrame(window);
+        return !frame.Empty() && Near(frame.At(312, 64), logo, 24);
+    })) << ReadFile(log);
 
-    // Clicks on the panel until its line has run (the first may come before the window takes input).
-    EXPECT_TRUE(Await(30, [&] {
-        ClickAt(window, width * 7 / 8, height / 2);
-        return Await(1, [&] { return PeerSaw("ProbeClicked"); });
-    })) << ReadFile(folder + "/blocks.txt");
+    // Beside the buttons (200, 600 in units) a click changes nothing.
+    int status = -1;
+    EXPECT_TRUE(ClickAt(window, 100, 300));
+    ::usleep(1500 * 1000);
+    EXPECT_FALSE(Ended(child, &status)) << "a click beside the buttons";
 
-    EXPECT_EQ(0, WaitForExit(child, 30)) << ReadFile(log);
-    EXPECT_EQ(0, WaitForExit(editor, 30)) << ReadFile(folder + "/peer.log");
+    // The quit button rests at (W - 330, 1000), 256 x 96 units: clicks on its middle until the game
+    // has faded out and ended (the first may come while the button still drops in).
+    const bool ended = Await(40, [&] {
+        ClickAt(window, (1600 - 330 + 128) / 2, (1000 + 48) / 2);
+        return Await(3, [&] { return Ended(child, &status); });
+    });
+    EXPECT_TRUE(ended) << ReadFile(log);
+    EXPECT_EQ(0, status) << ReadFile(log);
+    if (!ended)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
 }
 
 } // namespace

@@ -7,10 +7,8 @@
 //
 // MenuScreensTest runs this same program again under xvfb-run with only the MenuScreensUnderX tests;
 // outside that run they are skipped.
-#include "support/AwaitWindowFrame.h"
-#include "support/FrameArtefact.h"
 #include "support/PictureProbe.h"
-#include "support/XWindowFrame.h"
+#include "support/WindowFrameWait.h"
 #include "support/XdotoolGameTest.h"
 
 #include <cmath>
@@ -83,8 +81,7 @@ protected:
         return gamePid > 0 && Await(30, [&] { return !(window = FindGameWindow()).empty(); });
     }
 
-    // Reads the window's frames until one passes the test (at most `seconds`); that frame, kept as
-    // the artefact `name`. When none does, the last frame read is kept under that name instead.
+    // The first frame that passes the test (at most `seconds`), kept as the artefact `name`.
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test)
     {
         return AwaitWindowFrame(window, W, H, seconds, name, test);

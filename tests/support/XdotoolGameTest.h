@@ -19,8 +19,8 @@
 
 constexpr const char* XdotoolPath = "/usr/bin/xdotool";
 
-// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`
-// with the server options (its screen); skipped inside that run and without xdotool.
+// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`,
+// of the screen the server options give; skipped inside that run and without xdotool.
 inline void RunOneTestUnderXServer(const char* marker, const char* filter,
                                    const char* serverOptions = "-screen 0 1024x768x24")
 {
@@ -70,6 +70,17 @@ protected:
         if (written != nullptr)
             *written = succeeded ? ReadFile(result) : "";
         return succeeded;
+    }
+
+    // The game reads the keyboard's state once a frame: a key is held for a few frames so that a
+    // frame sees it down, and a few more pass before the next key.
+    bool HoldKey(const std::string& key)
+    {
+        const bool down = RunXdotool({"keydown", key});
+        ::usleep(200 * 1000);
+        const bool up = RunXdotool({"keyup", key});
+        ::usleep(200 * 1000);
+        return down && up;
     }
 
     // The shown window titled "Moltara", as xdotool names it, or "".

@@ -7,7 +7,6 @@
 #include "engine/gui/Fader.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/MousePointer.h"
-#include "engine/gui/ScriptPanel.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "platform/input/Keyboard.h"
@@ -54,7 +53,6 @@ void cInterface::RegisterCommands()
     g_interpreter->AddCommand(this, CommandMouseDown, "mousedown 1");
     g_interpreter->AddCommand(this, CommandMouseUp, "mouseup 1");
     g_interpreter->AddCommand(this, CommandMouseWheel, "mousewheel 120");
-    g_interpreter->AddCommand(this, CommandAddPanel, "addpanel null 0 0 100 100 null");
 }
 
 void cInterface::OnCommand(cCommand* command)
@@ -77,23 +75,9 @@ void cInterface::OnCommand(cCommand* command)
     case CommandMouseWheel:
         OnMouseWheel(argument(0));
         break;
-    case CommandAddPanel:
-        AddScriptPanel(command);
-        break;
     default:
         break;
     }
-}
-
-void cInterface::AddScriptPanel(const cCommand* command)
-{
-    const auto value = [command](int i) { return command->GetArg(i)->GetFloat(); };
-    auto* panel = ZNEW cScriptPanel(command->GetArg(5)->GetText());
-    panel->SetName(command->GetArg(0)->GetText());
-    panel->SetRect(value(1), value(2), value(3), value(4));
-    panel->LoadResources();
-    AddItem(panel);
-    SortItems();
 }
 
 cFader* cInterface::MakeFader(const char* faderName, int key)

@@ -9,8 +9,7 @@
 // with them, but takes no part in hit tests and key routing.
 //
 // Its commands feed the mouse as the window does ("mousemove", "mousemax", "mousedown", "mouseup",
-// "mousewheel"), and "addpanel name x y width height line" adds a top-level panel that runs the line
-// when it is clicked (cScriptPanel).
+// "mousewheel").
 //
 // The application makes the one interface layer after the renderer, calls Init and sets the mouse
 // range to the screen size, and deletes it at shut-down and on "reset". Main thread only.
@@ -42,8 +41,7 @@ public:
         CommandMouseMax = 1,
         CommandMouseDown = 2,
         CommandMouseUp = 3,
-        CommandMouseWheel = 4,
-        CommandAddPanel = 5
+        CommandMouseWheel = 4
     };
 
     // Named "Interface", type "INTERFACE", key 5000, drawn as an item tree and stepping its items;
@@ -99,9 +97,6 @@ protected:
 
 private:
     cFader* MakeFader(const char* faderName, int key);
-    // "addpanel": the panel named by argument 0 at the rectangle of arguments 1 to 4, running the
-    // line of argument 5 when clicked.
-    void AddScriptPanel(const cCommand* command);
     void RegisterCommands();
 
     bool initialized = false;

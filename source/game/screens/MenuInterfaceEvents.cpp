@@ -1,7 +1,7 @@
 // The menu's input: every click, key and mouse move its items report, turned into mode changes and
 // the game's actions (choosing and deleting profiles, starting, resuming, saving and abandoning
 // missions, quitting). Nothing is handled while a world loads: the events of that time are lost.
-// The name entry and the options screen have their own files.
+// The name entry and the options screen, which this handler calls, have their own files.
 #include "game/screens/MenuInterface.h"
 
 #include "engine/gui/Button.h"
@@ -17,7 +17,9 @@ namespace
 {
 // Keys arrive as the keyboard's scan codes.
 constexpr int KeyEscape = 1;
+constexpr int KeyReturn = 28;
 constexpr int KeySpace = 57;
+constexpr int KeyDelete = 211;
 
 constexpr float Wobble = 8.0f;
 constexpr float GameMenuButtonInset = 283.0f;
@@ -58,18 +60,31 @@ void cMenuInterface::OnEvent(cInterfaceObject* sender, int code, int /*userId*/,
     cGame* game = Game();
     if (game == nullptr || game->GetFadeState() == cGame::fs_loading)
         return;
+    if (code == InterfaceEvent::Char)
+    {
+        OnNameCharacter(static_cast<int>(a));
+        return;
+    }
     if (code == InterfaceEvent::KeyDown)
     {
         OnKeyDown(static_cast<int>(a));
         return;
     }
-    if (code != InterfaceEvent::Click && mode != mm_mainmenu)
+    if (mode == mm_mainmenu)
+    {
+        OnMainMenuEvent(sender, code);
+        return;
+    }
+    // The volume bars follow the mouse; everything else takes clicks only.
+    if ((mode == mm_options || mode == mm_pause) && (code == InterfaceEvent::Move || code == InterfaceEvent::Down))
+    {
+        OnVolumeBarEvent(sender, code, a);
+        return;
+    }
+    if (code != InterfaceEvent::Click)
         return;
     switch (mode)
     {
-    case mm_mainmenu:
-        OnMainMenuEvent(sender, code);
-        break;
     case mm_hidden:
         // A second press of quit while the screen darkens ends the program at once.
         if (sender == mainButtons[4] && game->GetRequestedFadeState() == cGame::fs_quit)
@@ -81,6 +96,9 @@ void cMenuInterface::OnEvent(cInterfaceObject* sender, int code, int /*userId*/,
     case mm_results:
     case mm_status:
         OnResultsClick(sender);
+        break;
+    case mm_options:
+        OnOptionsClick(sender);
         break;
     case mm_chooseplayer:
         OnChoosePlayerClick(sender);
@@ -116,8 +134,12 @@ void cMenuInterface::OnEvent(cInterfaceObject* sender, int code, int /*userId*/,
 
 void cMenuInterface::OnKeyDown(int key)
 {
-    if (key == KeyEscape || (key == KeySpace && !Game()->IsTwoPlayer()))
+    if (key == KeyDelete && mode == mm_newplayer)
+        OnNameDeleteKey();
+    else if (key == KeyEscape || (key == KeySpace && !Game()->IsTwoPlayer()))
         TogglePause();
+    else if (key == KeyReturn && mode == mm_newplayer)
+        OnNameReturnKey();
 }
 
 // Escape (and Space alone at the keyboard) stops and resumes the mission; unlike the continue button
@@ -336,7 +358,9 @@ void cMenuInterface::DeleteChosenProfile()
 
 void cMenuInterface::OnNewPlayerClick(cInterfaceObject* sender)
 {
-    if (sender == createBackButton)
+    if (sender == createOkButton)
+        CreateProfile();
+    else if (sender == createBackButton)
         SetMode(mm_chooseplayer);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "game/Game.h"
+#include "game/UserFiles.h"
 #include "game/players/Profile.h"
 
 namespace
@@ -16,6 +17,7 @@ constexpr char SpaceGlyph = 32;
 // A glyph of this number or more is three bytes: this lead byte, then 0x80 + (g >> 7), 0x80 + (g & 0x7F).
 constexpr int WideGlyph = 255;
 constexpr unsigned char WideLead = 0xFF;
+constexpr int MaxStemNumber = 9;
 
 // The number of glyphs in the name and the byte offset of the last one. A lead byte always takes the
 // two bytes after it, whatever they hold, so the name is walked from its start.
@@ -61,16 +63,25 @@ void AppendGlyph(cString& name, int glyph)
     name += static_cast<char>(0x80 + (glyph & 0x7F));
 }
 
-// The lowest n for which no listed profile is "profile" + n; the list is sorted by stem.
+cString ProfileStem(int n)
+{
+    return "profile" + cString(n, 0);
+}
+
+bool HasProfileFile(int n)
+{
+    return game::FileExists("@TovinGames\\Moltara\\" + ProfileStem(n) + ".zsc");
+}
+
+// The lowest n for which no listed profile is "profile" + n. A file left behind by a profile that
+// could not be deleted is passed over too, so that a new player never takes over another's record;
+// the start-up finds single-digit stems only.
 cString FreeProfileStem(const cSearchList& profiles)
 {
     int n = 0;
-    for (int i = 0; i < profiles.GetCount(); ++i)
-    {
-        if (profiles.GetAt(i)->GetName() == "profile" + cString(n, 0))
-            ++n;
-    }
-    return "profile" + cString(n, 0);
+    while (n < MaxStemNumber && (profiles.Find(ProfileStem(n)) != nullptr || HasProfileFile(n)))
+        ++n;
+    return ProfileStem(n);
 }
 } // namespace
 

@@ -131,28 +131,3 @@ TEST_F(InterfaceTest, ReleaseDeletesEveryTopLevelItemWithItsSubtreeOnce)
     layer->Release();
 }
 
-TEST_F(InterfaceTest, AddPanelPutsUpAPanelThatRunsItsLineWhenClicked)
-{
-    Run("addpanel Probe 800 0 800 1200 \"echo ProbeClicked\"");
-    cModule* probe = layer->FindChild("Probe");
-    ASSERT_NE(nullptr, probe);
-    EXPECT_EQ(std::string("SCRIPTPANEL"), static_cast<const char*>(probe->GetType()));
-    EXPECT_EQ((std::vector<std::string>{"BottomFader", "Probe", "MiddleFader", "MousePointer", "TopFader"}), ItemNames());
-
-    const auto clicks = [this] {
-        int count = 0;
-        for (const cLoggedLine& line : console.Lines())
-            count += line.text == "ProbeClicked" ? 1 : 0;
-        return count;
-    };
-    // A click on the left half misses it; one on the right half runs the line once.
-    for (const int pixelX : {200, 600})
-    {
-        Run(("mousemove " + std::to_string(pixelX) + " 300").c_str());
-        layer->Update(0.02f);
-        Run("mousedown 0");
-        Run("mouseup 0");
-        layer->Update(1.0f);
-    }
-    EXPECT_EQ(1, clicks());
-}

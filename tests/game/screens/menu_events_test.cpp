@@ -32,6 +32,7 @@ constexpr int W = 1600;
 constexpr int KeyEscape = 1;
 constexpr int KeyReturn = 28;
 constexpr int KeySpace = 57;
+constexpr int KeyDelete = 211;
 
 using cMenu = cMenuInterface;
 using cSender = cInterfaceObject* (*)(cMenu*);
@@ -62,6 +63,11 @@ protected:
     void Send(cInterfaceObject* sender, int code) { menu->OnEvent(sender, code, 0, 0.0f, 0.0f, nullptr); }
     void Click(cInterfaceObject* sender) { Send(sender, InterfaceEvent::Click); }
     void Key(int key) { menu->OnEvent(nullptr, InterfaceEvent::KeyDown, 0, static_cast<float>(key), 0.0f, nullptr); }
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            menu->OnEvent(nullptr, InterfaceEvent::Char, 0, static_cast<float>(c), 0.0f, nullptr);
+    }
 
     cInterfaceObject* LevelButton(const char* name) const
     {
@@ -240,10 +246,41 @@ TEST_F(MenuEventsTest, NothingIsHandledWhileAWorldLoads)
     menu->SetMode(cMenu::mm_ingame);
     Key(KeyEscape);
     EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
+    menu->SetMode(cMenu::mm_newplayer);
+    Type("Zoe");
+    EXPECT_EQ("", std::string(menu->GetNewName()));
     menu->SetMode(cMenu::mm_mainmenu);
     Click(menu->GetMainButton(4));
     EXPECT_NE(cGame::fs_quit, game->GetRequestedFadeState());
     Settle();
+}
+
+TEST_F(MenuEventsTest, TheNameEntryAndTheOptionsAreReachedThroughTheEvents)
+{
+    Start({Profile("profile0", "Anna")});
+    // Characters are logged in every mode and typed only into the new player's name.
+    menu->SetMode(cMenu::mm_map);
+    Type("A");
+    EXPECT_TRUE(Logged("0041 = "));
+    menu->SetMode(cMenu::mm_newplayer);
+    EXPECT_EQ("", std::string(menu->GetNewName()));
+    Type("Zoey");
+    Key(KeyDelete);
+    EXPECT_EQ("Zoe", std::string(menu->GetNewName()));
+    Key(KeyReturn);
+    EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
+    EXPECT_EQ("Zoe", std::string(game->GetProfile(0)->GetStringProperty("PlayerName")));
+    menu->SetMode(cMenu::mm_newplayer);
+    Type("Max");
+    Click(menu->GetCreateOkButton());
+    EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
+    EXPECT_EQ("profile0\nprofile1\nprofile2\n<new>\n", ProfileButtonsOf(menu));
+    // The options' OK with the screen unchanged writes the configuration and returns to the menu.
+    std::filesystem::remove(owner->UserFolder() + "/config.zsc");
+    menu->SetMode(cMenu::mm_options);
+    Click(menu->GetOptionsOkButton());
+    EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
+    EXPECT_TRUE(HasUserFile("config.zsc"));
 }
 
 TEST_F(MenuEventsTest, QuitPressedTwiceEndsTheProgramAtOnce)

@@ -192,11 +192,13 @@ TEST_F(MenuNameEntryTest, TheNewProfileTakesTheLowestFreeStemAndIsWrittenAtOnce)
     {
         std::vector<std::string> present;
         const char* stem;
+        const char* leftBehind; // a file no listed profile owns (its deletion failed), or null
     };
     const cCase cases[] = {
-        {{}, "profile0"},
-        {{"profile0", "profile2"}, "profile1"},
-        {{"profile0", "profile1", "profile2", "profile3"}, "profile4"},
+        {{}, "profile0", nullptr},
+        {{"profile0", "profile2"}, "profile1", nullptr},
+        {{"profile0", "profile1", "profile2", "profile3"}, "profile4", nullptr},
+        {{"profile0"}, "profile2", "profile1"},
     };
     for (const cCase& c : cases)
     {
@@ -212,6 +214,12 @@ TEST_F(MenuNameEntryTest, TheNewProfileTakesTheLowestFreeStemAndIsWrittenAtOnce)
         game.SetInterfaceWidth(1600);
         ASSERT_TRUE(game.Start());
         cMenuInterface* entry = game.Game().GetMenu();
+        cProfileFixture stale;
+        if (c.leftBehind != nullptr)
+        {
+            stale.stem = c.leftBehind;
+            game.WriteFile(stale.UserPath(), stale.Text());
+        }
         entry->SetMode(cMenuInterface::mm_newplayer);
         for (char ch : std::string("Mia"))
             entry->OnNameCharacter(ch);
@@ -226,6 +234,8 @@ TEST_F(MenuNameEntryTest, TheNewProfileTakesTheLowestFreeStemAndIsWrittenAtOnce)
         // The list shows the new profile in stem order, then the new-player button.
         EXPECT_NE(std::string::npos, ProfileButtonsOf(entry).find(std::string(c.stem) + "\n")) << c.stem;
         EXPECT_EQ(static_cast<int>(c.present.size()) + 1, entry->GetProfileButtonCount());
+        if (c.leftBehind != nullptr)
+            EXPECT_EQ(stale.Text(), ReadFile(game.UserFolder() + "/" + c.leftBehind + ".zsc"));
     }
 }
 
