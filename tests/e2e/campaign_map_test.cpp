@@ -10,7 +10,6 @@
 // outside that run it is skipped.
 #include "support/FrameArtefact.h"
 #include "support/PictureProbe.h"
-#include "support/WindowFrameWait.h"
 #include "support/XdotoolGameTest.h"
 
 #include <csignal>
@@ -118,7 +117,7 @@ protected:
 
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test)
     {
-        return AwaitWindowFrame(window, W, H, seconds, name, test);
+        return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
     std::string window;
