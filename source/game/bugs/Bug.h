@@ -502,6 +502,10 @@ private:
     // Main-thread bookkeeping of the kind load: the bug left the physics world for the job, and the
     // kind asked for its riding tick.
     bool unfiledForKind = false;
+    // A kind queued for the job thread: the bug is taken over at the first step of a frame after the
+    // job ended, never between the steps of one, so that the job's timing cannot shift the bug's
+    // clocks.
+    bool kindQueued = false;
     std::atomic<bool> tickWanted{false};
     // The rider's host was deleted under it; the rider jumps to the ground instead of reading it.
     bool hostLost = false;

@@ -43,6 +43,7 @@ void ceBug::SetBugClass(const cString& name, bool background)
             physics->RemoveEntity(this);
             unfiledForKind = true;
         }
+        kindQueued = true;
         jobs->AddJob(this, JobSetBugClass, "SetBugClass " + name);
         return;
     }

@@ -32,8 +32,9 @@ void CountDown(float* timer, float frameTime)
 
 void ceBug::Update(float step, float frameTime)
 {
-    if (!IsClassReady())
+    if (!IsClassReady() || (kindQueued && frameTime == 0.0f))
         return;
+    kindQueued = false;
     PublishKind();
     internalTimer += step;
     if (poisoner != nullptr && poisoner->IsDying())
