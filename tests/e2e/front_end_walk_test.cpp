@@ -154,8 +154,6 @@ protected:
         cXdotoolGameTest::SetUp();
         if (IsSkipped())
             return;
-        user = folder + "/user/TovinGames/Moltara";
-        std::filesystem::create_directories(user);
         log = folder + "/game.log";
         ::setenv("ZARN_LOG_STDERR", "1", 1);
         probes = cProbes(art::ScreenPictures());
@@ -163,11 +161,6 @@ protected:
 
     void TearDown() override
     {
-        if (gamePid > 0)
-        {
-            ::kill(gamePid, SIGTERM);
-            WaitForExit(gamePid, 20);
-        }
         ::unsetenv("ZARN_LOG_STDERR");
         cXdotoolGameTest::TearDown();
     }
@@ -261,10 +254,8 @@ protected:
     void LeaveResultsForStatus();
     void DeleteTheProfile();
 
-    std::string user;
     std::string log;
     std::string window;
-    pid_t gamePid = 0;
     int w = 0;
     int h = 0;
     cProbes probes;
