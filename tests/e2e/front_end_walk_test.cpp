@@ -33,13 +33,7 @@ const char* const UnderX = "ZARN_FRONT_END_WALK_TEST_UNDER_XVFB";
 // either window.
 TEST(FrontEndWalkTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2200x1400x24", "FrontEndWalkUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+    RunOneTestUnderXServer(UnderX, "FrontEndWalkUnderX.*", "-screen 0 2200x1400x24", 2);
 }
 
 struct cPoint

@@ -29,13 +29,7 @@ constexpr int H = 1200;
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger.
 TEST(MenuScreensTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2000x1500x24", "MenuScreensUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+    RunOneTestUnderXServer(UnderX, "MenuScreensUnderX.*", "-screen 0 2000x1500x24", 2);
 }
 
 bool White(const unsigned char* p)

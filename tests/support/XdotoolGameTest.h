@@ -21,10 +21,11 @@
 
 constexpr const char* XdotoolPath = "/usr/bin/xdotool";
 
-// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`,
-// of the screen the server options give; skipped inside that run and without xdotool.
+// The body of the test that runs the `filter` tests (one test unless `tests` says more) under an X
+// server marked by `marker`, of the screen the server options give; skipped inside that run and
+// without xdotool.
 inline void RunOneTestUnderXServer(const char* marker, const char* filter,
-                                   const char* serverOptions = "-screen 0 1024x768x24")
+                                   const char* serverOptions = "-screen 0 1024x768x24", int tests = 1)
 {
     if (std::getenv(marker) != nullptr)
         GTEST_SKIP() << "already under the X server";
@@ -32,7 +33,9 @@ inline void RunOneTestUnderXServer(const char* marker, const char* filter,
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
     std::string text;
     EXPECT_EQ(0, RunUnderXServer(marker, serverOptions, filter, &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    const std::string passed =
+        "[  PASSED  ] " + std::to_string(tests) + (tests == 1 ? " test." : " tests.");
+    EXPECT_NE(std::string::npos, text.find(passed)) << text;
 }
 
 class cXdotoolGameTest : public testing::Test
