@@ -17,7 +17,6 @@
 #include "support/XdotoolGameTest.h"
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
