@@ -13,7 +13,6 @@
 // FrontEndWalkTest runs this same program again under xvfb-run with only the FrontEndWalkUnderX
 // tests; outside that run they are skipped.
 #include "support/PictureProbe.h"
-#include "support/WindowFrameWait.h"
 #include "support/XdotoolGameTest.h"
 
 #include <cmath>
@@ -186,11 +185,11 @@ protected:
         return count;
     }
 
-    // A frame of the screen once it has settled (see AwaitWindowFrame), kept as the artefact `name`.
+    // A frame of the screen once it has settled (two passing frames in a row), kept as the artefact `name`.
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test,
                             bool steady = true)
     {
-        return AwaitWindowFrame(window, w, h, seconds, name, test, steady);
+        return AwaitKeptWindowFrame(window, w, h, seconds, name, test, steady);
     }
 
     // Whether no frame read for `seconds` passes the test.

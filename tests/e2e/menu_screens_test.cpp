@@ -7,8 +7,9 @@
 //
 // MenuScreensTest runs this same program again under xvfb-run with only the MenuScreensUnderX tests;
 // outside that run they are skipped.
+#include "support/FrameArtefact.h"
 #include "support/PictureProbe.h"
-#include "support/WindowFrameWait.h"
+#include "support/XWindowFrame.h"
 #include "support/XdotoolGameTest.h"
 
 #include <cmath>
@@ -47,7 +48,6 @@ class MenuScreensUnderX : public cXdotoolGameTest
 protected:
     MenuScreensUnderX() : cXdotoolGameTest(UnderX) {}
 
-
     // Starts the game on the folder and waits for its window.
     bool StartGame()
     {
@@ -56,10 +56,11 @@ protected:
         return gamePid > 0 && Await(30, [&] { return !(window = FindGameWindow()).empty(); });
     }
 
-    // The first frame that passes the test (at most `seconds`), kept as the artefact `name`.
+    // Reads the window's frames until one passes the test (at most `seconds`); that frame, kept as
+    // the artefact `name`. When none does, the last frame read is kept under that name instead.
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test)
     {
-        return AwaitWindowFrame(window, W, H, seconds, name, test);
+        return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
     // The legal notice with the company logo on the white of the front end, while the menu level

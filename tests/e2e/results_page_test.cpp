@@ -81,17 +81,25 @@ protected:
         headless.RunFrames(1, Step);
     }
 
-    // Frames until the test passes (at most `seconds` of the game's clock); whether it did.
+    // Frames until the test passes (at most `seconds` of the game's clock); whether it did. A frame
+    // while the job thread still loads counts no time: a busy machine slows the load, not the clock.
     bool FramesUntil(float seconds, const std::function<bool()>& test)
     {
+        int loadingFrames = 0;
         for (float t = 0.0f; t < seconds; t += Step)
         {
             if (test())
                 return true;
             Frame();
+            if (headless.Game().GetJobHandler()->GetJobCount() > 0 && ++loadingFrames < MaxLoadingFrames)
+            {
+                platform::Sleep(5);
+                t -= Step;
+            }
         }
         return test();
     }
+    static constexpr int MaxLoadingFrames = 6000;
 
     // Frames for `seconds` of the game's clock.
     void Frames(float seconds) { FramesUntil(seconds, [] { return false; }); }
