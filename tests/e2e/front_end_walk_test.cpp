@@ -16,7 +16,6 @@
 #include "support/XdotoolGameTest.h"
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -32,13 +31,7 @@ const char* const UnderX = "ZARN_FRONT_END_WALK_TEST_UNDER_XVFB";
 // either window.
 TEST(FrontEndWalkTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2200x1400x24", "FrontEndWalkUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+    RunOneTestUnderXServer(UnderX, "FrontEndWalkUnderX.*", "-screen 0 2200x1400x24", 2);
 }
 
 struct cPoint
@@ -153,8 +146,6 @@ protected:
         cXdotoolGameTest::SetUp();
         if (IsSkipped())
             return;
-        user = folder + "/user/TovinGames/Moltara";
-        std::filesystem::create_directories(user);
         log = folder + "/game.log";
         ::setenv("ZARN_LOG_STDERR", "1", 1);
         probes = cProbes(art::ScreenPictures());
@@ -162,11 +153,6 @@ protected:
 
     void TearDown() override
     {
-        if (gamePid > 0)
-        {
-            ::kill(gamePid, SIGTERM);
-            WaitForExit(gamePid, 20);
-        }
         ::unsetenv("ZARN_LOG_STDERR");
         cXdotoolGameTest::TearDown();
     }
@@ -260,10 +246,8 @@ protected:
     void LeaveResultsForStatus();
     void DeleteTheProfile();
 
-    std::string user;
     std::string log;
     std::string window;
-    pid_t gamePid = 0;
     int w = 0;
     int h = 0;
     cProbes probes;

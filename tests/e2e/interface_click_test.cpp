@@ -54,7 +54,6 @@ protected:
 
 TEST_F(InterfaceClickUnderX, AClickOnTheMainMenusQuitButtonEndsTheGame)
 {
-    const std::string user = folder + "/user/TovinGames/Moltara";
     WriteFile(user + "/profile0.zsc", "sp \"PlayerName\" \"Mia\"\r\n");
     WriteFile(user + "/config.zsc", "screensize 800 600\r\nfullscreen 0\r\nLastProfile profile0\r\n");
 

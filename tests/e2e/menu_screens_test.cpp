@@ -48,26 +48,6 @@ class MenuScreensUnderX : public cXdotoolGameTest
 protected:
     MenuScreensUnderX() : cXdotoolGameTest(UnderX) {}
 
-    void SetUp() override
-    {
-        cXdotoolGameTest::SetUp();
-        if (IsSkipped())
-            return;
-        user = folder + "/user/TovinGames/Moltara";
-        std::filesystem::create_directories(user);
-        config = "screensize 1600 1200\r\nfullscreen 0\r\n";
-    }
-
-    void TearDown() override
-    {
-        if (gamePid > 0)
-        {
-            ::kill(gamePid, SIGTERM);
-            WaitForExit(gamePid, 20);
-        }
-        cXdotoolGameTest::TearDown();
-    }
-
     // Starts the game on the folder and waits for its window.
     bool StartGame()
     {
@@ -94,10 +74,8 @@ protected:
         EXPECT_FALSE(legal.Empty()) << ReadFile(folder + "/game.log");
     }
 
-    std::string user;
-    std::string config;
+    std::string config = "screensize 1600 1200\r\nfullscreen 0\r\n";
     std::string window;
-    pid_t gamePid = 0;
 };
 
 TEST_F(MenuScreensUnderX, AFirstStartOpensTheNewProfileEntryAfterTheLegalNotice)

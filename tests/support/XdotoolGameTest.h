@@ -1,8 +1,8 @@
 // For end-to-end tests that drive the program "moltara" with xdotool on an X server of their own:
 // the test that runs the program again under xvfb-run (RunUnderXServer) with only the tests of a
 // filter, and a fixture for those tests that skips outside that run, gives each test a folder holding
-// a copy of the ready data folder and a user folder of its own, runs xdotool there and waits for a
-// frame of the game's window that passes a test.
+// a copy of the ready data folder and a user folder of its own, runs xdotool there, waits for a
+// frame of the game's window that passes a test and ends the game a test leaves running.
 #pragma once
 
 #include "support/ChildProcess.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -54,13 +55,20 @@ protected:
         ASSERT_NE(nullptr, ::mkdtemp(pattern));
         folder = pattern;
         std::filesystem::copy(ZARN_RUN_DATA, folder + "/Data", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(folder + "/user");
+        user = folder + "/user/TovinGames/Moltara";
+        std::filesystem::create_directories(user);
         ::setenv("ZARN_USER_DATA_PATH", (folder + "/user").c_str(), 1);
         ::setenv("ZARN_EDITOR_SOCKET", (folder + "/editor.sock").c_str(), 1);
     }
 
+    // Ends a game that `gamePid` names and is still running, then removes the test's folder.
     void TearDown() override
     {
+        if (gamePid > 0)
+        {
+            ::kill(gamePid, SIGTERM);
+            WaitForExit(gamePid, 20);
+        }
         std::error_code ignored;
         if (!folder.empty())
             std::filesystem::remove_all(folder, ignored);
@@ -161,6 +169,10 @@ protected:
 
     const char* const marker;
     std::string folder;
+    // The game's own folder in the user folder, where its configuration and profiles go.
+    std::string user;
+    // The game a test starts and leaves running, if any.
+    pid_t gamePid = 0;
     const std::string game = std::string(ZARN_TOOLS_DIR) + "/../moltara";
     const std::string peer = std::string(ZARN_TOOLS_DIR) + "/editor_peer";
 };
