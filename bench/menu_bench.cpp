@@ -5,6 +5,7 @@
 // added time per frame, the ratio menu frame / empty frame and the share of the menu's update and
 // transform in the added time are printed; the goal is under 1 ms added per frame.
 #include "BenchSupport.h"
+#include "MainMenuBench.h"
 #include "base/Matrix4.h"
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
@@ -35,19 +36,7 @@ cHeadlessGame& Game(int device)
     delete g_headless;
     g_device = device;
     g_headless = new cHeadlessGame();
-    g_headless->UseFrontEnd();
-    g_headless->SetInterfaceWidth(1600);
-    g_headless->AddProfile(cProfileFixture());
-    g_headless->WriteFile("@config.zsc", "LastProfile profile0\r\n");
-    if (device == 1)
-        g_headless->UseGl();
-    g_headless->Start();
-    cGame& game = g_headless->Game();
-    game.GetMenu()->SetMode(cMenuInterface::mm_returntomenu);
-    g_headless->FinishJobs();
-    for (int i = 0; i < 500 && game.GetMenu()->GetMode() != cMenuInterface::mm_mainmenu; ++i)
-        g_headless->RunFrames(1, 0.02f);
-    g_headless->RunFrames(120, 0.05f);
+    StartAtMainMenu(*g_headless, cProfileFixture(), device == 1);
     return *g_headless;
 }
 

@@ -6,6 +6,7 @@
 // device, the ratio map frame / main-menu frame is printed in CPU time and in wall time (GL in
 // software draws on threads of its own).
 #include "BenchSupport.h"
+#include "MainMenuBench.h"
 #include "engine/gui/ImagePanel.h"
 #include "engine/gui/InterfaceInput.h"
 #include "engine/render/Renderer.h"
@@ -98,24 +99,13 @@ cHeadlessGame& Game(int device)
     }
     for (int n = 0; n < Missions + Challenges + TwoPlayerMaps; ++n)
         g_headless->WriteFile("Scripts/Levels/" + LevelName(n) + ".zsc", LevelScript(n));
-    g_headless->UseFrontEnd();
-    g_headless->SetInterfaceWidth(W);
-    g_headless->AddProfile(CampaignProfile());
-    g_headless->WriteFile("@config.zsc", "LastProfile profile0\r\n");
-    if (device == 1)
-        g_headless->UseGl();
-    g_headless->Start();
+    StartAtMainMenu(*g_headless, CampaignProfile(), device == 1);
     cGame& game = g_headless->Game();
     game.GetProfile(0)->UnlockLevel(LevelName(30).c_str());
     game.GetProfile(0)->UnlockLevel(LevelName(31).c_str());
-    // The pointer on the picture between two rows of buttons: the map follows it, no box opens.
+    // The pointer on the picture below the last row of buttons: the map follows it, no box opens.
     cInterfaceInput::GetInstance()->SetMouseMax(W, 1200);
     cInterfaceInput::GetInstance()->SetMousePixel(W / 2, 1150);
-    game.GetMenu()->SetMode(cMenuInterface::mm_returntomenu);
-    g_headless->FinishJobs();
-    for (int i = 0; i < 500 && game.GetMenu()->GetMode() != cMenuInterface::mm_mainmenu; ++i)
-        g_headless->RunFrames(1, 0.02f);
-    g_headless->RunFrames(120, 0.05f);
     return *g_headless;
 }
 

@@ -7,8 +7,9 @@
 //
 // MenuScreensTest runs this same program again under xvfb-run with only the MenuScreensUnderX tests;
 // outside that run they are skipped.
+#include "support/FrameArtefact.h"
 #include "support/PictureProbe.h"
-#include "support/WindowFrameWait.h"
+#include "support/XWindowFrame.h"
 #include "support/XdotoolGameTest.h"
 
 #include <cmath>
@@ -29,13 +30,7 @@ constexpr int H = 1200;
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger.
 TEST(MenuScreensTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2000x1500x24", "MenuScreensUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+    RunOneTestUnderXServer(UnderX, "MenuScreensUnderX.*", "-screen 0 2000x1500x24", 2);
 }
 
 bool White(const unsigned char* p)
@@ -81,10 +76,11 @@ protected:
         return gamePid > 0 && Await(30, [&] { return !(window = FindGameWindow()).empty(); });
     }
 
-    // The first frame that passes the test (at most `seconds`), kept as the artefact `name`.
+    // Reads the window's frames until one passes the test (at most `seconds`); that frame, kept as
+    // the artefact `name`. When none does, the last frame read is kept under that name instead.
     cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test)
     {
-        return AwaitWindowFrame(window, W, H, seconds, name, test);
+        return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
     // The legal notice with the company logo on the white of the front end, while the menu level

@@ -30,13 +30,7 @@ constexpr int H = 1200;
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger.
 TEST(MissionEndTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2000x1500x24", "MissionEndUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    RunOneTestUnderXServer(UnderX, "MissionEndUnderX.*", "-screen 0 2000x1500x24");
 }
 
 struct cRgb
@@ -87,18 +81,8 @@ protected:
     // does, the last frame read is kept as the artefact `missed`.
     cWindowFrame AwaitFrame(double seconds, const char* missed, const std::function<bool(const cWindowFrame&)>& test)
     {
-        cWindowFrame found;
         cWindowFrame last;
-        Await(seconds, [&] {
-            cWindowFrame frame = ReadWindowFrame(window);
-            if (frame.width != W || frame.height != H || !test(frame))
-            {
-                last = std::move(frame);
-                return false;
-            }
-            found = std::move(frame);
-            return true;
-        });
+        cWindowFrame found = AwaitWindowFrame(window, W, H, seconds, test, &last);
         if (found.Empty() && !last.Empty())
             SaveFrameArtefact(missed, last.rgba, last.width, last.height);
         return found;

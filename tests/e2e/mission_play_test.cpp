@@ -37,13 +37,7 @@ constexpr int H = 1200;
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger.
 TEST(MissionPlayTest, UnderAnXServer)
 {
-    if (std::getenv(UnderX) != nullptr)
-        GTEST_SKIP() << "already under the X server";
-    if (::access(XdotoolPath, X_OK) != 0)
-        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
-    std::string text;
-    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2000x1500x24", "MissionPlayUnderX.*", &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    RunOneTestUnderXServer(UnderX, "MissionPlayUnderX.*", "-screen 0 2000x1500x24");
 }
 
 struct cPoint3
@@ -208,35 +202,12 @@ protected:
         Frames(3);
     }
 
-    cWindowFrame Frame()
-    {
-        cWindowFrame frame = ReadWindowFrame(window);
-        EXPECT_EQ(W, frame.width);
-        EXPECT_EQ(H, frame.height);
-        return frame;
-    }
-
     // Reads the window's frames until one passes the test (at most `seconds`); that frame, kept as
     // the artefact `name`. When none does, the last frame read is kept under that name instead.
     cWindowFrame AwaitFrame(double seconds, const std::string& name,
                             const std::function<bool(const cWindowFrame&)>& test)
     {
-        cWindowFrame found;
-        cWindowFrame last;
-        Await(seconds, [&] {
-            cWindowFrame frame = ReadWindowFrame(window);
-            if (frame.width != W || frame.height != H || !test(frame))
-            {
-                last = std::move(frame);
-                return false;
-            }
-            found = std::move(frame);
-            return true;
-        });
-        const cWindowFrame& kept = found.Empty() ? last : found;
-        if (!kept.Empty())
-            SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
-        return found;
+        return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
     // Whether chosen slot `slot` shows a bug's picture in its middle: the sample pictures' probe

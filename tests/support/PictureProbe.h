@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-// The colour of the sample picture `name` at (x, y), by default its middle; -1s for an unknown name.
-inline cRgb ProbeOf(const std::string& name, int x = -1, int y = -1)
+// The colour of the picture `name` of `pictures` at (x, y), by default its middle; -1s for an unknown
+// name. A test that probes many pictures makes the sample pictures once and looks them up here.
+inline cRgb ProbeOf(const std::vector<art::NamedPicture>& pictures, const std::string& name, int x = -1, int y = -1)
 {
-    for (const art::NamedPicture& named : art::ScreenPictures())
+    for (const art::NamedPicture& named : pictures)
     {
         if (named.name != art::FileName(name))
             continue;
@@ -23,6 +25,12 @@ inline cRgb ProbeOf(const std::string& name, int x = -1, int y = -1)
         return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
     }
     return {-1, -1, -1};
+}
+
+// The colour of the sample picture `name` at (x, y), by default its middle; -1s for an unknown name.
+inline cRgb ProbeOf(const std::string& name, int x = -1, int y = -1)
+{
+    return ProbeOf(art::ScreenPictures(), name, x, y);
 }
 
 // Whether the R, G, B of the pixel each lie within `tolerance` of the colour.

@@ -1,28 +1,34 @@
 // For end-to-end tests that drive the program "moltara" with xdotool on an X server of their own:
 // the test that runs the program again under xvfb-run (RunUnderXServer) with only the tests of a
 // filter, and a fixture for those tests that skips outside that run, gives each test a folder holding
-// a copy of the ready data folder and a user folder of its own, and runs xdotool there.
+// a copy of the ready data folder and a user folder of its own, runs xdotool there and waits for a
+// frame of the game's window that passes a test.
 #pragma once
 
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/FrameArtefact.h"
 #include "support/XServerRun.h"
+#include "support/XWindowFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
 constexpr const char* XdotoolPath = "/usr/bin/xdotool";
 
-// The body of the test that runs the `filter` tests (one test) under an X server marked by `marker`,
-// of the screen the server options give; skipped inside that run and without xdotool.
+// The body of the test that runs the `filter` tests (`count` of them) under an X server of the
+// options (such as "-screen 0 1024x768x24") marked by `marker`; skipped inside that run and without
+// xdotool.
 inline void RunOneTestUnderXServer(const char* marker, const char* filter,
-                                   const char* serverOptions = "-screen 0 1024x768x24")
+                                   const char* serverOptions = "-screen 0 1024x768x24", int count = 1)
 {
     if (std::getenv(marker) != nullptr)
         GTEST_SKIP() << "already under the X server";
@@ -30,7 +36,8 @@ inline void RunOneTestUnderXServer(const char* marker, const char* filter,
         GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
     std::string text;
     EXPECT_EQ(0, RunUnderXServer(marker, serverOptions, filter, &text)) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test.")) << text;
+    const std::string passed = "[  PASSED  ] " + std::to_string(count) + (count == 1 ? " test." : " tests.");
+    EXPECT_NE(std::string::npos, text.find(passed)) << text;
 }
 
 class cXdotoolGameTest : public testing::Test
@@ -107,6 +114,49 @@ protected:
                 return std::atoi(line.c_str() + key.size() + 1);
         }
         return 0;
+    }
+
+    // Reads the window's frames until one of width x height passes the test (at most `seconds`): that
+    // frame, or an empty one when none did; `last` (when given) gets the last frame read that did not.
+    // With `steady`, two frames in a row 0.15 s apart must pass, so that a frame of an item passing by
+    // on its slide does not count.
+    static cWindowFrame AwaitWindowFrame(const std::string& window, int width, int height, double seconds,
+                                         const std::function<bool(const cWindowFrame&)>& test,
+                                         cWindowFrame* last = nullptr, bool steady = false)
+    {
+        cWindowFrame found;
+        bool passedBefore = false;
+        Await(seconds, [&] {
+            cWindowFrame frame = ReadWindowFrame(window);
+            const bool passed = frame.width == width && frame.height == height && test(frame);
+            if (passed && (passedBefore || !steady))
+            {
+                found = std::move(frame);
+                return true;
+            }
+            passedBefore = passed;
+            if (last != nullptr)
+                *last = std::move(frame);
+            if (passed)
+                ::usleep(150 * 1000);
+            return false;
+        });
+        return found;
+    }
+
+    // The same, with the frame kept as the artefact `name`: the frame that passed, or else the last
+    // one read.
+    static cWindowFrame AwaitKeptWindowFrame(const std::string& window, int width, int height, double seconds,
+                                             const std::string& name,
+                                             const std::function<bool(const cWindowFrame&)>& test,
+                                             bool steady = false)
+    {
+        cWindowFrame last;
+        cWindowFrame found = AwaitWindowFrame(window, width, height, seconds, test, &last, steady);
+        const cWindowFrame& kept = found.Empty() ? last : found;
+        if (!kept.Empty())
+            SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
+        return found;
     }
 
     const char* const marker;

@@ -267,7 +267,7 @@ private:
     void FillStatusPage();
 
     // The events (MenuInterfaceEvents.cpp): the key table, then one handler per mode with buttons.
-    void OnKeyDown(int key);
+    void OnMenuKey(int key);
     void TogglePause();
     void OnMainMenuEvent(cInterfaceObject* sender, int code);
     void OnMapClick(cInterfaceObject* sender);

@@ -67,7 +67,7 @@ void cMenuInterface::OnEvent(cInterfaceObject* sender, int code, int /*userId*/,
     }
     if (code == InterfaceEvent::KeyDown)
     {
-        OnKeyDown(static_cast<int>(a));
+        OnMenuKey(static_cast<int>(a));
         return;
     }
     if (mode == mm_mainmenu)
@@ -132,7 +132,7 @@ void cMenuInterface::OnEvent(cInterfaceObject* sender, int code, int /*userId*/,
     }
 }
 
-void cMenuInterface::OnKeyDown(int key)
+void cMenuInterface::OnMenuKey(int key)
 {
     if (key == KeyDelete && mode == mm_newplayer)
         OnNameDeleteKey();

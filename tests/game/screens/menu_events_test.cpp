@@ -5,6 +5,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/EventHandler.h"
 #include "engine/gui/ImagePanel.h"
+#include "engine/gui/Interface.h"
 #include "engine/gui/Text.h"
 #include "game/Game.h"
 #include "game/level/Level.h"
@@ -243,10 +244,13 @@ TEST_F(MenuEventsTest, NothingIsHandledWhileAWorldLoads)
         Click(row.sender(menu));
         EXPECT_EQ(row.from, menu->GetMode());
     }
+    // Keys and characters as the interface layer hands them to its items.
     menu->SetMode(cMenu::mm_ingame);
     Key(KeyEscape);
+    cInterface::GetInstance()->KeyDown(KeyEscape);
     EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
     menu->SetMode(cMenu::mm_newplayer);
+    cInterface::GetInstance()->OnChar('Z');
     Type("Zoe");
     EXPECT_EQ("", std::string(menu->GetNewName()));
     menu->SetMode(cMenu::mm_mainmenu);
@@ -322,6 +326,11 @@ TEST_F(MenuEventsTest, EscapeAndSpacePauseAndResume)
         Key(row.key);
         EXPECT_EQ(row.to, menu->GetMode());
     }
+    // The interface layer's own key path reaches the same table.
+    game->SetTwoPlayer(false);
+    menu->SetMode(cMenu::mm_ingame);
+    cInterface::GetInstance()->KeyDown(KeyEscape);
+    EXPECT_EQ(cMenu::mm_pause, menu->GetMode());
     // The keys leave the configuration alone; the continue button writes it.
     EXPECT_FALSE(HasUserFile("config.zsc"));
     menu->SetMode(cMenu::mm_pause);

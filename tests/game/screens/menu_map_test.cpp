@@ -90,6 +90,14 @@ std::string StoredProfile(const std::string& stage)
     return ReadFile(std::string(ZARN_TEST_FIXTURES) + "/profiles/" + stage + ".zsc");
 }
 
+// The map half faded in for the stored profile of a stage of the sample campaign, read from its file.
+void OpenStored(cMapRun& run, const std::string& stage)
+{
+    run.headless.WriteFile("@profile0.zsc", StoredProfile(stage));
+    run.headless.Game().SetProfile(0, "profile0");
+    run.Open(0.5f);
+}
+
 cProfileFixture ProfileWith(std::vector<std::string> unlocked, std::vector<std::string> completed)
 {
     cProfileFixture profile;
@@ -456,9 +464,7 @@ TEST(SampleCampaignTest, AfterTheFirstWinTheMapOffersTheTwoNewLevelsAndStampsThe
 {
     cMapRun run(1600);
     ASSERT_TRUE(run.started);
-    run.headless.WriteFile("@profile0.zsc", StoredProfile("campaign_after_first_win"));
-    run.headless.Game().SetProfile(0, "profile0");
-    run.Open(0.5f);
+    OpenStored(run, "campaign_after_first_win");
     EXPECT_EQ(Str(cInterpreter::GetText("HINT_MAP_CHOOSE")), Str(run.Hint()->GetText()));
     // Read back from the file, the win is no longer news: the stamp lies on its button.
     const cVector3 won = run.Button("level_01")->GetPosition();
@@ -481,9 +487,7 @@ TEST(SampleCampaignTest, TheUnlockedChallengeStaysLightBlueWithoutItsLabelOnceRe
 {
     cMapRun run(1600);
     ASSERT_TRUE(run.started);
-    run.headless.WriteFile("@profile0.zsc", StoredProfile("campaign_challenge_unlocked"));
-    run.headless.Game().SetProfile(0, "profile0");
-    run.Open(0.5f);
+    OpenStored(run, "campaign_challenge_unlocked");
     EXPECT_EQ(Str(cInterpreter::GetText("GUI_CHOOSEMISSION")), Str(run.Hint()->GetText()));
     EXPECT_TRUE(run.Button("challenge_01")->GetEnabled());
     EXPECT_EQ(0x7F80CFFFu, run.Marker("challenge_01")->GetImage()->GetColor());

@@ -49,14 +49,9 @@ protected:
         menu->SetMode(cMenuInterface::mm_options);
     }
 
-    // A click on the box as the interface gives it: the box toggles, then the menu hears of it.
-    void Click(int box) const
-    {
-        cButton* button = menu->GetOptionsBox(box);
-        button->OnClick(0);
-        menu->OnOptionsClick(button);
-    }
-    void PressOk() const { menu->OnOptionsClick(menu->GetOptionsOkButton()); }
+    // A click as the interface gives it: a box toggles, then the menu hears of it.
+    void Click(int box) const { menu->GetOptionsBox(box)->OnClick(0); }
+    void PressOk() const { menu->GetOptionsOkButton()->OnClick(0); }
 
     // The item's corner on the screen: its own and its ancestors' corners.
     static float ScreenX(const cInterfaceObject* item)
@@ -90,6 +85,14 @@ protected:
         layer->OnMouseMove(static_cast<int>(ScreenX(item) + along), static_cast<int>(ScreenY(item) + 10.0f));
         layer->Update(0.0f);
         layer->MouseDown(0);
+    }
+
+    int CountSamples()
+    {
+        int count = 0;
+        for (const cPlayedSound& sound : headless.Sounds().sounds)
+            count += sound.name == "sfx/attack_antiairhit" ? 1 : 0;
+        return count;
     }
 
     std::string Config() const { return ReadFile(headless.UserFolder() + "/config.zsc"); }
@@ -151,10 +154,8 @@ TEST_F(MenuOptionsTest, FullScreenWithoutHighResolutionStoresThePlainSizeOfTheDi
         ASSERT_TRUE(game.Start());
         cMenuInterface* options = game.Game().GetMenu();
         options->SetMode(cMenuInterface::mm_options);
-        cButton* box = options->GetOptionsBox(FullScreen);
-        box->OnClick(0);
-        options->OnOptionsClick(box);
-        options->OnOptionsClick(options->GetOptionsOkButton());
+        options->GetOptionsBox(FullScreen)->OnClick(0);
+        options->GetOptionsOkButton()->OnClick(0);
         EXPECT_TRUE(game.Game().resetPending) << c.width;
         EXPECT_FALSE(game.Game().windowed) << c.width;
         EXPECT_EQ(c.width, game.Game().width);
@@ -194,40 +195,37 @@ TEST_F(MenuOptionsTest, DraggingTheEffectsBarFollowsTheMouseAndPlaysTheSampleAtM
 {
     Start();
     Settle();
+    cInterface* layer = cInterface::GetInstance();
     ciImagePanel* bar = menu->GetVolumeBar(false, 0, false);
     headless.Sounds().Clear();
+    // The press reaches the bar, and through it the menu, in the interface's next step.
     PressAt(bar, 20.0f);
-    menu->OnVolumeBarEvent(bar, InterfaceEvent::Down, 0.0f);
-    EXPECT_NEAR(20.0f / 238.0f, g_soundManager->GetSFXVolume(), 0.01f);
-    // A drag along the bar, one move every 0.05 s.
-    std::vector<float> playedAt;
-    std::size_t heard = headless.Sounds().sounds.size();
-    if (heard == 1)
-        playedAt.push_back(0.0f);
+    layer->Update(0.0f);
+    EXPECT_NEAR(20.0f / 238.0f, g_soundManager->GetSFXVolume(), 0.005f);
+    ASSERT_EQ(1, CountSamples());
+    // A drag along the bar, the mouse moving every 0.05 s of the menu's clock.
+    std::vector<float> playedAt = {0.0f};
     for (int step = 1; step <= 20; ++step)
     {
         menu->Update(0.05f, 0.05f);
         const float x = 20.0f + 10.0f * static_cast<float>(step);
-        menu->OnVolumeBarEvent(bar, InterfaceEvent::Move, x);
-        EXPECT_FLOAT_EQ(x / 238.0f, g_soundManager->GetSFXVolume()) << step;
-        if (headless.Sounds().sounds.size() != heard)
-        {
-            heard = headless.Sounds().sounds.size();
+        layer->OnMouseMove(static_cast<int>(ScreenX(bar) + x), static_cast<int>(ScreenY(bar) + 10.0f));
+        layer->Update(0.0f);
+        EXPECT_NEAR(x / 238.0f, g_soundManager->GetSFXVolume(), 0.005f) << step;
+        if (CountSamples() != static_cast<int>(playedAt.size()))
             playedAt.push_back(0.05f * static_cast<float>(step));
-        }
     }
-    for (const cPlayedSound& sound : headless.Sounds().sounds)
-        EXPECT_EQ("sfx/attack_antiairhit", sound.name);
     ASSERT_GE(playedAt.size(), 4u);
     ASSERT_LE(playedAt.size(), 5u);
     for (std::size_t i = 1; i < playedAt.size(); ++i)
         EXPECT_GE(playedAt[i] - playedAt[i - 1], 0.2f - 0.001f) << i;
     // The music bar plays nothing.
+    const int heard = CountSamples();
     ciImagePanel* music = menu->GetVolumeBar(false, 1, false);
     PressAt(music, 119.0f);
-    menu->OnVolumeBarEvent(music, InterfaceEvent::Down, 0.0f);
-    EXPECT_NEAR(0.5f, g_soundManager->GetMusicVolume(), 0.01f);
-    EXPECT_EQ(heard, headless.Sounds().sounds.size());
+    layer->Update(0.0f);
+    EXPECT_NEAR(0.5f, g_soundManager->GetMusicVolume(), 0.005f);
+    EXPECT_EQ(heard, CountSamples());
 }
 
 TEST_F(MenuOptionsTest, ABarChangesOnlyAfterAPressOnThatSameBar)

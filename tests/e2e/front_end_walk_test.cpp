@@ -1,0 +1,590 @@
+// The front end of the program "moltara" walked through as a new player would, on an X server of its
+// own (xvfb-run), in a window of 1600 x 1200 pixels (one interface unit one pixel) on a fresh user
+// folder: the legal notice, the new-profile entry (a name typed, Return), the main menu with its
+// welcome line, the options (a box toggled, OK), the campaign map, level_01 started from its map
+// button, the pause (Escape), save and quit, the main menu's question to continue (Yes), a win, the
+// results page, the status page, and the profile deleted from the profile list. A second walk in a
+// window of 1920 x 1200 goes as far as the mission, where the map button lies elsewhere.
+//
+// Every click goes where the screens' construction puts its item. After each screen has settled its
+// frame is read back from the X server into artefacts/ and a probe pixel or two decide; the profile,
+// the configuration and the saved mission's two files are checked at every step.
+//
+// FrontEndWalkTest runs this same program again under xvfb-run with only the FrontEndWalkUnderX
+// tests; outside that run they are skipped.
+#include "support/PictureProbe.h"
+#include "support/XdotoolGameTest.h"
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+const char* const UnderX = "ZARN_FRONT_END_WALK_TEST_UNDER_XVFB";
+
+// A window is given its size when it takes at most 7/8 of the screen, so the screen is larger than
+// either window.
+TEST(FrontEndWalkTest, UnderAnXServer)
+{
+    if (std::getenv(UnderX) != nullptr)
+        GTEST_SKIP() << "already under the X server";
+    if (::access(XdotoolPath, X_OK) != 0)
+        GTEST_SKIP() << "xdotool is not installed (setup.sh installs it)";
+    std::string text;
+    EXPECT_EQ(0, RunUnderXServer(UnderX, "-screen 0 2200x1400x24", "FrontEndWalkUnderX.*", &text)) << text;
+    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests.")) << text;
+}
+
+struct cPoint
+{
+    int x, y;
+};
+
+// Where the screens put their items in a window W units wide (the menu's construction and its mode
+// switch): the items' resting places plus the point clicked or probed inside them.
+struct cLayout
+{
+    explicit cLayout(int width) : w(width) {}
+
+    // The middle of an item of `size` whose left top corner is at `at`.
+    static cPoint Middle(cPoint at, cPoint size) { return {at.x + size.x / 2, at.y + size.y / 2}; }
+
+    int w;
+    // Main menu: the title logo (1024 x 256) and the buttons (256 x 96; change player 416 x 64).
+    cPoint logoMiddle() const { return {112 + 512, 128}; }
+    cPoint storyButton() const { return Middle({w - 600, 580}, {256, 96}); }
+    cPoint optionsButton() const { return Middle({w - 300, 825}, {256, 96}); }
+    cPoint changePlayerButton() const { return Middle({340, 900}, {416, 64}); }
+    cPoint welcomeLine() const { return {32, 800}; }
+    // The new-profile entry (512 x 288), the options panel (496 x 560), the profile list (512 x 768).
+    cPoint createPanel() const { return {w - 600, 400}; }
+    cPoint optionsPanel() const { return {w - 600, 400}; }
+    cPoint cursorBox() const { return Middle({optionsPanel().x + 60, optionsPanel().y + 408}, {48, 48}); }
+    cPoint optionsOk() const { return Middle({optionsPanel().x + 132, optionsPanel().y + 464}, {256, 64}); }
+    cPoint profilePanel() const { return {w - 600, 360}; }
+    // Slot 0's profile button lies at (48, 120) in the list, its delete button (48 x 48) at (348, 6) in it.
+    cPoint deleteButton0() const { return Middle({profilePanel().x + 48 + 348, profilePanel().y + 120 + 6}, {48, 48}); }
+    // The pause panel (496 x 560) with its save-and-quit button (448 x 64).
+    cPoint pausePanel() const { return {w / 2 - 248, 256}; }
+    cPoint saveQuitButton() const { return Middle({pausePanel().x + 24, pausePanel().y + 448}, {448, 64}); }
+    // The yes/no pop-up (630 x 352) with its yes button (256 x 64).
+    cPoint popupPanel() const { return {w / 2 - 315, 256}; }
+    cPoint yesButton() const { return Middle({popupPanel().x + 48, popupPanel().y + 256}, {256, 64}); }
+    // The status and results panel (1024 x 960) with its OK (256 x 64).
+    cPoint statusPanel() const { return {w / 2 - 512, 128}; }
+    cPoint statusOk() const { return Middle({statusPanel().x + 740, statusPanel().y + 845}, {256, 64}); }
+    // The campaign map's corner buttons (256 x 64).
+    cPoint mapMenuButton() const { return Middle({w - 283, 16}, {256, 64}); }
+    cPoint mapStatusButton() const { return Middle({w - 283, 88}, {256, 64}); }
+
+    // A map button's middle on the screen, the mouse standing on it. The map picture at rest lies at
+    // x = W/2 - 910 x 1200/1024 - 1200/1024 x scroll, and scroll = (2133 - W) x (mouse - W/2) / W x
+    // 1024/1200 follows the mouse; the button sits at MapX x 1200/1024 in the picture. With the
+    // mouse on the button's middle c (a 102 x 103 image) the two solve to mouse - W/2 =
+    // (c - 1066.40625) x W / 2133.
+    cPoint MapButton(float mapX, float mapY) const
+    {
+        const double middle = mapX * 1200.0 / 1024.0 + 51.0;
+        const double mouse = w / 2 + (middle - 910.0 * 1200.0 / 1024.0) * w / 2133.0;
+        return {int(std::lround(mouse)), int(std::lround(mapY * 1200.0 / 1024.0 + 51.0))};
+    }
+};
+
+// level_01's place on the campaign map ("MapX", "MapY" of its script).
+constexpr float Level01MapX = 212.0f;
+constexpr float Level01MapY = 640.0f;
+
+int Difference(const unsigned char* a, const unsigned char* b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+bool White(const unsigned char* p)
+{
+    return p[0] > 240 && p[1] > 240 && p[2] > 240;
+}
+
+// The probe colours, worked out before the game runs (the frames that follow leave no time), from
+// the sample pictures made once.
+struct cProbes
+{
+    cProbes() = default;
+    explicit cProbes(const std::vector<art::NamedPicture>& pictures)
+        : companyLogo(ProbeOf(pictures, "GUI/menu/company_logo_01", 384, 256)),
+          titleLogo(ProbeOf(pictures, "GUI/menu/logo_01")),
+          pausePanel(ProbeOf(pictures, "GUI/menu/menu_pause_panel")),
+          popupPanel(ProbeOf(pictures, "GUI/menu/menu_popup_panel")),
+          statusPanel(ProbeOf(pictures, "GUI/menu/menu_status_panel")),
+          profilePanel(ProbeOf(pictures, "GUI/menu/menu_profile_panel")),
+          checkedBox(Tinted(ProbeOf(pictures, "GUI/menu/check_in"), 0xC0, 0xC0, 0xC0)),
+          topPanel(ProbeOf(pictures, "GUI/Main/maingui_top")),
+          newMarker(Tinted(ProbeOf(pictures, "GUI/gizmos/warning_01"), 0xFF, 0xCF, 0x00))
+    {
+    }
+
+    static cRgb Tinted(cRgb c, int r, int g, int b) { return {c.r * r / 255, c.g * g / 255, c.b * b / 255}; }
+
+    cRgb companyLogo = {};
+    cRgb titleLogo = {};
+    cRgb pausePanel = {};
+    cRgb popupPanel = {};
+    cRgb statusPanel = {};
+    cRgb profilePanel = {};
+    // A checked box not hovered is drawn in C0C0C0.
+    cRgb checkedBox = {};
+    cRgb topPanel = {};
+    // The "new mission" marker over a map button: the warning picture tinted orange (FFCF00).
+    cRgb newMarker = {};
+};
+
+class FrontEndWalkUnderX : public cXdotoolGameTest
+{
+protected:
+    FrontEndWalkUnderX() : cXdotoolGameTest(UnderX) {}
+
+    void SetUp() override
+    {
+        cXdotoolGameTest::SetUp();
+        if (IsSkipped())
+            return;
+        user = folder + "/user/TovinGames/Moltara";
+        std::filesystem::create_directories(user);
+        log = folder + "/game.log";
+        ::setenv("ZARN_LOG_STDERR", "1", 1);
+        probes = cProbes(art::ScreenPictures());
+    }
+
+    void TearDown() override
+    {
+        if (gamePid > 0)
+        {
+            ::kill(gamePid, SIGTERM);
+            WaitForExit(gamePid, 20);
+        }
+        ::unsetenv("ZARN_LOG_STDERR");
+        cXdotoolGameTest::TearDown();
+    }
+
+    // Starts the game in a window of width x height on the fresh user folder (only the window's size
+    // configured) and waits for its window.
+    bool StartGame(int width, int height)
+    {
+        w = width;
+        h = height;
+        std::ofstream(user + "/config.zsc", std::ios::binary)
+            << "screensize " << width << " " << height << "\r\nfullscreen 0\r\n";
+        gamePid = SpawnInFolder({game}, folder, log);
+        return gamePid > 0 && Await(30, [&] { return !(window = FindGameWindow()).empty(); }) &&
+               RunXdotool({"windowfocus", "--sync", window});
+    }
+
+    std::string Log() { return ReadFile(log); }
+    std::string UserFile(const std::string& name) { return ReadFile(user + "/" + name); }
+    bool UserFileExists(const std::string& name) { return std::filesystem::exists(user + "/" + name); }
+    bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    // How often the log holds the line so far.
+    int Logged(const std::string& line)
+    {
+        const std::string text = Log();
+        int count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        return count;
+    }
+
+    // A frame of the screen once it has settled (two passing frames in a row), kept as the artefact `name`.
+    cWindowFrame AwaitFrame(double seconds, const std::string& name, const std::function<bool(const cWindowFrame&)>& test,
+                            bool steady = true)
+    {
+        return AwaitKeptWindowFrame(window, w, h, seconds, name, test, steady);
+    }
+
+    // Whether no frame read for `seconds` passes the test.
+    bool NoneFor(double seconds, const std::function<bool(const cWindowFrame&)>& test)
+    {
+        return !Await(seconds, [&] {
+            const cWindowFrame frame = ReadWindowFrame(window);
+            return !frame.Empty() && test(frame);
+        });
+    }
+
+    // The game routes a mouse move in its next frame and takes a press where the mouse was routed
+    // last, so the press waits a few frames after the move.
+    bool MoveTo(cPoint at)
+    {
+        return RunXdotool({"mousemove", "--window", window, std::to_string(at.x), std::to_string(at.y)});
+    }
+    bool ClickAt(cPoint at)
+    {
+        if (!MoveTo(at))
+            return false;
+        ::usleep(200 * 1000);
+        return RunXdotool({"click", "1"});
+    }
+    // Clicks at the point until `done` holds (a click may land while the item still slides in).
+    bool ClickUntil(cPoint at, double seconds, const std::function<bool()>& done)
+    {
+        return Await(seconds, [&] {
+            ClickAt(at);
+            return Await(2, done);
+        });
+    }
+
+    bool Type(const std::string& text) { return RunXdotool({"type", "--delay", "80", text}); }
+
+    // Whether the pixel at the panel's point lies near the colour (panels drawn at alpha E0 show the
+    // world through by an eighth).
+    bool PanelAt(const cWindowFrame& f, cPoint panel, cPoint inside, const cRgb& colour)
+    {
+        return Near(f.At(panel.x + inside.x, panel.y + inside.y), colour, 40);
+    }
+
+    // The screens, each once it has settled.
+    void ExpectLegalNotice();
+    void ExpectNewProfileEntry();
+    void CreateProfile(const std::string& name);
+    void ExpectMainMenu(const std::string& artefact);
+    void ToggleCursorsInOptions();
+    void StartLevel01FromTheMap();
+    void ExpectMissionPlayed(const std::string& artefact);
+    void PauseAndSaveAndQuit();
+    void ContinueTheSavedMission();
+    void WinTheMission();
+    void LeaveResultsForStatus();
+    void DeleteTheProfile();
+
+    std::string user;
+    std::string log;
+    std::string window;
+    pid_t gamePid = 0;
+    int w = 0;
+    int h = 0;
+    cProbes probes;
+    const std::string name = "Mia";
+};
+
+// The legal notice with the company logo on the white of the front end, while the menu level loads
+// behind it (the sample data has no brand logo). The mouse pointer may stand on the logo's middle, so
+// it is probed beside it.
+void FrontEndWalkUnderX::ExpectLegalNotice()
+{
+    const cWindowFrame legal = AwaitFrame(20, "FrontEndWalkUnderX_LegalNotice" + std::to_string(w), [&](const cWindowFrame& f) {
+        return Near(f.At(w / 2 - 256 + 384, 344 + 256), probes.companyLogo, 24) && White(f.At(100, 100));
+    });
+    EXPECT_FALSE(legal.Empty()) << Log();
+    EXPECT_FALSE(UserFileExists("profile0.zsc"));
+}
+
+// The new-profile entry slides in at (W - 600, 400): its probe patch (72 square about the panel's
+// middle) stands out of the panel's body on either side of it, above the typed name.
+void FrontEndWalkUnderX::ExpectNewProfileEntry()
+{
+    const cPoint panel = cLayout(w).createPanel();
+    const auto at = [&](const cWindowFrame& f, int x) { return f.At(panel.x + x, panel.y + 112); };
+    const cWindowFrame entry = AwaitFrame(30, "FrontEndWalkUnderX_NewProfileEntry" + std::to_string(w), [&](const cWindowFrame& f) {
+        return Difference(at(f, 224), at(f, 288)) < 16 && Difference(at(f, 224), at(f, 200)) > 40 &&
+               Difference(at(f, 288), at(f, 312)) > 40 && !White(f.At(100, 100));
+    });
+    ASSERT_FALSE(entry.Empty()) << Log();
+    EXPECT_FALSE(UserFileExists("profile0.zsc")) << "the player makes the profile";
+    EXPECT_FALSE(Contains(UserFile("config.zsc"), "LastProfile"));
+}
+
+// Typing logs every character with its glyph; Return makes the profile file and the current profile,
+// and the configuration names it.
+void FrontEndWalkUnderX::CreateProfile(const std::string& typed)
+{
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
+    // The last letter's line ("0061 = 97" for the a) shows that the name is complete.
+    ASSERT_TRUE(Type(typed));
+    ASSERT_TRUE(Await(10, [&] { return Logged("0061 = 97") > 0; })) << Log();
+    const std::string saved = "Profile 'profile0' = '" + typed + "' saved.";
+    ASSERT_TRUE(Await(20, [&] {
+        HoldKey("Return");
+        return Await(2, [&] { return Logged(saved) > 0; });
+    })) << Log();
+    EXPECT_TRUE(Await(5, [&] { return Logged("Setting profile0 to 'profile0'.") > 0; })) << Log();
+    EXPECT_TRUE(Contains(UserFile("profile0.zsc"), "\"" + typed + "\""));
+    EXPECT_TRUE(Contains(UserFile("profile0.zsc"), "MissionInProgress 0"));
+    EXPECT_TRUE(Await(5, [&] { return Contains(UserFile("config.zsc"), "LastProfile profile0"); }))
+        << UserFile("config.zsc");
+}
+
+// The title logo at (112, 0) once it has dropped in; the welcome line at (32, 800) draws the player's
+// name fully opaque in its glyphs' colours (FFFFC0 at the top to FF8040 at the bottom), the rest of
+// the line at alpha 8F, which the world behind dims.
+void FrontEndWalkUnderX::ExpectMainMenu(const std::string& artefact)
+{
+    const cLayout at(w);
+    const cPoint welcome = at.welcomeLine();
+    const cWindowFrame menu = AwaitFrame(40, artefact, [&](const cWindowFrame& f) {
+        if (!Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24))
+            return false;
+        int opaque = 0;
+        for (int y = welcome.y; y < welcome.y + 64; ++y)
+            for (int x = welcome.x; x < welcome.x + 1024; ++x)
+            {
+                const unsigned char* p = f.At(x, y);
+                opaque += p[0] > 235 && p[1] > 190 && p[2] < 180 ? 1 : 0;
+            }
+        return opaque > 100;
+    });
+    EXPECT_FALSE(menu.Empty()) << Log();
+    // The buttons land 3.2 s after the mode began and then wobble for a moment.
+    ::usleep(1000 * 1000);
+}
+
+// The options panel slides in; the custom-cursor box, ticked as the configuration has it, takes the
+// other image at the click, and OK writes the configuration with the new choice and goes back to the
+// main menu without a reset.
+void FrontEndWalkUnderX::ToggleCursorsInOptions()
+{
+    const cLayout at(w);
+    const cPoint panel = at.optionsPanel();
+    // The panel's probe patch shows between the effects bar and the full-screen label.
+    const auto optionsShown = [&](const cWindowFrame& f) { return PanelAt(f, panel, {260, 276}, probes.pausePanel); };
+    ASSERT_TRUE(ClickUntil(at.optionsButton(), 20, [&] { return optionsShown(ReadWindowFrame(window)); })) << Log();
+    const cPoint box = at.cursorBox();
+    const cWindowFrame options = AwaitFrame(5, "FrontEndWalkUnderX_Options", [&](const cWindowFrame& f) {
+        return optionsShown(f) && Near(f.At(box.x, box.y), probes.checkedBox, 16);
+    });
+    ASSERT_FALSE(options.Empty()) << "custom cursors are on at first, their box ticked";
+
+    // The unticked picture's probe patch is redder (check_out 80E61A against check_in 4DE61A). A
+    // click that does not take is given again.
+    const auto unticked = [&](const cWindowFrame& f) {
+        const unsigned char* p = f.At(box.x, box.y);
+        return !Near(p, probes.checkedBox, 24) && p[0] * 100 > p[1] * 50;
+    };
+    ASSERT_TRUE(ClickUntil(box, 10, [&] { return unticked(ReadWindowFrame(window)); })) << Log();
+    ASSERT_FALSE(AwaitFrame(5, "FrontEndWalkUnderX_OptionsToggled", unticked).Empty()) << Log();
+
+    const int saves = Logged("Profile 'profile0' = '" + name + "' saved.");
+    ASSERT_TRUE(ClickUntil(at.optionsOk(), 10, [&] { return Contains(UserFile("config.zsc"), "customcursors 0"); }))
+        << UserFile("config.zsc");
+    const std::string config = UserFile("config.zsc");
+    EXPECT_TRUE(Contains(config, "screensize " + std::to_string(w) + " " + std::to_string(h))) << config;
+    EXPECT_TRUE(Contains(config, "fullscreen 0")) << config;
+    EXPECT_TRUE(Contains(config, "LastProfile profile0")) << config;
+    // The profile is written right after the configuration.
+    EXPECT_TRUE(Await(5, [&] { return Logged("Profile 'profile0' = '" + name + "' saved.") > saves; }))
+        << "the profile keeps the choice";
+    EXPECT_TRUE(Contains(UserFile("profile0.zsc"), "CustomCursors")) << UserFile("profile0.zsc");
+    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterOptions");
+}
+
+// The story button opens the campaign map; level_01's button, found where the map's scroll puts it
+// with the mouse on it, wears the blinking marker of a new mission; a click starts the level.
+void FrontEndWalkUnderX::StartLevel01FromTheMap()
+{
+    const cLayout at(w);
+    const cPoint button = at.MapButton(Level01MapX, Level01MapY);
+    // The marker's probe patch (36 square) lies on the button's middle; the pointer stands there, so
+    // it is probed up and left of it, while the marker blinks at full alpha.
+    const auto markerShown = [&](const cWindowFrame& f) {
+        return Near(f.At(button.x - 10, button.y - 10), probes.newMarker, 16);
+    };
+    ASSERT_TRUE(ClickUntil(at.storyButton(), 20, [&] {
+        MoveTo(button);
+        return markerShown(ReadWindowFrame(window));
+    })) << Log();
+    // The marker blinks at a quarter of a second: one frame is enough.
+    const cWindowFrame map = AwaitFrame(5, "FrontEndWalkUnderX_Map" + std::to_string(w), markerShown, false);
+    ASSERT_FALSE(map.Empty());
+    EXPECT_FALSE(UserFileExists("profile0_level.zsc"));
+    EXPECT_FALSE(UserFileExists("profile0_world.zsc"));
+    // Clicks until the load screen has taken the map away: no frame of a whole blink shows the marker.
+    ASSERT_TRUE(ClickUntil(button, 20, [&] { return NoneFor(0.6, markerShown); })) << Log();
+}
+
+// The mission is played once the in-game interface's top panel has slid in at (0, 0).
+void FrontEndWalkUnderX::ExpectMissionPlayed(const std::string& artefact)
+{
+    const cWindowFrame played = AwaitFrame(40, artefact, [&](const cWindowFrame& f) {
+        return Near(f.At(256, 48), probes.topPanel, 12);
+    });
+    ASSERT_FALSE(played.Empty()) << Log();
+}
+
+// Escape pauses the mission: the pause panel slides in at (W/2 - 248, 256), its probe patch seen
+// between the music bar and the continue button. Save and quit writes the mission's two files and
+// the profile with its mission in progress, and returns to the main menu.
+void FrontEndWalkUnderX::PauseAndSaveAndQuit()
+{
+    const cLayout at(w);
+    const cPoint panel = at.pausePanel();
+    const auto paused = [&](const cWindowFrame& f) { return PanelAt(f, panel, {260, 276}, probes.pausePanel); };
+    ASSERT_TRUE(Await(20, [&] {
+        HoldKey("Escape");
+        return Await(2, [&] { return paused(ReadWindowFrame(window)); });
+    })) << Log();
+    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_Pause", paused).Empty());
+
+    ASSERT_TRUE(ClickUntil(at.saveQuitButton(), 10, [&] { return Logged("Game saved.") > 0; })) << Log();
+    EXPECT_TRUE(UserFileExists("profile0_level.zsc"));
+    EXPECT_TRUE(UserFileExists("profile0_world.zsc"));
+    EXPECT_TRUE(Contains(UserFile("profile0_level.zsc"), "level_01")) << UserFile("profile0_level.zsc");
+    EXPECT_TRUE(Contains(UserFile("profile0.zsc"), "MissionInProgress 1")) << UserFile("profile0.zsc");
+    EXPECT_TRUE(Contains(UserFile("config.zsc"), "LastProfile profile0")) << UserFile("config.zsc");
+    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterSave");
+}
+
+// The story button asks first whether to continue the saved mission; Yes resumes it.
+void FrontEndWalkUnderX::ContinueTheSavedMission()
+{
+    const cLayout at(w);
+    const cPoint panel = at.popupPanel();
+    // The pop-up's probe patch shows below its question text.
+    const auto asked = [&](const cWindowFrame& f) { return PanelAt(f, panel, {315, 214}, probes.popupPanel); };
+    ASSERT_TRUE(ClickUntil(at.storyButton(), 20, [&] { return asked(ReadWindowFrame(window)); })) << Log();
+    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_ContinueQuestion", asked).Empty());
+    ASSERT_TRUE(ClickUntil(at.yesButton(), 10, [&] { return !asked(ReadWindowFrame(window)); })) << Log();
+    ExpectMissionPlayed("FrontEndWalkUnderX_Resumed");
+    EXPECT_TRUE(UserFileExists("profile0_level.zsc"));
+    EXPECT_TRUE(UserFileExists("profile0_world.zsc"));
+}
+
+// The level's timeline (its test copy) waits for 900 nectar and then brings the enemy base down; the
+// console gives the player the nectar. The mission is won and the results page slides in at
+// (W/2 - 512, 128), its probe patch seen below the page's texts.
+void FrontEndWalkUnderX::WinTheMission()
+{
+    // The console has run the line once its echo is logged; Escape then closes the console (with
+    // the console closed it would pause the mission).
+    const std::string line = "*/GameWorld/Player0/sp NectarCount 900";
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
+    ASSERT_TRUE(HoldKey("grave"));
+    ASSERT_TRUE(Type(line));
+    ASSERT_TRUE(HoldKey("Return"));
+    ASSERT_TRUE(Await(5, [&] { return Logged(">" + line) > 0; })) << Log();
+    ASSERT_TRUE(HoldKey("Escape"));
+    const cPoint panel = cLayout(w).statusPanel();
+    const auto results = [&](const cWindowFrame& f) {
+        int near = 0;
+        for (int x : {400, 512, 625})
+            near += PanelAt(f, panel, {x, 595}, probes.statusPanel) ? 1 : 0;
+        return near >= 2;
+    };
+    ASSERT_FALSE(AwaitFrame(60, "FrontEndWalkUnderX_Results", results).Empty()) << Log();
+}
+
+// The results page's OK credits the won mission to the profile and goes to the map; the map's
+// status button opens the status page, whose OK returns to the map, and the map's menu button to
+// the main menu.
+void FrontEndWalkUnderX::LeaveResultsForStatus()
+{
+    const cLayout at(w);
+    const cPoint panel = at.statusPanel();
+    const auto page = [&](const cWindowFrame& f) {
+        int near = 0;
+        for (int x : {400, 512, 625})
+            near += PanelAt(f, panel, {x, 595}, probes.statusPanel) ? 1 : 0;
+        return near >= 2;
+    };
+    ASSERT_TRUE(ClickUntil(at.statusOk(), 20, [&] { return !page(ReadWindowFrame(window)); })) << Log();
+    EXPECT_TRUE(Await(5, [&] { return Contains(UserFile("profile0.zsc"), "CompleteLevel \"level_01\""); }))
+        << UserFile("profile0.zsc");
+    EXPECT_TRUE(Contains(UserFile("profile0.zsc"), "MissionInProgress 0")) << UserFile("profile0.zsc");
+
+    ASSERT_TRUE(ClickUntil(at.mapStatusButton(), 20, [&] { return page(ReadWindowFrame(window)); })) << Log();
+    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_Status", page).Empty());
+    ASSERT_TRUE(ClickUntil(at.statusOk(), 20, [&] { return !page(ReadWindowFrame(window)); })) << Log();
+    // The map's corner buttons come back in from the right edge; the menu button rests at
+    // (W - 283, 16). The menu level loads before the main menu's logo drops in again.
+    ASSERT_TRUE(ClickUntil(at.mapMenuButton(), 40, [&] {
+        const cWindowFrame f = ReadWindowFrame(window);
+        return Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
+    })) << Log();
+    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterStatus");
+}
+
+// Change player opens the profile list (its probe patch below the buttons); the profile's delete
+// button asks first, and Yes deletes the profile's file and leaves the configuration without a
+// "LastProfile": the next start asks for a new profile.
+void FrontEndWalkUnderX::DeleteTheProfile()
+{
+    const cLayout at(w);
+    const cPoint list = at.profilePanel();
+    const auto listed = [&](const cWindowFrame& f) { return PanelAt(f, list, {256, 400}, probes.profilePanel); };
+    ASSERT_TRUE(ClickUntil(at.changePlayerButton(), 20, [&] { return listed(ReadWindowFrame(window)); })) << Log();
+    const cWindowFrame before = AwaitFrame(3, "FrontEndWalkUnderX_ProfileList", listed);
+    ASSERT_FALSE(before.Empty());
+
+    const cPoint popup = at.popupPanel();
+    const auto asked = [&](const cWindowFrame& f) { return PanelAt(f, popup, {315, 214}, probes.popupPanel); };
+    ASSERT_TRUE(ClickUntil(at.deleteButton0(), 20, [&] { return asked(ReadWindowFrame(window)); })) << Log();
+    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_DeleteQuestion", asked).Empty());
+    EXPECT_TRUE(UserFileExists("profile0.zsc")) << "nothing is deleted before Yes";
+
+    ASSERT_TRUE(ClickUntil(at.yesButton(), 10, [&] { return !UserFileExists("profile0.zsc"); })) << Log();
+    EXPECT_TRUE(Await(5, [&] { return !Contains(UserFile("config.zsc"), "LastProfile"); })) << UserFile("config.zsc");
+    // The list comes back with the new-player button in slot 0, which has no delete button: the
+    // delete button's red disc (48 square) is gone from the profile button's place.
+    const cPoint cross = at.deleteButton0();
+    const auto deletable = [&](const cWindowFrame& f) {
+        int red = 0;
+        for (int y = cross.y - 24; y < cross.y + 24; ++y)
+            for (int x = cross.x - 24; x < cross.x + 24; ++x)
+            {
+                const unsigned char* p = f.At(x, y);
+                red += p[0] > 80 && p[1] * 2 < p[0] ? 1 : 0;
+            }
+        return red > 200;
+    };
+    EXPECT_TRUE(deletable(before));
+    const cWindowFrame after = AwaitFrame(10, "FrontEndWalkUnderX_ProfileDeleted", [&](const cWindowFrame& f) {
+        return listed(f) && !deletable(f);
+    });
+    ASSERT_FALSE(after.Empty());
+}
+
+// The test's copy of level_01 begins its timeline with a wait for 900 nectar and then brings the
+// enemy base down, so that the console's nectar wins the mission.
+void AddScriptedWin(const std::string& dataFolder)
+{
+    const std::string path = dataFolder + "/Scripts/Levels/level_01.zsc";
+    std::string script = ReadFile(path);
+    const std::size_t timeline = script.find("Script \"");
+    ASSERT_NE(std::string::npos, timeline) << script;
+    script.insert(timeline, "Script \"waituntilnectar 900\"\r\nScript \"sp Save_CurrentEnemyHP 0\"\r\n");
+    WriteFile(path, script);
+}
+
+TEST_F(FrontEndWalkUnderX, ANewPlayerWalksFromTheFirstProfileToItsDeletion)
+{
+    ASSERT_NO_FATAL_FAILURE(AddScriptedWin(folder + "/Data"));
+    ASSERT_TRUE(StartGame(1600, 1200)) << Log();
+    ASSERT_NO_FATAL_FAILURE(ExpectLegalNotice());
+    ASSERT_NO_FATAL_FAILURE(ExpectNewProfileEntry());
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(name));
+    ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_MainMenu"));
+    ASSERT_NO_FATAL_FAILURE(ToggleCursorsInOptions());
+    ASSERT_NO_FATAL_FAILURE(StartLevel01FromTheMap());
+    ASSERT_NO_FATAL_FAILURE(ExpectMissionPlayed("FrontEndWalkUnderX_Mission"));
+    ASSERT_NO_FATAL_FAILURE(PauseAndSaveAndQuit());
+    ASSERT_NO_FATAL_FAILURE(ContinueTheSavedMission());
+    ASSERT_NO_FATAL_FAILURE(WinTheMission());
+    ASSERT_NO_FATAL_FAILURE(LeaveResultsForStatus());
+    ASSERT_NO_FATAL_FAILURE(DeleteTheProfile());
+}
+
+// At 1920 x 1200 the screens stand elsewhere (W = 1920), and the map scrolls by another amount.
+TEST_F(FrontEndWalkUnderX, AWideWindowReachesTheMissionFromTheMap)
+{
+    ASSERT_TRUE(StartGame(1920, 1200)) << Log();
+    ASSERT_NO_FATAL_FAILURE(ExpectLegalNotice());
+    ASSERT_NO_FATAL_FAILURE(ExpectNewProfileEntry());
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(name));
+    ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_MainMenu1920"));
+    ASSERT_NO_FATAL_FAILURE(StartLevel01FromTheMap());
+    ASSERT_NO_FATAL_FAILURE(ExpectMissionPlayed("FrontEndWalkUnderX_Mission1920"));
+}
+
+} // namespace
