@@ -36,7 +36,7 @@ protected:
         headless.WriteFile("Worlds/lane.zsc", worldScript);
         for (const auto& kind : kinds)
             headless.WriteFile("Scripts/Bugs/" + kind.first + ".zsc", kind.second);
-        headless.WriteFile("@profile0.zsc", "UnlockBug \"ant\"\r\n");
+        headless.WriteFile("@profile0.zsc", profileLines);
         ASSERT_TRUE(headless.Start());
         headless.Game().SetProfile(0, "profile0");
         world = headless.Game().GetWorld();
@@ -70,6 +70,8 @@ protected:
 
     cHeadlessGame headless;
     cGameWorld* world = nullptr;
+    // The profile the mission is played with: the kinds it unlocks become the player's cards.
+    std::string profileLines = "UnlockBug \"ant\"\r\n";
 };
 
 class BugFieldTest : public BugLaneTest
