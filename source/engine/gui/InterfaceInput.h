@@ -83,6 +83,10 @@ public:
     // The interface width in units.
     float GetWidth() const { return GetInterfaceWidth(); }
 
+    // The point in the coordinates of the item's own corner: minus the corners of it and its
+    // ancestor items.
+    static void ToItemCoordinates(const cInterfaceObject* item, float* px, float* py);
+
 protected:
     // The top-level entries in drawing order (the last is on top); GetItem gives null for an entry
     // that is not an interface item (a plain body drawn with the items), which takes no input.
@@ -108,9 +112,6 @@ private:
     static int ButtonBit(int button);
     // Pixels to interface units along one axis; 0 while the window size is unknown.
     static float Scale(int pixel, float units, int pixels);
-    // The point in the coordinates of the item's own corner: minus the corners of it and its
-    // ancestor items.
-    static void ToItemCoordinates(const cInterfaceObject* item, float* px, float* py);
     void ReadKeys(const std::uint8_t* keyState);
     void DeliverPending();
     void MoveFocusToPressed();

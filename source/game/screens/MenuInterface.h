@@ -319,6 +319,8 @@ private:
                        const cVector3& at);
     static void SetEnabledMarked(cButton* button, bool on);
     static bool IsListed(const cSearchList& list, const cString& name);
+    // The profile saved as it stands: a saved mission stays offered (MenuInterfaceButtons.cpp).
+    static void SaveKeepingMission(cProfile* profile);
     // The map button image of a level type; null for a type without one (MenuInterfaceButtons.cpp).
     static const char* MapButtonImage(const cString& type);
 

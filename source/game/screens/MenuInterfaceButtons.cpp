@@ -37,13 +37,6 @@ bool IsMissionMode(int mode)
     return mode == cMenuInterface::mm_ingame || mode == cMenuInterface::mm_pause ||
            mode == cMenuInterface::mm_help || mode == cMenuInterface::mm_abortconfirm;
 }
-
-// The profile saved as it stands: a saved mission stays offered.
-void SaveKeepingMission(cProfile* profile)
-{
-    if (profile != nullptr)
-        profile->Save(profile->IsMissionInProgress());
-}
 } // namespace
 
 const char* cMenuInterface::MapButtonImage(const cString& type)
@@ -165,6 +158,12 @@ void cMenuInterface::RebuildProfileButtons()
         AddProfileButton(static_cast<cProfile*>(profiles.GetAt(i)));
     if (profiles.GetCount() < cGame::MaxProfiles)
         AddProfileButton(nullptr);
+}
+
+void cMenuInterface::SaveKeepingMission(cProfile* profile)
+{
+    if (profile != nullptr)
+        profile->Save(profile->IsMissionInProgress());
 }
 
 void cMenuInterface::SaveOnQuit()

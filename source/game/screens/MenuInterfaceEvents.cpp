@@ -48,9 +48,12 @@ bool HasLevel(const cString& name)
     return Game()->GetLevelList().Find(name) != nullptr;
 }
 
-bool IsStem(const cProfile* profile, const cString& stem)
+// In a two-player game the first player's profile is in use for the whole game: the second player
+// neither takes nor deletes it.
+bool IsFirstPlayersProfile(const cString& stem)
 {
-    return profile != nullptr && profile->GetFileStem() == stem;
+    const cProfile* first = Game()->IsTwoPlayer() ? Game()->GetProfile(0) : nullptr;
+    return first != nullptr && first->GetFileStem() == stem;
 }
 } // namespace
 
@@ -245,11 +248,8 @@ void cMenuInterface::OnResultsClick(cInterfaceObject* sender)
             if (game->IsTwoPlayer())
             {
                 // A two-player mission is never saved; a saved one-player mission of either player stays.
-                for (int slot = 0; slot < 2; ++slot)
-                {
-                    if (cProfile* profile = game->GetProfile(slot))
-                        profile->Save(profile->IsMissionInProgress());
-                }
+                SaveKeepingMission(game->GetProfile(0));
+                SaveKeepingMission(game->GetProfile(1));
             }
             else if (cProfile* profile = game->GetProfile(0))
             {
@@ -304,8 +304,7 @@ int cMenuInterface::ChoosingSlot()
 void cMenuInterface::SelectProfile(int i)
 {
     cGame* game = Game();
-    // The second player never takes the first player's profile.
-    if (game->IsTwoPlayer() && IsStem(game->GetProfile(0), profileNames[i]))
+    if (IsFirstPlayersProfile(profileNames[i]))
         return;
     game->SetProfile(ChoosingSlot(), profileNames[i]);
     if (game->IsTwoPlayer())
@@ -320,8 +319,7 @@ void cMenuInterface::SelectProfile(int i)
 void cMenuInterface::AskToDeleteProfile(int i)
 {
     cGame* game = Game();
-    // The first player's profile is in use for the whole two-player game.
-    if (game->IsTwoPlayer() && IsStem(game->GetProfile(0), profileNames[i]))
+    if (IsFirstPlayersProfile(profileNames[i]))
         return;
     game->SetProfile(ChoosingSlot(), profileNames[i]);
     deleteIndex = i;
@@ -343,8 +341,7 @@ void cMenuInterface::DeleteChosenProfile()
 {
     cGame* game = Game();
     cProfile* profile = game->GetProfile(ChoosingSlot());
-    const cProfile* other = game->IsTwoPlayer() ? game->GetProfile(0) : nullptr;
-    if (profile == nullptr || (other != nullptr && other->GetFileStem() == profile->GetFileStem()))
+    if (profile == nullptr || IsFirstPlayersProfile(profile->GetFileStem()))
     {
         SetMode(mm_chooseplayer);
         return;

@@ -8,6 +8,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/ImagePanel.h"
 #include "engine/gui/Interface.h"
+#include "engine/gui/InterfaceInput.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 
@@ -19,15 +20,6 @@ constexpr float SampleInterval = 0.2f;
 constexpr int PlainHeight = 600;
 constexpr int WideWidth = 960;
 constexpr int NarrowWidth = 800;
-
-// The item's left edge on the screen: its corner and its ancestors' corners.
-float ScreenLeft(const cInterfaceObject* item)
-{
-    float left = 0.0f;
-    for (; item != nullptr; item = item->GetParentItem())
-        left += item->GetX();
-    return left;
-}
 } // namespace
 
 cButton* cMenuInterface::GetOptionsBox(int i) const
@@ -130,7 +122,13 @@ void cMenuInterface::OnVolumeBarEvent(cInterfaceObject* sender, int code, float 
     // A bar follows the mouse only while the button is held after a press on that same bar.
     if (index < 0 || layer == nullptr || VolumeBarIndex(layer->GetPressedItem(), bars, fills) != index)
         return;
-    const float position = code == InterfaceEvent::Down ? layer->GetMousePosition().x - ScreenLeft(sender) : x;
+    float position = x;
+    if (code == InterfaceEvent::Down)
+    {
+        float y = 0.0f;
+        position = layer->GetMousePosition().x;
+        cInterfaceInput::ToItemCoordinates(sender, &position, &y);
+    }
     // A bar's texture may be wider than the scale; no volume goes past full.
     float volume = position / VolumeBarLength;
     volume = volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume;
