@@ -3,9 +3,12 @@
 // the model's walking speed, a gatherer turning round at its lane's end, a flyer's first link,
 // take-off, chase and melee, its hovering and landing, and the decisions a walker takes on its way.
 #include "engine/core/Interpreter.h"
+#include "engine/gui/Text.h"
 #include "engine/render/AnimatedObject.h"
 #include "game/entities/Nectar.h"
 #include "game/entities/WayPoint.h"
+#include "game/level/Level.h"
+#include "game/players/Start.h"
 #include "game/players/Player.h"
 #include "game/bugs/BugFieldFixture.h"
 
@@ -46,7 +49,12 @@ protected:
         const std::string flyer = body + "sp \"CanFly\" 1\r\n";
         StartOnLane(WaterLane,
                     {{"ant", body + "sp \"CanGather\" 1\r\n"},
-                     {"beetle", body},
+                     {"beetle", body + "sp \"BaseText\" \"GUI_WELCOME\"\r\n"},
+                     {"rhinobeetle", body + "sp \"MeleeDamage\" 5\r\nsp \"MeleeDistance\" 2\r\nsp \"SpecialDamage\" 30\r\n"
+                                            "sp \"RangedDistance\" 100\r\nsp \"RangedRange\" 0.5\r\n"},
+                     {"bigbangbug", body + "sp \"MeleeDistance\" 2\r\nsp \"WinText\" \"GUI_WELCOME\"\r\n"},
+                     {"bomberbee", flyer + "sp \"AirDistance\" 100\r\n"},
+                     {"wasphero", flyer + "sp \"AirDistance\" 100\r\n"},
                      {"waterbeetle", body},
                      {"giantwaterbeetle", body},
                      // Sees its enemies all round within 100, and bites once per attack.
@@ -77,6 +85,35 @@ protected:
         const float before = bug->GetModelObject()->GetAnimationTime();
         headless.RunFrames(1, 0.02f);
         return (bug->GetModelObject()->GetAnimationTime() - before) / 0.02f;
+    }
+
+    // A bug of the kind and side standing frozen at the place, off the lanes.
+    ceBug* Obstacle(const char* kind, int side, const cVector3& at)
+    {
+        ceBug* bug = world->SpawnBug(kind, side, 0, false, true);
+        bug->SetWaypoints(nullptr);
+        bug->SetPosition(at);
+        bug->SetFreezeTimer(1000.0f);
+        return bug;
+    }
+
+    // A flyer in free flight at the place, its special attack ready.
+    ceBug* InFlight(const char* kind, const cVector3& at)
+    {
+        ceBug* bug = Spawn(kind);
+        bug->SetFlying(true);
+        bug->SetProperty("Save_FollowPathOn", 0.0f);
+        bug->SetWaypoints(nullptr);
+        bug->SetPosition(at);
+        bug->SetReloadTimer(0.0f);
+        bug->SetState(bs_walk);
+        return bug;
+    }
+
+    bool Heard(const char* sound)
+    {
+        const std::vector<std::string> names = headless.Sounds().SoundNames();
+        return std::find(names.begin(), names.end(), sound) != names.end();
     }
 
     static int Slot(const ceBug* bug) { return bug->GetModelObject()->GetAnimation(); }
@@ -239,4 +276,156 @@ TEST_F(BugMovementTest, AReturningFlyerFliesBackToItsLaneAndLandsThere)
     const ceWayPoint* landing = bee->GetCurrentWaypoint();
     ASSERT_NE(nullptr, landing);
     EXPECT_LT((bee->GetTargetPosition() - landing->GetPosition()).Length(), 5.0f);
+}
+
+TEST_F(BugMovementTest, AnEnemyWalkerRaisesTheHiveAlarmShowsItsBaseTextAndStrikes)
+{
+    cePlayer* player = world->GetPlayer(0);
+    const float hive = player->GetHiveHealth();
+    ceBug* beetle = world->SpawnBug("beetle", 1, 0, false, true);
+    headless.Sounds().Clear();
+    // Choosing the second-last waypoint, w1, at w2.
+    ASSERT_TRUE(RunUntil([&] { return beetle->GetWarningTime() > 0.0f; }, 20.0f));
+    EXPECT_EQ(Point("w2"), beetle->GetCurrentWaypoint());
+    EXPECT_EQ(cInterpreter::GetText("GUI_DANGER"), beetle->GetWarningText()->GetText());
+    EXPECT_EQ(0xFF0000u, beetle->GetWarningColour());
+    EXPECT_TRUE(Heard("sfx/danger_02"));
+    // Choosing the last, the start S0, at w1.
+    ASSERT_TRUE(RunUntil([&] { return beetle->GetTextDuration() > 0.0f; }, 10.0f));
+    EXPECT_EQ(Point("w1"), beetle->GetCurrentWaypoint());
+    EXPECT_FLOAT_EQ(7.0f, beetle->GetTextDuration());
+    EXPECT_EQ(cInterpreter::GetText("GUI_WELCOME"), beetle->GetFloatingText()->GetText());
+    ASSERT_TRUE(RunUntil([&] { return beetle->GetState() == bs_dead; }, 10.0f));
+    EXPECT_FLOAT_EQ(hive - 1.0f, player->GetHiveHealth());
+    EXPECT_TRUE(world->FindStart(0, 0)->IsBurning());
+}
+
+TEST_F(BugMovementTest, AStrikeDuringTheCreditsOnlyRemovesTheBug)
+{
+    cLevel* level = headless.Game().GetLevel();
+    const float base = level->GetEnemyBaseHP();
+    ceBug* beetle = Spawn("beetle");
+    PutOnLink(beetle, Point("w4"), static_cast<ceWayPoint*>(world->FindStart(1, 0)), cVector3(0.0f, -270.0f, 0.0f));
+    const cString name = beetle->GetName();
+    level->StartCredits();
+    ASSERT_TRUE(RunUntil([&] { return world->FindChild(name) == nullptr; }, 10.0f));
+    EXPECT_EQ(base, level->GetEnemyBaseHP());
+    EXPECT_FALSE(world->FindStart(1, 0)->IsBurning());
+}
+
+TEST_F(BugMovementTest, ARhinoBeetleChargesAtAWalkerOutOfReach)
+{
+    ceBug* rhino = Spawn("rhinobeetle");
+    PutOnLink(rhino, Point("w1"), Point("w2"), cVector3(0.0f, -70.0f, 0.0f));
+    Obstacle("beetle", 1, cVector3(0.0f, -110.0f, 0.0f));
+    rhino->Update(0.01f, 0.02f);
+    EXPECT_TRUE(rhino->IsCharging());
+    EXPECT_FLOAT_EQ(4.0f, rhino->GetTextDuration());
+    EXPECT_EQ(cInterpreter::GetText("GUI_CHARGE"), rhino->GetFloatingText()->GetText());
+    rhino->Update(0.01f, 0.02f);
+    EXPECT_FLOAT_EQ(80.0f, rhino->GetTargetSpeed()) << "four times its speed";
+    EXPECT_FLOAT_EQ(4.0f, rhino->GetTextDuration()) << "shown once";
+}
+
+TEST_F(BugMovementTest, ABigBangBugBlowsItselfUpAtAWalkerButNotAtAFlyer)
+{
+    struct Case
+    {
+        const char* enemy;
+        bool flying;
+        int state;
+    };
+    const Case cases[] = {{"beetle", false, bs_dying}, {"hornet", true, bs_walk}};
+    for (const Case& c : cases)
+    {
+        ceBug* bomb = Spawn("bigbangbug");
+        PutOnLink(bomb, Point("w1"), Point("w2"), cVector3(0.0f, -70.0f, 0.0f));
+        ceBug* enemy = Obstacle(c.enemy, 1, cVector3(0.0f, -74.0f, 0.0f));
+        enemy->SetFlying(c.flying);
+        bomb->Update(0.01f, 0.02f);
+        EXPECT_EQ(c.state, bomb->GetState()) << c.enemy;
+        EXPECT_FLOAT_EQ(c.flying ? 0.0f : 8.0f, bomb->GetTextDuration()) << c.enemy;
+        world->DeleteEntity(bomb);
+        world->DeleteEntity(enemy);
+        headless.RunFrames(1, 0.02f);
+    }
+}
+
+TEST_F(BugMovementTest, InARescueLevelEnemiesOnTheGroundGuardTheirPlace)
+{
+    cModule::Execute(headless.Game().GetLevel(), "sp \"Type\" \"rescue\"");
+    // A walker on its lane stops without a target in sight.
+    ceBug* guard = world->SpawnBug("beetle", 1, 0, false, true);
+    PutOnLink(guard, Point("w3"), Point("w2"), cVector3(0.0f, -170.0f, 0.0f));
+    guard->Update(0.01f, 0.02f);
+    EXPECT_EQ(bs_wait, guard->GetState());
+    // A flyer that has not taken off waits as a guard too, with its short wait.
+    ceBug* flyer = world->SpawnBug("bee", 1, 0, false, true);
+    flyer->SetState(bs_wait);
+    flyer->SetWait(0.0f);
+    flyer->Update(0.01f, 0.02f);
+    EXPECT_EQ(bs_wait, flyer->GetState());
+    EXPECT_FLOAT_EQ(0.1f, flyer->GetWait());
+    // A guard that was attacked moves on.
+    guard->SetAlertTime(6.0f);
+    guard->SetWait(0.0f);
+    guard->SetState(bs_walk);
+    guard->Update(0.01f, 0.02f);
+    EXPECT_EQ(bs_walk, guard->GetState());
+}
+
+TEST_F(BugMovementTest, AReturningBugStepsAsideForOneOfItsSideComingTheOtherWay)
+{
+    ceBug* ant = Spawn("ant");
+    PutOnLink(ant, Point("w3"), Point("w2"), cVector3(0.0f, -170.0f, 0.0f));
+    ant->SetReturning(true);
+    ceBug* beetle = Obstacle("beetle", 0, cVector3(0.0f, -138.0f, 0.0f));
+    beetle->SetWaypoints(Point("w2"));
+    beetle->SetNextWaypoint(Point("w3"));
+    beetle->SetWaypointPercent(0.3f);
+    ant->Update(0.01f, 0.02f);
+    cVector3 aside(0.7f, 1.0f, 0.0f);
+    aside.Normalize();
+    EXPECT_NEAR(aside.x, ant->GetTargetDirection().x, 1e-4f);
+    EXPECT_NEAR(aside.y, ant->GetTargetDirection().y, 1e-4f);
+}
+
+TEST_F(BugMovementTest, FlyersEnterTheirSpecialAttackFromFreeFlight)
+{
+    struct Case
+    {
+        const char* flyer;
+        const char* enemy;
+        int state;
+    };
+    const Case cases[] = {
+        {"bomberbee", "beetle", bs_special},
+        {"bomberbee", "ant", bs_walk}, // a gatherer is never bombed
+        {"wasphero", "beetle", bs_special},
+    };
+    for (const Case& c : cases)
+    {
+        ceBug* flyer = InFlight(c.flyer, cVector3(0.0f, -100.0f, -40.0f));
+        ceBug* enemy = Obstacle(c.enemy, 1, cVector3(0.0f, -120.0f, 0.0f));
+        flyer->Update(0.01f, 0.02f);
+        EXPECT_EQ(c.state, flyer->GetState()) << c.flyer << " over " << c.enemy;
+        world->DeleteEntity(flyer);
+        world->DeleteEntity(enemy);
+        headless.RunFrames(1, 0.02f);
+    }
+}
+
+TEST_F(BugMovementTest, AGathererTakingNectarSaysSoUnlessItIsTalkingAlready)
+{
+    ceBug* ant = Spawn("ant");
+    auto* nectar = static_cast<ceNectar*>(world->SpawnEntity("Nectar", "NECTAR"));
+    nectar->GiveToBug(ant);
+    EXPECT_FLOAT_EQ(4.0f, ant->GetTextDuration());
+    EXPECT_EQ(cInterpreter::GetText("GUI_YUMMIE"), ant->GetFloatingText()->GetText());
+
+    ceBug* talker = Spawn("ant");
+    talker->ShowText("x", 9.0f, 0.0f, 0.0f);
+    auto* another = static_cast<ceNectar*>(world->SpawnEntity("Nectar", "NECTAR"));
+    another->GiveToBug(talker);
+    EXPECT_FLOAT_EQ(9.0f, talker->GetTextDuration());
 }
