@@ -301,6 +301,8 @@ private:
     // The walk animation, or the swim between two water waypoints.
     void PlayWalkAnimation();
     bool IsOnWaterLink() const;
+    // Whether the model has a swim (an animation in slot 5).
+    bool CanSwim() const;
     // A "giantwaterbeetle" playing its swim.
     bool IsSwimmingFast() const;
     // The speed of the walk: the bug's speed x "AnimRatio" + "AnimBaseSpeed", with the swimming

@@ -204,14 +204,24 @@ void ceBug::PlayWalkAnimation()
         model->PlayAnimation(AnimSlotWalk, WalkBlend);
     if (currentWaypoint == nullptr || nextWaypoint == nullptr)
         return;
-    // Between two water waypoints the bug swims.
-    if (IsOnWaterLink())
+    // Between two water waypoints the bug swims; a kind without a swim goes on walking.
+    if (IsOnWaterLink() && CanSwim())
     {
         if (!IsPlaying(AnimSlotSpecialMove))
             model->PlayAnimation(AnimSlotSpecialMove, SwimBlend);
     }
     else if (!IsPlaying(AnimSlotWalk))
         model->PlayAnimation(AnimSlotWalk, WalkBlend);
+}
+
+bool ceBug::CanSwim() const
+{
+    for (int i = 0; model != nullptr && i < model->GetBoneCount(); ++i)
+    {
+        if (model->GetBone(i)->HasAnimation(AnimSlotSpecialMove))
+            return true;
+    }
+    return false;
 }
 
 bool ceBug::IsSwimmingFast() const

@@ -400,7 +400,5 @@ const cSearchList* cLevel::GroupMembers(const char* groupName)
 
 ceBug* cLevel::BugAt(const cSearchList& members, int i)
 {
-    // A bug whose kind is still loading is not looked at: the job may be writing it.
-    auto* bug = dynamic_cast<ceBug*>(static_cast<cModule*>(members.GetAt(i)));
-    return bug != nullptr && bug->IsInPlay() ? bug : nullptr;
+    return dynamic_cast<ceBug*>(static_cast<cModule*>(members.GetAt(i)));
 }

@@ -162,7 +162,7 @@ public:
 
     // The members of the interpreter's group of that name, in name order; null without one.
     static const cSearchList* GroupMembers(const char* groupName);
-    // Member i of a group as a bug in play (IsInPlay); null for any other module.
+    // Member i of a group as a bug; null for any other module.
     static ceBug* BugAt(const cSearchList& members, int i);
 
 private:

@@ -56,6 +56,7 @@ protected:
                      {"bomberbee", flyer + "sp \"AirDistance\" 100\r\n"},
                      {"wasphero", flyer + "sp \"AirDistance\" 100\r\n"},
                      {"waterbeetle", body},
+                     {"strider", "sp \"Model\" \"Bugs/mite\"\r\nsp \"AnimWalk\" \"Bugs/mite_walk\"\r\nsp \"Speed\" 20\r\n"},
                      {"giantwaterbeetle", body},
                      // Sees its enemies all round within 100, and bites once per attack.
                      {"wasp", flyer + "sp \"MeleeDamage\" 3\r\nsp \"MeleeDistance\" 2\r\nsp \"AttackHitFrame\" 0.3\r\n"
@@ -143,6 +144,12 @@ TEST_F(BugMovementTest, AWalkerPlaysItsWalkAtTheModelsWalkingSpeedAndSwimsOnlyBe
     ASSERT_TRUE(RunUntil([&] { return beetle->GetCurrentWaypoint() == Point("w3"); }, 10.0f));
     headless.RunFrames(2, 0.02f);
     EXPECT_EQ(ceBug::AnimSlotWalk, Slot(beetle)) << "out of the water it walks again";
+
+    // A kind without a swim walks on through the water.
+    ceBug* strider = Spawn("strider");
+    PutOnLink(strider, Point("w2"), Point("w3"), cVector3(0.0f, -125.0f, 0.0f));
+    headless.RunFrames(5, 0.02f);
+    EXPECT_EQ(ceBug::AnimSlotWalk, Slot(strider));
 }
 
 TEST_F(BugMovementTest, AGiantWaterBeetleSwimsOneAndAHalfTimesAsFast)

@@ -96,8 +96,6 @@ protected:
         for (int i = 0; i < Bugs().GetCount(); ++i)
         {
             const ceBug* bug = cLevel::BugAt(Bugs(), i);
-            if (bug == nullptr)
-                continue; // its kind is still being taken over
             const cVector3 at = bug->GetPosition();
             line << "  " << static_cast<const char*>(bug->GetName()) << " side=" << bug->GetPlayerID()
                  << " state=" << bug->GetState() << " wp="
@@ -182,8 +180,6 @@ TEST_F(GoldenMissionTest, GoldenMenuSendsForEachSideEveryTwentySecondsSilently)
         for (int i = 0; i < Bugs().GetCount(); ++i)
         {
             const ceBug* bug = cLevel::BugAt(Bugs(), i);
-            if (bug == nullptr)
-                continue;
             const std::string name = static_cast<const char*>(bug->GetName());
             const auto known = ages.find(name);
             const bool isNew = known == ages.end() || bug->GetAge() < known->second;
@@ -272,7 +268,7 @@ TEST_F(GoldenMissionTest, TheFirstMissionIsWonWithWhatTheGatherersBringHome)
         for (int i = 0; i < Bugs().GetCount(); ++i)
         {
             const ceBug* bug = cLevel::BugAt(Bugs(), i);
-            if (bug == nullptr || !(bug->GetBugClass() == "ant"))
+            if (bug == nullptr || !bug->IsInPlay() || !(bug->GetBugClass() == "ant"))
                 continue;
             const bool carrying = bug->IsReturning() && bug->GetCarriedNectar() != nullptr;
             if (carryingHome[bug] && !carrying && bug->GetHealth() > 0.0f && !bug->IsReturning())
