@@ -18,6 +18,10 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const char* const GridClasses[cMenuInterface::StatusBugButtons] = {
@@ -37,9 +41,18 @@ cString Text(const char* id)
     return cInterpreter::GetText(id);
 }
 
+// A float counter of a module as a whole number, the fraction dropped. A damaged profile's value
+// beyond the range of a whole number stands at the end of the range, and one that is no number at 0.
 int Whole(cModule* module, const char* name)
 {
-    return module != nullptr ? static_cast<int>(module->GetProperty(name)) : 0;
+    const float value = module != nullptr ? module->GetProperty(name) : 0.0f;
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 cString Blanks(int count)
@@ -58,6 +71,14 @@ cGameInterface* FinishedMission(cGame* game)
     return game->GetWorld()->GetInterface();
 }
 } // namespace
+
+int cMenuInterface::EssenceTotal(cProfile* profile)
+{
+    // Far below any essence a player gathers, and far enough from the end of the range that the
+    // essence still needed is a whole number too.
+    constexpr int Lowest = -1000000000;
+    return std::max(Whole(profile, "TotalEssence"), Lowest);
+}
 
 cString cMenuInterface::SurvivalTime(float seconds)
 {
@@ -101,7 +122,7 @@ void cMenuInterface::PreparePage(bool results)
     }
     cProfile* profile = game->GetProfile(0);
     if (profile != nullptr)
-        shownEssence = Whole(profile, "TotalEssence");
+        shownEssence = EssenceTotal(profile);
     statusAgainButton->SetActive(false);
     statusAgainButton->SetEnabled(false);
     cGameInterface* ui = FinishedMission(game);

@@ -15,6 +15,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/MenuButtons.h"
+#include "game/support/MenuRoutes.h"
 #include "game/world/GameWorld.h"
 #include "platform/os/Thread.h"
 
@@ -192,7 +193,7 @@ TEST_F(MenuEventsTest, EachModesButtonsLeadToTheirScreens)
     {
         SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to));
         game->SetTwoPlayer(false);
-        menu->SetFromMainMenu(false);
+        menu_routes::OpenStatusPage(menu, false);
         menu->SetMode(row.from);
         Click(row.sender(menu));
         EXPECT_EQ(row.to, menu->GetMode());
@@ -215,15 +216,14 @@ TEST_F(MenuEventsTest, EachModesButtonsLeadToTheirScreens)
     Click(menu->GetMainButton(0));
     EXPECT_FALSE(game->IsTwoPlayer());
     EXPECT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
-    // The mouse crossing a main button shakes it.
+    // The mouse crossing a main button shakes it, from whatever the buttons' arrival left (16 and
+    // 12 for these two, 24 for the one not crossed).
     menu->SetMode(cMenu::mm_mainmenu);
-    for (int i = 0; i < cMenu::WobbledButtons; ++i)
-        menu->SetWobble(i, 0.0f);
     Send(menu->GetMainButton(2), InterfaceEvent::Enter);
     Send(menu->GetMainButton(4), InterfaceEvent::Leave);
     EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(2));
     EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(4));
-    EXPECT_FLOAT_EQ(0.0f, menu->GetWobble(1));
+    EXPECT_FLOAT_EQ(24.0f, menu->GetWobble(1));
 }
 
 TEST_F(MenuEventsTest, NothingIsHandledWhileAWorldLoads)
@@ -389,7 +389,7 @@ TEST_F(MenuEventsTest, SaveAndQuitSavesARunningMissionAndShowsTheResultsOfADecid
         PlayMission();
         if (row.hudState != cGameInterface::hs_playing)
             hud->SetState(row.hudState);
-        menu->SetFromMainMenu(true);
+        menu_routes::OpenStatusPage(menu, true);
         menu->SetMode(cMenu::mm_pause);
         if (row.abort)
         {
@@ -404,10 +404,9 @@ TEST_F(MenuEventsTest, SaveAndQuitSavesARunningMissionAndShowsTheResultsOfADecid
         EXPECT_EQ(row.mode, menu->GetMode());
         EXPECT_EQ(row.saved, Logged("Game saved."));
         EXPECT_EQ(row.saved, HasUserFile("profile0_level.zsc"));
-        if (row.saved || row.abort)
-        {
-            EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
-        }
+        // Left either way, the mission's interface is hidden: an end banner cut short by the pause
+        // hands nothing over later.
+        EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
         EXPECT_TRUE(HasUserFile("config.zsc"));
         Settle();
     }
@@ -448,7 +447,6 @@ TEST_F(MenuEventsTest, HelpPagesMoveByOneAndStayInRange)
 {
     Start({Profile("profile0", "Anna")});
     menu->SetMode(cMenu::mm_help);
-    menu->SetHelpPage(0);
     Click(menu->GetHelpPrevButton());
     EXPECT_EQ(0, menu->GetHelpPage());
     for (int page = 1; page <= 5; ++page)
