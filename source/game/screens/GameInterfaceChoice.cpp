@@ -13,7 +13,6 @@
 #include "game/screens/BugButton.h"
 #include "game/world/GameWorld.h"
 
-
 namespace
 {
 // The medal a victory earns when the own hive is still at a tenth of its points or more.

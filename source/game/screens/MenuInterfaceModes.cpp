@@ -255,7 +255,9 @@ void cMenuInterface::EnterResults(int w)
 {
     // The mission is over on screen: its interface leaves with its end banner's follow-up cancelled,
     // so that a world unpaused when the next mission starts hands nothing of it over again.
-    cGameWorld* world = Game() != nullptr ? Game()->GetWorld() : nullptr;
+    // No world is touched while a load rebuilds it.
+    cGame* game = Game();
+    cGameWorld* world = game != nullptr && game->GetFadeState() != cGame::fs_loading ? game->GetWorld() : nullptr;
     if (world != nullptr && world->GetInterface() != nullptr)
         world->GetInterface()->SetState(cGameInterface::hs_hidden);
     statusOkButton->SetEnabled(true);

@@ -55,6 +55,13 @@ int Whole(cModule* module, const char* name)
     return static_cast<int>(value);
 }
 
+// Two counts added, the sum kept within a whole number.
+int Sum(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 cString Blanks(int count)
 {
     cString blanks;
@@ -313,7 +320,7 @@ cString cMenuInterface::StatusTexts() const
         else if (type == "multibattle" || type == "multirandom")
             ++twoPlayer;
     }
-    const int minutes = static_cast<int>(profile->GetProperty("PlayTime")) / 60;
+    const int minutes = Whole(profile, "PlayTime") / 60;
     const int wins = Whole(profile, "TotalWins");
     const int losses = Whole(profile, "TotalLosses");
     const int winsMulti = Whole(profile, "TotalWinsMulti");
@@ -324,8 +331,8 @@ cString cMenuInterface::StatusTexts() const
            ": " + Number(twoPlayer) + "/18" + "\n\n#Cy" + Text("GUI_BUGSUNLOCKED") + ": " +
            Number(profile->GetUnlockedBugs().GetCount()) + "/20" + "\n\n#Ca" + Text("GUI_TIMEPLAYED") + ": " +
            Number(minutes / 60) + " " + Text("GUI_HOURS") + " " + Number(minutes % 60) + " " + Text("GUI_MINUTES") +
-           "\n\n#Cb" + Text("GUI_MISSIONSPLAYED") + ": " + Number(wins + losses) + " (#Cg" + Number(wins) + " " +
+           "\n\n#Cb" + Text("GUI_MISSIONSPLAYED") + ": " + Number(Sum(wins, losses)) + " (#Cg" + Number(wins) + " " +
            Text("GUI_WINS") + ", #Cr" + Number(losses) + " " + Text("GUI_LOSSES") + "#Cb)" + "\n#Cb" +
-           Text("GUI_2PLPLAYED") + ": " + Number(winsMulti + lossesMulti) + " (#Cg" + Number(winsMulti) + " " +
+           Text("GUI_2PLPLAYED") + ": " + Number(Sum(winsMulti, lossesMulti)) + " (#Cg" + Number(winsMulti) + " " +
            Text("GUI_WINS") + ", #Cr" + Number(lossesMulti) + " " + Text("GUI_LOSSES") + "#Cb)";
 }

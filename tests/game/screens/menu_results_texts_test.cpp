@@ -167,6 +167,15 @@ TEST_F(MenuResultsTextsTest, TheEssenceLineOfADamagedTotalStaysWithinTheThreshol
             expected = shown + "      " + Id("GUI_YOUNEED") + " " + need + " " + Id(("GUI_MOREESSENCE" + more).c_str());
         EXPECT_EQ(expected, std::string(menu->GetEssenceText()->GetText()));
     }
+    // The status page's counts of such a profile stop at the largest whole number, their sums too.
+    Profile()->SetProperty("TotalWins", 3e9f);
+    Profile()->SetProperty("TotalLosses", 3e9f);
+    Profile()->SetProperty("PlayTime", 1e30f);
+    menu->SetMode(cMenuInterface::mm_map);
+    menu->SetMode(cMenuInterface::mm_status);
+    const std::string left = Left();
+    EXPECT_NE(std::string::npos, left.find(": 2147483647 (#Cg2147483647 " + Id("GUI_WINS") + ", #Cr2147483647 ")) << left;
+    EXPECT_NE(std::string::npos, left.find(": 596523 " + Id("GUI_HOURS") + " 14 " + Id("GUI_MINUTES"))) << left;
 }
 
 TEST_F(MenuResultsTextsTest, TheFrameThatOpensTheHeroChoiceRunsTheWholePage)
