@@ -133,7 +133,8 @@ TEST_F(BugDyingTest, ATrappedBugIsRescuedByABugOfSideZeroWithinReach)
     headless.RunFrames(1, 0.02f);
     EXPECT_EQ(bs_walk, trapped->GetState());
     EXPECT_EQ(cGameInterface::hs_end, world->GetInterface()->GetState());
-    EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED") + "\n", world->GetInterface()->GetVictories());
+    EXPECT_TRUE(world->GetInterface()->IsWon());
+    EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED"), world->GetInterface()->GetEndReasonText()->GetText());
     EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED"), trapped->GetWarningText()->GetText());
     EXPECT_EQ(0x00FF00u, trapped->GetWarningColour());
     EXPECT_EQ(nullptr, trapped->GetNextWaypoint());

@@ -4,7 +4,7 @@
 // a bug always takes its kind over in the same frame and two runs are the same run.
 //
 // golden_battle is checked twice: by its discrete end (the enemy base destroyed and side 1's starts
-// burning, player 0's statistics, the medals asked for, the frame of the last strike) and by a
+// burning, player 0's statistics, the medals earned, the frame of the last strike) and by a
 // trace of every second (counts, nectar, hives, each bug's state, waypoint and place) compared with
 // the stored file tests/fixtures/golden/golden_battle_trace.txt. After a change that alters the
 // mission on purpose, run the test once with ZARN_REGENERATE_GOLDEN=1 to rewrite the file, and
@@ -141,7 +141,13 @@ TEST_F(GoldenMissionTest, GoldenBattleEndsInTheStoredVictoryAndFollowsTheStoredT
         << " last_strike=" << (strikes.empty() ? -1 : strikes.back()) << " created=" << player->bugsCreated
         << " lost=" << player->bugsLost << " battles_won=" << player->totalBattlesWon
         << " unhit=" << player->reachedWithoutBattle << " essence=" << player->GetEssenceCount() << "\n"
-        << "medals " << static_cast<const char*>(ui->GetMedalCalls());
+        << "medals";
+    for (int medal = 0; medal < cGameInterface::MedalCount; ++medal)
+    {
+        if (ui->HasMedal(medal))
+            end << " " << medal;
+    }
+    end << "\n";
     trace += TraceLine(frame / FramesPerSecond) + end.str();
 
     // What the mission must come to, whatever the stored trace says.
