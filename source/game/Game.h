@@ -190,8 +190,8 @@ private:
     // of the way. False when the application quits or the job thread stops first.
     bool WaitForLoadScreen() const;
     // A save that could not be made: a warning with the reason, and the profile saved with the mark
-    // it had.
-    void KeepSavedMission(cProfile* profile, const char* reason);
+    // it had before the save (offered).
+    void KeepSavedMission(cProfile* profile, bool offered, const char* reason);
     // SaveGame's level half over the file as previous read it; a read-only file is left untouched
     // with a warning. True when written.
     bool SaveLevelHalf(const cString& stem, const cFS_File* previous);

@@ -1,7 +1,9 @@
 // Saving and resuming a one-player mission. A saved mission is a pair of scripts in the user folder,
 // named after the slot-0 profile: the level half and the world half; the profile's mission mark says
-// the pair is there. Each half replaces its file whole or not at all, and the mark is only set once
-// both are written, so the profile never offers a pair that does not belong together.
+// the pair is there. Each half replaces its file whole or not at all. Before the first half is
+// replaced the profile is written without the mark, and the mark comes back only once both halves
+// are written, so a save ended at any moment (a kill, a power cut) never leaves the profile offering
+// a level half beside the world half of another save.
 #include "game/Game.h"
 
 #include "engine/core/FileSystem.h"
@@ -60,40 +62,51 @@ void cGame::SaveGame()
     const cString stem = profile->GetFileStem();
     if (world == nullptr || !world->IsReady() || pendingLoads > 0)
     {
-        KeepSavedMission(profile, "A world is being loaded.");
+        KeepSavedMission(profile, profile->IsMissionInProgress(), "A world is being loaded.");
         return;
     }
     // A bug saved before its kind has loaded would come back as a default kind.
     if (!WaitForBugKinds())
     {
-        KeepSavedMission(profile, "A bug's kind is still loading.");
+        KeepSavedMission(profile, profile->IsMissionInProgress(), "A bug's kind is still loading.");
         return;
     }
 
+    const bool offered = profile->IsMissionInProgress();
+    if (offered && !profile->Save(false))
+    {
+        // The old pair is still whole and still offered.
+        Log("Cannot save game. The profile could not be written. The saved mission stays as it was.", 2);
+        return;
+    }
     const cString levelPath = UserFolder + stem + "_level.zsc";
     cFS_File* previous = g_fileSystem->Open(levelPath);
     bool saved = SaveLevelHalf(stem, previous);
+    bool pairWhole = true;
     if (saved && !SaveWorld(stem + "_world", true))
     {
         saved = false;
         // The old level half belongs to the old world half: it is put back.
         if (previous->Exists() && !RestoreFile(levelPath, previous))
+        {
             Log("Cannot restore the previous level half of '" + stem + "'.", 2);
+            pairWhole = false;
+        }
     }
     g_fileSystem->CloseFile(previous);
 
     if (!saved)
-        KeepSavedMission(profile, "The mission files could not be written.");
+        KeepSavedMission(profile, offered && pairWhole, "The mission files could not be written.");
     else if (profile->Save(true))
         Log("Game saved.", 0);
     else
         Log("Cannot save game. The profile could not be written.", 2);
 }
 
-void cGame::KeepSavedMission(cProfile* profile, const char* reason)
+void cGame::KeepSavedMission(cProfile* profile, bool offered, const char* reason)
 {
     Log(cString("Cannot save game. ") + reason + " The saved mission stays as it was.", 2);
-    profile->Save(profile->IsMissionInProgress());
+    profile->Save(offered);
 }
 
 bool cGame::SaveLevelHalf(const cString& stem, const cFS_File* previous)

@@ -156,9 +156,12 @@ bool cProfile::Save(bool inProgress)
 {
     if (!game::AcceptProfileStem(*this, "save", fileStem))
         return false;
+    const bool before = missionInProgress;
     missionInProgress = inProgress;
     if (!game::WriteTextFile(ScriptPath() + ".zsc", GetFileText()))
     {
+        // The profile in memory stays as the file on disk has it.
+        missionInProgress = before;
         Log("Cannot save profile '" + fileStem + "'. The file could not be written; the previous one stays.", 2);
         return false;
     }

@@ -59,7 +59,7 @@ public:
     // read or written.
     bool Load(const cString& stem);
     // Sets the mission-in-progress flag and rewrites the file whole. False, with a warning and the old
-    // file untouched, when the stem is refused or the file cannot be written.
+    // file and flag untouched, when the stem is refused or the file cannot be written.
     bool Save(bool missionInProgress);
     // The file's text as Save writes it.
     cString GetFileText();
