@@ -179,6 +179,18 @@ TEST_F(GameSaveTest, AHalfThatCannotBeWrittenKeepsThePreviousPairAndTheMark)
         EXPECT_EQ("old world\r\n", ReadFile(UserFile("profile0_world.zsc")));
         EXPECT_EQ(markBefore, Profile()->IsMissionInProgress());
         EXPECT_EQ(markBefore, StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1"));
+        if (c.fullDisk)
+        {
+            // Said once for each file, as a warning, with the path in one spelling.
+            const std::string warning =
+                "Warning: Cannot write file '" + UserFile("profile0_level.zsc") + "'. The previous file stays.";
+            EXPECT_EQ(1, CountLines(headless.Logged(), warning));
+            for (const std::string& line : headless.Logged())
+            {
+                if (line.find("Cannot write file") != std::string::npos)
+                    EXPECT_EQ(std::string::npos, line.find('\\')) << line;
+            }
+        }
     }
 }
 
