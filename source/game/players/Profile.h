@@ -14,6 +14,8 @@
 #include "base/String.h"
 #include "engine/core/Module.h"
 
+class cFS_File;
+
 class cProfile : public cModule
 {
 public:
@@ -92,6 +94,9 @@ private:
     // The user-folder path of the profile's file without ".zsc".
     cString ScriptPath() const;
     void RegisterCommands();
+    // A load that warned, or a file cut off inside a line: the file's bytes are kept beside it before
+    // any save replaces them, with a level-2 warning naming the copy.
+    void KeepDamagedFile(cFS_File* file);
 
     cString fileStem;
     cSearchList unlockedBugs;
