@@ -14,6 +14,8 @@
 #include "game/players/Profile.h"
 #include "game/world/GameWorld.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -45,7 +47,46 @@ bool RestoreFile(const cString& path, const cFS_File* previous)
     return g_fileSystem->CloseFile(file) && written;
 }
 
+// A level half as SaveGame writes it: the level's light first, and the name of the level it was saved
+// from ("OriginalName") among the sample's levels. The world half is checked by its end alone.
+bool IsLevelHalf(cFS_File* file, const cSearchList& levels)
+{
+    static const char Light[] = "setlight 0 ";
+    static const char Original[] = "sp \"OriginalName\" \"";
+    file->Seek(0);
+    if (std::strncmp(file->ReadLine(), Light, sizeof(Light) - 1) != 0)
+        return false;
+    while (!file->Eof())
+    {
+        const cString line = file->ReadLine();
+        const char* text = line;
+        if (std::strncmp(text, Original, sizeof(Original) - 1) != 0)
+            continue;
+        const cString rest = text + sizeof(Original) - 1;
+        const char* quote = std::strchr(rest, '"');
+        const cString levelName(rest, quote != nullptr ? static_cast<int>(quote - static_cast<const char*>(rest)) : 0);
+        return quote != nullptr && levelName.StrLen() > 0 && levels.Find(levelName) != nullptr;
+    }
+    return false;
+}
+
 } // namespace
+
+const char* cGame::SavedHalfProblem(const cString& path, bool levelHalf) const
+{
+    cFS_File* file = g_fileSystem->Open(path);
+    const char* problem = nullptr;
+    if (!file->Exists())
+        problem = "missing";
+    // Every line either half holds ends with CR LF, the last one too: one cut short by a kill or a
+    // full disk does not.
+    else if (!game::EndsWithLine(file))
+        problem = "damaged";
+    else if (levelHalf && !IsLevelHalf(file, levelList))
+        problem = "damaged";
+    g_fileSystem->CloseFile(file);
+    return problem;
+}
 
 void cGame::SaveGame()
 {
@@ -138,10 +179,13 @@ void cGame::LoadSavedGame()
     const cString stem = profile->GetFileStem();
     for (const char* half : {"_level", "_world"})
     {
-        if (game::IsProfileStem(stem) && game::FileExists(UserFolder + stem + half + ".zsc"))
+        const char* problem = game::IsProfileStem(stem)
+                                  ? SavedHalfProblem(UserFolder + stem + half + ".zsc", half[1] == 'l')
+                                  : "missing";
+        if (problem == nullptr)
             continue;
-        // Without both halves there is nothing to resume: the profile stops offering it.
-        Log("Cannot resume the saved mission. The file '" + stem + half + ".zsc' is missing.", 2);
+        // Without both halves whole there is nothing to resume: the profile stops offering it.
+        Log("Cannot resume the saved mission. The file '" + stem + half + ".zsc' is " + problem + ".", 2);
         profile->Save(false);
         return;
     }
