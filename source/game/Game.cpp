@@ -130,6 +130,9 @@ void cGame::InitApplication()
     AttachChild(editor);
     interface->SortItems();
 
+    // Saves that a kill or a power cut interrupted leave their temporary files behind.
+    fileSystem->RemoveStaleTemporaries("@TovinGames\\Moltara");
+    fileSystem->RemoveStaleTemporaries("Worlds");
     LoadBugInfos();
     LoadLevels();
     LoadProfiles();

@@ -190,11 +190,14 @@ private:
     // of the way. False when the application quits or the job thread stops first.
     bool WaitForLoadScreen() const;
     // A save that could not be made: a warning with the reason, and the profile saved with the mark
-    // it had.
-    void KeepSavedMission(cProfile* profile, const char* reason);
+    // it had before the save (offered).
+    void KeepSavedMission(cProfile* profile, bool offered, const char* reason);
     // SaveGame's level half over the file as previous read it; a read-only file is left untouched
     // with a warning. True when written.
     bool SaveLevelHalf(const cString& stem, const cFS_File* previous);
+    // What keeps the saved half at path from being resumed, "missing" or "damaged"; null when it is
+    // there and whole (a level half must also begin with the light and name a level of the game).
+    const char* SavedHalfProblem(const cString& path, bool levelHalf) const;
     // Waits, bounded and with the interpreter lock given up, until no bug has its kind job queued or
     // running. False when the time ran out.
     bool WaitForBugKinds() const;

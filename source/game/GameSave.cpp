@@ -1,7 +1,9 @@
 // Saving and resuming a one-player mission. A saved mission is a pair of scripts in the user folder,
 // named after the slot-0 profile: the level half and the world half; the profile's mission mark says
-// the pair is there. Each half replaces its file whole or not at all, and the mark is only set once
-// both are written, so the profile never offers a pair that does not belong together.
+// the pair is there. Each half replaces its file whole or not at all. Before the first half is
+// replaced the profile is written without the mark, and the mark comes back only once both halves
+// are written, so a save ended at any moment (a kill, a power cut) never leaves the profile offering
+// a level half beside the world half of another save.
 #include "game/Game.h"
 
 #include "engine/core/FileSystem.h"
@@ -11,6 +13,8 @@
 #include "game/level/Level.h"
 #include "game/players/Profile.h"
 #include "game/world/GameWorld.h"
+
+#include <cstring>
 
 namespace
 {
@@ -43,7 +47,46 @@ bool RestoreFile(const cString& path, const cFS_File* previous)
     return g_fileSystem->CloseFile(file) && written;
 }
 
+// A level half as SaveGame writes it: the level's light first, and the name of the level it was saved
+// from ("OriginalName") among the sample's levels. The world half is checked by its end alone.
+bool IsLevelHalf(cFS_File* file, const cSearchList& levels)
+{
+    static const char Light[] = "setlight 0 ";
+    static const char Original[] = "sp \"OriginalName\" \"";
+    file->Seek(0);
+    if (std::strncmp(file->ReadLine(), Light, sizeof(Light) - 1) != 0)
+        return false;
+    while (!file->Eof())
+    {
+        const cString line = file->ReadLine();
+        const char* text = line;
+        if (std::strncmp(text, Original, sizeof(Original) - 1) != 0)
+            continue;
+        const cString rest = text + sizeof(Original) - 1;
+        const char* quote = std::strchr(rest, '"');
+        const cString levelName(rest, quote != nullptr ? static_cast<int>(quote - static_cast<const char*>(rest)) : 0);
+        return quote != nullptr && levelName.StrLen() > 0 && levels.Find(levelName) != nullptr;
+    }
+    return false;
+}
+
 } // namespace
+
+const char* cGame::SavedHalfProblem(const cString& path, bool levelHalf) const
+{
+    cFS_File* file = g_fileSystem->Open(path);
+    const char* problem = nullptr;
+    if (!file->Exists())
+        problem = "missing";
+    // Every line either half holds ends with CR LF, the last one too: one cut short by a kill or a
+    // full disk does not.
+    else if (!game::EndsWithLine(file))
+        problem = "damaged";
+    else if (levelHalf && !IsLevelHalf(file, levelList))
+        problem = "damaged";
+    g_fileSystem->CloseFile(file);
+    return problem;
+}
 
 void cGame::SaveGame()
 {
@@ -60,40 +103,51 @@ void cGame::SaveGame()
     const cString stem = profile->GetFileStem();
     if (world == nullptr || !world->IsReady() || pendingLoads > 0)
     {
-        KeepSavedMission(profile, "A world is being loaded.");
+        KeepSavedMission(profile, profile->IsMissionInProgress(), "A world is being loaded.");
         return;
     }
     // A bug saved before its kind has loaded would come back as a default kind.
     if (!WaitForBugKinds())
     {
-        KeepSavedMission(profile, "A bug's kind is still loading.");
+        KeepSavedMission(profile, profile->IsMissionInProgress(), "A bug's kind is still loading.");
         return;
     }
 
+    const bool offered = profile->IsMissionInProgress();
+    if (offered && !profile->Save(false))
+    {
+        // The old pair is still whole and still offered.
+        Log("Cannot save game. The profile could not be written. The saved mission stays as it was.", 2);
+        return;
+    }
     const cString levelPath = UserFolder + stem + "_level.zsc";
     cFS_File* previous = g_fileSystem->Open(levelPath);
     bool saved = SaveLevelHalf(stem, previous);
+    bool pairWhole = true;
     if (saved && !SaveWorld(stem + "_world", true))
     {
         saved = false;
         // The old level half belongs to the old world half: it is put back.
         if (previous->Exists() && !RestoreFile(levelPath, previous))
+        {
             Log("Cannot restore the previous level half of '" + stem + "'.", 2);
+            pairWhole = false;
+        }
     }
     g_fileSystem->CloseFile(previous);
 
     if (!saved)
-        KeepSavedMission(profile, "The mission files could not be written.");
+        KeepSavedMission(profile, offered && pairWhole, "The mission files could not be written.");
     else if (profile->Save(true))
         Log("Game saved.", 0);
     else
         Log("Cannot save game. The profile could not be written.", 2);
 }
 
-void cGame::KeepSavedMission(cProfile* profile, const char* reason)
+void cGame::KeepSavedMission(cProfile* profile, bool offered, const char* reason)
 {
     Log(cString("Cannot save game. ") + reason + " The saved mission stays as it was.", 2);
-    profile->Save(profile->IsMissionInProgress());
+    profile->Save(offered);
 }
 
 bool cGame::SaveLevelHalf(const cString& stem, const cFS_File* previous)
@@ -125,10 +179,13 @@ void cGame::LoadSavedGame()
     const cString stem = profile->GetFileStem();
     for (const char* half : {"_level", "_world"})
     {
-        if (game::IsProfileStem(stem) && game::FileExists(UserFolder + stem + half + ".zsc"))
+        const char* problem = game::IsProfileStem(stem)
+                                  ? SavedHalfProblem(UserFolder + stem + half + ".zsc", half[1] == 'l')
+                                  : "missing";
+        if (problem == nullptr)
             continue;
-        // Without both halves there is nothing to resume: the profile stops offering it.
-        Log("Cannot resume the saved mission. The file '" + stem + half + ".zsc' is missing.", 2);
+        // Without both halves whole there is nothing to resume: the profile stops offering it.
+        Log("Cannot resume the saved mission. The file '" + stem + half + ".zsc' is " + problem + ".", 2);
         profile->Save(false);
         return;
     }

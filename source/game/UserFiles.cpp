@@ -5,6 +5,7 @@
 #include "engine/core/Module.h"
 
 #include <cstring>
+#include <vector>
 
 namespace game
 {
@@ -85,6 +86,64 @@ bool WriteTextFile(const cString& path, const cString& text)
     const bool written = file->Write(static_cast<const char*>(text), text.StrLen());
     const bool closed = g_fileSystem->CloseFile(file);
     return written && closed;
+}
+
+namespace
+{
+
+std::vector<char> BytesOf(cFS_File* file)
+{
+    std::vector<char> bytes(static_cast<std::size_t>(file->GetSize()));
+    if (!bytes.empty())
+        file->ReadAt(0, bytes.data(), file->GetSize());
+    return bytes;
+}
+
+// The name after the last separator.
+cString LeafOf(const cString& path)
+{
+    const char* text = path;
+    const char* leaf = text;
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        if (*c == '\\' || *c == '/')
+            leaf = c + 1;
+    }
+    return leaf;
+}
+
+} // namespace
+
+bool EndsWithLine(cFS_File* file)
+{
+    const int size = file->GetSize();
+    char end[2] = {0, 0};
+    return size >= 2 && file->ReadAt(size - 2, end, 2) && end[0] == '\r' && end[1] == '\n';
+}
+
+cString KeepDamagedCopy(const cString& path, cFS_File* file)
+{
+    if (g_fileSystem == nullptr)
+        return cString();
+    const std::vector<char> original = BytesOf(file);
+    for (int n = 1; n <= 9; ++n)
+    {
+        const cString copyPath = path + (n == 1 ? cString(".damaged") : ".damaged" + cString(n, 1));
+        cFS_File* copy = g_fileSystem->Open(copyPath);
+        if (copy->Exists())
+        {
+            const bool same = BytesOf(copy) == original;
+            g_fileSystem->CloseFile(copy);
+            if (same)
+                return LeafOf(copyPath);
+            continue;
+        }
+        const bool written = copy->WriteFile(file);
+        if (g_fileSystem->CloseFile(copy) && written)
+            return LeafOf(copyPath);
+        return cString();
+    }
+    return cString();
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 
 #include "base/String.h"
 
+class cFS_File;
 class cModule;
 
 namespace game
@@ -26,5 +27,12 @@ bool FileExists(const cString& path);
 // Replaces the file at path (a file-system path, "@..." for the user folder) by the text, through the
 // file system's whole-file write. False, with the old file left as it was, when it cannot be written.
 bool WriteTextFile(const cString& path, const cString& text);
+// Whether the file's bytes end with CR LF, as every line the game writes does: a file cut short by a
+// kill or a damaged disk almost never does. False for a file without bytes.
+bool EndsWithLine(cFS_File* file);
+// Keeps a copy of the file's bytes (read from path) beside it, as path + ".damaged", or + ".damaged2"
+// up to ".damaged9" when the earlier names hold other bytes. The name of the copy without its
+// folder (an existing copy of the same bytes counts), or "" when none could be made.
+cString KeepDamagedCopy(const cString& path, cFS_File* file);
 
 } // namespace game

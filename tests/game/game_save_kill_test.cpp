@@ -1,7 +1,8 @@
 // A mission save killed half-way: a child process (this test program again, in its saving mode)
-// plays the lane mission and saves it over and over, changing the mission between saves; it is
-// killed with SIGKILL at random moments, and every file of the saved mission must then be whole,
-// the old one or the new one, never cut off.
+// plays the lane mission and saves it over and over, changing both halves between saves (the bug's
+// place in the world half, the player's nectar in the level half, both from one count); it is
+// killed with SIGKILL at random moments. Every file of the saved mission must then be whole, the old
+// one or the new one, never cut off, and a pair the profile offers must come from one save.
 #include "engine/core/Interpreter.h"
 #include "game/bugs/Bug.h"
 #include "game/level/Level.h"
@@ -28,6 +29,12 @@ namespace
 {
 
 const char ReadyVariable[] = "ZARN_SAVE_LOOP_READY";
+const int StartNectar = 1000;
+
+int SaveCountNectar(int n)
+{
+    return StartNectar + n;
+}
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
@@ -54,17 +61,30 @@ void SaveForever(const std::string& readyPath)
     headless.RunFrames(1, 0.02f);
     auto* ant = static_cast<ceBug*>(game.GetWorld()->SpawnEntity("Ant", "BUG"));
     ant->SetBugClass("ant", false);
-    game.SaveGame();
-    {
-        std::ofstream(readyPath + ".part") << headless.Folder() << "\n";
-    }
-    std::filesystem::rename(readyPath + ".part", readyPath);
+    cePlayer* player = game.GetWorld()->GetPlayer(0);
+    // Save n puts the ant at x = n % 100 with StartNectar + n nectar.
+    player->AddNectar(SaveCountNectar(0) - player->GetNectarCount());
     for (int n = 0;; ++n)
     {
         ant->SetPositionXYZ(static_cast<float>(n % 100), -70.0f, 0.0f);
-        game.GetWorld()->GetPlayer(0)->AddNectar(1);
+        if (n > 0)
+            player->AddNectar(1);
         game.SaveGame();
+        if (n == 0)
+        {
+            std::ofstream(readyPath + ".part") << headless.Folder() << "\n";
+            std::filesystem::rename(readyPath + ".part", readyPath);
+        }
     }
+}
+
+// The number in the line that begins with `prefix` (up to the next blank), or -1 without one.
+double NumberAfter(const std::string& text, const std::string& prefix)
+{
+    const std::size_t at = text.find(prefix);
+    if (at == std::string::npos)
+        return -1.0;
+    return std::atof(text.c_str() + at + prefix.size());
 }
 
 // The game folder the child reported, or "" when it did not report within the time.
@@ -109,15 +129,25 @@ TEST(GameSaveKillTest, AKillDuringASaveLeavesEveryFileWhole)
 
         const std::string user = folder + "/user/TovinGames/Moltara/";
         const std::string profile = ReadFile(user + "profile0.zsc");
-        EXPECT_EQ(0u, profile.find("MissionInProgress 1\r\n"));
+        const bool offered = profile.find("MissionInProgress 1\r\n") == 0;
+        EXPECT_TRUE(offered || profile.find("MissionInProgress 0\r\n") == 0) << profile.substr(0, 40);
         EXPECT_NE(std::string::npos, profile.find("sp \"PlayerName\""));
         EXPECT_TRUE(EndsWith(profile, "\r\n\r\n"));
         const std::string level = ReadFile(user + "profile0_level.zsc");
         EXPECT_EQ(0u, level.find("setlight 0 "));
         EXPECT_TRUE(EndsWith(level, "sp \"World\" \"lane\"\r\n\r\n"));
         const std::string world = ReadFile(user + "profile0_world.zsc");
-        EXPECT_NE(std::string::npos, world.find("> \"Ant\"\r\n\tSetBugClass ant\r\n"));
+        const std::size_t ant = world.find("> \"Ant\"\r\n\tSetBugClass ant\r\n");
+        EXPECT_NE(std::string::npos, ant);
         EXPECT_TRUE(EndsWith(world, "\t<\r\n\r\n"));
+        if (offered && ant != std::string::npos)
+        {
+            // Both halves of the offered pair were written by the same save n.
+            const int n = static_cast<int>(NumberAfter(level, "sp \"Save_PlayerNectar\" ")) - SaveCountNectar(0);
+            const int x = static_cast<int>(NumberAfter(world.substr(ant), "\tsp \"Position\" "));
+            EXPECT_GE(n, 0);
+            EXPECT_EQ(n % 100, x) << "the level half of save " << n << " beside the world half of another";
+        }
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }

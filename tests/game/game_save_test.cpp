@@ -30,6 +30,9 @@
 namespace
 {
 
+// The first line of every level half: the level's light.
+const char LevelLight[] = "setlight 0 ff000000 80808080 ffffffff 1 60 0 30 0\r\n";
+
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -179,6 +182,18 @@ TEST_F(GameSaveTest, AHalfThatCannotBeWrittenKeepsThePreviousPairAndTheMark)
         EXPECT_EQ("old world\r\n", ReadFile(UserFile("profile0_world.zsc")));
         EXPECT_EQ(markBefore, Profile()->IsMissionInProgress());
         EXPECT_EQ(markBefore, StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 1"));
+        if (c.fullDisk)
+        {
+            // Said once for each file, as a warning, with the path in one spelling.
+            const std::string warning =
+                "Warning: Cannot write file '" + UserFile("profile0_level.zsc") + "'. The previous file stays.";
+            EXPECT_EQ(1, CountLines(headless.Logged(), warning));
+            for (const std::string& line : headless.Logged())
+            {
+                if (line.find("Cannot write file") != std::string::npos)
+                    EXPECT_EQ(std::string::npos, line.find('\\')) << line;
+            }
+        }
     }
 }
 
@@ -207,7 +222,7 @@ TEST_F(GameSaveTest, ResumingWithAHalfMissingClearsTheMarkAndLoadsNothing)
     for (const char* missing : {"profile0_level.zsc", "profile0_world.zsc"})
     {
         SCOPED_TRACE(missing);
-        headless.WriteFile("@profile0_level.zsc", "sp \"OriginalName\" \"lane\"\r\n");
+        headless.WriteFile("@profile0_level.zsc", std::string(LevelLight) + "sp \"OriginalName\" \"lane\"\r\n");
         headless.WriteFile("@profile0_world.zsc", lane_world::World());
         std::filesystem::remove(UserFile(missing));
         ASSERT_TRUE(Profile()->Save(true));
@@ -221,9 +236,58 @@ TEST_F(GameSaveTest, ResumingWithAHalfMissingClearsTheMarkAndLoadsNothing)
     }
 }
 
+// Each case: a half that a kill or a damaged disk left short or strange. It takes the path of a
+// missing half: a warning, the mark cleared, nothing loaded or counted.
+TEST_F(GameSaveTest, ResumingADamagedHalfClearsTheMarkAndLoadsNothing)
+{
+    ASSERT_TRUE(StartMission());
+    Game().SaveGame();
+    const std::string level = ReadFile(UserFile("profile0_level.zsc"));
+    const std::string savedWorld = ReadFile(UserFile("profile0_world.zsc"));
+    const std::size_t original = level.find("sp \"OriginalName\" \"lane\"");
+    ASSERT_NE(std::string::npos, original);
+    std::string unknownLevel = level;
+    unknownLevel.replace(original, std::string("sp \"OriginalName\" \"lane\"").size(), "sp \"OriginalName\" \"lame\"");
+    std::string noName = level;
+    noName.erase(original, level.find("\r\n", original) + 2 - original);
+    struct Case
+    {
+        const char* name;
+        std::string levelHalf;
+        std::string worldHalf;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"empty level half", "", savedWorld, "profile0_level.zsc"},
+        {"half a level half", level.substr(0, level.size() / 2), savedWorld, "profile0_level.zsc"},
+        {"no light first", level.substr(level.find("\r\n") + 2), savedWorld, "profile0_level.zsc"},
+        {"an unknown level", unknownLevel, savedWorld, "profile0_level.zsc"},
+        {"no level named", noName, savedWorld, "profile0_level.zsc"},
+        {"half a world half", level, savedWorld.substr(0, savedWorld.size() / 2), "profile0_world.zsc"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        headless.WriteFile("@profile0_level.zsc", c.levelHalf);
+        headless.WriteFile("@profile0_world.zsc", c.worldHalf);
+        ASSERT_TRUE(Profile()->Save(true));
+        const float losses = Profile()->GetProperty("TotalLosses");
+        Game().LoadSavedGame();
+        EXPECT_TRUE(Logged("Warning: Cannot resume the saved mission. The file '" + std::string(c.file) +
+                           "' is damaged."));
+        EXPECT_FALSE(Profile()->IsMissionInProgress());
+        EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
+        EXPECT_EQ(0, Game().GetJobHandler()->GetJobCount()) << "no world load";
+        EXPECT_FALSE(Game().GetLevel()->IsFromSave()) << "the level was not loaded from the half";
+        headless.RunFrames(10, 0.05f);
+        EXPECT_EQ(losses, Profile()->GetProperty("TotalLosses"));
+    }
+}
+
 TEST_F(GameSaveTest, ResumingWithoutACurrentLevelMakesOne)
 {
-    headless.WriteFile("@profile0_level.zsc", "sp \"OriginalName\" \"lane\"\r\nsp \"Save_PlayerNectar\" 35\r\n");
+    headless.WriteFile("@profile0_level.zsc",
+                       std::string(LevelLight) + "sp \"OriginalName\" \"lane\"\r\nsp \"Save_PlayerNectar\" 35\r\n");
     headless.WriteFile("@profile0_world.zsc", lane_world::World());
     ASSERT_EQ(nullptr, Game().GetLevel());
     Game().LoadSavedGame();

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -129,6 +132,46 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     EXPECT_TRUE(Game().GetMenu()->IsActive());
     EXPECT_EQ(Game().GetWorld(), Game().FindChild("GameWorld"));
     EXPECT_EQ(Game().GetEditor(), Game().FindChild("Editor"));
+}
+
+TEST_F(GameTest, StartUpRemovesTheTemporariesOfInterruptedSavesOfEndedProcesses)
+{
+    // A process that has ended: its id names no running process now.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string running = std::to_string(getpid());
+
+    ASSERT_TRUE(headless.Prepare());
+    struct Case
+    {
+        std::string file; // as WriteFile takes it
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"@.profile0.zsc." + dead + "-3.tmp", true},
+        {"@.profile0_world.zsc." + dead + "-12.tmp", true},
+        {"Worlds/.field_01.zsc." + dead + "-0.tmp", true},
+        {"@.profile0.zsc." + running + "-1.tmp", false}, // another game still writing it
+        {"@.profile0.zsc." + dead + ".tmp", false},
+        {"@.profile0.zsc.x" + dead + "-1.tmp", false},
+        {"@..tmp", false},
+        {"@profile0.zsc." + dead + "-1.tmp", false},
+        {"@.profile0.zsc." + dead + "-1.tmp.keep", false},
+    };
+    for (const Case& c : cases)
+        headless.WriteFile(c.file, "half a save");
+    StartGame();
+
+    for (const Case& c : cases)
+    {
+        const std::string path = c.file[0] == '@' ? headless.UserFolder() + "/" + c.file.substr(1)
+                                                  : headless.Folder() + "/Data/" + c.file;
+        EXPECT_EQ(c.removed, !std::filesystem::exists(path)) << c.file;
+    }
 }
 
 TEST_F(GameTest, ScriptFoldersAreFoundWhateverTheirLetterCase)

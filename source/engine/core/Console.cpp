@@ -11,6 +11,8 @@ cConsole* g_consoleInstance = nullptr;
 
 namespace {
 
+thread_local int threadWarnings = 0;
+
 bool IsEmpty(const cString& text)
 {
     return static_cast<const char*>(text)[0] == '\0';
@@ -65,8 +67,15 @@ void cConsole::Log(const cString& text, int level, const cString& source, const 
         g_console->Print(level, text, source, sourceType);
 }
 
+int cConsole::GetThreadWarningCount()
+{
+    return threadWarnings;
+}
+
 void cConsole::Print(int level, const cString& text, const cString& source, const cString& sourceType)
 {
+    if (level >= 2)
+        ++threadWarnings;
     cString displayed;
     {
         platform::ScopedLock<platform::Lock> guard(lock);

@@ -51,6 +51,9 @@ public:
     // Stores one line in the ring (when it has records) and hands its displayed form to the sink and
     // to standard error.
     void Print(int level, const cString& text, const cString& source, const cString& sourceType);
+    // The warnings and errors (levels 2 to 4) printed so far on the calling thread: a reader compares
+    // two readings to tell whether what it ran in between warned.
+    static int GetThreadWarningCount();
 
     // The first call only: a ring of RingSize empty records; reads ZARN_LOG_STDERR.
     void Init();

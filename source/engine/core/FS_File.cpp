@@ -17,6 +17,15 @@ int Advance(int position, int n)
     return next > INT_MAX ? INT_MAX : static_cast<int>(next);
 }
 
+// The path as messages show it: with one kind of separator, whatever the root and the name use.
+cString ShownPath(const cString& path)
+{
+    cString shown;
+    for (const char* c = path; *c != '\0'; ++c)
+        shown += *c == '\\' ? '/' : *c;
+    return shown;
+}
+
 // The line's bytes as a string: up to the first zero byte among them, as a text reads.
 cString TextOf(const unsigned char* bytes, int count)
 {
@@ -44,7 +53,7 @@ void cFS_File::Open(const cString& folder_, const cString& name_)
     const platform::ResolvedPath resolved = platform::ResolvePath(folder, name);
     if (resolved.status != platform::FileStatus::Ok)
     {
-        cFileSystem::LogMessage("Cannot open file '" + GetPath() + "'. Outside its folder.", 2);
+        cFileSystem::LogMessage("Cannot open file '" + ShownPath(GetPath()) + "'. Outside its folder.", 2);
         return;
     }
     const platform::FileInfo info = platform::GetFileInfo(resolved.path.c_str());
@@ -56,7 +65,7 @@ void cFS_File::Open(const cString& folder_, const cString& name_)
     existsOnDisk = true;
     if (info.tooLarge)
     {
-        cFileSystem::LogMessage("Cannot read file '" + GetPath() + "'. Too large.", 4);
+        cFileSystem::LogMessage("Cannot read file '" + ShownPath(GetPath()) + "'. Too large.", 4);
         return;
     }
     writable = !info.readOnly;
@@ -171,18 +180,19 @@ bool cFS_File::WriteLine(const cString& text)
 bool cFS_File::Flush()
 {
     if (!dirty)
-        return true;
+        return !writeFailed;
     const platform::ResolvedPath resolved = platform::ResolvePath(folder, name);
     const platform::FileStatus status = resolved.status == platform::FileStatus::Ok
         ? platform::WriteWholeFile(resolved.path.c_str(), data, size)
         : resolved.status;
-    if (status != platform::FileStatus::Ok)
+    dirty = false;
+    writeFailed = status != platform::FileStatus::Ok;
+    if (writeFailed)
     {
-        FatalError("WriteFile failed!");
-        cFileSystem::LogMessage("Cannot write file '" + GetPath() + "'.", 4);
+        // The game goes on with the old file (a full disk, a file-size limit): a warning, once.
+        cFileSystem::LogMessage("Cannot write file '" + ShownPath(GetPath()) + "'. The previous file stays.", 2);
         return false;
     }
-    dirty = false;
     existsOnDisk = true;
     return true;
 }

@@ -52,8 +52,9 @@ public:
     bool WriteLine(const cString& text);
 
     // Writes the data to disk when it changed since it was opened or last flushed. False when the write
-    // failed: the old file stays, a "Fatal Error!" box and a level-4 line say so, and the data stays
-    // in memory, still marked as changed.
+    // failed: the old file stays, one level-2 line says so, and the data stays in memory. A failed
+    // write is tried and reported again only after the next change, so closing the file does not
+    // repeat it; until then Flush keeps answering false.
     bool Flush();
 
     // folder + "/" + name.
@@ -67,6 +68,7 @@ private:
     bool existsOnDisk = false;
     bool loaded = false;
     bool dirty = false;
+    bool writeFailed = false;
     int size = 0;
     int position = 0;
     unsigned char* data = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/FileSystem.h"
 
 #include "engine/core/Console.h"
+#include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
 
 cFileSystem* g_fileSystem = nullptr;
@@ -44,26 +45,31 @@ void cFileSystem::Initialize()
     initialized = true;
 }
 
-cFS_File* cFileSystem::Open(const cString& path)
+void cFileSystem::SplitRoot(const cString& path, cString* folder, cString* name)
 {
     const char* text = path;
-    cString folder;
-    cString name;
     if (text[0] == '@')
     {
-        folder = GetUserDataPath();
-        name = path.Mid(1);
+        *folder = GetUserDataPath();
+        *name = path.Mid(1);
     }
     else if (text[0] == '#')
     {
-        folder = "User";
-        name = path.Mid(1);
+        *folder = "User";
+        *name = path.Mid(1);
     }
     else
     {
-        folder = "Data";
-        name = path;
+        *folder = "Data";
+        *name = path;
     }
+}
+
+cFS_File* cFileSystem::Open(const cString& path)
+{
+    cString folder;
+    cString name;
+    SplitRoot(path, &folder, &name);
     // The disk is read outside the lock; only the list change is guarded.
     cFS_File* file = ZNEW cFS_File();
     file->Open(folder, name);
@@ -82,6 +88,21 @@ bool cFileSystem::CloseFile(cFS_File* file)
     const bool written = file->Flush();
     delete file;
     return written;
+}
+
+void cFileSystem::RemoveStaleTemporaries(const cString& folderPath)
+{
+    cString folder;
+    cString name;
+    SplitRoot(folderPath, &folder, &name);
+    const platform::ResolvedPath resolved = platform::ResolvePath(folder, name);
+    if (resolved.status != platform::FileStatus::Ok)
+        return;
+    const int removed = platform::RemoveStaleTemporaries(resolved.path.c_str());
+    if (removed > 0)
+        Log("Removed " + cString(removed, 1) + " temporary files of interrupted writes from '" +
+                resolved.path.c_str() + "'.",
+            1);
 }
 
 void cFileSystem::Shutdown()

@@ -37,6 +37,10 @@ public:
     // at level 3 and deleted.
     void Shutdown();
 
+    // Deletes what interrupted writes of ended processes left in the folder that path names (a path
+    // as Open takes it, "@TovinGames\\Moltara"), and says so at level 1 when there was any.
+    void RemoveStaleTemporaries(const cString& folderPath);
+
     // From now on GetUserDataPath gives the fallback folder: the usual one cannot hold the game's
     // folder (the application found a plain file where it belongs).
     void UseFallbackUserFolder();
@@ -46,6 +50,9 @@ public:
     static void LogMessage(const cString& text, int level);
 
 private:
+    // The root folder and the name below it that path names.
+    static void SplitRoot(const cString& path, cString* folder, cString* name);
+
     cArray<cFS_File*> openFiles;
     bool initialized = false;
     bool shutDown = false;

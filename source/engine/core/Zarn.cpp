@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
 #include "platform/files/FileIo.h"
+#include "platform/os/Process.h"
 #include "platform/os/Time.h"
 #include "platform/window/MessagePump.h"
 
@@ -116,6 +117,9 @@ void cZarn::Initialize()
     cZarn* app = g_mainApp;
     if (app->running)
         return;
+    // A file-size limit makes a write fail like a full disk does, never end the game (before the
+    // configuration's run rewrites any file).
+    platform::IgnoreFileSizeSignal();
 
     // A second start for the same user: the running instance shows its window, and this one ends
     // through its first frame.

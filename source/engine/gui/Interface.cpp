@@ -137,6 +137,8 @@ void cInterface::Release()
         // Plain bodies of the layer (made by CreateBody) were never its children.
         if (item->GetParent() == this)
             RemoveChild(item);
+        // Deleted here, so no longer the layer's to delete, with or without a renderer to say so.
+        ForgetBody(item);
         delete item;
     }
     topFader = middleFader = bottomFader = nullptr;

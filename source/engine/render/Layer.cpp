@@ -38,6 +38,13 @@ cLayer::~cLayer()
     if (cRenderer* renderer = cRenderer::GetRenderer())
         renderer->RemoveLayer(this);
     bodies.Clear();
+    // Each deletion reaches the lists of the layers still in the renderer: the walk goes over a copy.
+    cArray<cBody*> made;
+    for (cBody* body : madeBodies)
+        made.Add(body);
+    madeBodies.Clear();
+    for (cBody* body : made)
+        delete body;
 }
 
 void cLayer::Update(float dt)
@@ -72,6 +79,7 @@ cBody* cLayer::CreateBody(cModel* model)
     cBody* body = ZNEW cBody();
     body->AddModel(model);
     bodies.Add(body);
+    madeBodies.Add(body);
     return body;
 }
 
@@ -83,6 +91,12 @@ void cLayer::AddBody(cBody* body)
 void cLayer::RemoveBody(cBody* body)
 {
     bodies.RemoveAll(body);
+}
+
+void cLayer::ForgetBody(cBody* body)
+{
+    bodies.RemoveAll(body);
+    madeBodies.RemoveAll(body);
 }
 
 void cLayer::ClearBodies()

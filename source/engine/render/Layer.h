@@ -10,8 +10,9 @@
 // in name order, and draws every model of every visited body. A layer with a target texture has the
 // back buffer copied into it right after its turn in the frame, enabled or not.
 //
-// The layer owns neither its bodies, nor its lights, nor its target. It removes itself from the
-// renderer when deleted. Main thread only; a world load changes the bodies and lights only while no
+// The layer owns the bodies it made itself (CreateBody), whether or not they are still in its list,
+// and deletes those that are still alive with itself; it owns no other body, nor its lights, nor its
+// target. It removes itself from the renderer when deleted. Main thread only; a world load changes the bodies and lights only while no
 // frame is drawn.
 #pragma once
 
@@ -48,7 +49,8 @@ public:
     // Sort key 1000, perspective projection (field of view pi/3, aspect 1.6, 1 to 1000), identity
     // view, enabled, no fog, no clear colour.
     cLayer();
-    // Leaves the renderer's list; the bodies, lights and target live on.
+    // Leaves the renderer's list and deletes the bodies CreateBody made; the other bodies, the lights
+    // and the target live on.
     ~cLayer() override;
 
     // Called by the renderer for each enabled layer once its transforms are set: a perspective
@@ -62,11 +64,14 @@ public:
     // z = -1000; identity view; the projection is no longer recomputed.
     void SetOrtho(float width, float height, float x, float y);
 
-    // A new body holding the model, appended to the bodies.
+    // A new body holding the model, appended to the bodies; the layer owns it.
     cBody* CreateBody(cModel* model);
     void AddBody(cBody* body);
     // Takes every occurrence of the body out.
     void RemoveBody(cBody* body);
+    // The body is being deleted: out of the list, and no longer the layer's to delete. The renderer
+    // calls it for every layer from the body's destructor.
+    void ForgetBody(cBody* body);
     void ClearBodies();
     cBody* GetBody(int i) const { return bodies[i]; }
     int GetBodyCount() const { return bodies.GetCount(); }
@@ -114,6 +119,7 @@ private:
     cMatrix4 projection;
     cMatrix4 view;
     cArray<cBody*> bodies;
+    cArray<cBody*> madeBodies; // by CreateBody, still alive
     bool gui = false;
     cArray<cLight*>* lights = nullptr;
     float fogDensity = 0.0f;

@@ -16,6 +16,11 @@ void cParticleEffector::Attach(cParticleSystem* system)
         systems.Add(system);
 }
 
+void cParticleEffector::Detach(const cParticleSystem* system)
+{
+    systems.RemoveAll(const_cast<cParticleSystem*>(system));
+}
+
 void cParticleEffector::ClearSystems()
 {
     systems.Clear();

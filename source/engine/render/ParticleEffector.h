@@ -21,6 +21,8 @@ public:
     virtual void Apply(float dt);
     // Appends the system; null is ignored.
     virtual void Attach(cParticleSystem* system);
+    // Lets go of every attachment of the system (one about to be deleted).
+    void Detach(const cParticleSystem* system);
 
     void ClearSystems();
     int GetSystemCount() const { return systems.GetCount(); }

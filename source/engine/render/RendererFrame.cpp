@@ -322,5 +322,5 @@ void cRenderer::RemoveLayer(cLayer* layer)
 void cRenderer::ForgetBody(cBody* body)
 {
     for (cLayer* layer : layers)
-        layer->RemoveBody(body);
+        layer->ForgetBody(body);
 }

@@ -237,6 +237,8 @@ public:
     void ShowText(const cString& text, float duration, float delay, float pause);
     // Drops every reference this bug holds to the entity, which is about to be deleted.
     void ForgetEntity(const cBody* entity);
+    // Its emitters let go of the particle system, whose holder is about to be deleted.
+    void ForgetParticleSystem(const cParticleSystem* system);
 
     float GetFreezeTimer() const { return freezeTimer; }
     void SetFreezeTimer(float seconds) { freezeTimer = seconds; }

@@ -12,6 +12,7 @@
 #include "game/entities/Light.h"
 #include "game/entities/Nectar.h"
 #include "game/entities/Projectile.h"
+#include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
 #include "game/players/Player.h"
 #include "game/screens/GameInterface.h"
@@ -268,4 +269,16 @@ void ceBug::ForgetEntity(const cBody* entity)
     for (ceProjectile*& spike : spikes)
         if (spike == entity)
             spike = nullptr;
+    // Without the point it walks from the bug has no lane left; without the one it walks to it
+    // chooses again among the links that remain.
+    if (currentWaypoint == entity)
+        currentWaypoint = nextWaypoint = nullptr;
+    if (nextWaypoint == entity)
+        nextWaypoint = nullptr;
+}
+
+void ceBug::ForgetParticleSystem(const cParticleSystem* system)
+{
+    for (cpeSimplePointEmitter* emitter : {&trailEmitter, &poisonEmitter, &smokeEmitter, &sparkEmitter})
+        emitter->Detach(system);
 }

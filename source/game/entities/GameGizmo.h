@@ -40,6 +40,8 @@ public:
 
     // Marks the start and places the gizmo just beyond the lane's first point, above the ground.
     void AttachToStart(ceStart* start);
+    // The start is about to be deleted: the gizmo marks nothing any more.
+    void ForgetStart() { target = nullptr; }
     // Switches the look; unknown modes look like ModeReady.
     void SetMode(int newMode);
     void SetText(const cString& text);

@@ -35,6 +35,12 @@ public:
     // The cursor in interface units: x from 0 to the interface width, y from 0 to 1200 from the top.
     void SetCursor(float x, float y, float z) { cursor = cVector3(x, y, z); }
     cPhysicsEntity* GetHit() const { return hit; }
+    // The entity is about to be deleted: a hit that it is goes until the next placement.
+    void ForgetHit(const cBody* entity)
+    {
+        if (static_cast<const cBody*>(hit) == entity)
+            hit = nullptr;
+    }
     // From now on only members of the interpreter's group of that name count as hits (with the
     // other groups added); a group added twice changes nothing.
     void AddGroup(const cString& groupName);

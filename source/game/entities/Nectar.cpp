@@ -110,6 +110,8 @@ void ceNectar::ForgetEntity(const cBody* entity)
         carrier = nullptr;
     if (flower == entity)
         flower = nullptr;
+    if (waypoint == entity)
+        waypoint = nullptr;
 }
 
 void ceNectar::Update(float step, float frameTime)

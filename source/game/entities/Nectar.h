@@ -44,7 +44,7 @@ public:
     void AttachToFlower(ceFlower* newFlower);
     void DetachFromFlower();
     void GiveToBug(ceBug* bug);
-    // Drops the carrier or flower that is about to be deleted.
+    // Drops the carrier, flower or lane point that is about to be deleted.
     void ForgetEntity(const cBody* entity);
     // Chooses a dry lane point near the nectar and starts a flight to a random spot beside it.
     void PickRandomWaypoint();

@@ -191,6 +191,12 @@ void ceProjectile::ForgetEntity(const cBody* entity)
         Kill();
 }
 
+void ceProjectile::ForgetParticleSystem(const cParticleSystem* system)
+{
+    trailEmitter.Detach(system);
+    burstEmitter.Detach(system);
+}
+
 void ceProjectile::LetGoIfDead(ceBug** bug)
 {
     ceBug* b = *bug;

@@ -71,6 +71,8 @@ public:
     // The world is about to delete the entity: a target or owner that it is lets go; a projectile
     // still carried by a deleted owner goes with it.
     void ForgetEntity(const cBody* entity);
+    // Its emitters let go of the particle system, whose holder is about to be deleted.
+    void ForgetParticleSystem(const cParticleSystem* system);
 
     void SetTrailColour(std::uint32_t argb) { trailEmitter.SetParticleColour(argb); }
     void SetBurstColour(std::uint32_t argb) { burstEmitter.SetParticleColour(argb); }

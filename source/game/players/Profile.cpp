@@ -3,6 +3,7 @@
 
 #include "base/MemoryManager.h"
 #include "engine/core/Command.h"
+#include "engine/core/Console.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Interpreter.h"
 #include "engine/core/Property.h"
@@ -135,30 +136,45 @@ bool cProfile::Load(const cString& stem)
     SetName(stem);
 
     cFS_File* file = g_fileSystem->Open(ScriptPath() + ".zsc");
-    const bool exists = file->Exists();
-    g_fileSystem->CloseFile(file);
-    if (exists)
+    if (file->Exists())
     {
+        const int warningsBefore = cConsole::GetThreadWarningCount();
         RunScript(ScriptPath());
         // The file's "UnlockLevel" lines leave nothing marked new.
         ClearNews();
+        if (cConsole::GetThreadWarningCount() != warningsBefore || (file->GetSize() > 0 && !game::EndsWithLine(file)))
+            KeepDamagedFile(file);
     }
     else
     {
         SetDefaults();
         Save(false);
     }
+    g_fileSystem->CloseFile(file);
     SetProperty("CurrentWinsMulti", 0.0f);
     return true;
+}
+
+void cProfile::KeepDamagedFile(cFS_File* file)
+{
+    // The next save writes only what could be read: the bytes as they were stay beside it.
+    const cString copy = game::KeepDamagedCopy(ScriptPath() + ".zsc", file);
+    if (copy.StrLen() > 0)
+        Log("Cannot read profile '" + fileStem + "' whole. Its file is kept as '" + copy + "'.", 2);
+    else
+        Log("Cannot read profile '" + fileStem + "' whole. Its file could not be kept.", 2);
 }
 
 bool cProfile::Save(bool inProgress)
 {
     if (!game::AcceptProfileStem(*this, "save", fileStem))
         return false;
+    const bool before = missionInProgress;
     missionInProgress = inProgress;
     if (!game::WriteTextFile(ScriptPath() + ".zsc", GetFileText()))
     {
+        // The profile in memory stays as the file on disk has it.
+        missionInProgress = before;
         Log("Cannot save profile '" + fileStem + "'. The file could not be written; the previous one stays.", 2);
         return false;
     }

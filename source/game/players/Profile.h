@@ -14,6 +14,8 @@
 #include "base/String.h"
 #include "engine/core/Module.h"
 
+class cFS_File;
+
 class cProfile : public cModule
 {
 public:
@@ -59,7 +61,7 @@ public:
     // read or written.
     bool Load(const cString& stem);
     // Sets the mission-in-progress flag and rewrites the file whole. False, with a warning and the old
-    // file untouched, when the stem is refused or the file cannot be written.
+    // file and flag untouched, when the stem is refused or the file cannot be written.
     bool Save(bool missionInProgress);
     // The file's text as Save writes it.
     cString GetFileText();
@@ -92,6 +94,9 @@ private:
     // The user-folder path of the profile's file without ".zsc".
     cString ScriptPath() const;
     void RegisterCommands();
+    // A load that warned, or a file cut off inside a line: the file's bytes are kept beside it before
+    // any save replaces them, with a level-2 warning naming the copy.
+    void KeepDamagedFile(cFS_File* file);
 
     cString fileStem;
     cSearchList unlockedBugs;

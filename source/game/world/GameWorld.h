@@ -137,7 +137,8 @@ public:
     // unique among the children; null, with a warning, for a class without a prototype. The entity
     // belongs to the world.
     cBody* SpawnEntity(const cString& name, const cString& className);
-    // Deletes the child of exactly that name, if there is one.
+    // Deletes the child of exactly that name, if there is one. The world's camera and players are
+    // refused with a warning: the view, the in-game interface and the level go on using them.
     void DespawnEntity(const cString& name);
     // Takes one child out of every list it was filed in, then deletes it; null only marks the change.
     // A bug whose kind job is still queued or running is not deleted under the job: it stays
@@ -237,8 +238,14 @@ private:
     void ApplyWindParticle(const cString& texture);
     // Takes the entity out of the light list, the physics world and every world reference.
     void Unfile(cBody* entity);
-    // Every bug, nectar, flower and projectile drops its references to the entity about to be deleted.
+    // The deletion notice: the world's own references, the mouse rays, the start gizmos, the
+    // particle fields and emitters, and every bug, nectar, flower and projectile let go of the entity
+    // about to be deleted.
     void ForgetReferencesTo(cBody* entity);
+    // Every field and emitter lets go of the system, whose holder is about to be deleted.
+    void ForgetParticleSystem(const cParticleSystem* system);
+    // The world's camera and players, without which a running mission cannot go on.
+    bool IsIndispensable(const cBody* entity) const;
     // The mouse player: player1 in a two-player game, else player0; its side.
     cePlayer* MousePlayer() const;
     int MouseSide() const;

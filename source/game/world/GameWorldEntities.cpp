@@ -131,6 +131,11 @@ void cGameWorld::DespawnEntity(const cString& name)
         entitiesChanged = true;
         return;
     }
+    if (IsIndispensable(entity))
+    {
+        Log("Cannot despawn entity '" + name + "'. The world cannot go on without it.", 2);
+        return;
+    }
     DeleteEntity(entity);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/files/FileIo.h"
 
+#include "platform/os/Process.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -67,6 +70,28 @@ int OpenTemporaryFile(const std::string& folder, const std::string& leaf, std::s
             return fd;
     }
     return -1;
+}
+
+// The process id in the name of a temporary that OpenTemporaryFile made, ".<leaf>.<pid>-<n>.tmp";
+// -1 for any other name.
+long TemporaryOwner(const std::string& name)
+{
+    static const std::string Suffix = ".tmp";
+    if (name.size() <= Suffix.size() || name[0] != '.' ||
+        name.compare(name.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
+        return -1;
+    const std::string stem = name.substr(0, name.size() - Suffix.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos || dot < 2)
+        return -1;  // no leaf between the leading dot and this one
+    const std::string counters = stem.substr(dot + 1);
+    const std::size_t dash = counters.find('-');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(counters.substr(0, dash)) || !digits(counters.substr(dash + 1)))
+        return -1;
+    return std::strtol(counters.c_str(), nullptr, 10);
 }
 
 // Makes the rename that just happened in `folder` durable; a failure here loses nothing already
@@ -276,6 +301,30 @@ FileStatus RemoveFile(const char* path)
     if (IsReadOnly(info))
         return FileStatus::ReadOnly;
     return unlink(resolved.path.c_str()) == 0 ? FileStatus::Ok : FileStatus::Failed;
+}
+
+int RemoveStaleTemporaries(const char* folder)
+{
+    ResolvedPath resolved = ResolvePath(folder);
+    if (resolved.status != FileStatus::Ok)
+        return 0;
+    DIR* listing = opendir(resolved.path.c_str());
+    if (listing == nullptr)
+        return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(listing)) {
+        const long owner = TemporaryOwner(entry->d_name);
+        if (owner > 0 && !IsProcessRunning(static_cast<int>(owner)))
+            stale.push_back(resolved.path + "/" + entry->d_name);
+    }
+    closedir(listing);
+    int removed = 0;
+    for (const std::string& path : stale) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 FileStatus MakeFolder(const char* path)

@@ -53,6 +53,12 @@ std::FILE* OpenFileForReading(const char* path);
 // Deletes one file: NotFound, ReadOnly (a read-only file stays) or Failed (a folder, or refused).
 FileStatus RemoveFile(const char* path);
 
+// Deletes the temporary files that WriteWholeFile left in the folder when its process ended before
+// the rename (a kill, a power cut): regular files named ".<name>.<process id>-<number>.tmp" whose
+// process is not running. The temporaries of running processes (another instance of the game) and
+// every other file stay. Returns how many were deleted.
+int RemoveStaleTemporaries(const char* folder);
+
 // Makes one folder, whose parent must exist: Ok, AlreadyExists (a case variant counts) or Failed.
 FileStatus MakeFolder(const char* path);
 

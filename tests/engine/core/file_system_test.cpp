@@ -143,7 +143,7 @@ TEST_F(FileSystemTest, PathsLeavingTheirRootAreRefused)
     };
     const Case cases[] = {
         {"../outside.zsc", "Data/../outside.zsc"},
-        {"Worlds\\..\\..\\outside.zsc", "Data/Worlds\\..\\..\\outside.zsc"},
+        {"Worlds\\..\\..\\outside.zsc", "Data/Worlds/../../outside.zsc"},
         {"#../outside.zsc", "User/../outside.zsc"},
         {"@../../outside.zsc", userFolder + "/../../outside.zsc"},
     };
@@ -161,28 +161,38 @@ TEST_F(FileSystemTest, PathsLeavingTheirRootAreRefused)
     EXPECT_EQ(ReadFile("outside.zsc"), "secret");
 }
 
-TEST_F(FileSystemTest, FailedWriteKeepsTheOldFileAndSaysSo)
+TEST_F(FileSystemTest, FailedWriteKeepsTheOldFileAndSaysSoOnce)
 {
-    WriteFile("User/profile1.zsc", "old profile");
-    cFS_File* file = fileSystem->Open("#profile1.zsc");
+    WriteFile("User/saves/profile1.zsc", "old profile");
+    cFS_File* file = fileSystem->Open("#saves\\profile1.zsc");
     file->Free();
     const std::string replacement(4096, 'n');
     ASSERT_TRUE(file->Write(replacement.data(), static_cast<int>(replacement.size())));
 
-    // The system refuses to let any file grow past 8 bytes, so the new file cannot be written.
+    // The system refuses to let any file grow past 8 bytes, so the new file cannot be written: not by
+    // the flush, not by the close after it, and not by a flush after a further change.
     bool flushed = true;
     bool closed = true;
+    bool flushedAgain = true;
+    std::vector<std::string> loggedByFlushAndClose;
     {
         const cFileSizeLimit limit(8);
         g_logged.clear();
         flushed = file->Flush();
+        flushedAgain = file->Flush();
+        loggedByFlushAndClose = g_logged;
+        ASSERT_TRUE(file->Write("n", 1));
         closed = fileSystem->CloseFile(file);
     }
 
     EXPECT_FALSE(flushed);
-    EXPECT_FALSE(closed); // still unwritten when closed
-    EXPECT_EQ(ReadFile("User/profile1.zsc"), "old profile");
-    EXPECT_EQ(g_logged, std::vector<std::string>(2, "FileSystem[FILESYSTEM]: Error: Cannot write file 'User/profile1.zsc'."));
+    EXPECT_FALSE(flushedAgain) << "still unwritten";
+    EXPECT_FALSE(closed) << "the change after the failure was tried again, and failed";
+    EXPECT_EQ(ReadFile("User/saves/profile1.zsc"), "old profile");
+    const std::string warning =
+        "FileSystem[FILESYSTEM]: Warning: Cannot write file 'User/saves/profile1.zsc'. The previous file stays.";
+    EXPECT_EQ(loggedByFlushAndClose, std::vector<std::string>{warning});
+    EXPECT_EQ(g_logged, std::vector<std::string>(2, warning));
 }
 
 TEST_F(FileSystemTest, ReadOnlyFilesAreRefusedEvenForTheSuperuser)

@@ -43,9 +43,8 @@ protected:
 
     void TearDown() override
     {
+        // The layer deletes the bodies it made.
         delete layer;
-        for (cBody* body : bodies)
-            delete body;
         GlRenderTest::TearDown();
     }
 
@@ -54,7 +53,7 @@ protected:
     {
         model->SetPartMaterial(0, material);
         model->SetLocalPosition(x, y, 0.0f);
-        bodies.push_back(layer->CreateBody(model));
+        layer->CreateBody(model);
     }
 
     // Whether a pixel of the row y between x0 and x1 has that colour (thin lines may fall on either
@@ -71,7 +70,6 @@ protected:
 
     cMaterial* material = nullptr;
     cFlatLayer* layer = nullptr;
-    std::vector<cBody*> bodies;
 };
 
 TEST_F(FlatModelsGlTest, RectangleLineSpriteRadialPolygonAndGridLandWhereTheirGeometrySays)

@@ -181,3 +181,36 @@ TEST_F(LayerTest, CameraFacingModelTurnsWithTheViewAndKeepsItsPlace)
 }
 
 } // namespace
+
+// A model that tells when it is deleted (with the body holding it).
+class cWatchedModel : public cModel
+{
+public:
+    explicit cWatchedModel(int* deletions) : deletions(deletions) {}
+    ~cWatchedModel() override { ++*deletions; }
+
+private:
+    int* deletions;
+};
+
+TEST_F(LayerTest, TheBodiesALayerMadeGoWithItOnceEvenAfterLeavingItsList)
+{
+    int deletions = 0;
+    auto* layer = new cLayer();
+    renderer->AddLayer(layer);
+    layer->CreateBody(new cWatchedModel(&deletions));
+    cBody* cleared = layer->CreateBody(new cWatchedModel(&deletions));
+    cBody* deletedFirst = layer->CreateBody(new cWatchedModel(&deletions));
+    cBody* lent = new cBody();
+    lent->AddModel(new cWatchedModel(&deletions));
+    layer->AddBody(lent);
+    layer->ClearBodies();
+    layer->AddBody(cleared);
+    delete deletedFirst;
+    ASSERT_EQ(1, deletions);
+
+    delete layer;
+    EXPECT_EQ(3, deletions) << "the two made bodies still alive, not the lent one, none twice";
+    delete lent;
+    EXPECT_EQ(4, deletions);
+}

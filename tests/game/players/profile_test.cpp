@@ -172,3 +172,65 @@ TEST_F(ProfileTest, ASaveThatCannotReachTheDiskLeavesTheOldFileAndLogsNoSaved)
 }
 
 } // namespace
+
+TEST_F(ProfileTest, AMarkThatCannotBeSavedStaysAsTheFileHasIt)
+{
+    cProfile profile;
+    ASSERT_TRUE(profile.Load("profile8"));
+    {
+        cFileSizeLimit limit(64);
+        EXPECT_FALSE(profile.Save(true));
+    }
+    EXPECT_FALSE(profile.IsMissionInProgress());
+}
+
+// Each case: a profile file as a kill or a damaged disk may leave it. A load that warned or a file
+// cut off inside a line keeps the bytes beside the profile before anything rewrites it; a whole file
+// keeps no copy. Loading the same damage again keeps no second copy; other damage takes the next name.
+TEST_F(ProfileTest, ADamagedProfileKeepsItsBytesBeforeAnySave)
+{
+    cProfile whole;
+    ASSERT_TRUE(whole.Load("profile3"));
+    whole.SetStringProperty("PlayerName", "Mia");
+    whole.UnlockLevel("level_d");
+    whole.AddMedal(2, 4);
+    ASSERT_TRUE(whole.Save(true));
+    const std::string saved = ReadFile(ProfileFile("profile3"));
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* copy; // the copy's name, or null for none
+    };
+    std::string flipped = saved;
+    for (std::size_t i = 5; i < flipped.size(); i += flipped.size() / 10)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x21);
+    const Case cases[] = {
+        {"whole", saved, nullptr},
+        {"cut in half", saved.substr(0, saved.size() / 2 + 3), "profile3.zsc.damaged"},
+        {"the same cut again", saved.substr(0, saved.size() / 2 + 3), "profile3.zsc.damaged"},
+        {"ten flipped bytes", flipped, "profile3.zsc.damaged2"},
+        {"an unknown line", "MissionInProgress 1\r\nUnlockLevle \"level_d\"\r\n", "profile3.zsc.damaged3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(ProfileFile("profile3"), c.text);
+        const std::string warning = "Warning: Cannot read profile 'profile3' whole. Its file is kept as '" +
+                                    std::string(c.copy != nullptr ? c.copy : "") + "'.";
+        const int warnings = CountLines(headless.Logged(), c.copy != nullptr ? warning : "Cannot read profile");
+        cProfile profile;
+        ASSERT_TRUE(profile.Load("profile3"));
+        ASSERT_TRUE(profile.Save(profile.IsMissionInProgress()));
+        if (c.copy == nullptr)
+        {
+            EXPECT_FALSE(std::filesystem::exists(ProfileFile("profile3") + ".damaged"));
+            EXPECT_EQ(warnings, CountLines(headless.Logged(), "Cannot read profile"));
+            continue;
+        }
+        EXPECT_EQ(c.text, ReadFile(headless.UserFolder() + "/" + c.copy));
+        EXPECT_EQ(warnings + 1, CountLines(headless.Logged(), warning));
+    }
+    EXPECT_FALSE(std::filesystem::exists(ProfileFile("profile3") + ".damaged4"));
+}

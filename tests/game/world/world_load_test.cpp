@@ -227,6 +227,12 @@ TEST_F(WorldLoadTest, FailedWriteKeepsTheOldFileAndReportsNoSuccess)
     EXPECT_EQ("old\r\n", ReadText(folder + "/stuck.zsc"));
     const std::vector<std::string> lines = headless.Logged();
     EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "World 'stuck' saved."));
+    // The failed write is said once, as a warning, though the save flushes and then closes the file.
+    const std::string warning = "Warning: Cannot write file 'Data/Worlds/stuck.zsc'. The previous file stays.";
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), warning));
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                  return line.find("Cannot write file") != std::string::npos;
+              }));
 }
 
 // Run under ThreadSanitizer by CI: the job thread rebuilds the world while this thread runs frames
