@@ -302,7 +302,9 @@ void cGameInterface::UpdateHiveBars(float frameTime)
 {
     const cGame* game = cGame::GetGame();
     cGameWorld* world = game->GetWorld();
-    const float own = world->GetPlayer(0)->GetScaledHiveHealth();
+    // The editor may have deleted a player: a missing hive reads empty.
+    const cePlayer* first = world->GetPlayer(0);
+    const float own = first != nullptr ? first->GetScaledHiveHealth() : 0.0f;
     cePlayer* second = world->GetPlayer(1);
     const float other = second != nullptr ? second->GetScaledHiveHealth() : game->GetLevel()->GetEnemyBaseSize();
     hiveBarFill += (own - hiveBarFill) * frameTime;
