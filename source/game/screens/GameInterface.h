@@ -174,7 +174,8 @@ public:
     int GetShownNectar(int side) const { return shownNectar[side]; }
     int GetShownEssence(int side) const { return shownEssence[side]; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
-    // The world's cursor label: owned and kept, not drawn.
+    // The cursor label, a text the world writes (what lies under the pointer); shown beside the
+    // pointer while its text is not empty, over the world and the interface's other items.
     cText* GetCursorLabel() const { return cursorLabel; }
     std::uint32_t GetRandomSeed() const { return randomSeed; }
 
@@ -207,6 +208,8 @@ private:
     void ShowTooltipOf(const cInterfaceObject* item);
     void FadeTooltipOut();
     void PlaceTooltip();
+    // Shows the cursor label beside the pointer while it has a text, hides it while it has none.
+    void PlaceCursorLabel();
     void UpdateHint(float step);
 
     int nextState = hs_hidden;
