@@ -269,6 +269,8 @@ private:
     void UpdateHover();
     void LabelBug(ceBug* bug, cText* label);
     void LabelGizmo(ceGameGizmo* gizmo, cText* label);
+    // A gizmo the mouse has left: the look of its start, for each player with a chosen card.
+    void ShowStartLook(ceGameGizmo* gizmo);
     // No hovered entity and an empty cursor label.
     void ForgetHoveredEntity();
     void UpdateAmbience(float step);

@@ -248,24 +248,32 @@ void cGameWorld::UpdateHover()
         else
             ColourLabel(label, LabelTop, LabelBottom);
     }
-    else if (hoveredEntity != nullptr)
+    if (hoveredEntity != nullptr && hoveredEntity != hit)
     {
-        // The mouse has just left an entity: no label, and a gizmo back to the look of its start.
-        label->SetText("");
-        auto* gizmo = hoveredEntity->GetType() == "GAMEGIZMO" ? static_cast<ceGameGizmo*>(hoveredEntity) : nullptr;
-        ceStart* start = gizmo != nullptr ? gizmo->GetTarget() : nullptr;
-        for (cePlayer* player : {player0, player1})
-        {
-            if (start == nullptr || player == nullptr || player->GetSelectedBugInfo() == nullptr)
-                continue;
-            gizmo->SetMode(start->IsBurning()  ? ceGameGizmo::ModeBurning
-                           : start->IsWaiting() ? ceGameGizmo::ModeWaiting
-                                                : ceGameGizmo::ModeReady);
-        }
+        // The mouse has just left an entity: no label when it points at nothing now, and a gizmo back
+        // to the look of its start, also when the mouse went straight on to something else (the
+        // gizmo refresh keeps a highlighted gizmo highlighted).
+        if (hit == nullptr)
+            label->SetText("");
+        if (hoveredEntity->GetType() == "GAMEGIZMO")
+            ShowStartLook(static_cast<ceGameGizmo*>(hoveredEntity));
     }
     hoveredEntity = hit;
     if (ray != nullptr)
         ray->SetCursor(cursor.x, cursor.y, cursor.z);
+}
+
+void cGameWorld::ShowStartLook(ceGameGizmo* gizmo)
+{
+    ceStart* start = gizmo->GetTarget();
+    for (cePlayer* player : {player0, player1})
+    {
+        if (start == nullptr || player == nullptr || player->GetSelectedBugInfo() == nullptr)
+            continue;
+        gizmo->SetMode(start->IsBurning()  ? ceGameGizmo::ModeBurning
+                       : start->IsWaiting() ? ceGameGizmo::ModeWaiting
+                                            : ceGameGizmo::ModeReady);
+    }
 }
 
 void cGameWorld::LabelBug(ceBug* bug, cText* label)

@@ -81,6 +81,9 @@ TEST(CursorLabelGlTest, ThePointerOverABugShowsItsMarkerAndTheLabel)
     ASSERT_EQ(bug, world->GetHoveredEntity());
     cText* label = hud->GetCursorLabel();
     EXPECT_TRUE(label->IsActive());
+    // Children are drawn in name order: the label comes last, over the hint line and the banners.
+    const cSearchList& items = hud->GetChildren();
+    EXPECT_EQ(label, items.GetAt(items.GetCount() - 1));
     EXPECT_STREQ("Ant\n100%", label->GetText());
     cInterfaceInput* input = cInterfaceInput::GetInstance();
     // One interface unit is one pixel at W 1600.

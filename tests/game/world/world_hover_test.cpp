@@ -227,3 +227,19 @@ TEST_F(WorldHoverTest, AStartGizmoUnderThePointerSaysWhetherABugCanLeave)
         EXPECT_EQ("", LabelText()) << c.what;
     }
 }
+
+TEST_F(WorldHoverTest, AGizmoLeftStraightForABugTakesBackItsStartsLook)
+{
+    cePlayer* player = world->GetPlayer(0);
+    ASSERT_NE(nullptr, player);
+    player->SetSelectedBugInfo(headless.Game().FindBugInfo("ant"));
+    ceGameGizmo* gizmo = GizmoOf(world->FindStart(0, 0));
+    ASSERT_NE(nullptr, gizmo);
+    ASSERT_TRUE(Hover(gizmo));
+    ASSERT_EQ(ceGameGizmo::ModeHighlighted, gizmo->GetMode());
+    ceBug* bug = SpawnInField("ant", 1);
+    ASSERT_NE(nullptr, bug);
+    ASSERT_TRUE(Hover(bug));
+    EXPECT_EQ(ceGameGizmo::ModeReady, gizmo->GetMode());
+    EXPECT_EQ("Ant\n100%", LabelText());
+}
