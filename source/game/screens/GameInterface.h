@@ -208,7 +208,8 @@ private:
     void ShowTooltipOf(const cInterfaceObject* item);
     void FadeTooltipOut();
     void PlaceTooltip();
-    // Shows the cursor label beside the pointer while it has a text, hides it while it has none.
+    // Shows the cursor label beside the pointer while it has a text (never behind the main menu),
+    // hides it while it has none.
     void PlaceCursorLabel();
     void UpdateHint(float step);
 

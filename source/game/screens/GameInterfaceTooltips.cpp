@@ -111,7 +111,8 @@ void cGameInterface::PlaceTooltip()
 
 void cGameInterface::PlaceCursorLabel()
 {
-    const bool shown = cursorLabel->GetText().StrLen() != 0;
+    // Behind the main menu the bugs carry no marker, and the pointer no label either.
+    const bool shown = cursorLabel->GetText().StrLen() != 0 && !cGame::GetGame()->IsMenuLevel();
     if (cursorLabel->IsActive() != shown)
         cursorLabel->SetActive(shown);
     if (!shown)

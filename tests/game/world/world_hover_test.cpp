@@ -243,3 +243,30 @@ TEST_F(WorldHoverTest, AGizmoLeftStraightForABugTakesBackItsStartsLook)
     EXPECT_EQ(ceGameGizmo::ModeReady, gizmo->GetMode());
     EXPECT_EQ("Ant\n100%", LabelText());
 }
+
+TEST_F(WorldHoverTest, TheLabelShowsWhileItHasATextAndNeverBehindTheMainMenu)
+{
+    struct Case
+    {
+        const char* level;
+        const char* text;
+        bool shown;
+    };
+    for (const Case& c : {Case{"quiet_01", "Ant\n100%", true}, Case{"quiet_01", "", false},
+                          Case{"mainmenu_01", "Ant\n100%", false}})
+    {
+        if (!(headless.Game().GetLevel()->GetName() == c.level))
+        {
+            cModule::Execute(&headless.Game(), (std::string("LoadLevel ") + c.level).c_str());
+            ASSERT_TRUE(headless.FinishJobs()) << c.level;
+        }
+        // The pointer over nothing, so that the world leaves the label alone; the frames reach the
+        // game screen, whose interface places the label.
+        cInterfaceInput::GetInstance()->SetMousePixel(0, 0);
+        headless.RunFrames(60, Frame);
+        label->SetText(c.text);
+        headless.RunFrames(2, Frame);
+        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState()) << c.level;
+        EXPECT_EQ(c.shown, label->IsActive()) << c.level << " '" << c.text << "'";
+    }
+}
