@@ -6,6 +6,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
+#include "game/UserFiles.h"
 #include "game/editor/Editor.h"
 #include "game/level/Level.h"
 #include "game/players/BugInfo.h"
@@ -166,6 +167,9 @@ void cGame::LoadLevels()
 void cGame::LoadProfiles()
 {
     ForEachScript(GetUserDataPath() + "\\TovinGames\\Moltara\\profile?.zsc", [this](const cString& stem) {
+        // The pattern also finds stray files such as "profileA.zsc", which no profile can be made of.
+        if (!game::IsProfileStem(stem))
+            return;
         cProfile* profile = ZNEW cProfile();
         profile->Load(stem);
         profile->SetName(stem);

@@ -41,9 +41,12 @@ void cGame::OnConfigCommand(cCommand* command)
         AddHighScore(command->GetArg(0)->GetText(), command->GetArg(1)->GetText(), command->GetArg(2)->GetFloat());
         return;
     }
-    // "LastProfile": a profile named in the configuration whose file is gone is passed over without a
-    // word; a name that is no profile's is refused before anything is looked up.
+    // "LastProfile": a bare line (the default "null", no profile named) and a profile named in the
+    // configuration whose file is gone are passed over without a word; a name that is no profile's is
+    // refused before anything is looked up.
     const cString stem = command->GetArg(0)->GetText();
+    if (stem == "null")
+        return;
     if (!game::AcceptProfileStem(*this, "set", stem))
         return;
     const cString path = GetUserDataPath() + "/TovinGames/Moltara/" + stem + ".zsc";

@@ -20,6 +20,7 @@
 #include "engine/core/JobHandler.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ResourceManager.h"
+#include "game/UserFiles.h"
 #include "game/editor/Editor.h"
 #include "game/level/Level.h"
 #include "game/world/GameWorld.h"
@@ -47,6 +48,8 @@ cString WorldScriptPath(const cString& name, bool fromSave)
 void cGame::LoadWorld(const cString& name, bool async, bool fromSave)
 {
     if (world == nullptr || jobHandler == nullptr)
+        return;
+    if (!game::AcceptFolderName(*this, "load", "world", name))
         return;
     const bool onJobThread = jobHandler->IsJobThread();
     if (async && !onJobThread)
@@ -125,6 +128,9 @@ void cGame::DoJob(cJob* job)
 
 void cGame::LoadLevel(const cString& name)
 {
+    // A refused name keeps the current level and its world as they are.
+    if (!game::AcceptFolderName(*this, "load", "level", name))
+        return;
     cLevel* current = EnsureLevel();
     current->Clear();
     current->Load(name, false);

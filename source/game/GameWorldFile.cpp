@@ -83,6 +83,8 @@ cString cGame::FreeBackupPath(const cString& name) const
 
 bool cGame::SaveWorld(const cString& name, bool userFolder)
 {
+    if (!game::AcceptFolderName(*this, "save", "world", name))
+        return false;
     if (world == nullptr || !world->IsReady() || pendingLoads > 0)
     {
         // The world is being rebuilt on the job thread; walking it now would meet half a world.

@@ -56,6 +56,14 @@ bool StaysInFolder(const cString& name)
     }
 }
 
+bool AcceptFolderName(const cModule& module, const char* action, const char* kind, const cString& name)
+{
+    if (StaysInFolder(name))
+        return true;
+    module.Log(cString("Cannot ") + action + " " + kind + " '" + name + "'. The name leads out of its folder.", 2);
+    return false;
+}
+
 cString CleanName(const cString& name)
 {
     cString clean;

@@ -20,6 +20,10 @@ bool AcceptProfileStem(const cModule& module, const char* action, const cString&
 // False for a name that could reach outside its folder: a ".." component, a drive letter (any ':'),
 // or a leading separator.
 bool StaysInFolder(const cString& name);
+// The one gate for every world, level and bug kind name that comes from a script, the console or the
+// editor: StaysInFolder; when the name does not, the module logs a level-2 warning that it cannot
+// `action` ("load", "save") the `kind` ("world", "level", ...) and the caller reads or writes nothing.
+bool AcceptFolderName(const cModule& module, const char* action, const char* kind, const cString& name);
 // The name without the bytes that would break a quoted script word or its line: '"', '\'', LF, CR.
 cString CleanName(const cString& name);
 // Whether the file at path (a file-system path) exists.

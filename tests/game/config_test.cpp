@@ -142,6 +142,9 @@ TEST_F(ConfigTest, LastProfileIgnoresMissingFilesAndRefusesNamesThatAreNoProfile
     Run("LastProfile ..\\x");
     Run("LastProfile ../x");
     Run("LastProfile profile9");
+    // A bare line names no profile ("null"): nothing happens and nothing is said.
+    Run("LastProfile");
+    EXPECT_EQ(0, CountLines(headless.Logged(), "null"));
     EXPECT_EQ(nullptr, Game().GetProfile(0));
     EXPECT_EQ("sp \"PlayerName\" \"outside\"\r\n", ReadFile(outside));
     EXPECT_EQ(2, CountLines(headless.Logged(), "Warning: Cannot set profile"));

@@ -104,6 +104,8 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     headless.WriteFile("@profile0.zsc", "sp \"PlayerName\" \"Mia\"\r\n");
     headless.UseFrontEnd();
     headless.WriteFile("@profile_backup.zsc", "");
+    // Matches the pattern, but no profile is named so.
+    headless.WriteFile("@profileA.zsc", "sp \"PlayerName\" \"Stray\"\r\n");
     StartGame();
 
     EXPECT_EQ(ScriptStems(headless.Folder() + "/Data/Scripts/BugInfos"), NamesOf(Game().GetBugInfos()));
@@ -119,9 +121,10 @@ TEST_F(GameTest, StartUpBuildsTheListsFromTheDataAndRunsTheInitScript)
     EXPECT_NE(std::string::npos, mapButtons.find("multirandom_01 GUI/map/map_button_random\n")) << mapButtons;
     EXPECT_EQ(std::string::npos, mapButtons.find("mainmenu_01")) << mapButtons;
 
-    // "profile?.zsc" matches one character: the backup is no profile.
+    // "profile?.zsc" matches one character: the backup is no profile, and "profileA" is none either.
     EXPECT_EQ((std::vector<std::string>{"profile0", "profile1"}), NamesOf(Game().GetProfileList()));
     EXPECT_EQ("profile0\nprofile1\n<new>\n", ProfileButtonsOf(Game().GetMenu()));
+    EXPECT_FALSE(HasLine(headless.Logged(), "profileA"));
 
     EXPECT_TRUE(HasLine(headless.Logged(), "Moltara is ready."));
     EXPECT_EQ(nullptr, Game().GetLevel());

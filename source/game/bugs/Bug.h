@@ -249,6 +249,12 @@ public:
     float GetReloadTimer() const { return reloadTimer; }
     void SetReloadTimer(float seconds) { reloadTimer = seconds; }
     float GetHitHighlightTime() const { return hitHighlightTime; }
+    // The health marker shows for at least that many more seconds.
+    void RaiseHitHighlight(float seconds)
+    {
+        if (hitHighlightTime < seconds)
+            hitHighlightTime = seconds;
+    }
     float GetAlertTime() const { return alertTime; }
     void SetAlertTime(float seconds) { alertTime = seconds; }
     float GetMeleeDamage() const { return meleeDamage; }

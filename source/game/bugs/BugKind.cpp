@@ -8,6 +8,7 @@
 #include "engine/render/AnimatedObject.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "game/TickSource.h"
+#include "game/UserFiles.h"
 #include "game/world/GameWorld.h"
 
 #include <cstring>
@@ -70,7 +71,8 @@ void ceBug::LoadKind(const cString& name)
     wait = 0.0f;
     charging = false;
 
-    RunScript("Scripts/Bugs/" + name);
+    if (game::AcceptFolderName(*this, "load", "bug kind", name))
+        RunScript("Scripts/Bugs/" + name);
 
     RebuildShadow();
     reloadTimer = reload;

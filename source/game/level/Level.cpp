@@ -243,16 +243,14 @@ void cLevel::CommitProperty(cProperty* property)
 
 void cLevel::Load(const cString& levelName, bool loadFromSave)
 {
+    // A refused name leaves the level as it was.
+    if (!game::AcceptFolderName(*this, "load", "level", levelName))
+        return;
     Clear();
     hintFrequency = DefaultHintFrequency;
     menuMode = false;
     name = levelName;
     fromSave = loadFromSave;
-    if (!game::StaysInFolder(levelName))
-    {
-        Log("Cannot load level '" + levelName + "'. A level name names a file in its folder.", 2);
-        return;
-    }
 
     if (fromSave)
     {

@@ -65,10 +65,8 @@ void ceBugInfo::Update(float step, float frameTime)
 
 void ceBugInfo::Load(const cString& kind)
 {
-    if (game::StaysInFolder(kind))
+    if (game::AcceptFolderName(*this, "load", "bug kind card", kind))
         RunScript("Scripts/BugInfos/" + kind);
-    else
-        Log("Cannot load bug kind card '" + kind + "'. A kind name names a file in its folder.", 2);
     className = kind;
 }
 

@@ -167,7 +167,8 @@ public:
     int GetShownNectar(int side) const { return shownNectar[side]; }
     int GetShownEssence(int side) const { return shownEssence[side]; }
     ciImagePanel* GetBottomBar() const { return bottomBar; }
-    // The world's cursor label: owned and kept, not drawn.
+    // The cursor label, a text the world writes (what lies under the pointer); shown beside the
+    // pointer while its text is not empty, over the world and the interface's other items.
     cText* GetCursorLabel() const { return cursorLabel; }
     std::uint32_t GetRandomSeed() const { return randomSeed; }
 
@@ -200,6 +201,9 @@ private:
     void ShowTooltipOf(const cInterfaceObject* item);
     void FadeTooltipOut();
     void PlaceTooltip();
+    // Shows the cursor label beside the pointer while it has a text (never behind the main menu),
+    // hides it while it has none.
+    void PlaceCursorLabel();
     void UpdateHint(float step);
 
     int nextState = hs_hidden;

@@ -71,6 +71,8 @@ cText* AddText(cInterfaceObject* parent, const cString& text, const cTextLook& l
 }
 
 const cTextLook CounterLook = {40.0f, 40.0f, -0.02f, 0.0f, 0, PlainTop, PlainBottom};
+// Two lines beside the pointer: what lies under it, and a bug's health.
+const cTextLook CursorLabelLook = {40.0f, 40.0f, -0.02f, -0.1f, 0, 0xCFFFFFFFu, 0x40C080FFu};
 } // namespace
 
 cGameInterface::cGameInterface()
@@ -96,15 +98,15 @@ cGameInterface::cGameInterface()
     for (int side = 0; side < Sides; ++side)
         BuildChoice(side, w);
     BuildTexts(w);
-    // The world writes its cursor label here; it is kept out of the item tree and not drawn.
-    cursorLabel = ZNEW cText();
+    // The world writes the cursor label; as the last child it is drawn over every other item here.
+    cursorLabel = AddText(this, "", CursorLabelLook, 0.0f, 0.0f, 512.0f, 160.0f);
+    cursorLabel->SetActive(false);
     state = hs_hidden;
 }
 
 cGameInterface::~cGameInterface()
 {
     Reset();
-    delete cursorLabel;
 }
 
 void cGameInterface::BuildTopPanels(int w)

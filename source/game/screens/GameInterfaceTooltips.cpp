@@ -1,6 +1,7 @@
-// The in-game interface's tooltip box and hint line, two steps of its frame: the tooltip of the item
-// of its own under the pointer, faded in beside the pointer and kept on screen, and each new hint of
-// the level shown for ten seconds.
+// The in-game interface's tooltip box, cursor label and hint line, steps of its frame: the tooltip of
+// the item of its own under the pointer, faded in beside the pointer and kept on screen; the world's
+// cursor label beside the pointer while it has a text; and each new hint of the level shown for ten
+// seconds.
 #include "game/screens/GameInterface.h"
 
 #include "engine/gui/ImagePanel.h"
@@ -20,6 +21,9 @@ constexpr float TooltipFadeOut = 0.3f;
 constexpr float HintShown = 10.0f;
 constexpr std::uint32_t BoxColour = 0x80000000u;
 constexpr std::uint32_t Clear = 0x00000000u;
+// The cursor label stands right of the pointer's tip, clear of the pointer's picture.
+constexpr float CursorLabelOffsetX = 40.0f;
+constexpr float CursorLabelOffsetY = 8.0f;
 } // namespace
 
 bool cGameInterface::IsOwnTooltipItem(const cInterfaceObject* item) const
@@ -103,6 +107,22 @@ void cGameInterface::PlaceTooltip()
     tooltipBodyText->SetIPosition(x, std::min(cursor->y + 48.0f, InterfaceHeight - h + 48.0f - 112.0f));
     tooltipBack->SetRect(std::min(cursor->x + 32.0f, guiWidth - w - 48.0f),
                          std::min(cursor->y - 8.0f, InterfaceHeight - h - 112.0f - 8.0f), w + 20.0f, h + 76.0f);
+}
+
+void cGameInterface::PlaceCursorLabel()
+{
+    // Behind the main menu the bugs carry no marker, and the pointer no label either.
+    const bool shown = cursorLabel->GetText().StrLen() != 0 && !cGame::GetGame()->IsMenuLevel();
+    if (cursorLabel->IsActive() != shown)
+        cursorLabel->SetActive(shown);
+    if (!shown)
+        return;
+    const cVector3* cursor = cGame::GetGame()->GetWorld()->GetCursorPosition();
+    const float x = cursor->x + CursorLabelOffsetX;
+    const float y = cursor->y + CursorLabelOffsetY;
+    // Placed again only when the pointer has moved: a move lays the text out anew.
+    if (x != cursorLabel->GetX() || y != cursorLabel->GetY())
+        cursorLabel->SetIPosition(x, y);
 }
 
 void cGameInterface::UpdateHint(float step)

@@ -162,6 +162,7 @@ void cGameInterface::Update(float step, float frameTime)
         clock += step;
         SpinGlows(step);
         UpdateTooltip(step);
+        PlaceCursorLabel();
         UpdateHint(step);
         UpdateTitleLines();
         if (world->GetPlayer(0) != nullptr)

@@ -36,7 +36,9 @@ class cPhysicsWorld;
 class cSoundChannel;
 class cePlayer;
 class ceBug;
+class ceGameGizmo;
 class ceStart;
+class cText;
 struct cLight;
 
 // Told of each entity that DeleteEntity is about to delete, while it and its subtree still exist:
@@ -268,8 +270,16 @@ private:
     void ApplyFields(float step);
     void RunFixedSteps(float step, float frameTime);
     void RefreshGizmos();
-    // The gizmo under the mouse shows whether a bug can leave there; the ray follows the cursor.
+    // What lies under the mouse: a bug shows its health marker and gets the cursor label with its
+    // name and health, a start gizmo of the mouse player shows whether a bug can leave there; the
+    // label goes when the mouse leaves; the ray follows the cursor.
     void UpdateHover();
+    void LabelBug(ceBug* bug, cText* label);
+    void LabelGizmo(ceGameGizmo* gizmo, cText* label);
+    // A gizmo the mouse has left: the look of its start, for each player with a chosen card.
+    void ShowStartLook(ceGameGizmo* gizmo);
+    // No hovered entity and an empty cursor label.
+    void ForgetHoveredEntity();
     void UpdateAmbience(float step);
     void UpdateView();
     void CountBugs();

@@ -200,7 +200,7 @@ void cGameWorld::Unfile(cBody* entity)
     if (selectedEntity == entity)
         selectedEntity = nullptr;
     if (hoveredEntity == entity)
-        hoveredEntity = nullptr;
+        ForgetHoveredEntity();
 }
 
 cPhysicsEntity* cGameWorld::AsPhysicsEntity(cBody* entity)
@@ -229,7 +229,7 @@ void cGameWorld::Clear()
     if (layer != nullptr)
         layer->RemoveBody(this);
     selectedEntity = nullptr;
-    hoveredEntity = nullptr;
+    ForgetHoveredEntity();
     gameInterface->Reset();
     DetachFieldSystems();
     // A load on the job thread finds both switched off already by the game's frame (Hide); only a

@@ -1,7 +1,8 @@
 // The game world's frame: once per frame, while the game screen is shown, the world handles pause and
 // freeze, drops over-long frames, deletes the entities that died, reads the cursor, applies its
 // particle fields, steers the camera, advances the simulation in fixed steps of 0.01 s (physics,
-// every entity, the start gizmos), plays the ambient loop and gives its layer the camera's view.
+// every entity, the start gizmos, the cursor label), plays the ambient loop and gives its layer the
+// camera's view.
 //
 // Entity clocks: each simulation step passes the frame's time to the entities on the first step of
 // the frame only, so entities that count real time (start timers, gizmo easing) count it once.
@@ -14,6 +15,7 @@
 #include "engine/core/SoundManager.h"
 #include "engine/core/Zarn.h"
 #include "engine/gui/Interface.h"
+#include "engine/gui/Text.h"
 #include "engine/render/Layer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/PhysicsWorld.h"
@@ -25,6 +27,7 @@
 #include "game/entities/ParticleHolder.h"
 #include "game/entities/ViewMetrics.h"
 #include "game/level/Level.h"
+#include "game/players/BugInfo.h"
 #include "game/players/Player.h"
 #include "game/players/Start.h"
 #include "game/screens/GameInterface.h"
@@ -39,6 +42,16 @@ const float FixedStep = 0.01f;
 const float CameraEase = 1.5f;
 // Seconds of a followed bug's text left when the camera lets it go.
 const float SelectionReleaseTime = 3.0f;
+// A bug under the pointer shows its health marker this long after the pointer has left it.
+const float HoverHighlightTime = 0.1f;
+// The cursor label's colours: over anything, over an enemy bug, over a cooling or a burning start.
+const std::uint32_t LabelTop = 0xCFFFFFFFu;
+const std::uint32_t LabelBottom = 0x40C080FFu;
+const std::uint32_t EnemyLabelBottom = 0x40FF0000u;
+const std::uint32_t WaitLabelTop = 0x80C0C0C0u;
+const std::uint32_t WaitLabelBottom = 0x40404040u;
+const std::uint32_t BurningLabelTop = 0x80FFC0C0u;
+const std::uint32_t BurningLabelBottom = 0x40FF4040u;
 
 // The interface width the camera steering divides by; a screen without size counts as the nominal one.
 int GuiWidth()
@@ -51,6 +64,14 @@ float NextRange(std::uint32_t& state, float lo, float hi)
 {
     state = state * 69069u + 1u;
     return lo + (hi - lo) * static_cast<float>(static_cast<double>(state) / 4294967296.0);
+}
+
+// The label's colours, set only when they change: every change lays the text out anew.
+void ColourLabel(cText* label, std::uint32_t top, std::uint32_t bottom)
+{
+    const cTextColors& now = label->GetStyle().colors;
+    if (now.top != top || now.bottom != bottom)
+        label->SetColors(top, bottom);
 }
 
 } // namespace
@@ -126,6 +147,8 @@ void cGameWorld::DeleteDeadEntities()
         auto* child = static_cast<cBody*>(children.GetAt(i));
         if (!child->IsDead())
             continue;
+        if (child == hoveredEntity)
+            ForgetHoveredEntity();
         DeleteEntity(child);
     }
 }
@@ -213,43 +236,96 @@ void cGameWorld::UpdateHover()
 {
     auto* ray = static_cast<ceMouseRayCast*>(mouseRay);
     cBody* hit = ray != nullptr ? ray->GetHit() : nullptr;
-    cGame* game = cGame::GetGame();
-    const bool twoPlayer = game != nullptr && game->IsTwoPlayer();
-    if (hit != nullptr && hit->GetType() == "GAMEGIZMO")
+    cText* label = gameInterface->GetCursorLabel();
+    if (hit != nullptr)
     {
-        auto* gizmo = static_cast<ceGameGizmo*>(hit);
-        ceStart* start = gizmo->GetTarget();
-        // In a two-player game the mouse steers side 1.
-        cePlayer* mousePlayer = twoPlayer ? player1 : player0;
-        if (start != nullptr && mousePlayer != nullptr && mousePlayer->GetSelectedBugInfo() != nullptr)
-        {
-            if (start->GetSideId() != (twoPlayer ? 1 : 0))
-                gizmo->SetMode(ceGameGizmo::ModeHidden);
-            else if (start->IsWaiting())
-                gizmo->SetMode(ceGameGizmo::ModeWaiting);
-            else if (start->IsBurning())
-                gizmo->SetMode(ceGameGizmo::ModeBurning);
-            else
-                gizmo->SetMode(ceGameGizmo::ModeHighlighted);
-        }
+        // Each kind of hit sets the label's colours once, so that they change only when they differ.
+        auto* bug = hit->GetType() == "BUG" ? dynamic_cast<ceBug*>(hit) : nullptr;
+        if (bug != nullptr)
+            LabelBug(bug, label);
+        else if (hit->GetType() == "GAMEGIZMO")
+            LabelGizmo(static_cast<ceGameGizmo*>(hit), label);
+        else
+            ColourLabel(label, LabelTop, LabelBottom);
     }
-    else if (hit == nullptr && hoveredEntity != nullptr && hoveredEntity->GetType() == "GAMEGIZMO")
+    if (hoveredEntity != nullptr && hoveredEntity != hit)
     {
-        // The mouse has just left a gizmo: back to the look of its start.
-        auto* gizmo = static_cast<ceGameGizmo*>(hoveredEntity);
-        ceStart* start = gizmo->GetTarget();
-        for (cePlayer* player : {player0, player1})
-        {
-            if (start == nullptr || player == nullptr || player->GetSelectedBugInfo() == nullptr)
-                continue;
-            gizmo->SetMode(start->IsBurning()  ? ceGameGizmo::ModeBurning
-                           : start->IsWaiting() ? ceGameGizmo::ModeWaiting
-                                                : ceGameGizmo::ModeReady);
-        }
+        // The mouse has just left an entity: no label when it points at nothing now, and a gizmo back
+        // to the look of its start, also when the mouse went straight on to something else (the
+        // gizmo refresh keeps a highlighted gizmo highlighted).
+        if (hit == nullptr)
+            label->SetText("");
+        if (hoveredEntity->GetType() == "GAMEGIZMO")
+            ShowStartLook(static_cast<ceGameGizmo*>(hoveredEntity));
     }
     hoveredEntity = hit;
     if (ray != nullptr)
         ray->SetCursor(cursor.x, cursor.y, cursor.z);
+}
+
+void cGameWorld::ShowStartLook(ceGameGizmo* gizmo)
+{
+    ceStart* start = gizmo->GetTarget();
+    for (cePlayer* player : {player0, player1})
+    {
+        if (start == nullptr || player == nullptr || player->GetSelectedBugInfo() == nullptr)
+            continue;
+        gizmo->SetMode(start->IsBurning()  ? ceGameGizmo::ModeBurning
+                       : start->IsWaiting() ? ceGameGizmo::ModeWaiting
+                                            : ceGameGizmo::ModeReady);
+    }
+}
+
+void cGameWorld::LabelBug(ceBug* bug, cText* label)
+{
+    bug->RaiseHitHighlight(HoverHighlightTime);
+    ColourLabel(label, LabelTop, bug->GetPlayerID() != 0 ? EnemyLabelBottom : LabelBottom);
+    cGame* game = cGame::GetGame();
+    ceBugInfo* card = game != nullptr ? game->FindBugInfo(bug->GetBugClass()) : nullptr;
+    if (card == nullptr)
+        return;
+    const float initial = bug->GetInitialHealth();
+    const int percent = initial != 0.0f ? Whole(bug->GetHealth() / initial * 100.0f) : 0;
+    label->SetText(cInterpreter::GetText(card->GetStringProperty("NameText")) + "\n" + cString(percent, 0) + "%");
+}
+
+void cGameWorld::LabelGizmo(ceGameGizmo* gizmo, cText* label)
+{
+    ceStart* start = gizmo->GetTarget();
+    cePlayer* mouse = MousePlayer();
+    const bool choosing = start != nullptr && mouse != nullptr && mouse->GetSelectedBugInfo() != nullptr;
+    if (!choosing || start->GetSideId() != MouseSide())
+    {
+        // The label keeps its text; another side's start hides from the mouse player.
+        ColourLabel(label, LabelTop, LabelBottom);
+        if (choosing)
+            gizmo->SetMode(ceGameGizmo::ModeHidden);
+        return;
+    }
+    if (start->IsWaiting())
+    {
+        gizmo->SetMode(ceGameGizmo::ModeWaiting);
+        label->SetText(cInterpreter::GetText("GUI_WAIT"));
+        ColourLabel(label, WaitLabelTop, WaitLabelBottom);
+    }
+    else if (start->IsBurning())
+    {
+        gizmo->SetMode(ceGameGizmo::ModeBurning);
+        label->SetText(cInterpreter::GetText("GUI_BURNING"));
+        ColourLabel(label, BurningLabelTop, BurningLabelBottom);
+    }
+    else
+    {
+        gizmo->SetMode(ceGameGizmo::ModeHighlighted);
+        label->SetText(cInterpreter::GetText("GUI_STARTHERE"));
+        ColourLabel(label, LabelTop, LabelBottom);
+    }
+}
+
+void cGameWorld::ForgetHoveredEntity()
+{
+    hoveredEntity = nullptr;
+    gameInterface->GetCursorLabel()->SetText("");
 }
 
 void cGameWorld::UpdateAmbience(float step)

@@ -1,0 +1,35 @@
+// The mouse put over a point of the 3D world, for tests of what lies under the pointer: the point is
+// taken through the world layer's view of the moment into eye space and from there to the window
+// pixel whose ray (the mouse ray's line of sight, a vertical field of view of pi/3) passes through it.
+// The camera steers after the cursor, so a test puts the mouse there again before every frame.
+#pragma once
+
+#include "base/Matrix4.h"
+#include "engine/gui/InterfaceInput.h"
+#include "engine/render/Layer.h"
+#include "engine/scene/PhysicsEntity.h"
+#include "game/entities/ViewMetrics.h"
+#include "game/world/GameWorld.h"
+
+#include <cmath>
+
+inline void PutMouseOver(cGameWorld& world, const cVector3& point)
+{
+    const float halfSlope = 0.57735026919f; // tan(pi / 6)
+    cVector3 eye;
+    world.GetLayer()->GetView().TransformPoint(point, eye);
+    const cViewMetrics screen = cViewMetrics::Current();
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    const float across = eye.x / (2.0f * eye.z);
+    const float down = -eye.y / (2.0f * eye.z);
+    const float guiX = static_cast<float>(screen.guiWidth) * (across / (halfSlope * aspect) + 0.5f);
+    const float guiY = 1200.0f * (down / halfSlope + 0.5f);
+    cInterfaceInput* input = cInterfaceInput::GetInstance();
+    input->SetMousePixel(static_cast<int>(std::lround(guiX * input->GetMouseMaxX() / input->GetWidth())),
+                         static_cast<int>(std::lround(guiY * input->GetMouseMaxY() / 1200.0f)));
+}
+
+inline void PutMouseOver(cGameWorld& world, const cPhysicsEntity* entity)
+{
+    PutMouseOver(world, entity->GetPhysicsPosition());
+}
