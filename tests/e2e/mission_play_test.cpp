@@ -301,11 +301,11 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     ASSERT_GT(gamePid, 0);
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
 
-    // The choice: the panel's probe patch in its middle, over the offered buttons, and the ant
-    // fixed in the first slot.
-    const cRgb panel = ProbeOf("GUI/Menu/menu_briefing_panel");
+    // The choice: the panel's honey rim at its left edge (its body is see-through, over the offered
+    // buttons), and the ant fixed in the first slot.
+    const cRgb panel = ProbeOf("GUI/Menu/menu_briefing_panel", 3, 352);
     const cWindowFrame choice = AwaitFrame(60, "MissionPlayUnderX_Choice", [&](const cWindowFrame& f) {
-        return Near(f.At(482, 576), panel, 32) && ShowsBug(f, 0);
+        return Near(f.At(482 - 253, 576), panel, 32) && ShowsBug(f, 0);
     });
     ASSERT_FALSE(choice.Empty()) << ReadFile(log);
     for (int slot = 1; slot < 4; ++slot)
@@ -326,7 +326,7 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     // Play: the camera follows the first enemy while its text shows and the buy buttons make way;
     // then they come back, the four chosen bugs in the first four slots.
     EXPECT_FALSE(AwaitFrame(20, "MissionPlayUnderX_FirstEnemy", [&](const cWindowFrame& f) {
-                     return !Near(f.At(482, 576), panel, 60) && !ShowsBug(f, 0);
+                     return !Near(f.At(482 - 253, 576), panel, 60) && !ShowsBug(f, 0);
                  }).Empty());
     cWindowFrame play = AwaitFrame(30, "MissionPlayUnderX_Play", [&](const cWindowFrame& f) {
         return ShowsBug(f, 0) && ShowsBug(f, 1) && ShowsBug(f, 2) && ShowsBug(f, 3) && !ShowsBug(f, 4);
