@@ -103,7 +103,7 @@ inline Picture Button(int width, int height, const Color& rim)
     Picture picture(width, height, {rim.r, rim.g, rim.b, 0});
     const double radius = std::min(width, height) * 0.3;
     const double frame = std::max(2.0, std::min(width, height) * 0.05);
-    const Color face = Mix(rim, Ink, 0.78);
+    const Color face = Mix(rim, Ink, 0.92);
     picture.Paint(Ink, [=](double x, double y) { return Coverage(RoundedBox(x, y, 0, 0, width, height, radius)); });
     picture.Paint(rim, [=](double x, double y) {
         return Coverage(RoundedBox(x, y, frame, frame, width - frame, height - frame, radius - frame));

@@ -118,6 +118,7 @@ struct cProbes
           profilePanel(ProbeOf(pictures, "GUI/menu/menu_profile_panel")),
           checkedBox(Tinted(ProbeOf(pictures, "GUI/menu/check_in", 34, 40), 0xC0, 0xC0, 0xC0)),
           topPanel(ProbeOf(pictures, "GUI/Main/maingui_top")),
+          rim(ProbeOf(pictures, "GUI/menu/menu_profile_panel", 3, 384)),
           newMarker(Tinted(ProbeOf(pictures, "GUI/gizmos/warning_01", 62, 62), 0xFF, 0xCF, 0x00))
     {
     }
@@ -134,6 +135,8 @@ struct cProbes
     // in C0C0C0.
     cRgb checkedBox = {};
     cRgb topPanel = {};
+    // The honey rim of every menu panel, a few units in from its left edge.
+    cRgb rim = {};
     // The "new mission" marker over a map button: the warning picture's yellow beside its mark,
     // tinted orange (FFCF00).
     cRgb newMarker = {};
@@ -228,11 +231,13 @@ protected:
 
     bool Type(const std::string& text) { return RunXdotool({"type", "--delay", "80", text}); }
 
-    // Whether the pixel at the panel's point lies near the colour (panels drawn at alpha E0 show the
-    // world through by an eighth).
+    // Whether the pixel at the panel's point lies near the colour of its body (panels drawn at alpha
+    // E0 show the world through by an eighth) and its rim lies at its left edge, so that the panel
+    // has come to rest there.
     bool PanelAt(const cWindowFrame& f, cPoint panel, cPoint inside, const cRgb& colour)
     {
-        return Near(f.At(panel.x + inside.x, panel.y + inside.y), colour, 40);
+        return Near(f.At(panel.x + inside.x, panel.y + inside.y), colour, 40) &&
+               Near(f.At(panel.x + 3, panel.y + inside.y), probes.rim, 48);
     }
 
     // The screens, each once it has settled.

@@ -210,12 +210,13 @@ protected:
         return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
-    // Whether chosen slot `slot` shows a bug's picture in its middle: the sample pictures' probe
-    // patches are blue beside the green of the meadow.
+    // Whether chosen slot `slot` shows a bug's picture in its middle: the bugs drawn there (a black
+    // ant, a honey bee, a green little beetle, an olive stink bug) are darker in red than the meadow
+    // seen through an empty slot, or redder than green.
     static bool ShowsBug(const cWindowFrame& f, int slot)
     {
         const unsigned char* p = f.At(76, 156 + 120 * slot);
-        return p[2] > p[1] + 5;
+        return p[0] < 80 || p[0] > p[1];
     }
 
     // The names of the world's entities of the type, as "lm" lists them.

@@ -188,8 +188,9 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     const std::vector<unsigned char> choice = Keep("ResultsPageUnderX_HeroChoice");
     const cRgb toxic = ProbeOf("GUI/main/button_toxichero");
     ASSERT_GE(toxic.r, 0);
-    // (The game's mouse pointer hangs below and right of the point it points at.)
-    EXPECT_TRUE(Near(choice, heroX - 10, heroY - 10, Tinted(toxic, 0xC0), 30)) << "the toxic hero's picture, hovered";
+    // The bug's head, of its body colour, 31 units above the picture's middle. (The game's mouse
+    // pointer hangs below and right of the point it points at.)
+    EXPECT_TRUE(Near(choice, heroX, heroY - 31, Tinted(toxic, 0xC0), 30)) << "the toxic hero's picture, hovered";
 
     // xdotool clicks the toxic hero: the button unlocks it itself and returns to the results page.
     ASSERT_TRUE(RunXdotool({"click", "1"}));
