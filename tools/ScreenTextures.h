@@ -538,7 +538,7 @@ inline std::vector<NamedPicture> ScreenPictures()
     const Color statusBody = {0.30, 0.20, 0.12, 1};
     // The briefing box doubles as the bug choice panel, drawn over its offered buttons: a see-through
     // body shows them.
-    const Color briefingBody = {0.50, 0.31, 0.06, 0.5};
+    const Color briefingBody = {0.50, 0.31, 0.06, 0.62};
     add("GUI/menu/company_logo_01", Emblem(512));
     add("GUI/map/map_bg_hires", Map(false));
     add("GUI/map/map_bg_lowres", Map(true));
