@@ -96,14 +96,15 @@ inline Picture Panel(int width, int height, const Color& body, const Color& rim,
     return picture;
 }
 
-// A button: a dark face with a lighter upper bevel, in a rim of `rim` inside a dark frame. The face
-// stays dark under the half-bright tint that idle buttons get, so their light captions stand out.
-inline Picture Button(int width, int height, const Color& rim)
+// A button: a face with a lighter upper bevel, in a rim of `rim` inside a dark frame. Idle buttons
+// are drawn half-bright: a dark face lets the light captions of most buttons stand out, a light one
+// the dark captions of the main menu's large buttons.
+inline Picture Button(int width, int height, const Color& rim, bool darkFace = true)
 {
     Picture picture(width, height, {rim.r, rim.g, rim.b, 0});
     const double radius = std::min(width, height) * 0.3;
     const double frame = std::max(2.0, std::min(width, height) * 0.05);
-    const Color face = Mix(rim, Ink, 0.92);
+    const Color face = darkFace ? Mix(rim, Ink, 0.92) : Mix(rim, Cream, 0.45);
     picture.Paint(Ink, [=](double x, double y) { return Coverage(RoundedBox(x, y, 0, 0, width, height, radius)); });
     picture.Paint(rim, [=](double x, double y) {
         return Coverage(RoundedBox(x, y, frame, frame, width - frame, height - frame, radius - frame));
@@ -545,7 +546,7 @@ inline std::vector<NamedPicture> ScreenPictures()
     const char* const mainButtons[5] = {"story", "two", "options", "status", "quit"};
     for (const char* button : mainButtons)
     {
-        add(std::string("GUI/menu/menu_button_") + button + "_a", Button(256, 96, Honey));
+        add(std::string("GUI/menu/menu_button_") + button + "_a", Button(256, 96, Honey, false));
         add(std::string("GUI/menu/menu_button_") + button + "_b", Decoration(256));
     }
     add("GUI/menu/logo_01", TitleBanner());
