@@ -2,10 +2,8 @@
 // buttons, the campaign map with its buttons and markers, the help pages, the medals, the in-game
 // interface's bars and the icons, each under the name the screens ask for and at the size their
 // layout expects. Panels have a shaded body inside a border, buttons a bevelled face in a frame, and
-// icons and medals are simple figures in the game's honey, amber and meadow colours.
-//
-// Every picture except the maps and the flat black carries a flat, square patch in its middle in a
-// colour of its own (ProbeColor), so a test that reads a pixel there can tell which picture it sees.
+// icons and medals are simple figures in the game's honey, amber and meadow colours. Each kind of
+// panel has a body colour of its own, so a panel can be told from the others by what it shows.
 #pragma once
 
 #include "Picture.h"
@@ -36,34 +34,6 @@ const Color Meadow = {0.36, 0.58, 0.20, 1};
 const Color Cream = {0.98, 0.95, 0.86, 1};
 const Color Snow = {1, 1, 1, 1};
 const Color Ink = {0.08, 0.05, 0.0, 1};
-
-// The probe colour of the i-th picture: red, green and blue each one of five levels 0.1 .. 0.9
-// (i in base five), greys left out, so 120 pictures get colours at least 51 apart in some channel.
-inline Color ProbeColor(int i)
-{
-    for (int n = 0;; ++n)
-    {
-        const int r = n % 5;
-        const int g = n / 5 % 5;
-        const int b = n / 25 % 5;
-        if (r == g && g == b)
-            continue;
-        if (i-- == 0)
-            return {0.1 + 0.2 * r, 0.1 + 0.2 * g, 0.1 + 0.2 * b, 1};
-    }
-}
-
-// The probe patch: an opaque square of a quarter of the shorter side (at least 4 texels) in the
-// middle.
-inline void ProbePatch(Picture& picture, const Color& color)
-{
-    const int side = std::max(4, std::min(picture.width, picture.height) / 4);
-    const int x0 = (picture.width - side) / 2;
-    const int y0 = (picture.height - side) / 2;
-    for (int y = y0; y < y0 + side; ++y)
-        for (int x = x0; x < x0 + side; ++x)
-            picture.At(x, y) = color;
-}
 
 // The distance to the edge of a rounded rectangle (negative inside).
 inline double RoundedBox(double x, double y, double x0, double y0, double x1, double y1, double radius)
@@ -98,42 +68,55 @@ inline double Triangle(double x, double y, double ax, double ay, double bx, doub
 }
 
 // A panel: a body shaded from light at the top to dark at the bottom inside a border of `rim`, with
-// rounded corners, at the alpha of `body`, on a transparent ground.
-inline Picture Panel(int width, int height, const Color& body, const Color& rim)
+// rounded corners, at the alpha of `body`, on a transparent ground; `margin` texels of that ground
+// stay clear around it.
+inline Picture Panel(int width, int height, const Color& body, const Color& rim, int margin = 0)
 {
     Picture picture(width, height, {body.r, body.g, body.b, 0});
-    const double radius = std::min(width, height) * 0.08;
-    const double border = std::max(2.0, std::min(width, height) * 0.025);
-    picture.Paint(rim, [=](double x, double y) { return Coverage(RoundedBox(x, y, 0, 0, width, height, radius)); });
+    const double x0 = margin;
+    const double y0 = margin;
+    const double x1 = width - margin;
+    const double y1 = height - margin;
+    const double radius = std::min(x1 - x0, y1 - y0) * 0.08;
+    const double border = std::max(2.0, std::min(x1 - x0, y1 - y0) * 0.025);
+    auto inner = [=](double x, double y) {
+        return Coverage(RoundedBox(x, y, x0 + border, y0 + border, x1 - border, y1 - border, radius - border / 2));
+    };
+    // The rim only around the body, so that a see-through body shows what lies beneath it.
+    picture.Paint(rim, [=](double x, double y) {
+        return std::min(Coverage(RoundedBox(x, y, x0, y0, x1, y1, radius)), 1 - inner(x, y));
+    });
     for (int y = 0; y < height; ++y)
     {
         const double t = double(y) / height;
         Color shade = Mix(Mix(body, Cream, 0.25), Mix(body, Ink, 0.35), t);
         shade.a = body.a;
-        picture.PaintIn(shade, 0, y, width, y + 1, [=](double x, double py) {
-            return Coverage(RoundedBox(x, py, border, border, width - border, height - border, radius - border / 2));
-        });
+        picture.PaintIn(shade, 0, y, width, y + 1, inner);
     }
     return picture;
 }
 
-// A button: a bevelled face (a light upper edge, a dark lower one) in a dark frame.
-inline Picture Button(int width, int height, const Color& face)
+// A button: a face with a lighter upper bevel, in a rim of `rim` inside a dark frame. Idle buttons
+// are drawn half-bright: a dark face lets the light captions of most buttons stand out, a light one
+// the dark captions of the main menu's large buttons.
+inline Picture Button(int width, int height, const Color& rim, bool darkFace = true)
 {
-    Picture picture(width, height, {face.r, face.g, face.b, 0});
+    Picture picture(width, height, {rim.r, rim.g, rim.b, 0});
     const double radius = std::min(width, height) * 0.3;
-    const double frame = std::max(2.0, std::min(width, height) * 0.06);
+    const double frame = std::max(2.0, std::min(width, height) * 0.05);
+    const Color face = darkFace ? Mix(rim, Ink, 0.92) : Mix(rim, Cream, 0.45);
     picture.Paint(Ink, [=](double x, double y) { return Coverage(RoundedBox(x, y, 0, 0, width, height, radius)); });
-    picture.Paint(Mix(face, Cream, 0.5), [=](double x, double y) {
+    picture.Paint(rim, [=](double x, double y) {
         return Coverage(RoundedBox(x, y, frame, frame, width - frame, height - frame, radius - frame));
     });
-    const double bevel = frame * 1.5;
-    picture.Paint(Mix(face, Ink, 0.3), [=](double x, double y) {
-        return Coverage(RoundedBox(x, y, frame, frame + bevel, width - frame, height - frame, radius - frame));
+    const double inner = frame * 2;
+    picture.Paint(Mix(face, rim, 0.3), [=](double x, double y) {
+        return Coverage(RoundedBox(x, y, inner, inner, width - inner, height - inner, std::max(1.0, radius - inner)));
     });
+    const double bevel = std::max(2.0, height * 0.08);
     picture.Paint(face, [=](double x, double y) {
-        return Coverage(RoundedBox(x, y, frame + bevel, frame + bevel, width - frame - bevel, height - frame - bevel,
-                                   std::max(1.0, radius - frame - bevel)));
+        return Coverage(RoundedBox(x, y, inner, inner + bevel, width - inner, height - inner,
+                                   std::max(1.0, radius - inner)));
     });
     return picture;
 }
@@ -331,9 +314,13 @@ inline Picture MapButton(const std::string& kind)
 }
 
 // The campaign map: a meadow with a winding stream, sandy lanes and flowers, inside a dark frame.
-// The low-resolution picture has the same size, drawn in blocks of two texels.
+// The low-resolution picture has the same size, drawn in blocks of two texels. A band along the top
+// is left clear: at rest the map is 1200 units high and slides sideways with the mouse, so its top
+// 136 rows lie under the map's hint and its Menu and Status corner buttons (down to y 152), which
+// the map is drawn over.
 inline Picture Map(bool lowres)
 {
+    const int clearRows = 136;
     const int width = 1821;
     const int height = 1024;
     const int block = lowres ? 2 : 1;
@@ -353,15 +340,16 @@ inline Picture Map(bool lowres)
             c = Mix(c, water, Clamp01((26 - stream) / 4));
             const double lane = std::fabs(by - (height * 0.3 + 90 * std::sin(bx / 180.0 + 1.3)));
             c = Mix(c, sand, Clamp01((12 - lane) / 3) * 0.85);
-            const double edge = std::min(std::min(bx, width - 1 - bx), std::min(by, height - 1 - by));
+            const double edge = std::min(std::min(bx, width - 1 - bx), std::min(by - clearRows, height - 1 - by));
             c = Mix(c, DarkAmber, Clamp01((14 - edge) / 2));
+            c.a = Clamp01((by - clearRows + 1) / 2.0);
             picture.At(x, y) = c;
         }
     const Color petals[3] = {{0.95, 0.35, 0.45, 1}, {0.98, 0.92, 0.40, 1}, {0.92, 0.92, 0.98, 1}};
     for (int i = 0; i < 60; ++i)
     {
         const double fx = 60 + Hash(i, 1, 1000, 21) * (width - 120);
-        const double fy = 60 + Hash(i, 2, 1000, 21) * (height - 120);
+        const double fy = clearRows + 40 + Hash(i, 2, 1000, 21) * (height - clearRows - 100);
         const double r = 7 + Hash(i, 3, 1000, 21) * 8;
         const Color petal = petals[i % 3];
         picture.PaintIn(petal, int(fx - 2 * r), int(fy - 2 * r), int(fx + 2 * r) + 1, int(fy + 2 * r) + 1,
@@ -413,10 +401,44 @@ inline Picture Emblem(int size)
     return picture;
 }
 
+// A main-menu decoration: a small honeycomb cell with a flower between two smaller cells, all in a
+// band across the middle of the picture, so the captions of the buttons it lies over (above and
+// below that band) stay readable.
+inline Picture Decoration(int size)
+{
+    Picture picture(size, size, {Honey.r, Honey.g, Honey.b, 0});
+    const double c = size / 2.0;
+    auto hexagon = [=](double hx, double r) {
+        return [=](double x, double y) {
+            const double px = std::fabs(x - hx);
+            const double py = std::fabs(y - c);
+            return Coverage(std::max(py, px * 0.8660254 + py * 0.5) - r * 0.8660254);
+        };
+    };
+    for (int side : {-1, 1})
+    {
+        const double hx = c + side * size * 0.36;
+        picture.Paint(Amber, hexagon(hx, size * 0.09));
+        picture.Paint(Mix(Honey, Cream, 0.3), hexagon(hx, size * 0.065));
+    }
+    picture.Paint(Amber, hexagon(c, size * 0.2));
+    picture.Paint(Honey, hexagon(c, size * 0.17));
+    for (int i = 0; i < 6; ++i)
+    {
+        const double a = i * ScreenPi / 3;
+        const double px = c + std::cos(a) * size * 0.06;
+        const double py = c + std::sin(a) * size * 0.06;
+        picture.Paint(Cream, [=](double x, double y) { return Coverage(std::hypot(x - px, y - py) - size * 0.035); });
+    }
+    return picture;
+}
+
 // The title banner: a dark amber band with honeycomb cells at both ends and stripes for the name.
+// A clear margin around it keeps the banner parked just below the screen from showing a row of its
+// rim along the screen's bottom edge.
 inline Picture TitleBanner()
 {
-    Picture picture = Panel(1024, 256, DarkAmber, Honey);
+    Picture picture = Panel(1024, 256, DarkAmber, Honey, 4);
     for (int side : {0, 1})
     {
         const double cx = side == 0 ? 128 : 896;
@@ -506,26 +528,26 @@ inline std::string FileName(const std::string& name)
     return file;
 }
 
-// Every picture of the screens with the name of its file (FileName); the probe patch is added to
-// all but the maps and the flat black, the colours in the order of this list.
+// Every picture of the screens with the name of its file (FileName).
 inline std::vector<NamedPicture> ScreenPictures()
 {
     std::vector<NamedPicture> all;
-    int probes = 0;
-    auto add = [&all, &probes](const std::string& name, Picture picture, bool probe = true) {
-        if (probe)
-            ProbePatch(picture, ProbeColor(probes++));
-        all.push_back({FileName(name), picture});
-    };
-    const Color panelBody = {0.42, 0.27, 0.06, 0.92};
+    auto add = [&all](const std::string& name, Picture picture) { all.push_back({FileName(name), picture}); };
+    const Color panelBody = {0.42, 0.27, 0.06, 1};
+    const Color pauseBody = {0.44, 0.17, 0.10, 1};
+    const Color popupBody = {0.22, 0.30, 0.10, 1};
+    const Color statusBody = {0.30, 0.20, 0.12, 1};
+    // The briefing box doubles as the bug choice panel, drawn over its offered buttons: a see-through
+    // body shows them.
+    const Color briefingBody = {0.50, 0.31, 0.06, 0.62};
     add("GUI/menu/company_logo_01", Emblem(512));
-    add("GUI/map/map_bg_hires", Map(false), false);
-    add("GUI/map/map_bg_lowres", Map(true), false);
+    add("GUI/map/map_bg_hires", Map(false));
+    add("GUI/map/map_bg_lowres", Map(true));
     const char* const mainButtons[5] = {"story", "two", "options", "status", "quit"};
     for (const char* button : mainButtons)
     {
-        add(std::string("GUI/menu/menu_button_") + button + "_a", Button(256, 96, Honey));
-        add(std::string("GUI/menu/menu_button_") + button + "_b", Emblem(256));
+        add(std::string("GUI/menu/menu_button_") + button + "_a", Button(256, 96, Honey, false));
+        add(std::string("GUI/menu/menu_button_") + button + "_b", Decoration(256));
     }
     add("GUI/menu/logo_01", TitleBanner());
     add("GUI/menu/menu_profile_button", Button(416, 64, Honey));
@@ -533,14 +555,14 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/menu/menu_profile_panel", Panel(512, 768, panelBody, Honey));
     add("GUI/menu/menu_profilecreate_panel", Panel(512, 288, panelBody, Honey));
     add("GUI/menu/menu_profilecreate_button", Button(192, 64, Honey));
-    add("GUI/menu/menu_pause_panel", Panel(496, 560, panelBody, Honey));
+    add("GUI/menu/menu_pause_panel", Panel(496, 560, pauseBody, Honey));
     add("GUI/menu/menu_pause_button", Button(448, 64, Honey));
     add("GUI/Main/maingui_basebar_small", Panel(238, 26, Cream, Cream));
     add("GUI/menu/check_in", CheckBox(true));
     add("GUI/menu/check_out", CheckBox(false));
-    add("GUI/menu/menu_popup_panel", Panel(630, 352, panelBody, Honey));
+    add("GUI/menu/menu_popup_panel", Panel(630, 352, popupBody, Honey));
     add("GUI/menu/menu_popup_button", Button(256, 64, Honey));
-    add("GUI/menu/menu_status_panel", Panel(1024, 960, panelBody, Honey));
+    add("GUI/menu/menu_status_panel", Panel(1024, 960, statusBody, Honey));
     for (int page = 1; page <= 6; ++page)
     {
         char name[40];
@@ -559,7 +581,7 @@ inline std::vector<NamedPicture> ScreenPictures()
             std::snprintf(name, sizeof(name), "GUI/main/medal_%s_%02d", tier.tier, medal);
             add(name, Medal(tier.metal, medal));
         }
-    add("GUI/menu/menu_briefing_panel", Panel(512, 704, panelBody, Honey));
+    add("GUI/menu/menu_briefing_panel", Panel(512, 704, briefingBody, Honey));
     add("Particles/essence_01", Orb(64, {0.35, 0.60, 0.98, 1}));
     add("Particles/nectar_01", Drop(64, Honey));
     add("GUI/Gizmos/glow_star_01", Glow(128, {1.0, 0.92, 0.55, 1}, true));
@@ -570,10 +592,10 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/gizmos/warning_01", Warning());
     add("GUI/main/maingui_circle", Ring(120, 120, Honey));
     add("GUI/main/maingui_bar", Panel(90, 32, Honey, Ink));
-    add("GUI/main/maingui_black", Picture(32, 32, {0, 0, 0, 1}), false);
-    // Drawn in the world, tinted by their sprites' colours: white, with no probe patch.
-    add("GUI/gizmos/circlebutton_01", Ring(64, 64, Snow), false);
-    add("GUI/gizmos/startarrow_01", StartArrow(), false);
+    add("GUI/main/maingui_black", Picture(32, 32, {0, 0, 0, 1}));
+    // Drawn in the world, tinted by their sprites' colours: white.
+    add("GUI/gizmos/circlebutton_01", Ring(64, 64, Snow));
+    add("GUI/gizmos/startarrow_01", StartArrow());
     add("GUI/Main/maingui_top", Panel(512, 96, panelBody, Honey));
     add("GUI/Main/maingui_top_right", Panel(512, 96, panelBody, Honey));
     add("GUI/main/bug_01", AntIcon(128));
@@ -602,7 +624,7 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/main/button_bomberbee", BugButton({0.90, 0.70, 0.55, 1}, {0.40, 0.25, 0.05, 1}));
     add("GUI/main/button_waterbeetle", BugButton({0.35, 0.65, 0.85, 1}, {0.05, 0.20, 0.35, 1}));
     add("GUI/main/button_giantwaterbeetle", BugButton({0.20, 0.45, 0.70, 1}, {0.85, 0.90, 0.95, 1}));
-    // The heroes' pictures: a body colour of its own each, which tests probe in the middle.
+    // The heroes' pictures: a body colour of its own each.
     add("GUI/main/button_beetlehero", BugButton({0.95, 0.85, 0.55, 1}, {0.10, 0.30, 0.90, 1}));
     add("GUI/main/button_toxichero", BugButton({0.95, 0.85, 0.55, 1}, {0.10, 0.80, 0.20, 1}));
     add("GUI/main/button_wasphero", BugButton({0.95, 0.85, 0.55, 1}, {0.90, 0.15, 0.60, 1}));

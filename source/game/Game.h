@@ -159,8 +159,9 @@ public:
     // cursor settings, and rewrites the configuration. A stem that is not "profile" and a number is
     // refused with a warning and changes nothing.
     void SetProfile(int slot, const cString& stem);
-    // Deletes the profile of that stem for good: its file in the user folder (a file that cannot be
-    // deleted is reported with a warning), its entry in the profile list, and every slot holding it,
+    // Deletes the profile of that stem for good: its file and its saved mission's two files in the
+    // user folder (a file that cannot be deleted is reported with a warning), its entry in the
+    // profile list, and every slot holding it,
     // so that nothing saves it again; the configuration is then rewritten without it.
     void DeleteProfile(const cString& stem);
     // Custom cursors on or off, the system cursor hidden or shown with them.
@@ -192,6 +193,8 @@ private:
     // A save that could not be made: a warning with the reason, and the profile saved with the mark
     // it had before the save (offered).
     void KeepSavedMission(cProfile* profile, bool offered, const char* reason);
+    // Deletes one file of a profile, warning when that fails (or when it is missing, unless it may be).
+    void RemoveProfileFile(const cString& path, bool mayBeMissing);
     // SaveGame's level half over the file as previous read it; a read-only file is left untouched
     // with a warning. True when written.
     bool SaveLevelHalf(const cString& stem, const cFS_File* previous);

@@ -154,9 +154,11 @@ void cGame::DeleteProfile(const cString& stem)
 {
     if (!game::AcceptProfileStem(*this, "delete", stem))
         return;
-    const cString path = GetUserDataPath() + "\\TovinGames\\Moltara\\" + stem + ".zsc";
-    if (platform::RemoveFile(path) != platform::FileStatus::Ok)
-        Log("Cannot delete the profile file '" + path + "'. The profile is dropped from the list all the same.", 2);
+    const cString folder = GetUserDataPath() + "\\TovinGames\\Moltara\\";
+    RemoveProfileFile(folder + stem + ".zsc", false);
+    // Its saved mission goes with it, so that a later profile of the same stem never meets it.
+    for (const char* half : {"_level", "_world"})
+        RemoveProfileFile(folder + stem + half + ".zsc", true);
     if (auto* entry = static_cast<cProfile*>(profileList.Find(stem)))
     {
         profileList.Remove(entry);
@@ -171,6 +173,14 @@ void cGame::DeleteProfile(const cString& stem)
         }
     }
     WriteConfig();
+}
+
+void cGame::RemoveProfileFile(const cString& path, bool mayBeMissing)
+{
+    const platform::FileStatus status = platform::RemoveFile(path);
+    if (status == platform::FileStatus::Ok || (mayBeMissing && status == platform::FileStatus::NotFound))
+        return;
+    Log("Cannot delete the profile file '" + path + "'. The profile is dropped from the list all the same.", 2);
 }
 
 void cGame::ApplyCustomCursors(bool on)

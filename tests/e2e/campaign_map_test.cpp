@@ -141,8 +141,10 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
     // The probe colours are worked out before the game runs: the frames that follow leave no time.
     const cRgb logo = ProbeOf("GUI/menu/logo_01");
     const cRgb box = ProbeOf("GUI/menu/menu_briefing_panel");
-    // The map's dark frame (its outer 14 pixels) at the alpha E0 of the picture at rest.
+    // The map's dark frame (14 pixels wide, along the clear band at its top and its other edges) at
+    // the alpha E0 of the picture at rest; the band's edge lies 143 pixels down, 167 units at rest.
     const cRgb frame = {50, 41, 16};
+    const int frameY = 167;
 
     const std::string log = folder + "/game.log";
     gamePid = SpawnInFolder({game}, folder, log);
@@ -159,7 +161,7 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
     const int storyX = W - 600 + 128;
     const int storyY = 580 + 48;
     auto zooming = [&](const cWindowFrame& f) {
-        return !Near(f.At(624, 128), logo, 40) && !Near(f.At(100, 6), frame, 24) && GreenOverBlue(f) > 25;
+        return !Near(f.At(624, 128), logo, 40) && !Near(f.At(100, frameY), frame, 24) && GreenOverBlue(f) > 25;
     };
     ASSERT_LT(GreenOverBlue(menu), 0) << "the sky of the menu level at the top";
     cWindowFrame zoom;
@@ -189,9 +191,9 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
     int still = 0;
     ASSERT_TRUE(Await(10, [&] {
         cWindowFrame f = ReadWindowFrame(window);
-        if (f.width != W || f.height != H || !Near(f.At(100, 6), frame, 24))
+        if (f.width != W || f.height != H || !Near(f.At(100, frameY), frame, 24))
             return false;
-        // At rest the marker's middle shows its probe patch tinted orange (no blue) at alpha C0 or FF.
+        // At rest the marker's middle shows its dark exclamation mark tinted orange (no blue).
         const bool marked = f.At(markerX, markerY)[2] < 30;
         still = marked && !resting.empty() && apart(f, resting.back()) < 9 ? still + 1 : 0;
         if (resting.size() < 24)
@@ -213,9 +215,15 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
     ASSERT_TRUE(MovePointer(pointerX, pointerY));
     const int boxX = pointerX + 48;
     const int boxY = pointerY - 700 > 16 ? pointerY - 700 : 16;
-    // The box and its texts fade in over 0.2 s: the frame awaited shows the box and both texts.
+    // The box and its texts fade in over 0.2 s: the frame awaited shows the box (its see-through
+    // body tints the map towards the body's colour) and both texts.
+    auto boxed = [&](const cWindowFrame& f, int x, int y) {
+        const unsigned char* shown = f.At(x, y);
+        const unsigned char* map = open.At(x, y);
+        return ColourDifference({shown[0], shown[1], shown[2]}, box) + 30 < ColourDifference({map[0], map[1], map[2]}, box);
+    };
     const cWindowFrame briefing = AwaitFrame(10, "CampaignMapUnderX_Briefing", [&](const cWindowFrame& f) {
-        return Near(f.At(boxX + 256, boxY + 352), box, 36) && Near(f.At(boxX + 230, boxY + 330), box, 36) &&
+        return boxed(f, boxX + 256, boxY + 352) && boxed(f, boxX + 230, boxY + 330) &&
                GlyphPixels(f, boxX, boxY + 40, boxX + 512, boxY + 96) > 200 &&
                GlyphPixels(f, boxX + 40, boxY + 104, boxX + 472, boxY + 144) > 200;
     });

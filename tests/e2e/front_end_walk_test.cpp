@@ -118,8 +118,9 @@ bool White(const unsigned char* p)
     return p[0] > 240 && p[1] > 240 && p[2] > 240;
 }
 
-// The probe colours, worked out before the game runs (the frames that follow leave no time), from
-// the sample pictures made once.
+// The colours the sample pictures show at known places (a panel's body, the tick of a check box, the
+// yellow of the warning sign), worked out before the game runs (the frames that follow leave no
+// time), from the sample pictures made once.
 struct cProbes
 {
     cProbes() = default;
@@ -130,9 +131,10 @@ struct cProbes
           popupPanel(ProbeOf(pictures, "GUI/menu/menu_popup_panel")),
           statusPanel(ProbeOf(pictures, "GUI/menu/menu_status_panel")),
           profilePanel(ProbeOf(pictures, "GUI/menu/menu_profile_panel")),
-          checkedBox(Tinted(ProbeOf(pictures, "GUI/menu/check_in"), 0xC0, 0xC0, 0xC0)),
+          checkedBox(Tinted(ProbeOf(pictures, "GUI/menu/check_in", 34, 40), 0xC0, 0xC0, 0xC0)),
           topPanel(ProbeOf(pictures, "GUI/Main/maingui_top")),
-          newMarker(Tinted(ProbeOf(pictures, "GUI/gizmos/warning_01"), 0xFF, 0xCF, 0x00))
+          rim(ProbeOf(pictures, "GUI/menu/menu_profile_panel", 3, 384)),
+          newMarker(Tinted(ProbeOf(pictures, "GUI/gizmos/warning_01", 62, 62), 0xFF, 0xCF, 0x00))
     {
     }
 
@@ -144,10 +146,14 @@ struct cProbes
     cRgb popupPanel = {};
     cRgb statusPanel = {};
     cRgb profilePanel = {};
-    // A checked box not hovered is drawn in C0C0C0.
+    // The tick of a checked box (48 units for its 64 pixels, at (34, 40) of them), not hovered, drawn
+    // in C0C0C0.
     cRgb checkedBox = {};
     cRgb topPanel = {};
-    // The "new mission" marker over a map button: the warning picture tinted orange (FFCF00).
+    // The honey rim of every menu panel, a few units in from its left edge.
+    cRgb rim = {};
+    // The "new mission" marker over a map button: the warning picture's yellow beside its mark,
+    // tinted orange (FFCF00).
     cRgb newMarker = {};
 };
 
@@ -274,11 +280,13 @@ protected:
 
     bool Type(const std::string& text) { return RunXdotool({"type", "--delay", "80", text}); }
 
-    // Whether the pixel at the panel's point lies near the colour (panels drawn at alpha E0 show the
-    // world through by an eighth).
+    // Whether the pixel at the panel's point lies near the colour of its body (panels drawn at alpha
+    // E0 show the world through by an eighth) and its rim lies at its left edge, so that the panel
+    // has come to rest there.
     bool PanelAt(const cWindowFrame& f, cPoint panel, cPoint inside, const cRgb& colour)
     {
-        return Near(f.At(panel.x + inside.x, panel.y + inside.y), colour, 40);
+        return Near(f.At(panel.x + inside.x, panel.y + inside.y), colour, 40) &&
+               Near(f.At(panel.x + 3, panel.y + inside.y), probes.rim, 48);
     }
 
     // The screens, each once it has settled.
@@ -317,15 +325,15 @@ void FrontEndWalkUnderX::ExpectLegalNotice()
     EXPECT_FALSE(UserFileExists("profile0.zsc"));
 }
 
-// The new-profile entry slides in at (W - 600, 400): its probe patch (72 square about the panel's
-// middle) stands out of the panel's body on either side of it, above the typed name.
+// The new-profile entry slides in at (W - 600, 400): above the typed name its body shows one colour
+// across the panel, and its honey rim (7 units) stands out of it at the left edge.
 void FrontEndWalkUnderX::ExpectNewProfileEntry()
 {
     const cPoint panel = cLayout(w).createPanel();
     const auto at = [&](const cWindowFrame& f, int x) { return f.At(panel.x + x, panel.y + 112); };
     const cWindowFrame entry = AwaitFrame(30, "FrontEndWalkUnderX_NewProfileEntry" + std::to_string(w), [&](const cWindowFrame& f) {
-        return Difference(at(f, 224), at(f, 288)) < 16 && Difference(at(f, 224), at(f, 200)) > 40 &&
-               Difference(at(f, 288), at(f, 312)) > 40 && !White(f.At(100, 100));
+        return Difference(at(f, 200), at(f, 312)) < 16 && Difference(at(f, 3), at(f, 200)) > 40 &&
+               !White(f.At(100, 100));
     });
     ASSERT_FALSE(entry.Empty()) << Log();
     EXPECT_FALSE(UserFileExists("profile0.zsc")) << "the player makes the profile";
@@ -383,17 +391,18 @@ void FrontEndWalkUnderX::ToggleCursorsInOptions()
 {
     const cLayout at(w);
     const cPoint panel = at.optionsPanel();
-    // The panel's probe patch shows between the effects bar and the full-screen label.
+    // The panel's body shows between the effects bar and the full-screen label.
     const auto optionsShown = [&](const cWindowFrame& f) { return PanelAt(f, panel, {260, 276}, probes.pausePanel); };
     ASSERT_TRUE(ClickUntil(at.optionsButton(), 20, [&] { return optionsShown(ReadWindowFrame(window)); })) << Log();
-    const cPoint box = at.cursorBox();
+    const cPoint centre = at.cursorBox();
+    const cPoint box = {centre.x + 2, centre.y + 6};
     const cWindowFrame options = AwaitFrame(5, "FrontEndWalkUnderX_Options", [&](const cWindowFrame& f) {
         return optionsShown(f) && Near(f.At(box.x, box.y), probes.checkedBox, 16);
     });
     ASSERT_FALSE(options.Empty()) << "custom cursors are on at first, their box ticked";
 
-    // The unticked picture's probe patch is redder (check_out 80E61A against check_in 4DE61A). A
-    // click that does not take is given again.
+    // Unticked, the box shows its cream ground where the tick was. A click that does not take is
+    // given again.
     const auto unticked = [&](const cWindowFrame& f) {
         const unsigned char* p = f.At(box.x, box.y);
         return !Near(p, probes.checkedBox, 24) && p[0] * 100 > p[1] * 50;
@@ -421,8 +430,8 @@ void FrontEndWalkUnderX::StartLevel01FromTheMap()
 {
     const cLayout at(w);
     const cPoint button = at.MapButton(Level01MapX, Level01MapY);
-    // The marker's probe patch (36 square) lies on the button's middle; the pointer stands there, so
-    // it is probed up and left of it, while the marker blinks at full alpha.
+    // The marker is centred on the button; the pointer stands there, so the marker is probed up and
+    // left of it, on its yellow, while the marker blinks at full alpha.
     const auto markerShown = [&](const cWindowFrame& f) {
         return Near(f.At(button.x - 10, button.y - 10), probes.newMarker, 16);
     };
@@ -448,7 +457,7 @@ void FrontEndWalkUnderX::ExpectMissionPlayed(const std::string& artefact)
     ASSERT_FALSE(played.Empty()) << Log();
 }
 
-// Escape pauses the mission: the pause panel slides in at (W/2 - 248, 256), its probe patch seen
+// Escape pauses the mission: the pause panel slides in at (W/2 - 248, 256), its body seen
 // between the music bar and the continue button. Save and quit writes the mission's two files and
 // the profile with its mission in progress, and returns to the main menu.
 void FrontEndWalkUnderX::PauseAndSaveAndQuit()
@@ -476,7 +485,7 @@ void FrontEndWalkUnderX::ContinueTheSavedMission(const std::string& when)
 {
     const cLayout at(w);
     const cPoint panel = at.popupPanel();
-    // The pop-up's probe patch shows below its question text.
+    // The pop-up's body shows below its question text.
     const auto asked = [&](const cWindowFrame& f) { return PanelAt(f, panel, {315, 214}, probes.popupPanel); };
     ASSERT_TRUE(ClickUntil(at.storyButton(), 20, [&] { return asked(ReadWindowFrame(window)); })) << Log();
     ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_ContinueQuestion" + when, asked).Empty());
@@ -529,7 +538,7 @@ void FrontEndWalkUnderX::CloseInTheMission()
 
 // The level's timeline (its test copy) waits for 900 nectar and then brings the enemy base down; the
 // console gives the player the nectar. The mission is won and the results page slides in at
-// (W/2 - 512, 128), its probe patch seen below the page's texts.
+// (W/2 - 512, 128), its body seen below the page's texts.
 void FrontEndWalkUnderX::WinTheMission()
 {
     // The console has run the line once its echo is logged; Escape then closes the console (with
@@ -581,7 +590,7 @@ void FrontEndWalkUnderX::LeaveResultsForStatus()
     ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterStatus");
 }
 
-// Change player opens the profile list (its probe patch below the buttons); the profile's delete
+// Change player opens the profile list (its body below the buttons); the profile's delete
 // button asks first, and Yes deletes the profile's file and leaves the configuration without a
 // "LastProfile": the next start asks for a new profile.
 void FrontEndWalkUnderX::DeleteTheProfile()

@@ -82,9 +82,9 @@ TEST_F(MenuScreensUnderX, AFirstStartOpensTheNewProfileEntryAfterTheLegalNotice)
 {
     ASSERT_TRUE(StartGame()) << ReadFile(folder + "/game.log");
     ExpectLegalNotice("MenuScreensUnderX_LegalNotice");
-    // The entry slides in at (W - 600, 400): its panel's probe patch stands out of the panel.
+    // The entry slides in at (W - 600, 400): its honey rim (7 units) stands out of its body.
     const cWindowFrame entry = AwaitFrame(30, "MenuScreensUnderX_NewProfileEntry", [&](const cWindowFrame& f) {
-        return Difference(f.At(1256, 544), f.At(1256, 650)) > 40 && !White(f.At(100, 100));
+        return Difference(f.At(1003, 512), f.At(1256, 512)) > 40 && !White(f.At(100, 100));
     });
     EXPECT_FALSE(entry.Empty()) << ReadFile(folder + "/game.log");
     EXPECT_FALSE(std::filesystem::exists(user + "/profile0.zsc")) << "the player makes the profile";

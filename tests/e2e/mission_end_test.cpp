@@ -38,7 +38,7 @@ struct cRgb
     int r, g, b;
 };
 
-// The colour of the middle of a sample picture: its probe patch.
+// The colour of the middle of a sample picture.
 cRgb ProbeOf(const std::string& name)
 {
     for (const art::NamedPicture& named : art::ScreenPictures())
@@ -124,8 +124,9 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
 
     // The banner holds the gold medal of the strong hive (medal 2, "medal_gold_03") in the middle. The
-    // held medal is 256 units wide, so its probe patch covers 64: a frame of the banner still growing
-    // in shows the colour at the centre only, and the wait goes on past it.
+    // held medal is 256 units wide, so its gold coin fills 176 around its centre (10 units above
+    // the middle of the picture): a frame of the banner still growing in shows the gold at the
+    // centre only, and the wait goes on past it.
     const cWindowFrame hold = AwaitFrame(90, "MissionEndUnderX_NoBanner", [&](const cWindowFrame& f) {
         return Near(f.At(W / 2, 288), medal, 12) && Near(f.At(W / 2 - 24, 264), medal, 12) &&
                Near(f.At(W / 2 + 24, 312), medal, 12);
@@ -134,7 +135,7 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_MedalBannerHold", hold.rgba, hold.width, hold.height));
 
     // The banner is done while the end title ("Victory", glyphs 128 high at y 688) and the reason
-    // line at the top stay; the top panel (its probe patch in its middle) is still in place.
+    // line at the top stay; the top panel (its body in its middle) is still in place.
     const cWindowFrame end = AwaitFrame(20, "MissionEndUnderX_NoEndTitle", [&](const cWindowFrame& f) {
         return !Near(f.At(W / 2, 288), medal, 40);
     });
@@ -143,8 +144,9 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     EXPECT_TRUE(Near(end.At(256, 48), panel, 12)) << "still in the end banner";
 
     // After the end everything slides away and the world stands still: the top panel leaves last.
+    // (The panel is opaque, so the meadow behind it is told from it by a closer look.)
     const cWindowFrame over = AwaitFrame(20, "MissionEndUnderX_NoOver", [&](const cWindowFrame& f) {
-        return !Near(f.At(256, 48), panel, 40);
+        return !Near(f.At(256, 48), panel, 20);
     });
     ASSERT_FALSE(over.Empty()) << "the end did not give way";
     EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_Over", over.rgba, over.width, over.height));

@@ -211,12 +211,13 @@ protected:
         return AwaitKeptWindowFrame(window, W, H, seconds, name, test);
     }
 
-    // Whether chosen slot `slot` shows a bug's picture in its middle: the sample pictures' probe
-    // patches are blue beside the green of the meadow.
+    // Whether chosen slot `slot` shows a bug's picture in its middle: the bugs drawn there (a black
+    // ant, a honey bee, a green little beetle, an olive stink bug) are darker in red than the meadow
+    // seen through an empty slot, or redder than green.
     static bool ShowsBug(const cWindowFrame& f, int slot)
     {
         const unsigned char* p = f.At(76, 156 + 120 * slot);
-        return p[2] > p[1] + 5;
+        return p[0] < 80 || p[0] > p[1];
     }
 
     // The names of the world's entities of the type, as "lm" lists them.
@@ -302,11 +303,11 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     ASSERT_GT(gamePid, 0);
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
 
-    // The choice: the panel's probe patch in its middle, over the offered buttons, and the ant
-    // fixed in the first slot.
-    const cRgb panel = ProbeOf("GUI/Menu/menu_briefing_panel");
+    // The choice: the panel's honey rim at its left edge (its body is see-through, over the offered
+    // buttons), and the ant fixed in the first slot.
+    const cRgb panel = ProbeOf("GUI/Menu/menu_briefing_panel", 3, 352);
     const cWindowFrame choice = AwaitFrame(60, "MissionPlayUnderX_Choice", [&](const cWindowFrame& f) {
-        return Near(f.At(482, 576), panel, 32) && ShowsBug(f, 0);
+        return Near(f.At(482 - 253, 576), panel, 32) && ShowsBug(f, 0);
     });
     ASSERT_FALSE(choice.Empty()) << ReadFile(log);
     for (int slot = 1; slot < 4; ++slot)
@@ -327,7 +328,7 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     // Play: the camera follows the first enemy while its text shows and the buy buttons make way;
     // then they come back, the four chosen bugs in the first four slots.
     EXPECT_FALSE(AwaitFrame(20, "MissionPlayUnderX_FirstEnemy", [&](const cWindowFrame& f) {
-                     return !Near(f.At(482, 576), panel, 60) && !ShowsBug(f, 0);
+                     return !Near(f.At(482 - 253, 576), panel, 60) && !ShowsBug(f, 0);
                  }).Empty());
     cWindowFrame play = AwaitFrame(30, "MissionPlayUnderX_Play", [&](const cWindowFrame& f) {
         return ShowsBug(f, 0) && ShowsBug(f, 1) && ShowsBug(f, 2) && ShowsBug(f, 3) && !ShowsBug(f, 4);

@@ -188,8 +188,9 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     const std::vector<unsigned char> choice = Keep("ResultsPageUnderX_HeroChoice");
     const cRgb toxic = ProbeOf("GUI/main/button_toxichero");
     ASSERT_GE(toxic.r, 0);
-    // (The game's mouse pointer hangs below and right of the point it points at.)
-    EXPECT_TRUE(Near(choice, heroX - 10, heroY - 10, Tinted(toxic, 0xC0), 30)) << "the toxic hero's picture, hovered";
+    // The bug's head, of its body colour, 31 units above the picture's middle. (The game's mouse
+    // pointer hangs below and right of the point it points at.)
+    EXPECT_TRUE(Near(choice, heroX, heroY - 31, Tinted(toxic, 0xC0), 30)) << "the toxic hero's picture, hovered";
 
     // xdotool clicks the toxic hero: the button unlocks it itself and returns to the results page.
     ASSERT_TRUE(RunXdotool({"click", "1"}));
@@ -227,7 +228,7 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     const std::vector<unsigned char> grid = Keep("ResultsPageUnderX_BugGrid");
     EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(18)->GetKind()) << "the hero now owned";
     EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(19)->GetKind()) << "a hero not chosen";
-    // The panel's own probe patch in its middle, (512, 480) on it, beside the texts' lines.
+    // The panel's own body near its middle, (572, 540) on it, beside the texts' lines.
     EXPECT_TRUE(Near(grid, W / 2 + 60, 128 + 480 + 60, ProbeOf("GUI/menu/menu_status_panel"), 60));
     const int antX = W / 2 - 512 + 40 + 45;
     const int antY = 128 + 660 + 45;

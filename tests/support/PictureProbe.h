@@ -1,6 +1,6 @@
 // For drawing tests on the sample data: the colour a sample picture has at a point (by default its
-// middle, where every screen picture carries its probe patch), as the generator of the sample data
-// draws it, and whether a pixel read back lies near such a colour.
+// middle), as the generator of the sample data draws it, and whether a pixel read back lies near
+// such a colour.
 #pragma once
 
 #include "support/FrameProbe.h"

@@ -31,6 +31,9 @@ int CentreX(int k)
     return 100 + 160 * k + 59;
 }
 constexpr int CentreY = 500 + 59;
+// A point of the bug picture's coloured disc up and right of the centre, beside the bug drawn on it.
+constexpr int FaceX = 16;
+constexpr int FaceY = -20;
 } // namespace
 
 TEST(BugButtonGlTest, EveryKindOverTheInterface)
@@ -71,14 +74,15 @@ TEST(BugButtonGlTest, EveryKindOverTheInterface)
 
     for (int k = 0; k < Kinds; ++k)
     {
-        const int change = ColourDifference(At(shown, CentreX(k), CentreY), At(bare, CentreX(k), CentreY));
+        const int change = ColourDifference(At(shown, CentreX(k) + FaceX, CentreY + FaceY),
+                                            At(bare, CentreX(k) + FaceX, CentreY + FaceY));
         if (k == ciBugButton::bb_hidden)
             EXPECT_LT(change, 12) << "a hidden button shows nothing";
         else
             EXPECT_GT(change, 12) << "kind " << k;
     }
-    const cRgb locked = At(shown, CentreX(ciBugButton::bb_locked), CentreY);
-    const cRgb rescued = At(shown, CentreX(ciBugButton::bb_rescued), CentreY);
+    const cRgb locked = At(shown, CentreX(ciBugButton::bb_locked) + FaceX, CentreY + FaceY);
+    const cRgb rescued = At(shown, CentreX(ciBugButton::bb_rescued) + FaceX, CentreY + FaceY);
     EXPECT_LT(locked.r + locked.g + locked.b, 3 * 0x50);
     EXPECT_GT(rescued.r + rescued.g + rescued.b, locked.r + locked.g + locked.b + 90);
 }

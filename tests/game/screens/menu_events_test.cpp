@@ -598,7 +598,9 @@ TEST_F(MenuEventsTest, ChoosingAProfileGreetsItsPlayerOrStartsTheSecondPlayersMa
 
 TEST_F(MenuEventsTest, ADeletedProfileIsGoneForGoodAndTheListMustBeLeftByAChoice)
 {
-    Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")});
+    // Anna has a saved mission; Ben's has none.
+    Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")}, true,
+          {{"profile0_level.zsc", "sp \"Type\" \"battle\"\r\n"}, {"profile0_world.zsc", "\r\n"}});
     ASSERT_NE(std::string::npos, UserFile("config.zsc").find("LastProfile profile0"));
     menu->SetMode(cMenu::mm_chooseplayer);
     Click(menu->GetDeleteButton(0));
@@ -611,6 +613,9 @@ TEST_F(MenuEventsTest, ADeletedProfileIsGoneForGoodAndTheListMustBeLeftByAChoice
     EXPECT_EQ("profile1\n<new>\n", ProfileButtonsOf(menu));
     EXPECT_EQ(nullptr, game->GetProfile(0));
     EXPECT_FALSE(HasUserFile("profile0.zsc"));
+    EXPECT_FALSE(HasUserFile("profile0_level.zsc")) << "the saved mission goes with its profile";
+    EXPECT_FALSE(HasUserFile("profile0_world.zsc"));
+    EXPECT_FALSE(Logged("Warning: Cannot delete")) << "a profile without a saved mission has none to delete";
     EXPECT_EQ(std::string::npos, UserFile("config.zsc").find("LastProfile"));
     // Nothing brings it back: not a closing of the window, not the next start.
     const std::map<std::string, std::string> files = QuitAndKeepFiles();
@@ -622,16 +627,22 @@ TEST_F(MenuEventsTest, ADeletedProfileIsGoneForGoodAndTheListMustBeLeftByAChoice
 
 TEST_F(MenuEventsTest, AProfileFileThatCannotBeDeletedIsReportedAndLeavesTheListAllTheSame)
 {
-    Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")});
-    const std::string path = owner->UserFolder() + "/profile1.zsc";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    menu->SetMode(cMenu::mm_chooseplayer);
-    Click(menu->GetDeleteButton(1));
-    Click(menu->GetYesButton());
-    EXPECT_TRUE(Logged("Warning: Cannot delete the profile file"));
-    EXPECT_TRUE(HasUserFile("profile1.zsc"));
-    EXPECT_EQ("profile0\n<new>\n", ProfileButtonsOf(menu));
-    EXPECT_EQ(nullptr, game->GetProfile(0));
+    // The profile's own file, or either file of its saved mission, refuses to go.
+    for (const char* stuck : {"profile1.zsc", "profile1_level.zsc", "profile1_world.zsc"})
+    {
+        Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")}, true,
+              {{"profile1_level.zsc", "\r\n"}, {"profile1_world.zsc", "\r\n"}});
+        const std::string path = owner->UserFolder() + "/" + stuck;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+        menu->SetMode(cMenu::mm_chooseplayer);
+        Click(menu->GetDeleteButton(1));
+        Click(menu->GetYesButton());
+        EXPECT_TRUE(Logged("Warning: Cannot delete the profile file")) << stuck;
+        EXPECT_TRUE(Logged(stuck)) << stuck;
+        EXPECT_TRUE(HasUserFile(stuck)) << stuck;
+        EXPECT_EQ("profile0\n<new>\n", ProfileButtonsOf(menu)) << stuck;
+        EXPECT_EQ(nullptr, game->GetProfile(0)) << stuck;
+    }
 }
 
 TEST_F(MenuEventsTest, TheSecondPlayerCannotDeleteTheFirstPlayersProfile)

@@ -1,8 +1,8 @@
 // The menu layer drawn for real at W 1600: its first frame is the opaque white fader with the intro's
 // logos and legal notice still transparent; with the fader open and its panels brought to their
-// on-screen places by the test, each panel shows where it stands (with its picture's probe patch) over
-// the black of an empty screen; the main menu at rest shows its buttons with captions readable on
-// their pictures. The frames are kept in artefacts/.
+// on-screen places by the test, each panel shows where it stands (its picture's own colours, at the
+// panel's alpha) over the black of an empty screen; the main menu at rest shows its buttons with
+// captions readable on their pictures. The frames are kept in artefacts/.
 #include "engine/gui/Button.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
@@ -10,6 +10,7 @@
 #include "game/support/HeadlessGame.h"
 #include "support/FrameArtefact.h"
 #include "support/FrameProbe.h"
+#include "support/PictureProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,21 @@ cRgb At(const std::vector<unsigned char>& rgba, int x, int y)
 int Brightness(const cRgb& c)
 {
     return c.r + c.g + c.b;
+}
+
+// The colour of the sample picture at its middle, drawn at the alpha given over black.
+cRgb MiddleOverBlack(const std::vector<art::NamedPicture>& pictures, const std::string& name, int alpha)
+{
+    for (const art::NamedPicture& named : pictures)
+    {
+        if (named.name != art::FileName(name))
+            continue;
+        const art::Color& c = named.picture.At(named.picture.width / 2, named.picture.height / 2);
+        const double cover = c.a * alpha / 255.0;
+        return {int(std::lround(c.r * cover * 255)), int(std::lround(c.g * cover * 255)),
+                int(std::lround(c.b * cover * 255))};
+    }
+    return {-1, -1, -1};
 }
 
 struct cPlace
@@ -83,14 +99,21 @@ TEST(MenuInterfaceGlTest, TheFirstFrameIsWhiteAndThePanelsShowInTheirPlaces)
     const int shown[][2] = {{1450, 1050}, {320, 1050}, {100, 700}, {800, 300}};
     for (const auto& probe : shown)
         EXPECT_GT(Brightness(At(panels, probe[0], probe[1])), 60) << probe[0] << "," << probe[1];
-    // The probe patch in the middle of each picture, where no other panel covers it.
-    const int patches[][2] = {{1256, 744}, {272, 752}, {800, 608}};
-    for (const auto& probe : patches)
+    // The middle of each picture, where no other panel covers it, in the picture's own colour at the
+    // panel's alpha: the profile list's C0, the status page's and the briefing box's E0.
+    const std::vector<art::NamedPicture> pictures = art::ScreenPictures();
+    const struct
     {
-        const cRgb patch = At(panels, probe[0], probe[1]);
-        const cRgb body = At(panels, probe[0], probe[1] + 160);
-        EXPECT_GT(ColourDifference(patch, body), 60)
-            << probe[0] << "," << probe[1];
+        int x, y;
+        const char* picture;
+        int alpha;
+    } middles[] = {{1256, 744, "GUI/menu/menu_profile_panel", 0xC0},
+                   {272, 752, "GUI/menu/menu_briefing_panel", 0xE0},
+                   {800, 608, "GUI/menu/menu_status_panel", 0xE0}};
+    for (const auto& middle : middles)
+    {
+        const cRgb expected = MiddleOverBlack(pictures, middle.picture, middle.alpha);
+        EXPECT_LT(ColourDifference(At(panels, middle.x, middle.y), expected), 24) << middle.picture;
     }
     // Beside every panel the screen is black: the fader is open and the rest waits off-screen.
     const int dark[][2] = {{1550, 50}, {150, 1180}, {1560, 1180}};

@@ -1,6 +1,6 @@
 // The sample data holds everything the screens ask for by name, loaded through the game's own
 // loaders: every texture at the size the layouts expect (both spellings of a folder find one file),
-// with a probe patch of a colour of its own; every font in both its suffixes; every sound and the
+// holding the picture that the texture generator draws; every font in both its suffixes; every sound and the
 // title music; every text identifier; and the character table's codes of the name entry.
 #include "engine/core/Interpreter.h"
 #include "engine/core/SoundManager.h"
@@ -11,6 +11,8 @@
 #include "game/level/Level.h"
 #include "game/players/BugInfo.h"
 #include "game/support/HeadlessGame.h"
+
+#include "../../../tools/ScreenTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -144,18 +146,33 @@ protected:
 
     cResourceManager* Resources() { return headless.Game().renderer->GetResourceManager(); }
 
-    // The texel in the middle of the picture, as B, G, R, A.
-    static std::tuple<int, int, int, int> Middle(cTexture& texture)
+    // The texels of the picture at the points given, as B, G, R, A.
+    static std::vector<std::tuple<int, int, int, int>> Texels(cTexture& texture, const std::vector<std::pair<int, int>>& at)
     {
+        std::vector<std::tuple<int, int, int, int>> texels;
         cTextureImage* image = texture.Lock(true);
         if (image == nullptr)
-            return {-1, -1, -1, -1};
-        const int x = texture.GetPictureWidth() / 2;
-        const int y = texture.GetPictureHeight() / 2;
-        const std::uint8_t* texel = image->bits + y * image->pitch + x * 4;
-        const std::tuple<int, int, int, int> result = {texel[0], texel[1], texel[2], texel[3]};
+            return texels;
+        for (const auto& [x, y] : at)
+        {
+            const std::uint8_t* texel = image->bits + y * image->pitch + x * 4;
+            texels.emplace_back(texel[0], texel[1], texel[2], texel[3]);
+        }
         texture.Unlock();
-        return result;
+        return texels;
+    }
+
+    // The same points of the generator's picture.
+    static std::vector<std::tuple<int, int, int, int>> Texels(const art::Picture& picture,
+                                                              const std::vector<std::pair<int, int>>& at)
+    {
+        std::vector<std::tuple<int, int, int, int>> texels;
+        for (const auto& [x, y] : at)
+        {
+            const art::Color& c = picture.At(x, y);
+            texels.emplace_back(art::Byte(c.b), art::Byte(c.g), art::Byte(c.r), art::Byte(c.a));
+        }
+        return texels;
     }
 
     cHeadlessGame headless;
@@ -163,11 +180,10 @@ protected:
 
 } // namespace
 
-TEST_F(ScreenDataTest, EveryTextureAtItsSizeWithAProbePatchOfItsOwn)
+TEST_F(ScreenDataTest, EveryTextureAtItsSizeHoldsThePictureTheGeneratorDraws)
 {
-    std::set<std::tuple<int, int, int, int>> probes;
+    const std::vector<art::NamedPicture> pictures = art::ScreenPictures();
     std::set<cTexture*> distinct;
-    int probed = 0;
     for (const cNamedSize& expected : ScreenTextures())
     {
         cTexture* texture = Resources()->GetTexture(expected.name.c_str(), true);
@@ -179,18 +195,27 @@ TEST_F(ScreenDataTest, EveryTextureAtItsSizeWithAProbePatchOfItsOwn)
             EXPECT_EQ(expected.width, texture->GetPictureWidth()) << expected.name;
             EXPECT_EQ(expected.height, texture->GetPictureHeight()) << expected.name;
         }
-        // The maps and the flat black have no probe patch; a second spelling is the same picture.
+        // A second spelling is the same picture; the glow and particle pictures drawn in the world
+        // come from the generator's own list of world textures.
         const bool second = !distinct.insert(texture).second;
-        if (expected.name.find("map_bg") != std::string::npos || expected.name.find("black") != std::string::npos ||
-            expected.name.find("GUI/Menu/") == 0 || expected.name.find("GUI/Gizmos/glow") == 0)
+        if (second || expected.name.find("glow_star") != std::string::npos || expected.name.find("Particles/") == 0)
             continue;
-        ASSERT_FALSE(second) << expected.name;
-        const auto middle = Middle(*texture);
-        EXPECT_EQ(255, std::get<3>(middle)) << expected.name;
-        EXPECT_TRUE(probes.insert(middle).second) << expected.name << ": its probe colour is taken";
-        ++probed;
+        const art::NamedPicture* drawn = nullptr;
+        for (const art::NamedPicture& picture : pictures)
+        {
+            if (picture.name == art::FileName(expected.name))
+                drawn = &picture;
+        }
+        ASSERT_NE(nullptr, drawn) << expected.name;
+        ASSERT_EQ(drawn->picture.width, texture->GetPictureWidth()) << expected.name;
+        ASSERT_EQ(drawn->picture.height, texture->GetPictureHeight()) << expected.name;
+        // The middle, the quarters and a corner: the texels the generator drew, with no marks.
+        const int w = drawn->picture.width;
+        const int h = drawn->picture.height;
+        const std::vector<std::pair<int, int>> at = {{w / 2, h / 2}, {w / 4, h / 4}, {3 * w / 4, h / 2},
+                                                     {w / 2, 3 * h / 4}, {0, 0}};
+        EXPECT_EQ(Texels(drawn->picture, at), Texels(*texture, at)) << expected.name;
     }
-    EXPECT_EQ(static_cast<int>(probes.size()), probed);
     // The cards' button pictures.
     for (int i = 0; i < headless.Game().GetBugInfos().GetCount(); ++i)
     {
