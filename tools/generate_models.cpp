@@ -252,7 +252,12 @@ std::string ModelText(const std::vector<Bone>& bones, const std::string& meshNam
     for (size_t i = 0; i < mesh.indices.size(); i += 3)
         out.Line(std::to_string(mesh.indices[i]) + " " + std::to_string(mesh.indices[i + 1]) + " " +
                  std::to_string(mesh.indices[i + 2]));
+    // One textured cluster holds every triangle, in the tool's order: the cluster, its texture, then
+    // its triangle numbers.
+    out.Line("*CLUSTER");
     out.Line("*TEXTURE Textures/" + texture + ".ztx");
+    for (size_t t = 0; t < mesh.indices.size() / 3; ++t)
+        out.Line(std::to_string(t));
     out.Line("*DEFORMERS");
     for (const Bone& bone : bones)
         out.Line(bone.name);

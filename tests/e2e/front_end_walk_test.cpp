@@ -4,16 +4,20 @@
 // welcome line, the options (a box toggled, OK), the campaign map, level_01 started from its map
 // button, the pause (Escape), save and quit, the main menu's question to continue (Yes), a win, the
 // results page, the status page, and the profile deleted from the profile list. A second walk in a
-// window of 1920 x 1200 goes as far as the mission, where the map button lies elsewhere.
+// window of 1920 x 1200 goes as far as the mission, where the map button lies elsewhere. A third
+// saves a mission, opens the two-player map with a second profile, continues the saved mission,
+// closes the window in it, starts again, and the mission is still there to continue.
 //
 // Every click goes where the screens' construction puts its item. After each screen has settled its
 // frame is read back from the X server into artefacts/ and a probe pixel or two decide; the profile,
 // the configuration and the saved mission's two files are checked at every step.
 //
 // FrontEndWalkTest runs this same program again under xvfb-run with only the FrontEndWalkUnderX
-// tests; outside that run they are skipped.
+// tests (the saved mission's walk in a run of its own); outside that run they are skipped.
 #include "support/PictureProbe.h"
 #include "support/XdotoolGameTest.h"
+
+#include "support/X11Library.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,12 +30,20 @@ namespace
 {
 
 const char* const UnderX = "ZARN_FRONT_END_WALK_TEST_UNDER_XVFB";
+const char* const SavedMissionWalk = "FrontEndWalkUnderX.ASavedMissionContinuedAfterTheTwoPlayerMapSurvivesAClose";
 
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger than
 // either window.
 TEST(FrontEndWalkTest, UnderAnXServer)
 {
-    RunOneTestUnderXServer(UnderX, "FrontEndWalkUnderX.*", "-screen 0 2200x1400x24", 2);
+    RunOneTestUnderXServer(UnderX, ("FrontEndWalkUnderX.*:-" + std::string(SavedMissionWalk)).c_str(),
+                           "-screen 0 2200x1400x24", 2);
+}
+
+// The walk with a saved mission and a restart runs on a server of its own, within its own time.
+TEST(FrontEndWalkTest, TheSavedMissionWalkUnderAnXServer)
+{
+    RunOneTestUnderXServer(UnderX, SavedMissionWalk, "-screen 0 2200x1400x24");
 }
 
 struct cPoint
@@ -52,6 +64,7 @@ struct cLayout
     // Main menu: the title logo (1024 x 256) and the buttons (256 x 96; change player 416 x 64).
     cPoint logoMiddle() const { return {112 + 512, 128}; }
     cPoint storyButton() const { return Middle({w - 600, 580}, {256, 96}); }
+    cPoint twoPlayerButton() const { return Middle({w - 400, 600}, {256, 96}); }
     cPoint optionsButton() const { return Middle({w - 300, 825}, {256, 96}); }
     cPoint changePlayerButton() const { return Middle({340, 900}, {416, 64}); }
     cPoint welcomeLine() const { return {32, 800}; }
@@ -63,6 +76,8 @@ struct cLayout
     cPoint profilePanel() const { return {w - 600, 360}; }
     // Slot 0's profile button lies at (48, 120) in the list, its delete button (48 x 48) at (348, 6) in it.
     cPoint deleteButton0() const { return Middle({profilePanel().x + 48 + 348, profilePanel().y + 120 + 6}, {48, 48}); }
+    // With one profile listed the new-player button (416 x 64) takes slot 1, at (48, 192).
+    cPoint newPlayerButton1() const { return Middle({profilePanel().x + 48, profilePanel().y + 192}, {416, 64}); }
     // The pause panel (496 x 560) with its save-and-quit button (448 x 64).
     cPoint pausePanel() const { return {w / 2 - 248, 256}; }
     cPoint saveQuitButton() const { return Middle({pausePanel().x + 24, pausePanel().y + 448}, {448, 64}); }
@@ -170,6 +185,40 @@ protected:
                RunXdotool({"windowfocus", "--sync", window});
     }
 
+    // Starts the game again on the user folder as the last run left it, logging into a new file.
+    bool RestartGame()
+    {
+        log = folder + "/game-again.log";
+        gamePid = SpawnInFolder({game}, folder, log);
+        return gamePid > 0 && Await(30, [&] { return !(window = FindGameWindow()).empty(); }) &&
+               RunXdotool({"windowfocus", "--sync", window});
+    }
+
+    // The window closed as a window manager closes it (WM_DELETE_WINDOW); true once the game has
+    // ended by itself.
+    bool CloseWindowAndAwaitExit()
+    {
+        cX11 x;
+        if (!x.Load())
+            return false;
+        Display* display = x.OpenDisplay(nullptr);
+        if (display == nullptr)
+            return false;
+        XEvent close = {};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = static_cast<Window>(std::stoul(window));
+        close.xclient.message_type = x.InternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(x.InternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        x.SendEvent(display, close.xclient.window, False, NoEventMask, &close);
+        x.Sync(display, False);
+        x.CloseDisplay(display);
+        const bool ended = WaitForExit(gamePid, 30) == 0;
+        gamePid = 0;
+        return ended;
+    }
+
     std::string Log() { return ReadFile(log); }
     std::string UserFile(const std::string& name) { return ReadFile(user + "/" + name); }
     bool UserFileExists(const std::string& name) { return std::filesystem::exists(user + "/" + name); }
@@ -241,7 +290,9 @@ protected:
     void StartLevel01FromTheMap();
     void ExpectMissionPlayed(const std::string& artefact);
     void PauseAndSaveAndQuit();
-    void ContinueTheSavedMission();
+    void ContinueTheSavedMission(const std::string& when = "");
+    void OpenTheTwoPlayerMapAndLeaveIt(const std::string& second);
+    void CloseInTheMission();
     void WinTheMission();
     void LeaveResultsForStatus();
     void DeleteTheProfile();
@@ -421,16 +472,57 @@ void FrontEndWalkUnderX::PauseAndSaveAndQuit()
 }
 
 // The story button asks first whether to continue the saved mission; Yes resumes it.
-void FrontEndWalkUnderX::ContinueTheSavedMission()
+void FrontEndWalkUnderX::ContinueTheSavedMission(const std::string& when)
 {
     const cLayout at(w);
     const cPoint panel = at.popupPanel();
     // The pop-up's probe patch shows below its question text.
     const auto asked = [&](const cWindowFrame& f) { return PanelAt(f, panel, {315, 214}, probes.popupPanel); };
     ASSERT_TRUE(ClickUntil(at.storyButton(), 20, [&] { return asked(ReadWindowFrame(window)); })) << Log();
-    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_ContinueQuestion", asked).Empty());
+    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_ContinueQuestion" + when, asked).Empty());
     ASSERT_TRUE(ClickUntil(at.yesButton(), 10, [&] { return !asked(ReadWindowFrame(window)); })) << Log();
-    ExpectMissionPlayed("FrontEndWalkUnderX_Resumed");
+    ExpectMissionPlayed("FrontEndWalkUnderX_Resumed" + when);
+    EXPECT_TRUE(UserFileExists("profile0_level.zsc"));
+    EXPECT_TRUE(UserFileExists("profile0_world.zsc"));
+}
+
+// Two players: the second player's profile list (the first player's profile in it cannot be
+// taken), a new profile for the second player, whose Return opens the two-player map; its menu
+// button goes back to the main menu.
+void FrontEndWalkUnderX::OpenTheTwoPlayerMapAndLeaveIt(const std::string& second)
+{
+    const cLayout at(w);
+    const cPoint list = at.profilePanel();
+    const auto listed = [&](const cWindowFrame& f) { return PanelAt(f, list, {256, 400}, probes.profilePanel); };
+    ASSERT_TRUE(ClickUntil(at.twoPlayerButton(), 20, [&] { return listed(ReadWindowFrame(window)); })) << Log();
+    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_SecondPlayersList", listed).Empty());
+    ASSERT_TRUE(ClickUntil(at.newPlayerButton1(), 20, [&] { return !listed(ReadWindowFrame(window)); })) << Log();
+    ::usleep(1500 * 1000);
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
+    ASSERT_TRUE(Type(second));
+    ASSERT_TRUE(Await(10, [&] { return Logged("006E = 110") > 0; })) << Log();
+    const std::string saved = "Profile 'profile1' = '" + second + "' saved.";
+    ASSERT_TRUE(Await(20, [&] {
+        HoldKey("Return");
+        return Await(2, [&] { return Logged(saved) > 0; });
+    })) << Log();
+    // The map takes a second to zoom in, and its buttons another to fade in.
+    ::usleep(2500 * 1000);
+    ASSERT_FALSE(AwaitFrame(5, "FrontEndWalkUnderX_TwoPlayerMap", [&](const cWindowFrame& f) {
+                     return !Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
+                 }).Empty());
+    ASSERT_TRUE(ClickUntil(at.mapMenuButton(), 40, [&] {
+        const cWindowFrame f = ReadWindowFrame(window);
+        return Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
+    })) << Log();
+    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterTwoPlayerMap");
+}
+
+// The window closed in the resumed mission: the mission stays saved, the profile with it.
+void FrontEndWalkUnderX::CloseInTheMission()
+{
+    ASSERT_TRUE(CloseWindowAndAwaitExit()) << Log();
+    EXPECT_TRUE(Contains(UserFile("profile0.zsc"), "MissionInProgress 1")) << UserFile("profile0.zsc") << Log();
     EXPECT_TRUE(UserFileExists("profile0_level.zsc"));
     EXPECT_TRUE(UserFileExists("profile0_world.zsc"));
 }
@@ -557,6 +649,30 @@ TEST_F(FrontEndWalkUnderX, ANewPlayerWalksFromTheFirstProfileToItsDeletion)
     ASSERT_NO_FATAL_FAILURE(WinTheMission());
     ASSERT_NO_FATAL_FAILURE(LeaveResultsForStatus());
     ASSERT_NO_FATAL_FAILURE(DeleteTheProfile());
+}
+
+// A visit to the two-player map switches save and quit off; the saved mission continued afterwards
+// offers it again, so closing the window in it keeps the mission for the next start.
+TEST_F(FrontEndWalkUnderX, ASavedMissionContinuedAfterTheTwoPlayerMapSurvivesAClose)
+{
+    ASSERT_TRUE(StartGame(1600, 1200)) << Log();
+    ASSERT_NO_FATAL_FAILURE(ExpectLegalNotice());
+    ASSERT_NO_FATAL_FAILURE(ExpectNewProfileEntry());
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(name));
+    ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_MainMenuOfANewPlayer"));
+    // Every wobble has died out 6 s after the menu began: the main menu at rest, its captions
+    // readable.
+    ::usleep(3000 * 1000);
+    ASSERT_FALSE(AwaitFrame(5, "FrontEndWalkUnderX_MainMenuAtRest", [](const cWindowFrame&) { return true; }).Empty());
+    ASSERT_NO_FATAL_FAILURE(StartLevel01FromTheMap());
+    ASSERT_NO_FATAL_FAILURE(ExpectMissionPlayed("FrontEndWalkUnderX_MissionToSave"));
+    ASSERT_NO_FATAL_FAILURE(PauseAndSaveAndQuit());
+    ASSERT_NO_FATAL_FAILURE(OpenTheTwoPlayerMapAndLeaveIt("Ben"));
+    ASSERT_NO_FATAL_FAILURE(ContinueTheSavedMission("AfterTwoPlayerMap"));
+    ASSERT_NO_FATAL_FAILURE(CloseInTheMission());
+    ASSERT_TRUE(RestartGame()) << Log();
+    ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterRestart"));
+    ASSERT_NO_FATAL_FAILURE(ContinueTheSavedMission("AfterRestart"));
 }
 
 // At 1920 x 1200 the screens stand elsewhere (W = 1920), and the map scrolls by another amount.

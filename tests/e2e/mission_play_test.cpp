@@ -5,7 +5,8 @@
 // pointer on a buy button shows that bug's tooltip without a box and on the hive panel the hive's
 // tooltip in its box; a click on the buy button and one on a start of the player's hive (its screen
 // point worked out from the camera, read through the console) launch a bug, which then walks its
-// lane. Frames of the choice, of play and of each tooltip are read back from the X server into
+// lane to its end and, a gatherer, turns round and comes home. Frames of the choice, of play, of
+// each tooltip and of the ant turned and home are read back from the X server into
 // artefacts/; probe pixels decide. The test waits on console lines and frames, never on a clock.
 //
 // MissionPlayTest runs this same program again under xvfb-run with only the MissionPlayUnderX test;
@@ -419,6 +420,22 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
         return Changed(play, f, 336, 16, 366, 60, 60) > 20;
     });
     EXPECT_FALSE(walking.Empty()) << "the count still reads 0/20";
+
+    // The ant, a gatherer, walks its lane until it takes a nectar lying there (or reaches the
+    // lane's end), turns round and comes home again.
+    auto returning = [&] {
+        cPoint3 flag = {0.0, 0.0, 0.0};
+        return Read("GameWorld/" + launched, "Save_Returning", &flag) && flag.x != 0.0;
+    };
+    ASSERT_TRUE(Await(40, returning)) << "the ant never turned round";
+    const cPoint3 turned = Vector("GameWorld/" + launched, "Position");
+    EXPECT_LT(turned.y, start.y - 30.0) << "it turned well along its lane";
+    Frames(10);
+    EXPECT_FALSE(AwaitFrame(5, "MissionPlayUnderX_Turned", [](const cWindowFrame&) { return true; }).Empty());
+    ASSERT_TRUE(Await(40, [&] { return !returning(); })) << "the ant never came home";
+    const cPoint3 home = Vector("GameWorld/" + launched, "Position");
+    EXPECT_LT(Distance(home, start), 40.0) << "home at its start";
+    EXPECT_FALSE(AwaitFrame(5, "MissionPlayUnderX_Home", [](const cWindowFrame&) { return true; }).Empty());
 
     Send("quit");
     EXPECT_EQ(0, WaitForExit(gamePid, 30)) << ReadFile(log);

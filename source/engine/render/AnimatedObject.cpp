@@ -228,9 +228,13 @@ void cAnimatedObject::LoadAnimation(int index, bool loop, float timeScale, const
         cFS_File* text = g_fileSystem->Open(cString(ModelFolder) + name + ".zant");
         if (text->Exists())
         {
-            cAnimationFile::ReadText(*this, text, index, loop);
+            // Converted only when every key reached a bone: the binary file holds keys by position in
+            // the bones list, so a read that left keys out (a model without the nodes, not loaded yet,
+            // or refused; a damaged or empty file) would lose them. The text file then stays.
+            const bool complete = cAnimationFile::ReadText(*this, text, index, loop, name);
             g_fileSystem->CloseFile(text);
-            ConvertedText(name, ".zant", "animation", cAnimationFile::WriteBinary(*this, index, name));
+            if (complete)
+                ConvertedText(name, ".zant", "animation", cAnimationFile::WriteBinary(*this, index, name));
         }
         else
         {

@@ -4,9 +4,11 @@
 //
 // Models and animations live in "Models/" of the data folder in a text form (".z3dt", ".zant"), as
 // the modelling tool exports them, and a binary form (".z3d", ".zan"). Loading prefers the text form,
-// writes the binary form from it and deletes the text file once the binary one is safely on disk, so
-// each model and animation is converted on its first load. Damaged files of either form are refused
-// with a message; the game goes on with what it has.
+// writes the binary form from it and deletes the text file once all of the text is safely in the
+// binary file on disk, so each model and animation is converted on its first load. A text file that
+// could not all be taken in (damaged, cut short or empty, or an animation with keys for nodes that
+// the model lacks) is kept, and read again at the next load. Damaged files of either form are
+// refused or read as far as they hold together, with a message; the game goes on with what it has.
 //
 // The bones list holds every node of the loaded model in file order; the bones are owned through the
 // module tree (each is a child of the object or of another bone), not by the list.

@@ -30,29 +30,108 @@ cBone* FindNode(cAnimatedObject& object, const cString& tag, const cString& name
     }
     return nullptr;
 }
+
+// What a text read could not take in, for its report.
+class cAnimationTextReport
+{
+public:
+    explicit cAnimationTextReport(const cString& animationName) : name(animationName) {}
+
+    // A node line: the key lines after it belong to a new node.
+    void NodeLine() { nodeListed = false; }
+    void KeyLine() { ++keyLines; }
+    void IgnoredLine(int lineNumber)
+    {
+        if (ignoredLines++ == 0)
+            firstIgnoredLine = lineNumber;
+    }
+    // A key line under a node that is not a bone of the model: its keys cannot reach the binary file.
+    // The node is listed once per node line, the first few of them by name.
+    void MissingNode(const cString& node)
+    {
+        ++unplacedKeyLines;
+        if (nodeListed)
+            return;
+        nodeListed = true;
+        if (missingNodes++ < MaxListedNodes)
+            nodeList += cString(missingNodes > 1 ? ", '" : "'") + node + "'";
+    }
+    bool Complete() const { return keyLines > 0 && ignoredLines == 0 && unplacedKeyLines == 0; }
+
+    void Log(cAnimatedObject& object) const
+    {
+        if (missingNodes > 0)
+        {
+            cString list = nodeList;
+            if (missingNodes > MaxListedNodes)
+                list += " and " + cString(missingNodes - MaxListedNodes, 0) + " more";
+            object.Log("Cannot convert animation '" + name + "'. The model has no node " + list +
+                           ". The text file is kept.",
+                       2);
+        }
+        if (ignoredLines > 0)
+            object.Log("Cannot read animation '" + name + "' in full. " + cString(ignoredLines, 0) +
+                           " lines were ignored, the first at line " + cString(firstIgnoredLine, 0) + ".",
+                       3);
+        if (keyLines == 0)
+            object.Log("Cannot read animation '" + name + "'. The file holds no key.", 3);
+        if (ignoredLines > 0 || keyLines == 0)
+            object.Log("Cannot convert animation '" + name + "'. The text file is kept.", 3);
+    }
+
+private:
+    static constexpr int MaxListedNodes = 8;
+    cString name;
+    int keyLines = 0;
+    int ignoredLines = 0;
+    int firstIgnoredLine = 0;
+    int unplacedKeyLines = 0;
+    int missingNodes = 0;
+    bool nodeListed = false;
+    cString nodeList;
+};
 } // namespace
 
-void cAnimationFile::ReadText(cAnimatedObject& object, cFS_File* file, int index, bool loop)
+bool cAnimationFile::ReadText(cAnimatedObject& object, cFS_File* file, int index, bool loop, const cString& name)
 {
+    cAnimationTextReport report(name);
     cCommand line;
     cBone* node = nullptr;
+    cString nodeName;
+    bool nodeLineSeen = false;
     // The tracks this file has reached so far, which it fills from empty.
     cArray<cBone*> cleared;
+    int lineNumber = 0;
     file->Seek(0);
     while (!file->Eof())
     {
         const cString text = file->ReadLine();
+        ++lineNumber;
         if (static_cast<const char*>(text)[0] != '*')
             continue;
         line.Set(false, "", 0, text);
         const cString& tag = line.GetName();
         if (tag == "*BONE" || tag == "*MODEL" || tag == "*ROOT" || tag == "*MESH")
         {
-            node = line.GetArgCount() >= 1 ? FindNode(object, tag, line.GetArg(0)->GetText()) : nullptr;
+            nodeLineSeen = true;
+            report.NodeLine();
+            nodeName = line.GetArgCount() >= 1 ? line.GetArg(0)->GetText() : cString();
+            node = line.GetArgCount() >= 1 ? FindNode(object, tag, nodeName) : nullptr;
             continue;
         }
         const bool position = tag == "*LOCALPOS";
-        if (node == nullptr || (!position && tag != "*LOCALROT") || line.GetArgCount() < 4)
+        if (!position && tag != "*LOCALROT")
+            continue;
+        report.KeyLine();
+        if (line.GetArgCount() < 4 || !nodeLineSeen)
+        {
+            report.IgnoredLine(lineNumber);
+            continue;
+        }
+        // Only the bones of the list are written to the binary file.
+        if (node == nullptr || object.IndexOfBone(node) < 0)
+            report.MissingNode(nodeName);
+        if (node == nullptr)
             continue;
         cBoneTrack* track = node->GetTrack(index);
         if (cleared.FindLast(node) < 0)
@@ -77,6 +156,8 @@ void cAnimationFile::ReadText(cAnimatedObject& object, cFS_File* file, int index
         track->SetLooping(loop);
     }
     cleared.Clear();
+    report.Log(object);
+    return report.Complete();
 }
 
 bool cAnimationFile::WriteBinary(cAnimatedObject& object, int index, const cString& name)

@@ -203,10 +203,18 @@ void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
 
 void cBone::TransformChildrenAndModels(bool queue)
 {
-    // Children go in key order, in which the loaders put the bones without a mesh first: every bone
-    // has its pose of this frame before a mesh that it bends is deformed.
-    for (int i = 0; i < children.GetCount(); ++i)
-        static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)))->UpdateTransform(worldMatrix, queue);
+    // Children in key order, those without models first, so that every bone has its pose of this
+    // frame before a mesh that it bends is deformed, whichever file the bones came from (only a text
+    // model gives them sort keys that order them so).
+    for (const bool meshes : {false, true})
+    {
+        for (int i = 0; i < children.GetCount(); ++i)
+        {
+            cBody* child = static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)));
+            if ((child->GetModelCount() > 0) == meshes)
+                child->UpdateTransform(worldMatrix, queue);
+        }
+    }
     if (!active)
         return;
     for (cModel* model : models)

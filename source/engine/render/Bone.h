@@ -66,8 +66,8 @@ public:
 protected:
     // The bind pose from the skeleton matrix as it is now, once.
     void TakeBindPose();
-    // The children's transforms in key order (the bones without a mesh first, as the loaders sort
-    // them), then the models' when active.
+    // The children's transforms in key order, first those without models (the bones), then those
+    // with models (the meshes they bend); then the models' when active.
     void TransformChildrenAndModels(bool queue);
     // Rebuilds the local matrix from the current track, or from the blend with the pending one.
     void Animate(float dt);

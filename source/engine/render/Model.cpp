@@ -251,9 +251,10 @@ void cModel::ReleasePartTexture(int part, int stage)
     cModelPart& p = GetPart(part);
     if (!IsStage(stage) || p.textures[stage] == nullptr)
         return;
-    if (g_resourceManager != nullptr)
+    if (p.textureAllocated[stage] && g_resourceManager != nullptr)
         g_resourceManager->ReleaseTexture(p.textures[stage], this, part, stage);
     p.textures[stage] = nullptr;
+    p.textureAllocated[stage] = false;
 }
 
 void cModel::SetPartTexture(int part, int stage, cTexture* texture)
@@ -261,9 +262,10 @@ void cModel::SetPartTexture(int part, int stage, cTexture* texture)
     if (!IsStage(stage))
         return;
     ReleasePartTexture(part, stage);
-    GetPart(part).textures[stage] = texture;
+    cModelPart& p = GetPart(part);
+    p.textures[stage] = texture;
     if (texture != nullptr && texture->IsManaged() && g_resourceManager != nullptr)
-        g_resourceManager->AllocateTexture(texture, this, part, stage);
+        p.textureAllocated[stage] = g_resourceManager->AllocateTexture(texture, this, part, stage) != nullptr;
 }
 
 void cModel::SetPartTextureByName(int part, int stage, const cString& textureName)

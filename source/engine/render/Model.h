@@ -6,7 +6,8 @@
 // cModel is the base of every kind of geometry: kinds build their vertices and indices in Rebuild.
 // Vertex and index arrays belong to the model and grow only, keeping their contents. Materials and
 // textures are shared through the resource manager, which counts each part that uses them: every
-// binding here allocates there, and every change or clearing releases there.
+// binding of a registered material or a managed texture allocates there, and every change or
+// clearing releases there what was allocated.
 //
 // Naming a part by its index creates it and every part before it. Models are filled on the job thread
 // during a world load (their body not yet drawn) and on the main thread otherwise.
@@ -43,6 +44,9 @@ struct cModelPart
     int indexBytesAllocated;
     cMaterial* material;
     cTexture* textures[StageCount];
+    // Whether the part holds a resource manager allocation of the stage's texture, the one it gives
+    // back when the texture goes: textures the manager does not manage (fonts) are bound without one.
+    bool textureAllocated[StageCount];
     bool queued;
 };
 

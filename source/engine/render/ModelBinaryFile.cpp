@@ -229,10 +229,7 @@ void LinkParents(cAnimatedObject& object, const cArray<cNodeRecord>& nodes)
     {
         if (node.bone->GetParent() == nullptr)
             object.AttachChild(node.bone);
-        // The same key order as a text load gives: bones without a mesh before the meshes they bend.
-        node.bone->SetKey(cAnimatedObject::GetSkin(node.bone) != nullptr ? 0 : 1);
     }
-    object.SortChildren();
 }
 } // namespace
 

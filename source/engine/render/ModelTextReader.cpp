@@ -75,6 +75,59 @@ void cModelTextReader::Ignore()
         firstIgnoredLine = lineNumber;
 }
 
+void cModelTextReader::BeginSection(Section next)
+{
+    EndSection();
+    section = next;
+    sectionLine = lineNumber;
+    row = 0;
+}
+
+void cModelTextReader::EndSection()
+{
+    const int declared = DeclaredRows();
+    if (declared >= 0 && row < declared && shortSections++ == 0)
+        firstShortSectionLine = sectionLine;
+    section = Section::None;
+    row = 0;
+}
+
+int cModelTextReader::DeclaredRows() const
+{
+    switch (section)
+    {
+    case Section::Vertices:
+    case Section::Normals:
+    case Section::Colors:
+    case Section::Uvs:
+    case Section::Weights:
+        return vertexCount;
+    case Section::Triangles:
+        return triangleCount;
+    default:
+        return -1;
+    }
+}
+
+void cModelTextReader::ReportIncomplete()
+{
+    if (ignoredLines > 0)
+    {
+        object.Log("Cannot read model '" + modelName + "' in full. " + cString(ignoredLines, 0) +
+                       " lines were ignored, the first at line " + cString(firstIgnoredLine, 0) + ".",
+                   3);
+    }
+    if (shortSections > 0)
+    {
+        object.Log("Cannot read model '" + modelName + "' in full. " + cString(shortSections, 0) +
+                       " sections have fewer rows than they declare, the first at line " +
+                       cString(firstShortSectionLine, 0) + ".",
+                   3);
+    }
+    if (object.GetBoneCount() == 0)
+        object.Log("Cannot read model '" + modelName + "'. The file holds no node.", 3);
+}
+
 bool cModelTextReader::Read(cFS_File* file)
 {
     file->Seek(0);
@@ -91,16 +144,12 @@ bool cModelTextReader::Read(cFS_File* file)
     section = Section::None;
     while (NextLine(file))
         SecondPassLine();
+    EndSection();
     AttachOrphans();
     object.SortChildren();
 
-    if (ignoredLines > 0)
-    {
-        object.Log("Cannot read model '" + modelName + "' in full. " + cString(ignoredLines, 0) +
-                       " lines were ignored, the first at line " + cString(firstIgnoredLine, 0) + ".",
-                   3);
-    }
-    return ignoredLines == 0;
+    ReportIncomplete();
+    return ignoredLines == 0 && shortSections == 0 && object.GetBoneCount() > 0;
 }
 
 // --- First pass: nodes and meshes ---------------------------------------------------------------
@@ -134,7 +183,6 @@ void cModelTextReader::BeginNode(bool withMesh)
 {
     node = nullptr;
     skin = nullptr;
-    section = Section::None;
     if (ArgCount() < 1)
     {
         Ignore();
@@ -180,8 +228,19 @@ void cModelTextReader::SetNeutralRotation()
 
 void cModelTextReader::MeshTag(const cString& meshTag)
 {
-    section = Section::None;
-    row = 0;
+    if (meshTag == "*TEXTURE")
+    {
+        // Names the current cluster's texture; the cluster's triangle numbers may follow.
+        const int length = ArgCount() >= 1 ? Text(0).StrLen() : 0;
+        if (length < TexturePrefixLength + TextureSuffixLength)
+        {
+            Ignore();
+            return;
+        }
+        textureNames[clusterCount] = Text(0).Mid(TexturePrefixLength, length - TexturePrefixLength - TextureSuffixLength);
+        return;
+    }
+    EndSection();
     if (meshTag == "*VERTICES")
     {
         const int n = ArgCount() >= 1 ? Integer(0) : -1;
@@ -206,7 +265,7 @@ void cModelTextReader::MeshTag(const cString& meshTag)
         skin->ReserveSkinVertices(n);
         if (n > 0)
             std::memset(skin->GetVertexData(), 0, sizeof(cSkinRenderVertex) * static_cast<size_t>(n));
-        section = Section::Vertices;
+        BeginSection(Section::Vertices);
     }
     else if (meshTag == "*INDICES")
     {
@@ -220,14 +279,14 @@ void cModelTextReader::MeshTag(const cString& meshTag)
         triangles.SetSize(0);
         clusters.SetSize(0);
         clusterCount = 0;
-        section = Section::Triangles;
+        BeginSection(Section::Triangles);
     }
     else if (meshTag == "*NORMALS")
-        section = Section::Normals;
+        BeginSection(Section::Normals);
     else if (meshTag == "*VERTEXCOLORS")
-        section = Section::Colors;
+        BeginSection(Section::Colors);
     else if (meshTag == "*UVS")
-        section = Section::Uvs;
+        BeginSection(Section::Uvs);
     else if (meshTag == "*CLUSTER")
     {
         if (clusterCount + 1 >= TextureNameCount)
@@ -236,17 +295,7 @@ void cModelTextReader::MeshTag(const cString& meshTag)
             return;
         }
         ++clusterCount;
-        section = Section::Clusters;
-    }
-    else if (meshTag == "*TEXTURE")
-    {
-        const int length = ArgCount() >= 1 ? Text(0).StrLen() : 0;
-        if (length < TexturePrefixLength + TextureSuffixLength)
-        {
-            Ignore();
-            return;
-        }
-        textureNames[clusterCount] = Text(0).Mid(TexturePrefixLength, length - TexturePrefixLength - TextureSuffixLength);
+        BeginSection(Section::Clusters);
     }
 }
 
@@ -361,6 +410,7 @@ void cModelTextReader::StoreCluster()
 
 void cModelTextReader::FinishMesh()
 {
+    EndSection();
     if (skin == nullptr)
         return;
     // One rest vertex per render vertex, also for vertices that had no row.
@@ -428,35 +478,38 @@ void cModelTextReader::SecondPassLine()
 {
     if (IsNodeTag(tag) || tag == "*MESH")
     {
+        EndSection();
         SelectNode(tag == "*MESH");
         return;
     }
     if (node == nullptr)
         return;
+    if (skin != nullptr)
+    {
+        if (tag == "*DATA")
+        {
+            if (section == Section::Deformers)
+                StoreDeformer();
+            else if (section == Section::Weights)
+                StoreWeights();
+            return;
+        }
+        if (tag == "*DEFORMERS")
+            BeginSection(Section::Deformers);
+        else if (tag == "*WEIGHTS")
+            BeginSection(Section::Weights);
+        else
+            EndSection();
+    }
     if (tag == "*PARENT")
-    {
         LinkParent();
-        return;
-    }
-    if (skin == nullptr)
-        return;
-    if (tag == "*DATA")
-    {
-        if (section == Section::Deformers)
-            StoreDeformer();
-        else if (section == Section::Weights)
-            StoreWeights();
-        return;
-    }
-    section = tag == "*DEFORMERS" ? Section::Deformers : tag == "*WEIGHTS" ? Section::Weights : Section::None;
-    row = 0;
 }
 
 void cModelTextReader::SelectNode(bool withMesh)
 {
     node = nullptr;
     skin = nullptr;
-    section = Section::None;
+    vertexCount = 0;
     // The first pass made a bone for every named node line, in this order.
     if (ArgCount() < 1 || nodeNumber >= object.GetBoneCount())
         return;
@@ -464,8 +517,10 @@ void cModelTextReader::SelectNode(bool withMesh)
     if (!withMesh)
         return;
     skin = cAnimatedObject::GetSkin(node);
-    if (skin != nullptr)
-        skin->SetMaterial(BlendedLighted);
+    if (skin == nullptr)
+        return;
+    skin->SetMaterial(BlendedLighted);
+    vertexCount = skin->GetVertexCount();
 }
 
 void cModelTextReader::LinkParent()

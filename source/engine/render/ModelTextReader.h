@@ -6,10 +6,22 @@
 //
 // Two passes over the lines: the first builds the nodes (bones) and the meshes of the nodes that have
 // geometry, the second links the nodes into a tree under the animated object and binds each mesh to
-// its deformer bones with their weights. Rows that break the bounds a section declared (more rows
-// than declared, vertex or triangle numbers outside it, too few values, a 32nd cluster, a texture
-// text too short to hold a name, a node without a name) are ignored and reported once per file;
-// meshes of more than 65536 vertices and parent links that would make a cycle are refused.
+// its deformer bones with their weights.
+//
+// Sections. In the first pass "*VERTICES", "*INDICES", "*NORMALS", "*VERTEXCOLORS", "*UVS" and
+// "*CLUSTER" each start their own section; "*TEXTURE" names the texture of the current cluster and
+// keeps the section, so that the tool's order "*CLUSTER", "*TEXTURE path", triangle numbers puts the
+// numbers into that cluster; every other tag ("*NEUTRALPOS", "*DEFORMERS", ...) ends the section. In
+// the second pass "*DEFORMERS" and "*WEIGHTS" start their sections and every other tag ("*PARENT"
+// included) ends them.
+//
+// Bounds. Rows that break the bounds a section declared (more rows than declared, vertex or triangle
+// numbers outside it, too few values, a 32nd cluster, a texture text too short to hold a name, a node
+// without a name) are ignored; sections that end with fewer rows than they declare (the vertex
+// count for vertex, normal, colour, texture-coordinate and weight rows, the triangle count for
+// triangle rows) are counted, and so is a file without any node. Each kind is reported once per file,
+// and such a read is not complete: its text file is kept. Meshes of more than 65536 vertices and
+// parent links that would make a cycle are refused.
 #pragma once
 
 #include "base/Array.h"
@@ -29,8 +41,8 @@ public:
     cModelTextReader(cAnimatedObject& object, const cString& modelName);
     ~cModelTextReader();
 
-    // Both passes over the open file. False when lines had to be ignored or refused (the model holds
-    // what could be read).
+    // Both passes over the open file. False when lines had to be ignored or refused, sections were
+    // short or the file held no node (the model holds what could be read).
     bool Read(cFS_File* file);
 
     static constexpr int MaxVertices = 65536;
@@ -59,6 +71,14 @@ private:
     const cString& Text(int i) const;
     // Counts a line that breaks the file's bounds; the first one's number goes into the report.
     void Ignore();
+    // Starts a section at the current line (the row number goes back to 0).
+    void BeginSection(Section next);
+    // Ends the current section, counting it when it had fewer rows than it declares.
+    void EndSection();
+    // The rows the current section declares; -1 for sections without a count.
+    int DeclaredRows() const;
+    // The report of what the read could not take in, once per kind.
+    void ReportIncomplete();
 
     void FirstPassLine();
     void BeginNode(bool withMesh);
@@ -93,6 +113,8 @@ private:
     int lineNumber = 0;
     int ignoredLines = 0;
     int firstIgnoredLine = 0;
+    int shortSections = 0;
+    int firstShortSectionLine = 0;
 
     // The node being read and its mesh (null for a node without geometry).
     cBone* node = nullptr;
@@ -100,6 +122,8 @@ private:
     // Position of the node in the file, counting only named node lines: node i is bone i.
     int nodeNumber = 0;
     Section section = Section::None;
+    // The line of the current section's tag.
+    int sectionLine = 0;
     int row = 0;
     int vertexCount = 0;
     bool verticesDeclared = false;

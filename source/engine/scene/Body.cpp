@@ -240,6 +240,9 @@ void cBody::SetDirection(const cVector3& direction)
     cVector3 forward = direction.IsZero() ? cVector3(0.0f, 1.0f, 0.0f) : direction;
     forward.Normalize();
     cVector3 side = Cross(cVector3(0.0f, 0.0f, -1.0f), forward);
+    // Straight up or down has no side in the ground plane: the x axis stands in, as for (0, 1, 0).
+    if (side.IsZero())
+        side = cVector3(1.0f, 0.0f, 0.0f);
     side.Normalize();
     SetRow(localMatrix, 0, side);
     SetRow(localMatrix, 1, forward);

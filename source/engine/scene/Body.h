@@ -79,8 +79,8 @@ public:
     // A copy of this body under the name, for classes that serve as prototypes; the base logs that it
     // cannot and returns null.
     virtual cBody* Spawn(const cString& newName);
-    // Forward (+Y) along d (a zero d counts as (0, 1, 0)), side = normalize((0, 0, -1) x forward),
-    // third row side x forward; the translation stays.
+    // Forward (+Y) along d (a zero d counts as (0, 1, 0)), side = normalize((0, 0, -1) x forward)
+    // ((1, 0, 0) for a d straight up or down), third row side x forward; the translation stays.
     virtual void SetDirection(const cVector3& direction);
 
     // Registers "ConnectTo" and "DisconnectFrom" for this module's current type, unless the

@@ -163,6 +163,10 @@ public:
     // Whether a kind job of this bug is queued or running.
     bool HasPendingJobs() const { return GetPendingJobCount() > 0; }
     bool IsClassReady() const { return classReady.load(std::memory_order_acquire); }
+    // Whether the bug takes part in the world: its kind has loaded and the main thread has taken it
+    // over. Every reader of other bugs skips one that does not, since its kind job may still be
+    // writing its class, health and the rest of its kind.
+    bool IsInPlay() const { return IsClassReady() && !kindQueued; }
 
     // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
     // host, then the body's property lines; never the children, whatever recursive asks.
@@ -284,6 +288,8 @@ private:
     int UpdateNew(int next);
     int UpdateWait(int next);
     int UpdateGroundWait(int next);
+    // A waiting walker's decision once its wait has run out.
+    int DecideAfterWaiting();
     int UpdateWalk(int next, float frameTime);
     void WalkLink();
     int ChooseNextWaypoint(int next);
@@ -291,7 +297,17 @@ private:
     int Strike(int next);
     void RaiseHiveAlarm();
     void TurnBack();
-    int DecideAfterMoving(int next);
+    int DecideAfterMoving(int next, bool* endHandler);
+    // The walk animation, or the swim between two water waypoints.
+    void PlayWalkAnimation();
+    bool IsOnWaterLink() const;
+    // Whether the model has a swim (an animation in slot 5).
+    bool CanSwim() const;
+    // A "giantwaterbeetle" playing its swim.
+    bool IsSwimmingFast() const;
+    // The speed of the walk: the bug's speed x "AnimRatio" + "AnimBaseSpeed", with the swimming
+    // beetle's factor when asked.
+    void SetWalkingSpeed(bool swimFactor);
     int DecideGroundAttack(ceBug* target, int next, bool* endHandler);
     int FreeFlight(int next, float frameTime, bool* endHandler);
     void PickFlightTarget();

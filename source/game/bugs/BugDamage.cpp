@@ -176,7 +176,7 @@ void ceBug::Blast()
     for (int i = 0; i < members.GetCount(); ++i)
     {
         auto* other = dynamic_cast<ceBug*>(static_cast<cModule*>(members.GetAt(i)));
-        if (other == nullptr || other == this)
+        if (other == nullptr || other == this || !other->IsInPlay())
             continue;
         if (tick)
             other->ReceiveDamage(other->health, 0.0f, 0.0f, nullptr);

@@ -8,7 +8,6 @@
 #include "engine/render/AnimatedObject.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "game/TickSource.h"
-#include "game/players/Start.h"
 #include "game/world/GameWorld.h"
 
 #include <cstring>
@@ -121,20 +120,11 @@ void ceBug::ApplyMaterial(const cString& name)
 
 void ceBug::SpawnRidingTick()
 {
-    // The passenger comes out of the side's second start, like any bug sent from there.
-    ceStart* start = world != nullptr ? world->FindStart(side, 1) : nullptr;
-    if (start == nullptr || start->IsBurning())
-        return;
-    cBody* spawned = world->SpawnEntity("tick", "BUG");
-    auto* tick = spawned != nullptr ? dynamic_cast<ceBug*>(spawned) : nullptr;
+    // The passenger is sent from the side's second start as any bug is: the start cools down and
+    // glows, the launch is heard and the side counts the bug; its own kind loads in the background.
+    ceBug* tick = world != nullptr ? world->SpawnBug("tick", side, 1, false, false) : nullptr;
     if (tick == nullptr)
         return;
-    tick->SetPlayerID(side);
-    tick->SetPosition(start->GetPosition());
-    tick->SetDirection(start->GetDirection());
-    tick->SetWaypoints(start);
-    tick->SetBugClass("tick", true);
-
     tick->RideOn(this);
     tick->SetCollidable(false);
     tick->SetPosition(tick->SeatOn(this));

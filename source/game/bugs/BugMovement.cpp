@@ -6,6 +6,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/core/Group.h"
 #include "engine/gui/Text.h"
+#include "engine/render/AnimatedObject.h"
 #include "game/Game.h"
 #include "game/entities/Flower.h"
 #include "game/entities/Nectar.h"
@@ -28,6 +29,10 @@ constexpr float SlowDistance = 30.0f;
 constexpr float QueueDistance = 20.0f;
 constexpr int StrikeMedal = 9;
 constexpr int StrikesForMedal = 3;
+constexpr float WalkBlend = 0.5f;
+constexpr float SwimBlend = 1.0f;
+// A giant water beetle swims this much faster than it walks.
+constexpr float SwimFactor = 1.5f;
 
 cLevel* CurrentLevel()
 {
@@ -79,6 +84,7 @@ int ceBug::UpdateWait(int next)
         return UpdateGroundWait(next);
     targetSpeed = 0.0f;
     activeMode = 1;
+    SetWalkingSpeed(false);
     if (wait != 0.0f)
         return next;
     PickFlightTarget();
@@ -119,17 +125,25 @@ int ceBug::UpdateGroundWait(int next)
     // Standing still: a walker goes back to its idle loop, so an attack played through starts again.
     if (!canFly)
         PlayIdleAnimation();
-    if (!canFly && LevelTypeIs("rescue") && side == 1 && alertTime <= 0.0f && wait < 0.1f)
+    // In a rescue level every enemy on the ground guards its place, a flyer that has not taken off too.
+    if (LevelTypeIs("rescue") && side == 1 && alertTime <= 0.0f && wait < 0.1f)
         wait = FindTarget(meleeDistance, rangedDistance, rangedRange, airDistance) != nullptr ? 0.0f : 0.1f;
     activeMode = 0;
     targetSpeed = 0.0f;
     if (wait != 0.0f)
         return next;
+    next = DecideAfterWaiting();
+    SetWalkingSpeed(false);
+    return next;
+}
+
+int ceBug::DecideAfterWaiting()
+{
     ceBug* target = FindTarget(meleeDistance, rangedDistance, rangedRange, airDistance);
     ceBug* ahead = nullptr;
     ceBug* oncoming = nullptr;
     FindLaneNeighbours(&ahead, &oncoming);
-    next = bs_walk;
+    int next = bs_walk;
     if (className == "tick" && !returning && currentWaypoint != nullptr)
         TurnBack();
     if (QueuesBehind(ahead))
@@ -155,20 +169,78 @@ int ceBug::UpdateWalk(int next, float frameTime)
     activeMode = 0;
     if (className == "tick" && !returning && currentWaypoint != nullptr && textElapsed == 0.0f)
         TurnBack();
+    PlayWalkAnimation();
+    bool endHandler = false;
     if (!followPath)
-    {
-        bool endHandler = false;
-        return FreeFlight(next, frameTime, &endHandler);
-    }
-    if (currentWaypoint == nullptr)
-        waypointPercent = 0.0f;
-    else if (nextWaypoint != nullptr)
-        WalkLink();
+        next = FreeFlight(next, frameTime, &endHandler);
     else
-        next = ChooseNextWaypoint(next);
-    if (state == bs_dead || next == bs_dead)
-        return next;
-    return DecideAfterMoving(next);
+    {
+        if (currentWaypoint == nullptr)
+            waypointPercent = 0.0f;
+        else if (nextWaypoint != nullptr)
+            WalkLink();
+        else
+            next = ChooseNextWaypoint(next);
+        if (state == bs_dead || next == bs_dead)
+            return next;
+        next = DecideAfterMoving(next, &endHandler);
+    }
+    if (!endHandler)
+        SetWalkingSpeed(true);
+    return next;
+}
+
+bool ceBug::IsOnWaterLink() const
+{
+    return currentWaypoint != nullptr && nextWaypoint != nullptr && currentWaypoint->IsWater() &&
+           nextWaypoint->IsWater();
+}
+
+void ceBug::PlayWalkAnimation()
+{
+    if (model == nullptr)
+        return;
+    if (!IsPlaying(AnimSlotWalk) && !IsPlaying(AnimSlotSpecialMove))
+        model->PlayAnimation(AnimSlotWalk, WalkBlend);
+    if (currentWaypoint == nullptr || nextWaypoint == nullptr)
+        return;
+    // Between two water waypoints the bug swims; a kind without a swim goes on walking.
+    if (IsOnWaterLink() && CanSwim())
+    {
+        if (!IsPlaying(AnimSlotSpecialMove))
+            model->PlayAnimation(AnimSlotSpecialMove, SwimBlend);
+    }
+    else if (!IsPlaying(AnimSlotWalk))
+        model->PlayAnimation(AnimSlotWalk, WalkBlend);
+}
+
+bool ceBug::CanSwim() const
+{
+    for (int i = 0; model != nullptr && i < model->GetBoneCount(); ++i)
+    {
+        if (model->GetBone(i)->HasAnimation(AnimSlotSpecialMove))
+            return true;
+    }
+    return false;
+}
+
+bool ceBug::IsSwimmingFast() const
+{
+    return className == "giantwaterbeetle" && IsPlaying(AnimSlotSpecialMove);
+}
+
+void ceBug::SetWalkingSpeed(bool swimFactor)
+{
+    if (model == nullptr)
+        return;
+    float moving = GetVelocity().Length();
+    if (swimFactor && IsSwimmingFast())
+        moving *= SwimFactor;
+    const float walkingSpeed = moving * animRatio + animBaseSpeed;
+    model->SetAnimationSpeed(AnimSlotWalk, walkingSpeed);
+    // The swimming strokes keep pace with the bug as its steps do.
+    if (IsPlaying(AnimSlotSpecialMove))
+        model->SetAnimationSpeed(AnimSlotSpecialMove, walkingSpeed);
 }
 
 void ceBug::WalkLink()
@@ -182,6 +254,8 @@ void ceBug::WalkLink()
     targetSpeed = speed;
     if (canFly && !flying)
         targetSpeed = speed * 0.8f;
+    else if (IsSwimmingFast())
+        targetSpeed = speed * SwimFactor;
     else if (charging)
         targetSpeed = speed * 4.0f;
     if (poisonTimer != 0.0f)
@@ -299,7 +373,7 @@ int ceBug::Strike(int next)
     return bs_dead;
 }
 
-int ceBug::DecideAfterMoving(int next)
+int ceBug::DecideAfterMoving(int next, bool* endHandler)
 {
     ceBug* target = FindTarget(meleeDistance, rangedDistance, rangedRange, airDistance);
     ceBug* ahead = nullptr;
@@ -345,8 +419,7 @@ int ceBug::DecideAfterMoving(int next)
         charging = false;
         return next;
     }
-    bool endHandler = false;
-    return DecideGroundAttack(target, next, &endHandler);
+    return DecideGroundAttack(target, next, endHandler);
 }
 
 int ceBug::DecideGroundAttack(ceBug* target, int next, bool* endHandler)

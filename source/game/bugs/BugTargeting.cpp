@@ -49,7 +49,7 @@ ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
     if (type[0] != 'B' || type[1] != 'U' || type[2] != 'G' || type[3] != '\0')
         return nullptr;
     auto* bug = static_cast<ceBug*>(member);
-    return bug->IsClassReady() ? bug : nullptr;
+    return bug->IsInPlay() ? bug : nullptr;
 }
 
 bool ceBug::IsTargetable() const
@@ -114,7 +114,7 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
     const cBugGrid& grid = cBugGrid::Get();
     const float farthest = std::max({GetRadius() + reach + grid.GetLargestRadius(), sight, airReach}) + GridSlack;
     grid.ForEachNear(here, farthest, [&](ceBug* candidate) {
-        if (candidate == this || !candidate->IsClassReady() || candidate->side == side ||
+        if (candidate == this || !candidate->IsInPlay() || candidate->side == side ||
             candidate->state == bs_trapped || candidate->tickClass)
             return;
         const cVector3 offset = candidate->GetPhysicsPosition() - here;
@@ -227,6 +227,8 @@ void ceBug::PickUpNectar(ceNectar* nectar)
         nextWaypoint = nullptr;
     }
     returning = true;
+    if (textDuration == 0.0f)
+        ShowText(cInterpreter::GetText("GUI_YUMMIE"), 4.0f, 0.0f, 0.0f);
 }
 
 void ceBug::DropNectar()

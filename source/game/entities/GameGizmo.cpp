@@ -65,6 +65,8 @@ void ceGameGizmo::Initialize()
     label->SetName("Label");
     AttachChild(label);
     label->SetFont("menufont_01");
+    // Laid out for the field, upward, not as on the screen.
+    label->SetYUp();
     label->SetText("");
     label->SetStyle(0xFFC0C0FFu, 1, 12.0f, 12.0f, 0.0f, 0xFF80C0FFu, 0.0f);
     label->SetSize(120.0f, 20.0f);

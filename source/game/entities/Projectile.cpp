@@ -323,7 +323,7 @@ void ceProjectile::ChooseSeekTarget()
     for (int i = 0; i < bugs.GetCount(); ++i)
     {
         auto* bug = dynamic_cast<ceBug*>(static_cast<cModule*>(bugs.GetAt(i)));
-        if (bug == nullptr || !bug->IsClassReady() || !bug->IsTargetable() || bug->IsFlying() != wantsFlyer ||
+        if (bug == nullptr || !bug->IsInPlay() || !bug->IsTargetable() || bug->IsFlying() != wantsFlyer ||
             bug->GetPlayerID() == side)
             continue;
         const float d2 = (bug->GetPhysicsPosition() - here).LengthSquared();
@@ -382,7 +382,7 @@ void ceProjectile::Blast()
     for (int i = 0; i < bugs.GetCount(); ++i)
     {
         auto* bug = dynamic_cast<ceBug*>(static_cast<cModule*>(bugs.GetAt(i)));
-        if (bug == nullptr || bug->GetPlayerID() == side || bug->CanFly() != againstFlyers ||
+        if (bug == nullptr || !bug->IsInPlay() || bug->GetPlayerID() == side || bug->CanFly() != againstFlyers ||
             !((bug->GetPhysicsPosition() - here).LengthSquared() < BlastRadius * BlastRadius) ||
             bug->GetInitialHealth() == 0.0f || !(bug->GetHealthFraction() > 0.0f))
             continue;

@@ -125,8 +125,9 @@ float cLevel::AirBalance(bool* armed) const
     const cSearchList* bugs = GroupMembers("Bugs");
     for (int i = 0; bugs != nullptr && i < bugs->GetCount(); ++i)
     {
+        // A bug whose kind is still loading is not weighed: the job may be writing its class.
         const ceBug* bug = BugAt(*bugs, i);
-        if (bug == nullptr)
+        if (bug == nullptr || !bug->IsInPlay())
             continue;
         for (const sAirWeight& weight : AirWeights)
         {

@@ -114,7 +114,7 @@ void cLevel::SendMenuBugs(cGameWorld* world)
     for (int i = 0; bugs != nullptr && i < bugs->GetCount(); ++i)
     {
         const ceBug* bug = BugAt(*bugs, i);
-        if (bug != nullptr && IsMenuFlyer(bug->GetBugClass()))
+        if (bug != nullptr && bug->IsInPlay() && IsMenuFlyer(bug->GetBugClass()))
             ++flyers;
     }
     const cSearchList& kinds = profile->GetUnlockedBugs();

@@ -59,7 +59,7 @@ bool OverlapsAnotherBug(const ceBug* bug, const cSearchList* bugs)
     for (int i = 0; bugs != nullptr && i < bugs->GetCount(); ++i)
     {
         const ceBug* other = cLevel::BugAt(*bugs, i);
-        if (other == nullptr || other == bug)
+        if (other == nullptr || other == bug || !other->IsInPlay())
             continue;
         const cVector3 offset = other->GetPosition() - bug->GetPosition();
         const float reach = other->GetRadius() + bug->GetRadius();

@@ -1,8 +1,7 @@
 // The in-game interface: the item over the 3D view that shows a mission's counters, hive bars, bug
 // choice and end banners. It runs a mission through its states (hidden, intro, play, bug choice, end
-// banner, over), keeps its items in step with the world every frame, keeps the bug slots of both
-// sides, the medals earned in the mission and how the mission ended, and records every medal award,
-// victory and panel change it is given.
+// banner, over), keeps its items in step with the world every frame, and keeps the bug slots of both
+// sides, the medals earned in the mission and how the mission ended.
 #pragma once
 
 #include "base/String.h"
@@ -138,12 +137,6 @@ public:
     ciImagePanel* GetMedalImage() const { return medalImage; }
     cText* GetMedalNameText() const { return medalNameText; }
     cText* GetMedalCauseText() const { return medalCauseText; }
-
-    // The record, for the game's tests: every AwardMedal call as "medal,state" lines (whether taken
-    // or not), the victory texts shown (one line each), and the ShowPanels calls.
-    const cString& GetMedalCalls() const { return medalCalls; }
-    const cString& GetVictories() const { return victories; }
-    int GetShowPanelsCount() const { return showPanelsCount; }
 
     ciBugButton* GetChosenButton(int side, int slot) const { return chosenButtons[side][slot]; }
     ciBugButton* GetAvailableButton(int side, int slot) const { return availableButtons[side][slot]; }
@@ -293,7 +286,4 @@ private:
     bool medalEarned[MedalCount] = {};
     bool medalShown[MedalCount] = {};
     float medalBannerTime = 0.0f;
-    cString medalCalls;
-    cString victories;
-    int showPanelsCount = 0;
 };

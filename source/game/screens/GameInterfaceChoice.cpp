@@ -13,8 +13,6 @@
 #include "game/screens/BugButton.h"
 #include "game/world/GameWorld.h"
 
-#include <cstdio>
-
 namespace
 {
 // The medal a victory earns when the own hive is still at a tenth of its points or more.
@@ -140,9 +138,6 @@ bool cGameInterface::MayAwardMedals() const
 
 void cGameInterface::AwardMedal(int medal)
 {
-    char call[32];
-    std::snprintf(call, sizeof(call), "%d,%d\n", medal, state);
-    medalCalls += call;
     // The index comes from the game's rules; one outside the ten medals must not reach the flags.
     if (medal < 0 || medal >= MedalCount || medalEarned[medal] || !MayAwardMedals())
         return;
@@ -172,8 +167,6 @@ void cGameInterface::ShowVictory(const cString& reason)
     if (level != nullptr && own != nullptr && own->GetScaledHiveHealth() >= 1.0f &&
         !(level->GetStringProperty("Type") == "rescue"))
         AwardMedal(StrongHiveMedal);
-    victories += reason;
-    victories += '\n';
     endReasonText->SetText(reason);
     endReasonText->SetStyle(0xC0FFFFC0u, 1, 64.0f, 64.0f, 0.0f, 0xC040FF40u, 0.0f);
     endTitleText->SetText(cInterpreter::GetText("GUI_VICTORY"));

@@ -243,7 +243,6 @@ void cGameInterface::Reset()
 
 void cGameInterface::ShowPanels(bool on)
 {
-    ++showPanelsCount;
     if (on == panelsShown)
         return;
     panelsShown = on;

@@ -193,6 +193,10 @@ cMenuInterface::cMenuInterface()
     BuildItems(w, branded);
     FinishMedals();
     essenceGlow->GetImage()->SetPartMaterialByName(0, "SYSTEM/zadditive");
+    // The five large main menu buttons draw their captions translucent black at rest, readable on
+    // their bright pictures; change player keeps the toolkit's own shades.
+    for (int i = 0; i < WobbledButtons; ++i)
+        mainButtons[i]->SetImageMode(1);
 
     // The first screen: the brand logo's intro when the game carries one, else the legal notice.
     pendingMode = branded ? mm_intro : mm_legal;

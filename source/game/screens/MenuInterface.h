@@ -102,25 +102,16 @@ public:
     ciImagePanel* GetMapBackground() const { return mapBackground; }
     cButton* GetSaveQuitButton() const { return saveQuitButton; }
     float GetWobble(int i) const { return buttonWobble[i]; }
-    int GetSavedMusic() const { return savedMusic; }
     int GetHelpPage() const { return helpPage; }
-    void SetHelpPage(int page) { helpPage = page; }
     bool IsFromMainMenu() const { return fromMainMenu; }
-    void SetFromMainMenu(bool on) { fromMainMenu = on; }
     float GetMapZoomRate() const { return mapZoomRate; }
     float GetMapFadeRate() const { return mapFadeRate; }
     // The whole and 0.05 s steps the last update counted.
     int GetHalfSecondSteps() const { return halfSecondSteps; }
     int GetCountSteps() const { return countSteps; }
-    // What the mode switch and the events write: the selected level, the typed name, the wobble.
-    void SetSelectedLevel(const cString& name) { selectedLevel = name; }
-    void SetNewName(const cString& name) { newName = name; }
-    void SetWobble(int i, float amplitude) { buttonWobble[i] = amplitude; }
-    void SetMapZoomRate(float rate) { mapZoomRate = rate; }
     float GetMapZoom() const { return mapZoom; }
     cText* GetMapHint() const { return mapHint; }
     float GetMapFade() const { return mapFade; }
-    void SetMapFadeRate(float rate) { mapFadeRate = rate; }
     const cString& GetSelectedLevel() const { return selectedLevel; }
     ciImagePanel* GetBriefingPanel() const { return briefingPanel; }
     cText* GetBriefingTitle() const { return briefingTitle; }
@@ -245,6 +236,8 @@ private:
     void EnterChoosePlayer(int w);
     void EnterNewPlayer(int w);
     void EnterInGame(int oldMode, int w);
+    // The pause panel's save and quit offered as a mission starts: in a one-player game only.
+    void OfferSaveQuit();
     void EnterPause(int w);
     void EnterPopup(int newMode, int w);
     void EnterHeroChoice(int w);
@@ -467,6 +460,9 @@ private:
     cString HighScoreRows(cString& right, int place);
     cString Statistics(int side, bool first) const;
     cString StatusTexts() const;
+    // The profile's "TotalEssence" as the page counts and shows it: a whole number, kept within
+    // bounds for a damaged profile.
+    static int EssenceTotal(cProfile* profile);
     void CountUpEssence(int counts);
     void ShowEssenceLine();
     bool HeroChoiceDue() const;

@@ -253,6 +253,9 @@ void cMenuInterface::OnResultsClick(cInterfaceObject* sender)
             }
             else if (cProfile* profile = game->GetProfile(0))
             {
+                // Only the player of this mission is saved, with no mission in progress. A profile
+                // that an earlier two-player game left in slot 1 is not this game's: saved here
+                // without a mission in progress, it would lose the mission it has saved.
                 profile->Save(false);
             }
         }
@@ -418,7 +421,6 @@ void cMenuInterface::OnAbortConfirmClick(cInterfaceObject* sender)
         Game()->WriteConfig();
         fromMainMenu = false;
         SetMode(mm_results);
-        HideInGameInterface();
     }
     else if (sender == noButton || sender == gameMenuButton)
     {

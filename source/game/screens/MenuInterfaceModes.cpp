@@ -14,6 +14,7 @@
 #include "game/level/Level.h"
 #include "game/players/Profile.h"
 #include "game/screens/BugButton.h"
+#include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 
 namespace
@@ -240,8 +241,7 @@ void cMenuInterface::EnterMainMenu(int w)
 
 void cMenuInterface::EnterMap(int w)
 {
-    // A two-player mission offers no save and quit.
-    saveQuitButton->SetEnabled(!IsTwoPlayer());
+    OfferSaveQuit();
     PlayTitleMusic(true);
     SlideAwayMainMenu(true, w);
     SlideAwayPanels(w, true, true, false, true, true, false, true);
@@ -253,6 +253,13 @@ void cMenuInterface::EnterMap(int w)
 
 void cMenuInterface::EnterResults(int w)
 {
+    // The mission is over on screen: its interface leaves with its end banner's follow-up cancelled,
+    // so that a world unpaused when the next mission starts hands nothing of it over again.
+    // No world is touched while a load rebuilds it.
+    cGame* game = Game();
+    cGameWorld* world = game != nullptr && game->GetFadeState() != cGame::fs_loading ? game->GetWorld() : nullptr;
+    if (world != nullptr && world->GetInterface() != nullptr)
+        world->GetInterface()->SetState(cGameInterface::hs_hidden);
     statusOkButton->SetEnabled(true);
     PlayTitleMusic(true);
     statusTitle->SetText(cInterpreter::GetText("GUI_MISSIONRESULTS"));
@@ -341,6 +348,13 @@ void cMenuInterface::EnterNewPlayer(int w)
 
 void cMenuInterface::EnterInGame(int oldMode, int w)
 {
+    // Back from the pause or help panel the same mission goes on.
+    const bool resumed = oldMode == mm_pause || oldMode == mm_help;
+    // A mission that starts here was not always entered through the map (the continue question, Try
+    // again): it offers save and quit by the map's rule, whatever an earlier visit to the two-player
+    // map or an earlier mission switched off. A resumed one keeps the button as its mission left it.
+    if (!resumed)
+        OfferSaveQuit();
     HideMapChildren();
     cGame* game = Game();
     if (game != nullptr && game->GetLevel() != nullptr)
@@ -350,7 +364,6 @@ void cMenuInterface::EnterInGame(int oldMode, int w)
     mapFadeRate = MapFadeOut;
     SlideAwayPanels(w, false, false, false, true, false, false, false);
     // Back from the pause or help panel the corner button stays where it is.
-    const bool resumed = oldMode == mm_pause || oldMode == mm_help;
     if (!IsTwoPlayer())
     {
         if (!resumed)
@@ -367,6 +380,12 @@ void cMenuInterface::EnterInGame(int oldMode, int w)
     SlideAwayCorners(w);
     SlideAwayPanels(w, false, false, false, false, true, true, true);
     PauseWorld(false);
+}
+
+void cMenuInterface::OfferSaveQuit()
+{
+    // A two-player mission offers no save and quit.
+    saveQuitButton->SetEnabled(!IsTwoPlayer());
 }
 
 void cMenuInterface::EnterPause(int w)

@@ -18,6 +18,10 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const char* const GridClasses[cMenuInterface::StatusBugButtons] = {
@@ -37,9 +41,25 @@ cString Text(const char* id)
     return cInterpreter::GetText(id);
 }
 
+// A float counter of a module as a whole number, the fraction dropped. A damaged profile's value
+// beyond the range of a whole number stands at the end of the range, and one that is no number at 0.
 int Whole(cModule* module, const char* name)
 {
-    return module != nullptr ? static_cast<int>(module->GetProperty(name)) : 0;
+    const float value = module != nullptr ? module->GetProperty(name) : 0.0f;
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+// Two counts added, the sum kept within a whole number.
+int Sum(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 cString Blanks(int count)
@@ -58,6 +78,14 @@ cGameInterface* FinishedMission(cGame* game)
     return game->GetWorld()->GetInterface();
 }
 } // namespace
+
+int cMenuInterface::EssenceTotal(cProfile* profile)
+{
+    // Far below any essence a player gathers, and far enough from the end of the range that the
+    // essence still needed is a whole number too.
+    constexpr int Lowest = -1000000000;
+    return std::max(Whole(profile, "TotalEssence"), Lowest);
+}
 
 cString cMenuInterface::SurvivalTime(float seconds)
 {
@@ -101,7 +129,7 @@ void cMenuInterface::PreparePage(bool results)
     }
     cProfile* profile = game->GetProfile(0);
     if (profile != nullptr)
-        shownEssence = Whole(profile, "TotalEssence");
+        shownEssence = EssenceTotal(profile);
     statusAgainButton->SetActive(false);
     statusAgainButton->SetEnabled(false);
     cGameInterface* ui = FinishedMission(game);
@@ -292,7 +320,7 @@ cString cMenuInterface::StatusTexts() const
         else if (type == "multibattle" || type == "multirandom")
             ++twoPlayer;
     }
-    const int minutes = static_cast<int>(profile->GetProperty("PlayTime")) / 60;
+    const int minutes = Whole(profile, "PlayTime") / 60;
     const int wins = Whole(profile, "TotalWins");
     const int losses = Whole(profile, "TotalLosses");
     const int winsMulti = Whole(profile, "TotalWinsMulti");
@@ -303,8 +331,8 @@ cString cMenuInterface::StatusTexts() const
            ": " + Number(twoPlayer) + "/18" + "\n\n#Cy" + Text("GUI_BUGSUNLOCKED") + ": " +
            Number(profile->GetUnlockedBugs().GetCount()) + "/20" + "\n\n#Ca" + Text("GUI_TIMEPLAYED") + ": " +
            Number(minutes / 60) + " " + Text("GUI_HOURS") + " " + Number(minutes % 60) + " " + Text("GUI_MINUTES") +
-           "\n\n#Cb" + Text("GUI_MISSIONSPLAYED") + ": " + Number(wins + losses) + " (#Cg" + Number(wins) + " " +
+           "\n\n#Cb" + Text("GUI_MISSIONSPLAYED") + ": " + Number(Sum(wins, losses)) + " (#Cg" + Number(wins) + " " +
            Text("GUI_WINS") + ", #Cr" + Number(losses) + " " + Text("GUI_LOSSES") + "#Cb)" + "\n#Cb" +
-           Text("GUI_2PLPLAYED") + ": " + Number(winsMulti + lossesMulti) + " (#Cg" + Number(winsMulti) + " " +
+           Text("GUI_2PLPLAYED") + ": " + Number(Sum(winsMulti, lossesMulti)) + " (#Cg" + Number(winsMulti) + " " +
            Text("GUI_WINS") + ", #Cr" + Number(lossesMulti) + " " + Text("GUI_LOSSES") + "#Cb)";
 }

@@ -68,9 +68,9 @@ void cMenuInterface::AnimateResultsPage(int halfSteps, int counts)
     }
     else
     {
+        // The essence line and the steps below also run in the frame that opens the hero choice,
+        // and see its mode.
         CountUpEssence(counts);
-        if (mode != mm_results && mode != mm_status)
-            return; // the hero choice took over
         ShowEssenceLine();
     }
     RevealBugs(counts);
@@ -83,18 +83,16 @@ void cMenuInterface::CountUpEssence(int counts)
     cProfile* profile = cGame::GetGame()->GetProfile(0);
     for (int n = 0; n < counts && profile != nullptr; ++n)
     {
-        const float total = profile->GetProperty("TotalEssence");
-        if (static_cast<float>(shownEssence) < total)
+        const int total = EssenceTotal(profile);
+        if (shownEssence < total)
         {
-            shownEssence += total > static_cast<float>(shownEssence + 21) ? 11 : 1;
+            shownEssence += shownEssence < total - 21 ? 11 : 1;
             if (g_soundManager != nullptr)
                 g_soundManager->PlaySound("sfx/essencecount_01", 0.7f, 0.0f, 1.0f, false);
         }
+        // Asked in the results page only: once the choice has opened, the count goes on alone.
         if (mode == mm_results && HeroChoiceDue())
-        {
             SetMode(mm_herochoice);
-            return;
-        }
     }
 }
 
@@ -125,10 +123,12 @@ void cMenuInterface::ShowEssenceLine()
         line = line + " " + cInterpreter::GetText("GUI_ESSENCE");
     else
     {
-        const int next = (s / 1000 + 1) * 1000;
+        // The next hero's threshold; a negative total still aims at the first one.
+        const int hero = s < 1000 ? 0 : s < 2000 ? 1 : 2;
+        const int next = 1000 * (hero + 1);
         const char* const more[] = {"GUI_MOREESSENCE1", "GUI_MOREESSENCE2", "GUI_MOREESSENCE3"};
         line = line + "/" + Number(next) + "      " + cInterpreter::GetText("GUI_YOUNEED") + " " + Number(next - s) +
-               " " + cInterpreter::GetText(more[s / 1000]);
+               " " + cInterpreter::GetText(more[hero]);
     }
     essenceText->SetText(line);
     essenceText->SetActive(true);

@@ -48,7 +48,7 @@ int CountGatherersOfSideZero()
     for (int i = 0; i < members.GetCount(); ++i)
     {
         auto* bug = dynamic_cast<ceBug*>(static_cast<cModule*>(members.GetAt(i)));
-        if (bug != nullptr && bug->GetPlayerID() == 0 && bug->CanGather())
+        if (bug != nullptr && bug->IsInPlay() && bug->GetPlayerID() == 0 && bug->CanGather())
             ++count;
     }
     return count;

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-TEST(InterfaceObjectTest, StartsAsTheSpecifiedWholeScreenItem)
+TEST(InterfaceObjectTest, StartsAsAWholeScreenPassThroughItem)
 {
     cTestInput input;
     cInterfaceObject item;

@@ -73,6 +73,28 @@ TEST_F(TextTest, RefreshLaysOutTheTextInItsFontAndMeasuresIt)
     EXPECT_EQ(model->GetVertexCount(), 16);
 }
 
+// A text takes no reference to a font's texture, which the resource manager does not manage, and so
+// gives none back: changing fonts and deleting the text log nothing. A font texture that another user
+// had the manager manage is allocated and released as any other.
+TEST_F(TextTest, ATextReleasesOnlyTheFontTexturesItTookAReferenceTo)
+{
+    WriteFile("Data/Textures/Fonts/three.ztx", TextureFile(2, 2, 2, 2, std::vector<std::uint8_t>(16, 0x40)));
+    cFont three;
+    three.Load("three");
+    manager->GetTexture("Fonts/three", true);
+    text->UseFont(&one);
+    text->UseFont(&three);
+    EXPECT_EQ(1, three.GetTexture()->GetAllocations().GetCount());
+    text->UseFont(&two);
+    EXPECT_EQ(0, three.GetTexture()->GetAllocations().GetCount());
+    text->UseFont(&three);
+    text->UseFont(&one);
+    delete text;
+    text = nullptr;
+    EXPECT_EQ(0, three.GetTexture()->GetAllocations().GetCount());
+    EXPECT_EQ(std::vector<std::string>(), LinesOf("RESOURCEMANAGER", 3));
+}
+
 TEST_F(TextTest, AFadeToClearColoursHidesTheTextAtItsEndAndTheNextFadeShowsItAtOnce)
 {
     text->SetColors(0xFFFFFFFFu, 0xFFFFFFFFu);

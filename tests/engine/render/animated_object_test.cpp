@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace
 {
@@ -34,6 +36,89 @@ protected:
         AnimationFileTest::SetUp();
         WriteText("Bugs/ant", ".z3dt", Ant);
     }
+};
+
+// A binary model file as stored, field by field, without the vertices and rest vertices: per node its
+// name and parent index and, for a mesh, each part's indices and texture field.
+struct StoredPart
+{
+    std::vector<int> indices;
+    std::string texture;
+};
+struct StoredNode
+{
+    std::string name;
+    int parent = -1;
+    std::vector<StoredPart> parts;
+};
+
+class StoredModel
+{
+public:
+    explicit StoredModel(std::string fileBytes) : bytes(std::move(fileBytes))
+    {
+        const int nodeCount = Int();
+        for (int n = 0; n < nodeCount && at <= bytes.size(); ++n)
+        {
+            StoredNode node;
+            node.name = Bytes(Int());
+            at += 64;
+            node.parent = Int();
+            if (Int() == 1)
+            {
+                const int vertexCount = Int();
+                at += 36 * static_cast<size_t>(vertexCount);
+                const int partCount = Int();
+                for (int p = 0; p < partCount; ++p)
+                {
+                    StoredPart part;
+                    const int indexCount = Int();
+                    for (int i = 0; i < indexCount; ++i)
+                        part.indices.push_back(Short());
+                    const std::string field = Bytes(128);
+                    part.texture = field.substr(0, field.find('\0'));
+                    node.parts.push_back(part);
+                }
+                if (Int() == 1)
+                    at += 56 * static_cast<size_t>(vertexCount);
+            }
+            nodes.push_back(node);
+        }
+        for (int n = 0; n < nodeCount; ++n)
+            at += 4 * static_cast<size_t>(Int());
+        whole = at == bytes.size();
+    }
+
+    std::vector<StoredNode> nodes;
+    // Every byte of the file was taken by its fields, and none was missing.
+    bool whole = false;
+
+private:
+    int Int()
+    {
+        int value = 0;
+        if (at + 4 <= bytes.size())
+            std::memcpy(&value, bytes.data() + at, 4);
+        at += 4;
+        return value;
+    }
+    int Short()
+    {
+        std::uint16_t value = 0;
+        if (at + 2 <= bytes.size())
+            std::memcpy(&value, bytes.data() + at, 2);
+        at += 2;
+        return value;
+    }
+    std::string Bytes(int count)
+    {
+        const std::string text = at < bytes.size() ? bytes.substr(at, static_cast<size_t>(count)) : "";
+        at += static_cast<size_t>(count);
+        return text;
+    }
+
+    std::string bytes;
+    size_t at = 0;
 };
 
 TEST_F(ModelFileTest, TextRowsAreMirroredIntoTheEngineFrame)
@@ -234,12 +319,140 @@ TEST_F(AnimationFileTest, ClustersTextureNamesAcrossMeshesAndMeshesWithoutRows)
     EXPECT_EQ(std::string(128 - 6, '\0'), bytes.substr(at + 6, 128 - 6));
 }
 
+// The modelling tool writes each textured cluster as "*CLUSTER", "*TEXTURE path", then its triangle
+// numbers: the texture line keeps the cluster's section open.
+TEST_F(AnimationFileTest, TexturedClustersKeepTheirTrianglesInTheirOwnPartsAsStoredAndReadBack)
+{
+    const char quad[] = "*VERTICES 4\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
+    WriteText("clustered", ".z3dt",
+              std::string("*MESH Leaf\n*PARENT Scene_Root\n") + quad +
+                  "*INDICES 4\n0 1 2\n1 2 3\n0 2 3\n0 1 3\n"
+                  "*CLUSTER\n*TEXTURE Textures/a.tga\n1\n2\n*CLUSTER\n*TEXTURE Textures/b.tga\n3\n"
+                  // A second mesh without texture lines takes the names its cluster numbers last had.
+                  "*MESH Twin\n*PARENT Scene_Root\n" + quad + "*INDICES 2\n0 1 2\n1 2 3\n*CLUSTER\n1\n");
+    // A cluster with a texture and no rows gives it to the part the next cluster fills; one after the
+    // last filled cluster leaves a part without triangles that carries it.
+    WriteText("gaps", ".z3dt",
+              std::string("*MESH Stem\n*PARENT Scene_Root\n") + quad +
+                  "*INDICES 2\n0 1 2\n1 2 3\n*CLUSTER\n*TEXTURE Textures/c.tga\n*CLUSTER\n1\n"
+                  "*CLUSTER\n*TEXTURE Textures/d.tga\n");
+    const struct
+    {
+        const char* model;
+        const char* mesh;
+        std::vector<std::vector<int>> indices;
+        std::vector<std::string> textures;
+    } cases[] = {
+        {"clustered", "Leaf", {{0, 2, 1}, {1, 3, 2, 0, 3, 2}, {0, 3, 1}}, {"", "a", "b"}},
+        {"clustered", "Twin", {{0, 2, 1}, {1, 3, 2}}, {"", "a"}},
+        {"gaps", "Stem", {{0, 2, 1}, {1, 3, 2}, {}}, {"", "c", "d"}},
+    };
+    std::map<std::string, std::pair<cAnimatedObject*, cAnimatedObject*>> loads;
+    for (const char* model : {"clustered", "gaps"})
+        loads[model].first = Load(model);
+    EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT", 3));
+    for (const char* model : {"clustered", "gaps"})
+    {
+        EXPECT_FALSE(Exists(model, ".z3dt")) << model;
+        loads[model].second = Load(model);
+    }
+    EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT", 3));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mesh);
+        const StoredModel stored(ReadFile(ModelPath(c.model, ".z3d")));
+        ASSERT_TRUE(stored.whole);
+        cAnimatedObject* text = loads[c.model].first;
+        const int node = text->IndexOfBone(text->FindBone(c.mesh));
+        ASSERT_LE(0, node);
+        ASSERT_EQ(c.indices.size(), stored.nodes[node].parts.size());
+        for (cAnimatedObject* object : {text, loads[c.model].second})
+        {
+            cSkin* skin = SkinOf(object, c.mesh);
+            ASSERT_EQ(static_cast<int>(c.indices.size()), skin->GetPartCount());
+            for (size_t p = 0; p < c.indices.size(); ++p)
+            {
+                EXPECT_EQ(c.indices[p], Indices(skin, static_cast<int>(p))) << p;
+                EXPECT_EQ(c.textures[p], TextureName(skin, static_cast<int>(p))) << p;
+                EXPECT_EQ(c.indices[p], stored.nodes[node].parts[p].indices) << p;
+                EXPECT_EQ(c.textures[p], stored.nodes[node].parts[p].texture) << p;
+            }
+        }
+    }
+}
+
+// In the second pass a deformer or weight section ends at any tag but its own, "*PARENT" too.
+TEST_F(AnimationFileTest, ADeformerSectionEndsAtTheParentLine)
+{
+    WriteText("ended", ".z3dt",
+              "*ROOT Root\n*PARENT Scene_Root\n*MESH Body\n*VERTICES 2\n0 0 0\n1 0 0\n*DEFORMERS\nRoot\n"
+              "*PARENT Root\nStray\n*WEIGHTS\n1\n1\n");
+    cAnimatedObject* model = Load("ended");
+    EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT", 3));
+    cSkin* body = SkinOf(model, "Body");
+    ASSERT_EQ(1, body->GetDeformerCount());
+    EXPECT_EQ(model->FindBone("Root"), body->GetDeformer(0));
+    EXPECT_FLOAT_EQ(1.0f, body->GetSkinVertex(1).influences[3].weight + 0.0f);
+    EXPECT_EQ("Root", ParentName(model->FindBone("Body")));
+}
+
+// A text model that does not hold all it declares (a section cut short, or nothing at all) keeps its
+// text file: the binary file holds only what was read.
+TEST_F(AnimationFileTest, ShortOrEmptyTextModelsKeepTheirTextFile)
+{
+    const std::string mesh = "*ROOT Root\n*PARENT Scene_Root\n*MESH Body\n*PARENT Root\n*VERTICES 2\n0 0 0\n";
+    const struct
+    {
+        std::string text;
+        std::string report;
+    } cases[] = {
+        {mesh + "*NORMALS\n0 0 1\n0 0 1\n", "sections have fewer rows than they declare, the first at line 5"},
+        {mesh + "1 0 0\n*INDICES 2\n0 1 1\n", "sections have fewer rows than they declare, the first at line 8"},
+        {mesh + "1 0 0\n*UVS\n0 0\n*DEFORMERS\nRoot\n", "sections have fewer rows than they declare, the first at line 8"},
+        {mesh + "1 0 0\n*DEFORMERS\nRoot\n*WEIGHTS\n1\n", "sections have fewer rows than they declare, the first at line 10"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        console.Clear();
+        WriteText("short", ".z3dt", c.text);
+        Load("short");
+        const std::string read = c.report.empty() ? "Cannot read model 'short'. The file holds no node."
+                                                  : "Cannot read model 'short' in full. 1 " + c.report + ".";
+        EXPECT_EQ(Lines({read, "Cannot convert model 'short'. The text file is kept."}), LinesOf("ANIMATEDOBJECT", 3));
+        EXPECT_TRUE(Exists("short", ".z3dt"));
+    }
+}
+
+// The binary reader gives the bones no sort keys; the transform pass still moves every bone before
+// the meshes it bends, so a mesh shows the pose of the same frame from either file.
+TEST_F(ModelFileTest, BonesMoveBeforeTheMeshesTheyBendFromEitherFileWithoutKeysFromTheBinaryOne)
+{
+    cAnimatedObject* text = Load("Bugs/ant");
+    cAnimatedObject* binary = Load("Bugs/ant");
+    for (int i = 0; i < binary->GetBoneCount(); ++i)
+        EXPECT_EQ(0, binary->GetBone(i)->intKey) << i;
+    for (cAnimatedObject* ant : {text, binary})
+    {
+        // Vertex 2 follows "Tip" alone, and "Body" sorts before "Tip" among the children of "Root".
+        cSkin* body = SkinOf(ant, "Body");
+        const float* p = body->GetRenderVertices()[2].position;
+        const cVector3 rest(p[0], p[1], p[2]);
+        ant->FindBone("Tip")->GetLocalMatrix().m[14] += 5.0f;
+        ant->UpdateTransform(cMatrix4(), false);
+        const cVector3 now(p[0], p[1], p[2]);
+        EXPECT_NEAR(5.0f, (now - rest).Length(), 1e-4f);
+    }
+}
+
 TEST_F(AnimationFileTest, DamagedTextModelsLoadWhatHoldsTogetherAndKeepTheirText)
 {
     CopyFixture("z3dt_rows_beyond_bounds.z3dt", "broken");
     cAnimatedObject* broken = Load("broken");
     EXPECT_EQ(Lines({"Cannot load mesh 'Big' of model 'broken'. It has more than 65536 vertices.",
                      "Cannot read model 'broken' in full. 9 lines were ignored, the first at line 3.",
+                     "Cannot read model 'broken' in full. 2 sections have fewer rows than they declare, the first at line 13.",
                      "Cannot convert model 'broken'. The text file is kept."}),
               LinesOf("ANIMATEDOBJECT", 3));
     ASSERT_EQ(3, broken->GetBoneCount());

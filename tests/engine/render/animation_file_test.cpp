@@ -35,7 +35,7 @@ protected:
 TEST_F(AnimationTest, KeyLinesBecomeSecondsAndTheEngineFrameAndConvertToOneRecordPerBone)
 {
     WriteText("ant_walk", ".zant",
-              "*ROOT Root\n*LOCALPOS 30 1 2 3\n*LOCALROT 0 90 90 0\n*BONE Nowhere\n*LOCALPOS 0 5 5 5\n");
+              "*ROOT Root\n*LOCALPOS 30 1 2 3\n*LOCALROT 0 90 90 0\n*BONE Tip\n");
     ant->LoadAnimation(2, true, 1.0f, "ant_walk");
     EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT", 3));
     const cBoneTrack* root = Track("Root", 2);
@@ -125,6 +125,64 @@ TEST_F(AnimationTest, EqualKeyTimesAreDroppedAndDamagedOrMissingFilesChangeNothi
         ASSERT_NE(nullptr, Track("Root", index));
         EXPECT_EQ(0, Track("Root", index)->GetKeyCount());
     }
+}
+
+// A text animation is converted only when all its keys reach the binary file, which holds them by
+// bone: keys for nodes the model lacks (no model yet, a missing one, a model without one of the nodes),
+// a damaged key line or a file without keys keep the text file, and what matched is loaded.
+TEST_F(AnimationTest, AnAnimationWhoseKeysDoNotAllReachABoneKeepsItsTextFile)
+{
+    const std::string walk = "*ROOT Root\n*LOCALPOS 15 1 0 0\n*BONE Tip\n*LOCALROT 0 90 0 0\n";
+    const struct
+    {
+        const char* model; // "" for an object that loaded no model
+        std::string text;
+        Lines notices;  // level 2
+        Lines warnings; // level 3
+        int rootKeys;
+    } cases[] = {
+        {"", walk, {"Cannot convert animation 'walk'. The model has no node 'Root', 'Tip'. The text file is kept."}, {}, 0},
+        {"missing", walk, {"Cannot convert animation 'walk'. The model has no node 'Root', 'Tip'. The text file is kept."},
+         {"Cannot find model 'missing'."}, 0},
+        {"ant", walk + "*BONE Wing\n*LOCALPOS 0 1 1 1\n*LOCALPOS 2 1 1 1\n*MESH Shell\n*LOCALPOS 0 0 0 0\n",
+         {"Cannot convert animation 'walk'. The model has no node 'Wing', 'Shell'. The text file is kept."}, {}, 1},
+        {"ant", walk + "*LOCALPOS 30 1 2\n",
+         {},
+         {"Cannot read animation 'walk' in full. 1 lines were ignored, the first at line 5.",
+          "Cannot convert animation 'walk'. The text file is kept."},
+         1},
+        {"ant", "*ROOT Root\n*BONE Tip\n",
+         {},
+         {"Cannot read animation 'walk'. The file holds no key.", "Cannot convert animation 'walk'. The text file is kept."},
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        console.Clear();
+        objects.emplace_back(new cAnimatedObject());
+        cAnimatedObject* object = objects.back().get();
+        if (*c.model != 0)
+            object->LoadModel(1.0f, 0xFFFFFFFFu, c.model);
+        WriteText("walk", ".zant", c.text);
+        object->LoadAnimation(0, true, 1.0f, "walk");
+        EXPECT_EQ(c.notices, LinesOf("ANIMATEDOBJECT", 2));
+        EXPECT_EQ(c.warnings, LinesOf("ANIMATEDOBJECT", 3));
+        EXPECT_TRUE(Exists("walk", ".zant"));
+        EXPECT_FALSE(Exists("walk", ".zan"));
+        if (cBone* root = object->FindBone("Root"))
+            EXPECT_EQ(c.rootKeys, root->FindTrack(0)->GetKeyCount());
+    }
+
+    // Once the model is there, the same file converts whole.
+    WriteText("walk", ".zant", walk);
+    cAnimatedObject* late = objects[1].get(); // the first case's, which had no model
+    ASSERT_EQ(0, late->GetBoneCount());
+    late->LoadModel(1.0f, 0xFFFFFFFFu, "ant");
+    late->LoadAnimation(0, true, 1.0f, "walk");
+    EXPECT_FALSE(Exists("walk", ".zant"));
+    ASSERT_TRUE(Exists("walk", ".zan"));
+    EXPECT_EQ(1, late->FindBone("Tip")->FindTrack(0)->GetKeyCount());
 }
 
 // The generated sample bug and its three animations, as the build puts them into the data folder.

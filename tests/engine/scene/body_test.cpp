@@ -195,7 +195,9 @@ TEST_F(BodyTest, SetDirectionBuildsTheRotationAndKeepsThePosition)
         {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
         {{0, 5, 0}, {0, 1, 0}, {1, 0, 0}},
         {{3, 0, 0}, {1, 0, 0}, {0, -1, 0}},
-        {{0, 0, 2}, {0, 0, 1}, {0, 0, 0}}, // along z the side vanishes
+        // Straight down or up keeps the x axis as its side, so the rotation stays whole.
+        {{0, 0, 2}, {0, 0, 1}, {1, 0, 0}},
+        {{0, 0, -3}, {0, 0, -1}, {1, 0, 0}},
     };
     for (const auto& c : cases)
     {
@@ -212,7 +214,13 @@ TEST_F(BodyTest, SetDirectionBuildsTheRotationAndKeepsThePosition)
         EXPECT_FLOAT_EQ(c.side.z, m[2]);
         // row 2 = side x forward
         EXPECT_FLOAT_EQ(c.side.y * c.forward.z - c.side.z * c.forward.y, m[8]);
+        EXPECT_FLOAT_EQ(c.side.z * c.forward.x - c.side.x * c.forward.z, m[9]);
         EXPECT_FLOAT_EQ(c.side.x * c.forward.y - c.side.y * c.forward.x, m[10]);
+        // A whole rotation can be inverted: nothing of its inverse is NaN.
+        cMatrix4 inverse;
+        MatrixInverse(body.GetLocalMatrix(), inverse);
+        for (float value : inverse.m)
+            EXPECT_TRUE(std::isfinite(value));
         EXPECT_EQ(0.0f, m[3]);
         EXPECT_EQ(1.0f, m[15]);
         EXPECT_FLOAT_EQ(5.0f, body.GetPosition().y);

@@ -55,6 +55,47 @@ TEST(ActiveSteeringTest, TheFacingBlendsTowardTheTargetWithinTheTurnAndTiltLimit
     }
 }
 
+TEST(ActiveSteeringTest, ATargetStraightBehindTurnsTheBodyThroughItsSide)
+{
+    struct Case
+    {
+        const char* what;
+        float factor;
+        cVector3 target;
+        cVector3 facing; // expected after one step from (0, 1, 0)
+    };
+    const Case cases[] = {
+        // The plain blend would give (0, 0.6, 0): the body would walk on away from its target.
+        {"behind, k = 0.2, is steered toward the right side", 20.0f, {0, -1, 0}, Normalized({0.2f, 0.8f, 0.0f})},
+        {"its length and tilt count as for any target", 20.0f, {0, -3, -1}, Normalized({0.6f, 0.8f, -0.2f})},
+        {"k = 0.5 turns instead of giving no heading", 50.0f, {0, -1, 0}, Normalized({0.5f, 0.5f, 0.0f})},
+        {"k = 1 still replaces the facing at once", 100.0f, {0, -1, 0}, {0, -1, 0}},
+        {"k = 0.75 flips as the blend does", 75.0f, {0, -1, 0}, {0, -1, 0}},
+        {"off the line behind the blend is kept", 20.0f, {-0.1f, -1, 0}, Normalized({-0.02f, 0.6f, 0.0f})},
+    };
+    for (const Case& c : cases)
+    {
+        ceActive body;
+        body.SetMass(1.0f);
+        body.SetDirectionFactor(c.factor);
+        body.SetTargetDirection(c.target);
+        body.Update(Step, Step);
+        ExpectVector(c.facing, body.GetDirection(), c.what);
+    }
+
+    // Turned round within a second at the standard rate, never backing through the facing.
+    ceActive body;
+    body.SetMass(1.0f);
+    body.SetDirection({1.0f, 0.0f, 0.0f});
+    body.SetTargetDirection({-1.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 100; ++i)
+    {
+        body.Update(Step, Step);
+        EXPECT_NEAR(1.0f, body.GetDirection().Length(), 1e-5f);
+    }
+    ExpectVector({-1, 0, 0}, body.GetDirection(), "turned round");
+}
+
 TEST(ActiveSteeringTest, TheSpeedIsCappedBeforeTheStepsPushIsAdded)
 {
     struct Case

@@ -9,8 +9,11 @@
 #include "game/entities/WayPoint.h"
 #include "game/screens/MenuInterface.h"
 #include "game/bugs/BugFieldFixture.h"
+#include "game/players/Player.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -130,7 +133,8 @@ TEST_F(BugDyingTest, ATrappedBugIsRescuedByABugOfSideZeroWithinReach)
     headless.RunFrames(1, 0.02f);
     EXPECT_EQ(bs_walk, trapped->GetState());
     EXPECT_EQ(cGameInterface::hs_end, world->GetInterface()->GetState());
-    EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED") + "\n", world->GetInterface()->GetVictories());
+    EXPECT_TRUE(world->GetInterface()->IsWon());
+    EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED"), world->GetInterface()->GetEndReasonText()->GetText());
     EXPECT_EQ(cInterpreter::GetText("GUI_RESCUED"), trapped->GetWarningText()->GetText());
     EXPECT_EQ(0x00FF00u, trapped->GetWarningColour());
     EXPECT_EQ(nullptr, trapped->GetNextWaypoint());
@@ -148,6 +152,24 @@ TEST_F(BugDyingTest, ARescuedFlyerTakesOffAtOnce)
     EXPECT_FALSE(trapped->IsFollowingPath());
     EXPECT_FALSE(trapped->IsReturning());
     EXPECT_FLOAT_EQ(-world->GetFlyHeight(), trapped->GetTargetPosition().z);
+}
+
+TEST_F(BugDyingTest, TheHerosTickIsSentFromTheSecondStartLikeAnyLaunchedBug)
+{
+    cePlayer* player = world->GetPlayer(0);
+    ASSERT_NE(nullptr, player);
+    ceBug* hero = Spawn("wasphero_tick");
+    ASSERT_NE(nullptr, hero);
+    const int created = player->bugsCreated;
+    headless.Sounds().Clear();
+    headless.RunFrames(1, 0.02f); // the hero's first frame sends its rider
+    auto* tick = dynamic_cast<ceBug*>(world->FindChild("tick"));
+    ASSERT_NE(nullptr, tick);
+    EXPECT_EQ(bs_riding, tick->GetState());
+    EXPECT_EQ(created + 1, player->bugsCreated) << "the side counts the tick";
+    EXPECT_TRUE(world->FindStart(0, 1)->IsWaiting()) << "the second start cools down after it";
+    const std::vector<std::string> sounds = headless.Sounds().SoundNames();
+    EXPECT_NE(sounds.end(), std::find(sounds.begin(), sounds.end(), "sfx/bugstart_01"));
 }
 
 TEST_F(BugDyingTest, TheTickJumpsAlongTheHeroChainAndItsLandingStartsTheCredits)

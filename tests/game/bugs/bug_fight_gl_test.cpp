@@ -2,7 +2,11 @@
 // both sides meeting on a lane, a shot in flight, a walker leaving its dust trail and a remark
 // floating over a bug. Probe pixels decide, each against the same pixel of the field drawn before
 // the fight: every bug and the shot change the picture where they are, the trail behind the walker
-// and the text above its bug. The frame is kept in artefacts/.
+// and the text above its bug. The frame is kept in artefacts/. And an ant walking in place on the
+// sample field: two frames half a step apart differ where its legs are, and nowhere else.
+#include "engine/core/Group.h"
+#include "engine/core/Interpreter.h"
+#include "engine/render/AnimatedObject.h"
 #include "engine/render/Layer.h"
 #include "engine/render/Renderer.h"
 #include "engine/gui/Text.h"
@@ -86,6 +90,24 @@ protected:
         return most;
     }
 
+    // The pixels that differ clearly between the two frames within reach of the centre, and those
+    // in the band from there out to twice as far.
+    static void CountChanges(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, cPixel centre,
+                             int reach, int* inside, int* around)
+    {
+        *inside = *around = 0;
+        for (int y = std::max(0, centre.y - 2 * reach); y <= std::min(Height - 1, centre.y + 2 * reach); ++y)
+            for (int x = std::max(0, centre.x - 2 * reach); x <= std::min(Width - 1, centre.x + 2 * reach); ++x)
+            {
+                const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 4;
+                const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+                if (d <= 30)
+                    continue;
+                const bool near = std::abs(x - centre.x) <= reach && std::abs(y - centre.y) <= reach;
+                ++*(near ? inside : around);
+            }
+    }
+
     // The largest rise of the blue channel over the pixels of the rectangle.
     static int MostBlueGain(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after, int x0,
                             int y0, int x1, int y1)
@@ -150,4 +172,38 @@ TEST_F(BugFightGlTest, BugsAShotATrailAndATextOnTheSampleField)
     // place, which is 20 above the bug: a band above that place on the screen.
     const cPixel text = Project(ant->GetFloatingText()->GetWorldPosition());
     EXPECT_GT(MostBlueGain(field, fight, text.x - 10, text.y - 110, text.x + 10, text.y - 30), 45) << "the text";
+}
+
+TEST_F(BugFightGlTest, AWalkingAntMovesItsLegs)
+{
+    // The camera comes to rest; the enemy the mission sent first is taken off the field, so that
+    // nothing else moves near the ant.
+    headless.RunFrames(300, 0.02f);
+    const cSearchList& bugs = g_interpreter->GetGroup("Bugs")->GetMembers();
+    while (bugs.GetCount() > 0)
+        world->DeleteEntity(static_cast<cBody*>(static_cast<cModule*>(bugs.GetAt(0))));
+    // The sample ant between the first two lanes, away from the enemy that walks the first, held at
+    // its place (no speed, no push), its walk played at one cycle a second whatever it moves.
+    ceBug* ant = Place("ant", 0, cVector3(-40.0f, 20.0f, 0.0f), cVector3(0.0f, -1.0f, 0.0f));
+    ASSERT_NE(nullptr, ant);
+    for (const char* line :
+         {"sp \"Speed\" 0", "sp \"Acceleration\" 0", "sp \"AnimRatio\" 0", "sp \"AnimBaseSpeed\" 1"})
+        cModule::Execute(ant, line);
+    headless.RunFrames(300, 0.02f);
+    ASSERT_EQ(bs_walk, ant->GetState());
+    ASSERT_EQ(ceBug::AnimSlotWalk, ant->GetModelObject()->GetAnimation());
+    const cPixel at = Project(ant->GetPhysicsPosition());
+    const std::vector<unsigned char> first = headless.ReadFrame();
+    // Half of the walk's 16 frames later the legs that were forward are back.
+    headless.RunFrames(27, 0.02f);
+    const std::vector<unsigned char> second = headless.ReadFrame();
+    EXPECT_TRUE(SaveFrameArtefact("BugFightGlTest_AWalkingAntMovesItsLegs_1", first, Width, Height));
+    EXPECT_TRUE(SaveFrameArtefact("BugFightGlTest_AWalkingAntMovesItsLegs_2", second, Width, Height));
+    EXPECT_LT((Project(ant->GetPhysicsPosition()).x - at.x) * (Project(ant->GetPhysicsPosition()).x - at.x), 4)
+        << "it stood still, and so did the camera";
+    int inside = 0;
+    int around = 0;
+    CountChanges(first, second, at, 30, &inside, &around);
+    EXPECT_GT(inside, 30) << "the legs moved, at " << at.x << "," << at.y;
+    EXPECT_LT(around, inside / 4) << "far more than anything around the ant";
 }

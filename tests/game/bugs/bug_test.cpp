@@ -143,9 +143,10 @@ TEST_F(BugTest, AKindLoadedInTheBackgroundIsInertUntilTheFrameTakesItOver)
     EXPECT_EQ(0.75f, bug->GetAttackHitFrames()[1]);
     EXPECT_EQ(0.0f, bug->GetAttackHitFrames()[2]) << "values not given are 0";
     EXPECT_EQ("TXT_WIN", std::string(bug->GetStringProperty("WinText")));
-    EXPECT_NE(nullptr, enemy->FindTarget(100.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(nullptr, enemy->FindTarget(100.0f, 0.0f, 0.0f, 0.0f)) << "nor before the frame has taken it over";
 
     bug->Update(0.01f, 0.02f);
+    EXPECT_NE(nullptr, enemy->FindTarget(100.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_FALSE(bug->IsDisabled());
     EXPECT_EQ(world->GetPhysicsWorld(), bug->GetWorld()) << "filed in the physics world again";
     EXPECT_EQ(0.01f, bug->GetInternalTimer());

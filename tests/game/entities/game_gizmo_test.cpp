@@ -53,6 +53,9 @@ TEST_F(GameGizmoTest, AttachedBeyondTheLanesFirstPointAboveTheGround)
     EXPECT_FLOAT_EQ(-5.0f, at.y);
     EXPECT_FLOAT_EQ(-10.0f, at.z);
     EXPECT_EQ(0xC0C0C0FFu, gizmo->GetSprite()->GetColor());
+    // The label (a two-player game's key letter) is laid out upward for the field, not as on the
+    // screen.
+    EXPECT_FALSE(gizmo->GetLabel()->IsYDown());
 }
 
 TEST_F(GameGizmoTest, ModesSetColourSizeLabelAndPicking)

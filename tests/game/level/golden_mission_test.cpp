@@ -4,7 +4,7 @@
 // a bug always takes its kind over in the same frame and two runs are the same run.
 //
 // golden_battle is checked twice: by its discrete end (the enemy base destroyed and side 1's starts
-// burning, player 0's statistics, the medals asked for, the frame of the last strike) and by a
+// burning, player 0's statistics, the medals earned, the frame of the last strike) and by a
 // trace of every second (counts, nectar, hives, each bug's state, waypoint and place) compared with
 // the stored file tests/fixtures/golden/golden_battle_trace.txt. After a change that alters the
 // mission on purpose, run the test once with ZARN_REGENERATE_GOLDEN=1 to rewrite the file, and
@@ -16,6 +16,7 @@
 #include "game/bugs/Bug.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
+#include "game/players/BugInfo.h"
 #include "game/players/Player.h"
 #include "game/players/Start.h"
 #include "game/screens/GameInterface.h"
@@ -54,12 +55,12 @@ std::string Rounded(float value)
 class GoldenMissionTest : public testing::Test
 {
 protected:
-    // The sample data with a profile that unlocks the ant, the seeds fixed, the level loaded the way
+    // The sample data with a profile that unlocks the ant (or the kinds given), the seeds fixed, the level loaded the way
     // the game loads one, until the game screen shows.
-    void StartLevel(const char* name)
+    void StartLevel(const char* name, const std::string& profile = "UnlockBug \"ant\"\r\n")
     {
         ASSERT_TRUE(headless.Prepare());
-        headless.WriteFile("@profile0.zsc", "UnlockBug \"ant\"\r\n");
+        headless.WriteFile("@profile0.zsc", profile);
         ASSERT_TRUE(headless.Start());
         headless.Game().SetProfile(0, "profile0");
         world = headless.Game().GetWorld();
@@ -140,7 +141,13 @@ TEST_F(GoldenMissionTest, GoldenBattleEndsInTheStoredVictoryAndFollowsTheStoredT
         << " last_strike=" << (strikes.empty() ? -1 : strikes.back()) << " created=" << player->bugsCreated
         << " lost=" << player->bugsLost << " battles_won=" << player->totalBattlesWon
         << " unhit=" << player->reachedWithoutBattle << " essence=" << player->GetEssenceCount() << "\n"
-        << "medals " << static_cast<const char*>(ui->GetMedalCalls());
+        << "medals";
+    for (int medal = 0; medal < cGameInterface::MedalCount; ++medal)
+    {
+        if (ui->HasMedal(medal))
+            end << " " << medal;
+    }
+    end << "\n";
     trace += TraceLine(frame / FramesPerSecond) + end.str();
 
     // What the mission must come to, whatever the stored trace says.
@@ -220,3 +227,69 @@ TEST_F(GoldenMissionTest, GoldenMenuSendsForEachSideEveryTwentySecondsSilently)
 }
 
 } // namespace
+
+// The first mission played as a new player would: a gatherer first, then, whenever the nectar allows,
+// a beetle on the next lane whose start is free. Ants of both sides walk to their lane's end, turn
+// round and bring their nectar home, and what they bring buys the beetles that win the battle.
+TEST_F(GoldenMissionTest, TheFirstMissionIsWonWithWhatTheGatherersBringHome)
+{
+    // The kinds a new profile starts with.
+    StartLevel("level_01", "UnlockBug \"ant\"\r\nUnlockBug \"bee\"\r\nUnlockBug \"littlebeetle\"\r\n");
+    cGameInterface* ui = world->GetInterface();
+    for (int i = 0; i < 1000 && ui->GetState() != cGameInterface::hs_playing; ++i)
+        Frame();
+    ASSERT_EQ(cGameInterface::hs_playing, ui->GetState());
+    cePlayer* player = world->GetPlayer(0);
+    ASSERT_NE(nullptr, player);
+
+    // A launch is a click on a card the interface offers, then on the hive's third start, whose lane
+    // no enemy flow takes, once it is ready again.
+    ceStart* start = world->FindStart(0, 2);
+    ASSERT_NE(nullptr, start);
+    auto launch = [&](const char* kind) {
+        ceBugInfo* card = player->FindCard(kind);
+        if (card == nullptr || player->GetNectarCount() < card->GetProperty("Price") ||
+            card->GetReloadProgress() < 1.0f || world->GetBugCount(0) >= 20 || start->IsBurning() ||
+            start->IsWaiting())
+            return false;
+        player->SetSelectedBugInfo(card);
+        world->LaunchBug(player, 0, start);
+        return true;
+    };
+
+    // A bug is home when it was carrying nectar back and has let it go on its own lane's start.
+    std::map<const ceBug*, bool> carryingHome;
+    int homecomings[2] = {0, 0};
+    int gathered = 0; // nectar added by homecomings of side 0
+    bool antLaunched = false;
+    int frame = 0;
+    for (; frame < 300 * FramesPerSecond && !ui->IsWon() && ui->GetState() == cGameInterface::hs_playing; ++frame)
+    {
+        if (!antLaunched)
+            antLaunched = launch("ant");
+        else
+            launch("littlebeetle");
+        const int nectarBefore = player->GetNectarCount();
+        Frame();
+        for (int i = 0; i < Bugs().GetCount(); ++i)
+        {
+            const ceBug* bug = cLevel::BugAt(Bugs(), i);
+            if (bug == nullptr || !bug->IsInPlay() || !(bug->GetBugClass() == "ant"))
+                continue;
+            const bool carrying = bug->IsReturning() && bug->GetCarriedNectar() != nullptr;
+            if (carryingHome[bug] && !carrying && bug->GetHealth() > 0.0f && !bug->IsReturning())
+            {
+                ++homecomings[bug->GetPlayerID()];
+                if (bug->GetPlayerID() == 0 && player->GetNectarCount() == nectarBefore + 3)
+                    gathered += 3;
+            }
+            carryingHome[bug] = carrying;
+        }
+    }
+    EXPECT_GE(homecomings[0], 1) << "an ant of the player came home with nectar";
+    EXPECT_GE(homecomings[1], 1) << "an enemy ant came home with nectar";
+    EXPECT_GE(gathered, 3);
+    EXPECT_TRUE(ui->IsWon()) << "after " << frame / FramesPerSecond << " s, nectar " << player->GetNectarCount()
+                             << ", enemy base " << level->GetEnemyBaseHP();
+    EXPECT_EQ(0.0f, level->GetEnemyBaseHP());
+}

@@ -230,7 +230,10 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     for (int i = 0; i < levels.GetCount(); ++i)
     {
         cLevel* level = static_cast<cLevel*>(levels.GetAt(i));
-        EXPECT_STREQ("field_01", level->GetWorld()) << level->GetName();
+        // Every level plays on one of the sample fields (the second battle on the one with a pond).
+        const std::string field = static_cast<const char*>(level->GetWorld());
+        EXPECT_TRUE(field == "field_01" || field == "pond_01") << level->GetName();
+        EXPECT_TRUE(std::filesystem::exists(headless.Folder() + "/Data/Worlds/" + field + ".zsc")) << field;
         EXPECT_LT(0.0f, level->GetProperty("PlayerBaseSize")) << level->GetName();
         // A rescue level's flows place the trapped bug and bonus nectar under these two names.
         const bool rescue = level->GetStringProperty("Type") == "rescue";

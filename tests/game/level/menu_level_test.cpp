@@ -3,6 +3,7 @@
 // (an "ant" without a profile), holding back flyers over a crowd of them and everything on a full
 // field; the credits run their schedule one event a frame, skip what a long frame passes, end with
 // the victory banner and hold the mission's own update meanwhile.
+#include "engine/gui/Text.h"
 #include "game/players/Profile.h"
 #include "game/level/LevelField.h"
 
@@ -147,7 +148,8 @@ TEST_F(MenuLevelTest, TheCreditsRunTheirScheduleAndHoldTheMission)
                                               "setflow 0 1 100 0\r\nScript \"sethintfreq 3\"\r\n");
         field.world->SetProperty("FlyHeight", 60.0f);
         field.headless.Sounds().Clear();
-        const std::string victoriesBefore = static_cast<const char*>(field.world->GetInterface()->GetVictories());
+        cGameInterface* hud = field.world->GetInterface();
+        ASSERT_NE(cGameInterface::hs_end, hud->GetState()) << "no victory yet";
         level->StartCredits();
         EXPECT_TRUE(level->IsCreditsRunning());
         std::vector<std::string> sent;
@@ -175,9 +177,9 @@ TEST_F(MenuLevelTest, TheCreditsRunTheirScheduleAndHoldTheMission)
         EXPECT_EQ(0xFF5090A0u, level->GetTargetLight().fogColor) << "the field darkens";
         EXPECT_STREQ("GUI_CREDITS_02", level->GetStringProperty("Objective"));
         EXPECT_EQ(50.0f, field.world->GetProperty("FlyHeight"));
-        const std::string theEnd = static_cast<const char*>(cInterpreter::GetText("GUI_THEEND"));
-        EXPECT_EQ(victoriesBefore + theEnd + "\n",
-                  static_cast<const char*>(field.world->GetInterface()->GetVictories()));
+        EXPECT_EQ(cGameInterface::hs_end, hud->GetState());
+        EXPECT_TRUE(hud->IsWon());
+        EXPECT_EQ(cInterpreter::GetText("GUI_THEEND"), hud->GetEndReasonText()->GetText());
         // The mission's clock, hints, flows and timeline stood still all along.
         EXPECT_EQ(60.5f, level->GetMissionClock());
         EXPECT_STREQ("", level->GetCurrentHint());

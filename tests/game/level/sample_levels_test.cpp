@@ -10,6 +10,8 @@
 #include "game/level/Level.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
+#include "game/entities/WayPoint.h"
+#include "engine/render/AnimatedObject.h"
 #include "game/support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,30 @@ TEST_F(SampleLevelsTest, TheMenuLevelSendsBehindTheMenu)
     Run(2.0f);
     EXPECT_EQ(1u, Bugs(0).size());
     EXPECT_EQ(1u, Bugs(1).size());
+}
+
+TEST_F(SampleLevelsTest, TheSecondBattlesMiddleLaneRunsThroughWaterWhereWaterBeetlesSwim)
+{
+    cLevel* level = Play("battle_02");
+    ASSERT_NE(nullptr, level);
+    auto* upper = dynamic_cast<ceWayPoint*>(world->FindChild("w1_2"));
+    auto* lower = dynamic_cast<ceWayPoint*>(world->FindChild("w1_3"));
+    ASSERT_NE(nullptr, upper);
+    ASSERT_NE(nullptr, lower);
+    EXPECT_TRUE(upper->IsWater() && lower->IsWater());
+    ASSERT_EQ(static_cast<cBody*>(lower), upper->GetOutgoing(0)) << "one link of the lane";
+
+    // An enemy water beetle sent down the middle lane swims from w1_3 to w1_2.
+    ceBug* beetle = world->SpawnBug("waterbeetle", 1, 1, false, true);
+    ASSERT_NE(nullptr, beetle);
+    bool swam = false;
+    for (float t = 0.0f; t < 20.0f && !swam; t += 0.05f)
+    {
+        headless.RunFrames(1, 0.05f);
+        swam = beetle->GetCurrentWaypoint() == lower && beetle->GetNextWaypoint() == upper &&
+               beetle->GetModelObject()->GetAnimation() == ceBug::AnimSlotSpecialMove;
+    }
+    EXPECT_TRUE(swam);
 }
 
 } // namespace

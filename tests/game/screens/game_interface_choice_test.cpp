@@ -261,7 +261,6 @@ TEST_F(GameInterfaceChoiceTest, ADefeatInTheFrameOfAVictoryLeavesTheVictory)
     hud->ShowVictory("AGAIN");
     EXPECT_TRUE(hud->IsWon());
     EXPECT_EQ(std::vector<std::string>{"sfx/victory_03"}, headless.Sounds().SoundNames());
-    EXPECT_STREQ("WIN_REASON\n", hud->GetVictories());
     EXPECT_EQ(cString("WIN_REASON"), hud->GetEndReasonText()->GetText());
     EXPECT_EQ(0xC040FF40u, hud->GetEndReasonText()->GetStyle().colors.bottom);
     EXPECT_EQ(cInterpreter::GetText("GUI_VICTORY"), hud->GetEndTitleText()->GetText());

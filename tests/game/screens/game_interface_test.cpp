@@ -1,5 +1,6 @@
-// The in-game interface as the world and the level drive it: medals refused outside a mission and
-// recorded either way, and a victory that is shown once.
+// The in-game interface as the world and the level drive it: medals refused outside a mission, and
+// a victory that is shown once.
+#include "engine/gui/Text.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
@@ -19,22 +20,20 @@ TEST(GameInterfaceTest, StatesMedalsAndVictoryAsTheMissionDrivesThem)
     EXPECT_EQ(cGameInterface::hs_intro, hud->GetState());
     hud->SetState(cGameInterface::hs_playing);
 
-    // Without a current level no medal is earned, but every call is recorded with the state.
+    // Without a current level no medal is earned.
     hud->AwardMedal(3);
     hud->AwardMedal(12);
-    EXPECT_STREQ("3,4\n12,4\n", hud->GetMedalCalls());
     EXPECT_FALSE(hud->HasMedal(3));
     EXPECT_FALSE(hud->HasMedal(12));
     EXPECT_FALSE(hud->IsMedalShown(3));
 
     hud->ShowPanels(true);
     EXPECT_TRUE(hud->ArePanelsShown());
-    EXPECT_EQ(1, hud->GetShowPanelsCount());
 
     hud->ShowVictory("WIN_TEXT");
     hud->ShowVictory("AGAIN");
     EXPECT_EQ(cGameInterface::hs_end, hud->GetState());
-    EXPECT_STREQ("WIN_TEXT\n", hud->GetVictories());
+    EXPECT_EQ(cString("WIN_TEXT"), hud->GetEndReasonText()->GetText()) << "the first victory stays";
 
     hud->Reset();
     EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());

@@ -15,6 +15,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/MenuButtons.h"
+#include "game/support/MenuRoutes.h"
 #include "game/world/GameWorld.h"
 #include "platform/os/Thread.h"
 
@@ -192,7 +193,7 @@ TEST_F(MenuEventsTest, EachModesButtonsLeadToTheirScreens)
     {
         SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to));
         game->SetTwoPlayer(false);
-        menu->SetFromMainMenu(false);
+        menu_routes::OpenStatusPage(menu, false);
         menu->SetMode(row.from);
         Click(row.sender(menu));
         EXPECT_EQ(row.to, menu->GetMode());
@@ -215,15 +216,14 @@ TEST_F(MenuEventsTest, EachModesButtonsLeadToTheirScreens)
     Click(menu->GetMainButton(0));
     EXPECT_FALSE(game->IsTwoPlayer());
     EXPECT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
-    // The mouse crossing a main button shakes it.
+    // The mouse crossing a main button shakes it, from whatever the buttons' arrival left (16 and
+    // 12 for these two, 24 for the one not crossed).
     menu->SetMode(cMenu::mm_mainmenu);
-    for (int i = 0; i < cMenu::WobbledButtons; ++i)
-        menu->SetWobble(i, 0.0f);
     Send(menu->GetMainButton(2), InterfaceEvent::Enter);
     Send(menu->GetMainButton(4), InterfaceEvent::Leave);
     EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(2));
     EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(4));
-    EXPECT_FLOAT_EQ(0.0f, menu->GetWobble(1));
+    EXPECT_FLOAT_EQ(24.0f, menu->GetWobble(1));
 }
 
 TEST_F(MenuEventsTest, NothingIsHandledWhileAWorldLoads)
@@ -389,7 +389,7 @@ TEST_F(MenuEventsTest, SaveAndQuitSavesARunningMissionAndShowsTheResultsOfADecid
         PlayMission();
         if (row.hudState != cGameInterface::hs_playing)
             hud->SetState(row.hudState);
-        menu->SetFromMainMenu(true);
+        menu_routes::OpenStatusPage(menu, true);
         menu->SetMode(cMenu::mm_pause);
         if (row.abort)
         {
@@ -404,13 +404,130 @@ TEST_F(MenuEventsTest, SaveAndQuitSavesARunningMissionAndShowsTheResultsOfADecid
         EXPECT_EQ(row.mode, menu->GetMode());
         EXPECT_EQ(row.saved, Logged("Game saved."));
         EXPECT_EQ(row.saved, HasUserFile("profile0_level.zsc"));
-        if (row.saved || row.abort)
-        {
-            EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
-        }
+        // Left either way, the mission's interface is hidden: an end banner cut short by the pause
+        // hands nothing over later.
+        EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
         EXPECT_TRUE(HasUserFile("config.zsc"));
         Settle();
     }
+}
+
+TEST_F(MenuEventsTest, AMissionStartedWithoutTheMapIsSavedWhenTheWindowCloses)
+{
+    // Save and quit, and with it the save on a close, is switched off by a visit to the two-player
+    // map and by a toxic hero's tick; a one-player mission entered without the map offers it again.
+    for (bool continued : {true, false})
+    {
+        SCOPED_TRACE(continued ? "continued after the two-player map" : "tried again after a tick");
+        Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")});
+        PlayMission();
+        if (continued)
+        {
+            menu->SetMode(cMenu::mm_pause);
+            Click(menu->GetSaveQuitButton());
+            Settle();
+            for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
+                owner->RunFrames(1, 0.02f);
+            // Ben's two-player map opened and left.
+            Click(menu->GetMainButton(1));
+            Click(menu->GetProfileButton(1));
+            ASSERT_EQ(cMenu::mm_map, menu->GetMode());
+            ASSERT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
+            Click(menu->GetMapMenuButton());
+            ASSERT_EQ(cMenu::mm_mainmenu, menu->GetMode());
+            Click(menu->GetMainButton(0));
+            ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
+            Click(menu->GetYesButton());
+        }
+        else
+        {
+            // A toxic hero's rider jumped off its dying tick; the mission is lost and played again.
+            menu->DisableSaveQuit();
+            hud->ShowDefeat("");
+            for (int i = 0; i < 400 && menu->GetMode() != cMenu::mm_results; ++i)
+                owner->RunFrames(1, 0.02f);
+            ASSERT_EQ(cMenu::mm_results, menu->GetMode());
+            Click(menu->GetStatusAgainButton());
+        }
+        ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
+        EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+        Settle();
+        for (int i = 0; i < 400 && !game->GetLevel()->IsMissionStarted(); ++i)
+            owner->RunFrames(1, 0.02f);
+        ASSERT_TRUE(game->GetLevel()->IsMissionStarted());
+        // Paused and resumed, the mission keeps the button as it is.
+        Key(KeyEscape);
+        Key(KeyEscape);
+        EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+
+        const std::map<std::string, std::string> files = QuitAndKeepFiles();
+        EXPECT_NE(std::string::npos, files.at("profile0.zsc").find("MissionInProgress 1")) << files.at("profile0.zsc");
+        EXPECT_EQ(1u, files.count("profile0_level.zsc"));
+        EXPECT_EQ(1u, files.count("profile0_world.zsc"));
+        // The next start offers the mission, and Yes resumes it.
+        Start({}, false, files);
+        ASSERT_NE(nullptr, game->GetProfile(0));
+        menu->SetMode(cMenu::mm_mainmenu);
+        Click(menu->GetMainButton(0));
+        ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
+        Click(menu->GetYesButton());
+        Settle();
+        EXPECT_EQ("level_01", std::string(game->GetLevel()->GetName()));
+        EXPECT_TRUE(game->GetLevel()->IsFromSave());
+    }
+}
+
+TEST_F(MenuEventsTest, SaveAndQuitLateInTheEndBannerHandsNothingToTheNextMission)
+{
+    Start({Profile("profile0", "Anna")});
+    PlayMission();
+    hud->ShowDefeat("");
+    // 3.9 s into the 4 s end banner the mission is paused and left: its results are shown.
+    owner->RunFrames(195, 0.02f);
+    ASSERT_EQ(cGameInterface::hs_end, hud->GetState());
+    Key(KeyEscape);
+    Click(menu->GetSaveQuitButton());
+    ASSERT_EQ(cMenu::mm_results, menu->GetMode());
+    Click(menu->GetStatusOkButton());
+    ASSERT_EQ(cMenu::mm_map, menu->GetMode());
+    const float losses = game->GetProfile(0)->GetProperty("TotalLosses");
+    const float playTime = game->GetProfile(0)->GetProperty("PlayTime");
+    EXPECT_FLOAT_EQ(1.0f, losses);
+
+    // The next mission from the map at rest: the old world runs on until the load takes it, and no
+    // results page comes of it.
+    owner->RunFrames(100, 0.02f);
+    Click(LevelButton("level_01"));
+    for (int i = 0; i < 100; ++i)
+    {
+        owner->RunFrames(1, 0.02f);
+        ASSERT_EQ(cMenu::mm_ingame, menu->GetMode()) << "frame " << i;
+    }
+    Settle();
+    EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
+    EXPECT_EQ(losses, game->GetProfile(0)->GetProperty("TotalLosses"));
+    EXPECT_EQ(playTime, game->GetProfile(0)->GetProperty("PlayTime"));
+}
+
+TEST_F(MenuEventsTest, OkOnAOnePlayerResultsPageSavesOnlyThatPlayersProfile)
+{
+    // Ben was the second player of an earlier two-player game and stays in slot 1 with a mission of
+    // his own saved: Anna's results leave his file as it is.
+    cProfileFixture ben = Profile("profile1", "Ben");
+    ben.missionInProgress = true;
+    Start({Profile("profile0", "Anna"), ben});
+    game->SetTwoPlayer(true);
+    game->SetProfile(1, "profile1");
+    game->SetTwoPlayer(false);
+    const std::string before = UserFile("profile1.zsc");
+    ASSERT_NE(std::string::npos, before.find("MissionInProgress 1"));
+    PlayMission();
+    hud->ShowDefeat("");
+    menu->SetMode(cMenu::mm_results);
+    Click(menu->GetStatusOkButton());
+    EXPECT_NE(std::string::npos, UserFile("profile0.zsc").find("\"TotalLosses\" 1.0")) << UserFile("profile0.zsc");
+    EXPECT_NE(std::string::npos, UserFile("profile0.zsc").find("MissionInProgress 0"));
+    EXPECT_EQ(before, UserFile("profile1.zsc"));
 }
 
 TEST_F(MenuEventsTest, TheResultsPageCreditsTheMissionBeforeItSavesOrLoads)
@@ -448,7 +565,6 @@ TEST_F(MenuEventsTest, HelpPagesMoveByOneAndStayInRange)
 {
     Start({Profile("profile0", "Anna")});
     menu->SetMode(cMenu::mm_help);
-    menu->SetHelpPage(0);
     Click(menu->GetHelpPrevButton());
     EXPECT_EQ(0, menu->GetHelpPage());
     for (int page = 1; page <= 5; ++page)

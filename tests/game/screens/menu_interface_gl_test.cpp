@@ -1,8 +1,9 @@
 // The menu layer drawn for real at W 1600: its first frame is the opaque white fader with the intro's
 // logos and legal notice still transparent; with the fader open and its panels brought to their
 // on-screen places by the test, each panel shows where it stands (with its picture's probe patch) over
-// the black of an empty screen.
-// Both frames are kept in artefacts/.
+// the black of an empty screen; the main menu at rest shows its buttons with captions readable on
+// their pictures. The frames are kept in artefacts/.
+#include "engine/gui/Button.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
 #include "game/screens/MenuInterface.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -94,4 +96,38 @@ TEST(MenuInterfaceGlTest, TheFirstFrameIsWhiteAndThePanelsShowInTheirPlaces)
     const int dark[][2] = {{1550, 50}, {150, 1180}, {1560, 1180}};
     for (const auto& probe : dark)
         EXPECT_LT(Brightness(At(panels, probe[0], probe[1])), 30) << probe[0] << "," << probe[1];
+}
+
+TEST(MenuInterfaceGlTest, TheMainMenuAtRestShowsItsButtonsCaptionsDarkOnTheirPictures)
+{
+    cHeadlessGame headless;
+    headless.UseGl();
+    headless.UseFrontEnd();
+    headless.SetInterfaceWidth(Width);
+    headless.AddProfile(cProfileFixture());
+    ASSERT_TRUE(headless.Start());
+    cGame& game = headless.Game();
+    cMenuInterface* menu = game.GetMenu();
+    game.interface->GetTopFader()->FadeOut(0.0f);
+    menu->GetFader()->FadeOut(0.0f);
+    game.SetProfile(0, "profile0");
+    menu->SetMode(cMenuInterface::mm_mainmenu);
+    // The last button lands 3.2 s in; the longest wobble dies 6 s in.
+    headless.RunFrames(140, 0.05f);
+    const std::vector<unsigned char> frame = headless.ReadFrame();
+    ASSERT_FALSE(frame.empty());
+    SaveFrameArtefact("MenuInterfaceGlTest_MainMenuAtRest", frame, Width, Height);
+    // The statistics button's caption (the one the sample decorations leave uncovered) is drawn
+    // darker than the button's picture around it: its glyphs are half as bright as the body.
+    const cButton* button = menu->GetMainButton(3);
+    const int left = static_cast<int>(button->GetX());
+    const int top = static_cast<int>(button->GetY());
+    std::vector<int> band;
+    for (int y = top + 12; y < top + 38; ++y)
+        for (int x = left + 40; x < left + static_cast<int>(button->GetWidth()) - 40; ++x)
+            band.push_back(Brightness(At(frame, x, y)));
+    std::sort(band.begin(), band.end());
+    const int body = band[band.size() / 2];
+    EXPECT_GT(body, 60) << "the picture shows";
+    EXPECT_LT(band.front() * 2, body) << "darkest " << band.front() << ", body " << body;
 }

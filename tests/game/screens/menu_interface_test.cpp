@@ -5,6 +5,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/ImagePanel.h"
 #include "engine/gui/Interface.h"
+#include "engine/gui/Text.h"
 #include "engine/render/ResourceManager.h"
 #include "game/level/Level.h"
 #include "game/players/Profile.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -148,6 +150,23 @@ TEST(MenuInterfaceTest, TheLayerLiesOverTheInGameInterfaceAndDrawsButtonsUnderTh
     // Nothing slid yet: the first screen is armed for 0.1 s on.
     EXPECT_EQ(0, menu->GetMode());
     EXPECT_FLOAT_EQ(0.1f, menu->GetPendingDelay());
+}
+
+TEST(MenuInterfaceTest, TheLargeMainButtonsCaptionsRestInTranslucentBlack)
+{
+    cHeadlessGame headless;
+    cMenuInterface* menu = StartAt(headless, 1600);
+    ASSERT_NE(nullptr, menu);
+    // Change player keeps the toolkit's dim shade of its yellow over red caption.
+    const std::uint32_t resting[cMenuInterface::MainButtonCount] = {0x80000000u, 0x80000000u, 0x80000000u,
+                                                                    0x80000000u, 0x80000000u, 0x5F7F7F00u};
+    for (int i = 0; i < cMenuInterface::MainButtonCount; ++i)
+    {
+        cButton* button = menu->GetMainButton(i);
+        button->Refresh();
+        EXPECT_EQ(resting[i], button->GetLabel()->GetStyle().colors.top) << i;
+        EXPECT_EQ(resting[i], button->GetLabel()->GetStyle().colors.bottom) << i;
+    }
 }
 
 TEST(MenuInterfaceTest, TheBrandLogoDecidesTheFirstScreen)

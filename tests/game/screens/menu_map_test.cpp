@@ -135,22 +135,29 @@ TEST(MenuMapTest, TheZoomShrinksThePictureAboutTheCentreWhileItTurnsOpaque)
 {
     cMapRun run(1600);
     ASSERT_TRUE(run.started);
+    enum eAction
+    {
+        Stay,
+        Open,  // the map's mode: the zoom in starts
+        Close, // another mode: the fade out, at whose end the zoom out starts
+    };
     struct cCase
     {
-        float rate;
+        eAction action;
         float step;
         float scale;
         std::uint32_t alpha;
         bool hidden;
     };
-    // One after the other from the closed map: halfway in, out past 0, halfway in, in past 1.
-    const cCase cases[] = {{1.0f, 0.5f, 3.171875f, 112, false},
-                           {-1.0f, 0.6f, 5.171875f, 0, true},
-                           {1.0f, 0.5f, 3.171875f, 112, false},
-                           {1.0f, 0.6f, 1.171875f, 224, false}};
+    // One after the other from the closed map: halfway in, in past 1, the fade out's frame, out past
+    // 0, halfway in, in past 1.
+    const cCase cases[] = {{Open, 0.5f, 3.171875f, 112, false},  {Stay, 0.6f, 1.171875f, 224, false},
+                           {Close, 0.01f, 1.171875f, 224, false}, {Stay, 1.1f, 5.171875f, 0, true},
+                           {Open, 0.5f, 3.171875f, 112, false},  {Stay, 0.6f, 1.171875f, 224, false}};
     for (const cCase& c : cases)
     {
-        run.menu->SetMapZoomRate(c.rate);
+        if (c.action != Stay)
+            run.menu->SetMode(c.action == Open ? cMenuInterface::mm_map : cMenuInterface::mm_options);
         run.menu->Update(c.step, c.step);
         const float s = c.scale;
         EXPECT_NEAR(1821.0f * s, run.Map()->GetWidth(), 0.01f) << s;
@@ -211,7 +218,8 @@ TEST(MenuMapTest, AFadeOutStartedWithTheMapClosedClearsTheNewsInTheNextFrame)
     ASSERT_TRUE(run.started);
     run.P0()->UnlockLevel("level_02");
     ASSERT_LT(0, run.P0()->GetNewLevels().GetCount());
-    run.menu->SetMapFadeRate(-3.0f);
+    run.menu->SetMode(cMenuInterface::mm_options);
+    ASSERT_EQ(-3.0f, run.menu->GetMapFadeRate());
     run.menu->Update(0.02f, 0.02f);
     EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
     EXPECT_EQ(0.0f, run.menu->GetMapFadeRate());

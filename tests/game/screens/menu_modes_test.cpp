@@ -12,6 +12,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/ItemTreeDump.h"
+#include "game/support/LogLines.h"
 #include "game/world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,17 @@ struct cMenuView
 
     cMenuInterface* menu = nullptr;
 };
+
+// Every line the console shows, kept past the console's own end at the shut-down.
+std::vector<std::string>& ShownLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+void KeepShownLine(const cString& line)
+{
+    ShownLines().push_back(static_cast<const char*>(line));
+}
 
 class MenuModesTest : public testing::Test, public cMenuView
 {
@@ -389,4 +401,19 @@ TEST_F(MenuModesTest, TheMusicOfEachScreenGoesToTheMusicChannelOnlyWithASoundDev
     menu->SetMode(cMenuInterface::mm_returntomenu);
     menu->SetMode(cMenuInterface::mm_legal);
     EXPECT_TRUE(sounds.streams.empty());
+}
+
+// Texts take no reference to the fonts' textures, which are permanent, so neither the menu's font
+// changes nor the deletion of its texts at the shut-down tell of releasing them.
+TEST_F(MenuModesTest, AMenuOpenedAndClosedAndTheGameQuitReleaseNoFontTexture)
+{
+    Start();
+    ShownLines().clear();
+    headless.Game().console->SetLineSink(&KeepShownLine);
+    menu->SetMode(cMenuInterface::mm_options);
+    headless.RunFrames(40, 0.05f);
+    menu->SetMode(cMenuInterface::mm_hidden);
+    headless.RunFrames(40, 0.05f);
+    headless.Stop();
+    EXPECT_EQ(0, CountLines(ShownLines(), "Not managed"));
 }

@@ -9,6 +9,7 @@
 #include "game/support/HeadlessGame.h"
 #include "game/support/LogLines.h"
 #include "game/support/MenuButtons.h"
+#include "game/support/MenuRoutes.h"
 #include "support/FileContents.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST_F(MenuNameEntryTest, QuotesTheNumberSignControlCodesAndLowGlyphsAddNothing)
     };
     for (const cCase& c : cases)
     {
-        menu->SetNewName("");
+        menu_routes::EraseTypedName(menu);
         Type(std::vector<int>{c.code});
         EXPECT_EQ(c.added, Name()) << c.logged;
         EXPECT_EQ(*c.added != '\0', OkEnabled()) << c.logged;
@@ -168,7 +169,7 @@ TEST_F(MenuNameEntryTest, BackspaceAndDeleteRemoveOneWholeGlyph)
     {
         for (const cCase& c : cases)
         {
-            menu->SetNewName("");
+            menu_routes::EraseTypedName(menu);
             Type(c.typed);
             for (const std::string& expected : c.afterEach)
             {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,67 @@ TEST_F(MenuResultsTextsTest, TheEssenceCountsUpByElevenThenByOne)
     EXPECT_EQ(125, shown.back());
     EXPECT_EQ(std::string("125/1000      ") + Id("GUI_YOUNEED") + " 875 " + Id("GUI_MOREESSENCE1"),
               std::string(menu->GetEssenceText()->GetText()));
+}
+
+TEST_F(MenuResultsTextsTest, TheEssenceLineOfADamagedTotalStaysWithinTheThresholds)
+{
+    struct cCase
+    {
+        float total;
+        const char* line; // "shown need hero": the line without its texts; "shown" alone past 3000
+    };
+    const cCase cases[] = {
+        {-5000.0f, "-5000/1000 6000 1"},
+        {-1000.0f, "-1000/1000 2000 1"},
+        {-1.0f, "-1/1000 1001 1"},
+        {0.0f, "0/1000 1000 1"},
+        {999.0f, "999/1000 1 1"},
+        {1000.0f, "1000/2000 1000 2"},
+        {2147483647.0f, "2147483647"},
+        {1e30f, "2147483647"},
+        // Beyond a whole number below: shown from the lowest total the page counts with.
+        {-3e9f, "-1000000000/1000 1000001000 1"},
+    };
+    Start(cProfileFixture());
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.total);
+        Profile()->SetProperty("TotalEssence", c.total);
+        menu->SetMode(cMenuInterface::mm_map);
+        menu->SetMode(cMenuInterface::mm_status);
+        menu->Update(0.06f, 0.06f);
+        std::string shown, need, more;
+        std::istringstream parts(c.line);
+        parts >> shown >> need >> more;
+        std::string expected = shown + " " + Id("GUI_ESSENCE");
+        if (!need.empty())
+            expected = shown + "      " + Id("GUI_YOUNEED") + " " + need + " " + Id(("GUI_MOREESSENCE" + more).c_str());
+        EXPECT_EQ(expected, std::string(menu->GetEssenceText()->GetText()));
+    }
+    // The status page's counts of such a profile stop at the largest whole number, their sums too.
+    Profile()->SetProperty("TotalWins", 3e9f);
+    Profile()->SetProperty("TotalLosses", 3e9f);
+    Profile()->SetProperty("PlayTime", 1e30f);
+    menu->SetMode(cMenuInterface::mm_map);
+    menu->SetMode(cMenuInterface::mm_status);
+    const std::string left = Left();
+    EXPECT_NE(std::string::npos, left.find(": 2147483647 (#Cg2147483647 " + Id("GUI_WINS") + ", #Cr2147483647 ")) << left;
+    EXPECT_NE(std::string::npos, left.find(": 596523 " + Id("GUI_HOURS") + " 14 " + Id("GUI_MINUTES"))) << left;
+}
+
+TEST_F(MenuResultsTextsTest, TheFrameThatOpensTheHeroChoiceRunsTheWholePage)
+{
+    cProfileFixture profile;
+    profile.numbers["TotalEssence"] = 1005.0f;
+    Start(profile);
+    menu->SetMode(cMenuInterface::mm_results);
+    // One frame with a half-second step and count steps: the first count step opens the choice,
+    // and the essence line and the half-second sequence still take their turn.
+    menu->Update(0.6f, 0.6f);
+    ASSERT_EQ(cMenuInterface::mm_herochoice, menu->GetMode());
+    EXPECT_EQ(std::string("1005/2000      ") + Id("GUI_YOUNEED") + " 995 " + Id("GUI_MOREESSENCE2"),
+              std::string(menu->GetEssenceText()->GetText()));
+    EXPECT_EQ(-2, menu->GetMedalRevealStep());
 }
 
 TEST_F(MenuResultsTextsTest, TheHeroChoiceOpensAtAThresholdWithAHeroLeftToChoose)

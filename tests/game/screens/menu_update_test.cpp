@@ -12,6 +12,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/ItemTreeDump.h"
+#include "game/support/MenuRoutes.h"
 #include "game/world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ protected:
     {
         headless.UseFrontEnd();
         headless.SetInterfaceWidth(1600);
+        headless.AddProfile(cProfileFixture());
         ASSERT_TRUE(headless.Start());
         menu = headless.Game().GetMenu();
         // No intro: the armed first screen is cancelled.
@@ -104,7 +106,11 @@ TEST_F(MenuUpdateTest, AFollowUpFiresWhenItsDelayLandsOnZeroAndADelayOfZeroNever
 TEST_F(MenuUpdateTest, AWobbleFromEightDiesInTwoSecondsWithTheImageBackToItsSize)
 {
     cButton* button = menu->GetMainButton(2);
-    menu->SetWobble(2, 8.0f);
+    headless.Game().SetProfile(0, "profile0");
+    menu->SetMode(cMenuInterface::mm_mainmenu);
+    // The mouse entering the button sets its wobble to 8, whatever the menu's arrival left.
+    menu->OnEvent(button, InterfaceEvent::Enter, 0, 0.0f, 0.0f, nullptr);
+    ASSERT_FLOAT_EQ(8.0f, menu->GetWobble(2));
     menu->Update(0.25f, 0.25f);
     button->Refresh();
     EXPECT_FLOAT_EQ(7.0f, menu->GetWobble(2));
@@ -137,7 +143,7 @@ TEST_F(MenuUpdateTest, TheHelpPagesTurnWithinOneToSix)
                            {5, true, false, "148,302"}};
     for (const cCase& c : cases)
     {
-        menu->SetHelpPage(c.page);
+        menu_routes::TurnToHelpPage(menu, c.page);
         menu->Update(0.02f, 0.02f);
         const std::string n = std::to_string(c.page + 1);
         EXPECT_STREQ(cInterpreter::GetText("GUI_HELP_PAGE") + " " + n.c_str() + "/6\n" +
@@ -148,7 +154,9 @@ TEST_F(MenuUpdateTest, TheHelpPagesTurnWithinOneToSix)
         EXPECT_EQ("GUI/menu/help_page_0" + n, item_dump::TextureName(image->GetImage()));
         EXPECT_EQ(c.place, item_dump::Number(image->GetX()) + "," + item_dump::Number(image->GetY())) << c.page;
     }
-    EXPECT_STREQ("Page 1/6\nYour hive", (menu->SetHelpPage(0), menu->Update(0.02f, 0.02f), title->GetText()));
+    menu_routes::TurnToHelpPage(menu, 0);
+    menu->Update(0.02f, 0.02f);
+    EXPECT_STREQ("Page 1/6\nYour hive", title->GetText());
 }
 
 TEST_F(MenuUpdateTest, VolumeBarsAreCutAtTheVolumeAndBrightenUnderTheMouse)
@@ -187,7 +195,7 @@ TEST_F(MenuUpdateTest, TheNameEntrysCursorBlinksTwiceASecond)
 {
     auto* name = dynamic_cast<cText*>(Item(Item(menu, "InterfaceObject0015"), "InterfaceObject0001"));
     menu->SetMode(cMenuInterface::mm_newplayer);
-    menu->SetNewName("Ann");
+    menu_routes::TypeName(menu, "Ann");
     const std::pair<float, const char*> frames[] = {
         {0.1f, "Ann#o3#O3|"}, {0.2f, "Ann#o1#O1|"}, {0.25f, "Ann#o3#O3|"}, {0.2f, "Ann#o1#O1|"}};
     for (const auto& [step, text] : frames)
@@ -205,14 +213,24 @@ TEST_F(MenuUpdateTest, AFinishedMissionReachesTheResultsOnceTheMapHasStoppedZoom
     for (int i = 0; i < 400 && game.GetFadeState() != cGame::fs_game; ++i)
         headless.RunFrames(1, 0.02f);
     cGameInterface* hud = game.GetWorld()->GetInterface();
-    menu->SetFromMainMenu(true);
-    menu->SetMapZoomRate(1.0f);
+    game.SetProfile(0, "profile0");
+    menu_routes::OpenStatusPage(menu, true);
+    ASSERT_TRUE(menu->IsFromMainMenu());
+    // The map opened, then left for the mission as a level button leaves it: the map fades out, then
+    // zooms out for a second.
+    menu->SetMode(cMenuInterface::mm_map);
+    menu->Update(1.01f, 1.01f);
+    menu->SetMode(cMenuInterface::mm_ingame);
+    menu->Update(0.02f, 0.02f);
+    ASSERT_EQ(-1.0f, menu->GetMapZoomRate());
     hud->SetState(cGameInterface::hs_over);
     menu->Update(0.02f, 0.02f);
     EXPECT_EQ(cMenuInterface::mm_ingame, menu->GetMode()) << "the zoom is still running";
     EXPECT_EQ(cGameInterface::hs_over, hud->GetState());
+    menu->Update(1.0f, 1.0f);
+    ASSERT_EQ(0.0f, menu->GetMapZoomRate());
+    EXPECT_EQ(cMenuInterface::mm_ingame, menu->GetMode()) << "the frame in which the zoom stops";
 
-    menu->SetMapZoomRate(0.0f);
     menu->Update(0.02f, 0.02f);
     EXPECT_EQ(cMenuInterface::mm_results, menu->GetMode());
     EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
