@@ -104,7 +104,7 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
             const cBody* point = points[s];
             grid.ForEachAtWaypoint(point, [&](ceBug* other) {
                 if (other == this || other->currentWaypoint != point || other->side != side ||
-                    !other->IsClassReady())
+                    !other->IsInPlay())
                     return;
                 if (((other->secondSide != other->returning) != reversed) == forward)
                 {
@@ -191,7 +191,7 @@ float ceBug::ScoreWaypoint(ceWayPoint* point, int k) const
         int count = 0;
         bool crowded = false;
         cBugGrid::Get().ForEachAtWaypoint(point, [&](ceBug* other) {
-            if (other == this || other->currentWaypoint != point || !other->IsClassReady() || crowded)
+            if (other == this || other->currentWaypoint != point || !other->IsInPlay() || crowded)
                 return;
             if (count == PointCrowd)
             {
