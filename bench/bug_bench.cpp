@@ -73,7 +73,9 @@ void FillField(cGameWorld* world, int count)
         const cVector3 spot = bug->GetPhysicsPosition();
         bug->SetPosition(spot + cVector3(random.Range(-40.0f, 40.0f), random.Range(-20.0f, 20.0f), 0.0f));
     }
-    // The first frame publishes every bug's kind.
+    // The first frame publishes every bug's kind; the second files the bugs in the physics world's
+    // hash where they were placed (the spawn filed them all at the starts).
+    world->Update(Step, Step);
     world->Update(Step, Step);
 }
 

@@ -7,6 +7,8 @@
 // systems hidden, and the same renderer's empty frame (every layer switched off:
 // device test, clear, material updates, present). After the run the frames per second of each and
 // the ratios to the empty frame are printed; the goal is 120 frames per second for the whole frame.
+// Then the same mission on the recording device counts what one frame asks of the device: draws,
+// vertices, state changes, texture bindings. ZARN_BENCH_SCREEN=1600x1200 runs at another size.
 #include "base/Random.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/SoundManager.h"
@@ -19,6 +21,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "platform/gfx/RecordingDevice.h"
 
 #include "BenchSupport.h"
 
@@ -26,6 +29,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,14 +42,20 @@ constexpr int Bugs = 200;
 const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "bee", "wildbee"};
 
 cHeadlessGame* g_headless = nullptr;
+// The screen of the run: 800 x 600 unless ZARN_BENCH_SCREEN says otherwise ("1600x1200").
+int g_screenWidth = 800;
+int g_screenHeight = 600;
+// Off for the recording device's count after the timed runs.
+bool g_useGl = true;
 
 cGame& Game()
 {
     if (g_headless != nullptr)
         return g_headless->Game();
     g_headless = new cHeadlessGame();
-    g_headless->SetScreenSize(800, 600);
-    g_headless->UseGl();
+    g_headless->SetScreenSize(g_screenWidth, g_screenHeight);
+    if (g_useGl)
+        g_headless->UseGl();
     g_headless->Start();
     cGame& game = g_headless->Game();
     cModule::Execute(&game, "LoadLevel level_01");
@@ -206,11 +216,98 @@ BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(Bugs)->Iterations(Frames)->Unit(benchmar
 BENCHMARK(BM_MissionFrameWithoutInterface)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MissionFrameWithoutParticles)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 
+// What one frame asks of the device, counted on the recording device: the calls by kind and the
+// vertices and primitives drawn.
+struct cFrameCalls
+{
+    int draws = 0;
+    long long vertices = 0;
+    long long primitives = 0;
+    int states = 0;       // render, stage and filter states
+    int textures = 0;     // texture bindings
+    int matrices = 0;
+    int materials = 0;
+    int texturesMade = 0;
+};
+
+cFrameCalls CountFrameCalls(int bugs)
+{
+    FillField(bugs);
+    g_headless->RunFrames(1, FrameSeconds);
+    auto* device = dynamic_cast<platform::cRecordingDevice*>(cRenderer::GetDevice());
+    cFrameCalls counted;
+    if (device == nullptr)
+        return counted;
+    device->ClearCalls();
+    Game().UpdateApplication(FrameSeconds);
+    g_renderer->RenderFrame(FrameSeconds);
+    for (const platform::cRecordedCall& call : device->GetCalls())
+    {
+        switch (call.call)
+        {
+        case platform::eGfxCall::DrawIndexed:
+            ++counted.draws;
+            counted.vertices += call.args[2];
+            counted.primitives += call.args[3];
+            break;
+        case platform::eGfxCall::SetState:
+        case platform::eGfxCall::SetStageState:
+        case platform::eGfxCall::SetFilter:
+            ++counted.states;
+            break;
+        case platform::eGfxCall::BindTexture:
+            ++counted.textures;
+            break;
+        case platform::eGfxCall::SetMatrix:
+            ++counted.matrices;
+            break;
+        case platform::eGfxCall::SetMaterial:
+            ++counted.materials;
+            break;
+        case platform::eGfxCall::CreateTexture:
+            ++counted.texturesMade;
+            break;
+        default:
+            break;
+        }
+    }
+    return counted;
+}
+
+// The same mission on the recording device, the field without bugs and with them.
+void PrintFrameCalls()
+{
+    g_useGl = false;
+    for (int bugs : {0, Bugs})
+    {
+        const cFrameCalls c = CountFrameCalls(bugs);
+        std::printf("recorded frame, %3d bugs: %d draws, %lld vertices, %lld primitives, %d state changes, "
+                    "%d texture bindings, %d matrices, %d materials, %d textures made\n",
+                    bugs, c.draws, c.vertices, c.primitives, c.states, c.textures, c.matrices, c.materials,
+                    c.texturesMade);
+    }
+    delete g_headless;
+    g_headless = nullptr;
+}
+
+void ReadScreenSize()
+{
+    const char* size = std::getenv("ZARN_BENCH_SCREEN");
+    int width = 0;
+    int height = 0;
+    if (size != nullptr && std::sscanf(size, "%dx%d", &width, &height) == 2 && width > 0 && height > 0)
+    {
+        g_screenWidth = width;
+        g_screenHeight = height;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    ReadScreenSize();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     delete g_headless;
@@ -221,6 +318,8 @@ int main(int argc, char** argv)
     const double empty = seconds("BM_EmptyFrame");
     if (empty <= 0.0)
         return 0;
+    PrintFrameCalls();
+    std::printf("screen %d x %d\n", g_screenWidth, g_screenHeight);
     std::printf("empty frame: %.1f frames per second (%.3f ms)\n", 1.0 / empty, empty * 1000.0);
     for (const char* name : {"BM_MissionFrame/0", "BM_MissionFrame/200", "BM_MissionFrameWithoutInterface",
                              "BM_MissionFrameWithoutParticles"})

@@ -60,6 +60,10 @@ int cAnimatedObject::IndexOfBone(const cBone* bone) const
 
 void cAnimatedObject::SetSkinInterval(int n)
 {
+    if (skinIntervalSet && n == skinInterval)
+        return;
+    skinInterval = n;
+    skinIntervalSet = true;
     for (cBone* bone : bones)
     {
         if (cSkin* skin = GetSkin(bone))
@@ -101,6 +105,7 @@ void cAnimatedObject::ClearBones()
     persistent = false;
     DeleteChildren();
     bones.SetSize(0);
+    skinIntervalSet = false;
 }
 
 void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
@@ -136,6 +141,7 @@ void cAnimatedObject::LoadModel(float newScale, std::uint32_t tint, const cStrin
     persistent = true;
     scale = newScale;
     bones.SetSize(0);
+    skinIntervalSet = false;
     if (g_fileSystem == nullptr)
     {
         Log("Cannot find model '" + name + "'.", 3);

@@ -46,6 +46,7 @@ public:
 
     // The first bone of the list with exactly that name, or null.
     cBone* FindBone(const cString& boneName) const;
+    // Gives every bone's mesh the skinning interval; nothing when the meshes have it already.
     void SetSkinInterval(int n);
     void SetMaterialOnBones(cMaterial* material);
     void SetMaterial(const cString& materialName);
@@ -58,9 +59,17 @@ public:
     cBone* GetBone(int i) const { return bones[i]; }
     int IndexOfBone(const cBone* bone) const;
     // For the file readers: appends a bone to the list.
-    void AddBone(cBone* bone) { bones.Add(bone); }
+    void AddBone(cBone* bone)
+    {
+        bones.Add(bone);
+        skinIntervalSet = false;
+    }
     // For the file readers: forgets the bones from position count on (they are not deleted).
-    void TruncateBones(int count) { bones.SetSize(count); }
+    void TruncateBones(int count)
+    {
+        bones.SetSize(count);
+        skinIntervalSet = false;
+    }
     // The mesh of a bone: its first model when that is a skin.
     static cSkin* GetSkin(const cBone* bone);
     float GetScale() const { return scale; }
@@ -74,4 +83,8 @@ private:
 
     float scale = 1.0f;
     cArray<cBone*> bones;
+    // The interval the meshes of the bones were last given, valid while skinIntervalSet: a bug sets
+    // it every frame, and finding the meshes among the bones costs more than the setting itself.
+    int skinInterval = 0;
+    bool skinIntervalSet = false;
 };

@@ -35,6 +35,19 @@ bool cBoundedObjectList::Add(cBoundedObject* object)
     return true;
 }
 
+void cBoundedObjectList::AddSorted(const cArray<cBoundedObject*>& sorted)
+{
+    if (items.GetCount() > 0)
+    {
+        for (cBoundedObject* object : sorted)
+            Add(object);
+        return;
+    }
+    items.SetSize(sorted.GetCount());
+    for (int i = 0; i < sorted.GetCount(); ++i)
+        items[i] = sorted[i];
+}
+
 bool cBoundedObjectList::Remove(cBoundedObject* object)
 {
     bool found;

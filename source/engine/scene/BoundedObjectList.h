@@ -23,6 +23,9 @@ public:
 
     // Inserts the object at its place in pair order; false (and no change) when it is held already.
     bool Add(cBoundedObject* object);
+    // Adds every object of the array, which is in pair order without repeats; those held already are
+    // skipped. An empty list takes the array's order as it is.
+    void AddSorted(const cArray<cBoundedObject*>& sorted);
     // Takes the object out; false when it was not held.
     bool Remove(cBoundedObject* object);
     bool Contains(const cBoundedObject* object) const;

@@ -5,6 +5,7 @@
 #include "engine/scene/BoundedObject.h"
 #include "engine/scene/HashSection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -145,42 +146,56 @@ cHashRange cHashSpace::ChooseRange(const cBoundedObject* object) const
 void cHashSpace::InsertObject(cBoundedObject* object, const cHashRange& range)
 {
     object->hashSpace = this;
+    gathered.SetSize(0);
     for (int x = range.x0; x <= range.x1; ++x)
         for (int y = range.y0; y <= range.y1; ++y)
             for (int z = range.z0; z <= range.z1; ++z)
             {
                 cHashSection* cell = GetSection(range.level, x, y, z, true);
+                GatherChain(cell);
                 cell->objects.Add(object);
                 object->cells.Add(cell);
-                LinkNeighbours(cell, object);
             }
     object->hashRange = range;
+    LinkGathered(object);
 }
 
-void cHashSpace::LinkNeighbours(cHashSection* cell, cBoundedObject* object)
+void cHashSpace::GatherChain(const cHashSection* cell)
 {
-    for (cHashSection* above = cell->parent; above != nullptr; above = above->parent)
-        LinkWithObjectsOf(above, object);
-    LinkWithSubtree(cell, object);
+    for (const cHashSection* above = cell->parent; above != nullptr; above = above->parent)
+        GatherObjectsOf(above);
+    GatherSubtree(cell);
 }
 
-void cHashSpace::LinkWithSubtree(cHashSection* cell, cBoundedObject* object)
+void cHashSpace::GatherSubtree(const cHashSection* cell)
 {
-    LinkWithObjectsOf(cell, object);
+    GatherObjectsOf(cell);
     for (int i = 0; i < cell->children.GetCount(); ++i)
-        LinkWithSubtree(static_cast<cHashSection*>(cell->children.GetAt(i)), object);
+        GatherSubtree(static_cast<const cHashSection*>(cell->children.GetAt(i)));
 }
 
-void cHashSpace::LinkWithObjectsOf(cHashSection* cell, cBoundedObject* object)
+void cHashSpace::GatherObjectsOf(const cHashSection* cell)
 {
     for (int i = 0; i < cell->objects.GetCount(); ++i)
-    {
-        cBoundedObject* other = cell->objects.GetAt(i);
-        if (other == object)
-            continue;
-        object->neighbours.Add(other);
+        gathered.Add(cell->objects.GetAt(i));
+}
+
+void cHashSpace::LinkGathered(cBoundedObject* object)
+{
+    // Objects filed in several of the cells are gathered several times; sorting brings the repeats
+    // together. A crowded region's list is long, so each neighbour list takes one insertion and the
+    // object's own list is filled in one go rather than one sorted insertion per neighbour.
+    cBoundedObject** first = gathered.GetData();
+    cBoundedObject** last = first + gathered.GetCount();
+    std::sort(first, last, [](const cBoundedObject* a, const cBoundedObject* b) {
+        return cBoundedObject::ComparePairOrder(a, b) < 0;
+    });
+    last = std::unique(first, last);
+    last = std::remove(first, last, object);
+    gathered.SetSize(static_cast<int>(last - first));
+    for (cBoundedObject* other : gathered)
         other->neighbours.Add(object);
-    }
+    object->neighbours.AddSorted(gathered);
 }
 
 void cHashSpace::RemoveObject(cBoundedObject* object)

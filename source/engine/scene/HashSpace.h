@@ -68,9 +68,12 @@ private:
     cHashRange ChooseRange(const cBoundedObject* object) const;
     // Makes the object a neighbour of every object filed on the cell's parent chain, in the cell
     // itself and in the cells below it, and each of those a neighbour of the object.
-    void LinkNeighbours(cHashSection* cell, cBoundedObject* object);
-    void LinkWithSubtree(cHashSection* cell, cBoundedObject* object);
-    static void LinkWithObjectsOf(cHashSection* cell, cBoundedObject* object);
+    // The links are made once for all the object's cells: the objects of every cell on the chains
+    // are gathered, put in pair order without repeats, and each is linked once.
+    void GatherChain(const cHashSection* cell);
+    void GatherSubtree(const cHashSection* cell);
+    void GatherObjectsOf(const cHashSection* cell);
+    void LinkGathered(cBoundedObject* object);
 
     float cellSize = 100.0f;
     cHashTable sections;
@@ -80,4 +83,7 @@ private:
     int threshold = 128;
     // Objects added but too large to be filed; they are tried again whenever their range changes.
     cBoundedObjectList oversized;
+    // The objects that InsertObject gathers; kept between calls so that filing allocates nothing once
+    // it has grown.
+    cArray<cBoundedObject*> gathered;
 };

@@ -95,6 +95,11 @@ void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
 
 } // namespace
 
+cPhysicsWorld::cPhysicsWorld()
+{
+    hashSpace.SetThreshold(CrowdedCell);
+}
+
 cPhysicsWorld::~cPhysicsWorld()
 {
     Clear();

@@ -20,7 +20,10 @@ class cPhysicsEntity;
 class cPhysicsWorld
 {
 public:
-    cPhysicsWorld() = default;
+    // The hash lets a body stay in a coarse cell only while that cell holds no more than
+    // CrowdedCell bodies: a crowded field is filed at the bodies' own size, so that each body's
+    // neighbours are the bodies around it and not every body of a coarse cell above it.
+    cPhysicsWorld();
     // Takes every entity out; the entities stay alive.
     ~cPhysicsWorld();
     cPhysicsWorld(const cPhysicsWorld&) = delete;
@@ -46,6 +49,8 @@ public:
     cHashSpace& GetHashSpace() { return hashSpace; }
     // The contacts waiting to be resolved; empty between steps.
     const cArray<cContact>& GetContacts() const { return contacts; }
+
+    static constexpr int CrowdedCell = 8;
 
 private:
     // Numbers the entities in list order (their pair order) when an entity has joined since.

@@ -45,6 +45,7 @@ ceBug::ceBug()
 ceBug::~ceBug()
 {
     cBugGrid::Get().Remove(this, &gridBucket);
+    cBugGrid::Get().FileAtWaypoint(this, nullptr, &waypointBucket);
     for (cpeSimplePointEmitter* emitter : {&trailEmitter, &poisonEmitter, &smokeEmitter, &sparkEmitter})
         emitter->ClearSystems();
 }
@@ -146,6 +147,7 @@ void ceBug::SetWaypointsByName(const cString& current, const cString& next)
     currentWaypoint = find(current);
     waypointPercent = 0.0f;
     nextWaypoint = find(next);
+    FileInGrid();
 }
 
 void ceBug::SetHostByName(const cString& hostName)
@@ -321,6 +323,7 @@ void ceBug::SetWaypoints(ceWayPoint* waypoint)
     currentWaypoint = waypoint;
     waypointPercent = 0.0f;
     nextWaypoint = nullptr;
+    FileInGrid();
 }
 
 float ceBug::GetSoundPan() const

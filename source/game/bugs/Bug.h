@@ -407,6 +407,9 @@ private:
     bool tickClass = false;
     // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs".
     int gridBucket = -1;
+    // The bucket of the grid's waypoint table the bug is filed in; -1 while it is filed under none.
+    int waypointBucket = -1;
+    // Files the bug in the grid by its place and by the waypoint it walks from.
     void FileInGrid();
     // A projectile spawned at the place; null when the world has none to give.
     ceProjectile* SpawnProjectile(const cVector3& at);
@@ -438,6 +441,8 @@ private:
     // The rating walk from waypoint; path holds the points already on this walk's way.
     float RateLane(ceWayPoint* waypoint, cArray<const cBody*>& path) const;
     float ScoreWaypoint(ceWayPoint* waypoint, int k) const;
+    // What another bug standing on a waypoint adds to its score, f the waypoint's distance factor.
+    float PointScore(const ceBug* other, float f) const;
     cVector3 LaneDirection() const;
     // The other ready members of "Bugs", in name order.
     const cSearchList* BugList() const;

@@ -41,6 +41,25 @@ void cBugGrid::File(ceBug* bug, const cVector3& at, int* bucket)
     *bucket = wanted;
 }
 
+int cBugGrid::WaypointBucketOf(const void* waypoint)
+{
+    // Bodies lie at least 16 bytes apart: the low bits carry nothing.
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(waypoint) >> 4;
+    return static_cast<int>((address ^ (address >> 10)) & (WaypointBucketCount - 1));
+}
+
+void cBugGrid::FileAtWaypoint(ceBug* bug, const void* waypoint, int* bucket)
+{
+    const int wanted = waypoint != nullptr ? WaypointBucketOf(waypoint) : -1;
+    if (wanted == *bucket)
+        return;
+    if (*bucket >= 0)
+        waypointBuckets[*bucket].RemoveAll(bug);
+    if (wanted >= 0)
+        waypointBuckets[wanted].Add(bug);
+    *bucket = wanted;
+}
+
 void cBugGrid::Remove(ceBug* bug, int* bucket)
 {
     if (*bucket >= 0)

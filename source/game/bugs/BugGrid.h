@@ -7,6 +7,12 @@
 // moves (its position operations and the end of its own update), so the grid always knows where each
 // bug stands. A search gives every bug whose filed place lies within the reach around a point, some
 // possibly twice and some beyond it (those of the same bucket): callers test the exact distance.
+//
+// Beside the places, the grid files every bug under the waypoint it walks from, so that the searches
+// along a lane visit the bugs of its points and not every bug of the field. A search by waypoint
+// gives every bug filed under that waypoint and others sharing its bucket: callers compare the
+// bug's waypoint.
+//
 // The grid is as global as the group "Bugs" it mirrors. It is changed and read only where the
 // module tree is: on the main thread, or on the job thread while no frame runs (a world load).
 #pragma once
@@ -21,6 +27,7 @@ class cBugGrid
 public:
     static constexpr float CellSize = 32.0f;
     static constexpr int BucketCount = 4096;
+    static constexpr int WaypointBucketCount = 1024;
 
     // The one grid of the process.
     static cBugGrid& Get();
@@ -47,6 +54,16 @@ public:
             for (int y = y0; y <= y1; ++y)
                 VisitBucket(buckets[BucketOf(x, y)], visit);
     }
+    // Files the bug under the waypoint (none for null), or moves it there; nothing when it stays in
+    // its bucket.
+    void FileAtWaypoint(ceBug* bug, const void* waypoint, int* bucket);
+    // Calls visit(bug) for every bug filed under the waypoint (and for others sharing its bucket).
+    template <class F>
+    void ForEachAtWaypoint(const void* waypoint, F visit) const
+    {
+        if (waypoint != nullptr)
+            VisitBucket(waypointBuckets[WaypointBucketOf(waypoint)], visit);
+    }
     // The largest radius a filed bug has had, for searches that add the other bug's radius.
     float GetLargestRadius() const { return largestRadius; }
     void NoteRadius(float radius);
@@ -54,6 +71,7 @@ public:
 private:
     static int Cell(float coordinate);
     static int BucketOf(int x, int y);
+    static int WaypointBucketOf(const void* waypoint);
     template <class F>
     static void VisitBucket(const cArray<ceBug*>& bucket, F visit)
     {
@@ -62,5 +80,6 @@ private:
     }
 
     cArray<ceBug*> buckets[BucketCount];
+    cArray<ceBug*> waypointBuckets[WaypointBucketCount];
     float largestRadius = 0.0f;
 };

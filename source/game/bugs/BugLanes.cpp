@@ -9,17 +9,23 @@
 #include "engine/core/Group.h"
 #include "engine/core/Interpreter.h"
 #include "game/Game.h"
+#include "game/bugs/BugGrid.h"
 #include "game/bugs/Lanes.h"
 #include "game/entities/Nectar.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
 #include "game/world/GameWorld.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 
 const float NoGap = 1000.0f;
 const float WaterScore = 500.0f;
+// The most bugs on one waypoint that its score gathers without walking the whole group.
+constexpr int PointCrowd = 64;
 
 cLevel* CurrentLevel()
 {
@@ -30,6 +36,23 @@ cLevel* CurrentLevel()
 bool IsSwimmer(const cString& name)
 {
     return name == "waterbeetle" || name == "giantwaterbeetle";
+}
+
+// The order of the group "Bugs": names byte by byte, equal names by address.
+bool ComesFirstInGroup(const ceBug* a, const ceBug* b)
+{
+    const int byName = std::strcmp(a->GetName(), b->GetName());
+    return byName != 0 ? byName < 0 : a < b;
+}
+
+// Whether a bug at that gap beats the best so far. Points are visited in step order, so a bug at an
+// equal gap found at a later step never wins; at the same step the earlier in group order does.
+bool IsCloserOnLane(float gap, const ceBug* candidate, float bestGap, const ceBug* best)
+{
+    if (gap < bestGap)
+        return true;
+    return best != nullptr && gap == bestGap && best->GetCurrentWaypoint() == candidate->GetCurrentWaypoint() &&
+           ComesFirstInGroup(candidate, best);
 }
 
 } // namespace
@@ -56,8 +79,7 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
 {
     ceBug* foundAhead = nullptr;
     ceBug* foundOncoming = nullptr;
-    const cSearchList* list = BugList();
-    if (currentWaypoint != nullptr && LinkCount(currentWaypoint) > 0 && list != nullptr)
+    if (currentWaypoint != nullptr && LinkCount(currentWaypoint) > 0 && BugList() != nullptr)
     {
         // The points of the lane ahead, up to a fork or the lane's end; step s is points[s].
         cArray<const cBody*> points;
@@ -73,38 +95,36 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
         const bool forward = (secondSide != returning) != reversed;
         float bestAhead = NoGap;
         float bestOncoming = NoGap;
-        int stepAhead = 0;
-        int stepOncoming = 0;
-        // One pass over the bugs; the nearest gap wins, on equal gaps the earlier step, then the
-        // earlier bug in name order, as a walk of the points one after the other would find them.
-        for (int i = 0; i < list->GetCount(); ++i)
+        // The nearest gap wins, on equal gaps the earlier step, then the earlier bug in name order
+        // (the order of the group "Bugs"), as a walk of the points one after the other finds them.
+        // Only the bugs filed under the points are visited; points come in step order.
+        const cBugGrid& grid = cBugGrid::Get();
+        for (int s = 0; s < points.GetCount(); ++s)
         {
-            ceBug* other = ReadyBug(list, i);
-            if (other == nullptr || other == this || other->side != side || other->currentWaypoint == nullptr)
-                continue;
-            const int s = points.FindLast(other->currentWaypoint);
-            if (s < 0)
-                continue;
-            if (((other->secondSide != other->returning) != reversed) == forward)
-            {
-                const float gap = other->waypointPercent + s - waypointPercent;
-                if (gap > 0.0f && (gap < bestAhead || (gap == bestAhead && s < stepAhead)))
+            const cBody* point = points[s];
+            grid.ForEachAtWaypoint(point, [&](ceBug* other) {
+                if (other == this || other->currentWaypoint != point || other->side != side ||
+                    !other->IsInPlay())
+                    return;
+                if (((other->secondSide != other->returning) != reversed) == forward)
                 {
-                    foundAhead = other;
-                    bestAhead = gap;
-                    stepAhead = s;
+                    const float gap = other->waypointPercent + s - waypointPercent;
+                    if (gap > 0.0f && IsCloserOnLane(gap, other, bestAhead, foundAhead))
+                    {
+                        foundAhead = other;
+                        bestAhead = gap;
+                    }
                 }
-            }
-            else
-            {
-                const float gap = s - other->waypointPercent - waypointPercent;
-                if (gap > 0.0f && (gap < bestOncoming || (gap == bestOncoming && s < stepOncoming)))
+                else
                 {
-                    foundOncoming = other;
-                    bestOncoming = gap;
-                    stepOncoming = s;
+                    const float gap = s - other->waypointPercent - waypointPercent;
+                    if (gap > 0.0f && IsCloserOnLane(gap, other, bestOncoming, foundOncoming))
+                    {
+                        foundOncoming = other;
+                        bestOncoming = gap;
+                    }
                 }
-            }
+            });
         }
     }
     if (ahead != nullptr)
@@ -148,6 +168,13 @@ float ceBug::RateLane(ceWayPoint* start, cArray<const cBody*>& path) const
     return score;
 }
 
+float ceBug::PointScore(const ceBug* other, float f) const
+{
+    if (other->side == side)
+        return other->state == bs_trapped && !canGather ? 5.0f : -f;
+    return carriedNectar != nullptr ? -2.0f * f : 2.0f * f;
+}
+
 float ceBug::ScoreWaypoint(ceWayPoint* point, int k) const
 {
     const float f = 1.0f / (1.0f + 0.2f * k);
@@ -158,15 +185,37 @@ float ceBug::ScoreWaypoint(ceWayPoint* point, int k) const
         return score;
     if (const cSearchList* list = BugList())
     {
-        for (int i = 0; i < list->GetCount(); ++i)
+        // The bugs of the point, in group order so that the sum is the one a walk of the group
+        // gives; a crowd larger than the buffer is summed by that walk itself.
+        ceBug* onPoint[PointCrowd];
+        int count = 0;
+        bool crowded = false;
+        cBugGrid::Get().ForEachAtWaypoint(point, [&](ceBug* other) {
+            if (other == this || other->currentWaypoint != point || !other->IsInPlay() || crowded)
+                return;
+            if (count == PointCrowd)
+            {
+                crowded = true;
+                return;
+            }
+            int at = count++;
+            for (; at > 0 && ComesFirstInGroup(other, onPoint[at - 1]); --at)
+                onPoint[at] = onPoint[at - 1];
+            onPoint[at] = other;
+        });
+        if (crowded)
         {
-            ceBug* other = ReadyBug(list, i);
-            if (other == nullptr || other == this || other->currentWaypoint != point)
-                continue;
-            if (other->side == side)
-                score += other->state == bs_trapped && !canGather ? 5.0f : -f;
-            else
-                score += carriedNectar != nullptr ? -2.0f * f : 2.0f * f;
+            for (int i = 0; i < list->GetCount(); ++i)
+            {
+                ceBug* other = ReadyBug(list, i);
+                if (other != nullptr && other != this && other->currentWaypoint == point)
+                    score += PointScore(other, f);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                score += PointScore(onPoint[i], f);
         }
     }
     const cSearchList& nectars = g_interpreter->GetGroup("Nectars")->GetMembers();

@@ -95,6 +95,7 @@ void ceBug::FileInGrid()
         return;
     cBugGrid& grid = cBugGrid::Get();
     grid.File(this, GetPhysicsPosition(), &gridBucket);
+    grid.FileAtWaypoint(this, currentWaypoint, &waypointBucket);
     grid.NoteRadius(GetRadius());
 }
 

@@ -264,6 +264,11 @@ TEST_F(ModelFileTest, MaterialsTexturesIntervalsAndClearingReachEveryMesh)
     EXPECT_EQ(0, ant->GetBoneCount());
     EXPECT_EQ(0, ant->GetChildren().GetCount());
     EXPECT_FALSE(ant->IsPersistent());
+    // The meshes of a model loaded again get the interval that the object had given the old ones.
+    ant->LoadModel(1.0f, 0xFFFFFFFFu, "Bugs/ant");
+    ant->SetSkinInterval(3);
+    ASSERT_NE(nullptr, SkinOf(ant, "Body"));
+    EXPECT_EQ(3, SkinOf(ant, "Body")->GetSkinInterval());
 }
 
 TEST_F(AnimationFileTest, ParentsByNameWithSceneRootUnknownNamesAndRepeatedNames)

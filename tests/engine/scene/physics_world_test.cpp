@@ -303,6 +303,40 @@ std::vector<cpSphere*> MakeCrowd(cPhysicsWorld& world, bool reversed, std::vecto
     return spheres;
 }
 
+TEST_F(PhysicsWorldTest, ACrowdIsFiledAtItsBodiesSizeAndEveryOverlappingPairStaysNeighbours)
+{
+    cPhysicsWorld world;
+    std::vector<std::unique_ptr<char[]>> spacers;
+    std::vector<cpSphere*> spheres = MakeCrowd(world, false, spacers);
+    for (int step = 0; step < 20; ++step)
+        StepWorld(world);
+    size_t links = 0;
+    int missing = 0;
+    for (cpSphere* a : spheres)
+    {
+        const cBoundedObjectList& neighbours = a->GetNeighbours();
+        links += static_cast<size_t>(neighbours.GetCount());
+        for (int i = 1; i < neighbours.GetCount(); ++i)
+            EXPECT_LT(cBoundedObject::ComparePairOrder(neighbours.GetAt(i - 1), neighbours.GetAt(i)), 0);
+        for (cpSphere* b : spheres)
+        {
+            const cBox& p = a->GetWorldBox();
+            const cBox& q = b->GetWorldBox();
+            const bool overlap = p.min.x <= q.max.x && q.min.x <= p.max.x && p.min.y <= q.max.y &&
+                                 q.min.y <= p.max.y && p.min.z <= q.max.z && q.min.z <= p.max.z;
+            if (a != b && overlap && !neighbours.Contains(b))
+                ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0);
+    // Filed in coarse cells the 300 would nearly all be each other's neighbours; filed at their own
+    // size each has the few around it.
+    EXPECT_LT(links / spheres.size(), 60u);
+    world.Clear();
+    for (cpSphere* sphere : spheres)
+        delete sphere;
+}
+
 TEST_F(PhysicsWorldTest, TheSameEntitiesGiveTheSameMotionWhereverTheyLieInMemory)
 {
     std::vector<std::vector<float>> results;

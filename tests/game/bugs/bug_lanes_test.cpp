@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -212,6 +213,24 @@ TEST_F(BugLanesTest, LaneNeighboursAreCountedInWaypointStepsUpToAForkOrACycle)
         EXPECT_EQ(c.oncoming, NameOf(oncoming)) << c.what;
         me->FindLaneNeighbours(nullptr, nullptr);
     }
+}
+
+TEST_F(BugLanesTest, EqualLaneGapsGoToTheEarlierPointThenTheFirstName)
+{
+    std::vector<ceWayPoint*> lane = Lane(4);
+    ceBug* me = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    me->SetWaypoints(lane[0]);
+    // All three 1.5 ahead; made in the order that a search by creation would get wrong.
+    for (const auto& [name, point, percent] : {std::tuple<const char*, int, float>{"Zed", 1, 0.5f},
+                                               {"Abe", 2, -0.5f}, {"Amy", 1, 0.5f}})
+    {
+        ceBug* bug = MakeBug({name, "walker", 0, {}});
+        bug->SetWaypoints(lane[point]);
+        bug->SetWaypointPercent(percent);
+    }
+    ceBug* ahead = nullptr;
+    me->FindLaneNeighbours(&ahead, nullptr);
+    EXPECT_EQ("Amy", NameOf(ahead));
 }
 
 TEST_F(BugLanesTest, RatingAWayCountsWaterBugsAndNectarAndForksForGatherers)
