@@ -1,11 +1,9 @@
 // Bug kind scripts through the kind reader: the input is "Scripts/Bugs/fuzz.zsc", given as the kind
 // of a bug spawned in the game world (its script runs on the bug, as a launch loads it), and the bug
 // is deleted again, as the world deletes a dead bug.
-#include "FuzzEngine.h"
+#include "GameWorldFuzz.h"
 
 #include "game/bugs/Bug.h"
-#include "engine/core/Zarn.h"
-#include "game/world/GameWorld.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,19 +11,15 @@
 namespace
 {
 
+// The world with its particle presets, which a bug's script may name.
 cGameWorld* World()
 {
     static cGameWorld* world = nullptr;
-    if (world != nullptr)
-        return world;
-    cFuzzEngine& engine = cFuzzEngine::Get();
-    engine.Renderer();
-    // The application every entity finds, with its generator; never started.
-    new cZarn();
-    world = new cGameWorld();
-    engine.Root()->AttachChild(world);
-    world->CreatePrototypes();
-    world->CreateParticlePresets();
+    if (world == nullptr)
+    {
+        world = FuzzGameWorld();
+        world->CreateParticlePresets();
+    }
     return world;
 }
 

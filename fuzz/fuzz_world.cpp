@@ -2,31 +2,13 @@
 // load runs it (cleared, the particle presets made, the script run with the world current, then the
 // set-up after a load), and the input again as a mission's world half in the user folder
 // ("profile1_world.zsc"), as a resume loads it. Each input starts from an emptied world.
-#include "FuzzEngine.h"
-
-#include "engine/core/Zarn.h"
-#include "game/world/GameWorld.h"
+#include "GameWorldFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace
 {
-
-cGameWorld* World()
-{
-    static cGameWorld* world = nullptr;
-    if (world != nullptr)
-        return world;
-    cFuzzEngine& engine = cFuzzEngine::Get();
-    engine.Renderer();
-    // The application every entity finds, with its generator; never started.
-    new cZarn();
-    world = new cGameWorld();
-    engine.Root()->AttachChild(world);
-    world->CreatePrototypes();
-    return world;
-}
 
 void Load(cGameWorld* world, const cString& script)
 {
@@ -45,7 +27,7 @@ void Load(cGameWorld* world, const cString& script)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     cFuzzEngine& engine = cFuzzEngine::Get();
-    cGameWorld* world = World();
+    cGameWorld* world = FuzzGameWorld();
     engine.WriteDataFile("Worlds/fuzz.zsc", data, size);
     Load(world, "Worlds/fuzz");
     engine.WriteFile(engine.Folder() + "/UserData/TovinGames/Moltara/profile1_world.zsc", data, size);
