@@ -166,18 +166,20 @@ void cEditor::DeleteSelection()
         if (editorObjects.FindLast(handle) < 0)
             continue;
         cBody* entity = handle->GetTarget();
-        // Searched by address: an entity no longer in the world is never read.
-        const bool inWorld = world->IsAncestorOf(entity);
-        if (inWorld && (entity->IsInGroup("Helpers") || entity->GetType() == "CAMERA"))
+        if (entity->IsInGroup("Helpers") || entity->GetType() == "CAMERA")
             continue;
+        // Everything below an entity is made and used by its owner (a model, its bones, a label, a
+        // bug kind's card): only whole entities go.
+        if (!world->GetChildren().Contains(entity))
+        {
+            const cModule* owner = entity->GetParent();
+            Log("Cannot delete '" + entity->GetPath(world, "/") + "'. It is a part of '" +
+                    (owner != nullptr ? owner->GetName() : cString()) + "'.",
+                2);
+            continue;
+        }
         Forget(handle);
         RemoveEditorObject(handle);
-        if (!inWorld)
-            continue;
-        // The world deletes its own children; a deeper entity leaves its parent first, so that no
-        // list keeps it after the deletion.
-        if (entity->GetParent() != world && entity->GetParent() != nullptr)
-            entity->GetParent()->RemoveChild(entity);
         world->DeleteEntity(entity);
     }
     selection.Empty();
