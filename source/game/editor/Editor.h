@@ -29,7 +29,6 @@
 #include "game/world/GameWorld.h"
 
 class cEditorObject;
-class cEditorPicker;
 class cLayer;
 class cPhysicsEntity;
 class ceGrid;
@@ -151,10 +150,6 @@ public:
     // lock's row pitch.
     static void PackRows(const cTextureImage& image, cArray<char>* bytes);
 
-    // What lies under the cursor comes from the select ray, or from the picker while one is set
-    // (tests); null gives the ray back. Not owned.
-    void SetPicker(cEditorPicker* newPicker) { picker = newPicker; }
-
     int GetEditMode() const { return editMode; }
     int GetFunctionMode() const { return functionMode; }
     cLayer* GetLayer() const { return layer; }
@@ -170,8 +165,6 @@ public:
     bool IsShiftDown() const { return shiftDown; }
     bool HasDragStarted() const { return dragStarted; }
     bool IsButtonDown(int button) const { return buttonDown[button] != 0; }
-    // For the game's tests: how often the view was updated.
-    int GetViewUpdateCount() const { return viewUpdates; }
 
 private:
     void RegisterCommands();
@@ -262,6 +255,4 @@ private:
     cString createName;
     cString createClass;
     bool treeChanged = false;
-    cEditorPicker* picker = nullptr;
-    int viewUpdates = 0;
 };

@@ -8,7 +8,6 @@
 #include "engine/core/Console.h"
 #include "engine/gui/EventHandler.h"
 #include "game/editor/EditorObject.h"
-#include "game/editor/EditorPicker.h"
 #include "game/editor/Grid.h"
 #include "game/entities/MouseRayCast.h"
 
@@ -191,7 +190,7 @@ cEditorObject* cEditor::PickHandle() const
 {
     if (selectRayCast == nullptr)
         return nullptr;
-    const cPhysicsEntity* hit = picker != nullptr ? picker->GetHit() : selectRayCast->GetHit();
+    const cPhysicsEntity* hit = selectRayCast->GetHit();
     if (hit == nullptr)
         return nullptr;
     // The ray's hit is the last physics step's and may be a handle removed since: only its address is
@@ -208,7 +207,7 @@ const cVector3* cEditor::GroundPoint() const
 {
     if (selectRayCast == nullptr || supportGrid == nullptr)
         return nullptr;
-    return picker != nullptr ? picker->FindContact(supportGrid) : selectRayCast->FindContact(supportGrid);
+    return selectRayCast->FindContact(supportGrid);
 }
 
 bool cEditor::IsSelected(const cEditorObject* handle) const

@@ -28,7 +28,6 @@ const float NoDirection = 1e-3f;
 
 void cEditor::UpdateView(float dt)
 {
-    ++viewUpdates;
     if (world != nullptr)
     {
         RouteEvents();

@@ -29,7 +29,7 @@ TEST_F(EditorInputTest, EventsFromOtherItemsOrWithoutAWorldOfTheirOwnAreIgnored)
     EXPECT_EQ(400.0f, world->GetCursorPosition()->y);
     EXPECT_EQ(0.0f, world->GetCursorPosition()->z);
     // Clicks and characters are not the editor's.
-    picker.hit = Handle("EO_WayPoint0");
+    Aim(Handle("EO_WayPoint0"));
     Send(InterfaceEvent::Click, 0.0f);
     Send(InterfaceEvent::Char, 'a');
     EXPECT_TRUE(SelectionNames().empty());

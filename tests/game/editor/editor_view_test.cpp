@@ -108,11 +108,11 @@ TEST_F(EditorViewTest, HandlesTakeTheStateOfTheirSelectionAndHover)
     cEditorObject* a = Handle("EO_Flower0");
     cEditorObject* b = Handle("EO_Rock");
     Run("SelectEntity Rock");
-    picker.hit = a;
+    Aim(a);
     View();
     EXPECT_EQ(cEditorObject::StateHovered, a->GetState());
     EXPECT_EQ(cEditorObject::StateSelected, b->GetState());
-    picker.hit = b;
+    Aim(b);
     View();
     EXPECT_EQ(cEditorObject::StateIdle, a->GetState());
     EXPECT_EQ(cEditorObject::StateSelectedHovered, b->GetState());
@@ -121,7 +121,7 @@ TEST_F(EditorViewTest, HandlesTakeTheStateOfTheirSelectionAndHover)
     GroundAt(3.0f, 4.0f);
     Press(Left, nullptr);
     Release(Left);
-    picker.hit = nullptr;
+    Aim(nullptr);
     View();
     EXPECT_EQ(cEditorObject::StateSelected, Handle("EO_Unnamed")->GetState());
     EXPECT_EQ(cEditorObject::StateIdle, b->GetState());

@@ -29,9 +29,8 @@
 //   neither. EnterMission starts a mission as the campaign map does, for tests of what the menu does
 //   during one.
 //
-// The in-game interface and the editor module record what they are asked
-// (cGameInterface::GetMedalCalls, cEditor::GetViewUpdateCount, ...); a test reads them through the
-// game's accessors. The menu's map and profile buttons read as text through MenuButtons.h.
+// The in-game interface records what it is asked (cGameInterface::GetMedalCalls, ...); a test reads
+// it through the game's accessors. The menu's map and profile buttons read as text through MenuButtons.h.
 #pragma once
 
 #include "engine/core/Console.h"
