@@ -4,8 +4,10 @@
 // of a selection, property edits and a refused name, disconnection and the saved world, the picture
 // of the render target, then drives the real pointer and keyboard with xdotool (a create click, click
 // and shift-click, a move drag, the wheel, Backspace and Delete) on a camera looking straight down,
-// reads a frame with handles and grids back into artefacts/, sends lines the game must survive, loads
-// a level, and ends with play mode and "quit".
+// reads a frame with handles and grids back into artefacts/, replaces a prop's model while its bones
+// have handles, has Delete refuse the parts an owner uses, sends lines the game must survive, loads
+// a level, and ends with play mode and "quit". It runs the game and the peer of the build it belongs
+// to, so a sanitizer build's run checks the sanitized game.
 //
 // EditorEndToEndTest runs this same program again under xvfb-run with only the EditorUnderX test;
 // outside that run it is skipped.
@@ -376,6 +378,43 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     EXPECT_TRUE(Logged("211.00"));
     EXPECT_EQ(std::string::npos, Last("treedata").find("Unnamed")) << Last("treedata");
     EXPECT_NE(std::string::npos, Last("treedata").find("Flower0\r\n"));
+
+    // With sub-objects shown, a new model for the prop deletes the bones that have handles: their
+    // handles go with them, and the frames after it read none of them.
+    Send("*/GameWorld/Rock/sp Model Props/rock_01");
+    EXPECT_NE(std::string::npos, After("*/Editor/sp View_SubObjects 1", "treedata").back().payload.find("Rock|"));
+    Send("*/Editor/SelectEntity Rock");
+    Send("*/Editor/sep Model \"0\"");
+    ::usleep(500 * 1000);
+    ASSERT_TRUE(Sync()) << "the game goes on after the bones went";
+    EXPECT_EQ(0u, After("*/Editor/SendSelectInfo", "entityproperties").back().payload.find("Rock\r\nSTATIC\r\n"));
+
+    // Delete on the parts an owner keeps using (the flower's model, the start gizmo's label) is
+    // refused, and the game goes on drawing both.
+    std::string flowerModel;
+    {
+        std::istringstream lines(Last("treedata"));
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("Flower0|", 0) == 0 && line.find('|', 8) == std::string::npos)
+                flowerModel = line;
+        }
+    }
+    ASSERT_FALSE(flowerModel.empty()) << Last("treedata");
+    for (const std::string& part : {flowerModel, std::string("StartArrow|Label")})
+    {
+        Send("*/Editor/SelectEntity " + part);
+        ASSERT_TRUE(Sync());
+        HoldKey("Delete");
+        ::usleep(500 * 1000);
+        ASSERT_TRUE(Sync()) << part;
+        EXPECT_NE(std::string::npos, Last("treedata").find(part + "\r\n")) << part;
+    }
+    EXPECT_TRUE(Logged("Cannot delete 'StartArrow/Label'. It is a part of 'StartArrow'."));
+    Send("*/Editor/sp View_SubObjects 0");
 
     // Lines the game must survive: unknown commands, "sep" alone, a long line, bytes above 0x7F.
     Send("*/Editor/NoSuchCommand 1 2 3");

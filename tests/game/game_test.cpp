@@ -4,6 +4,7 @@
 // world and the editor view only on the game screen.
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
+#include "engine/render/Layer.h"
 #include "game/editor/Editor.h"
 #include "game/players/BugInfo.h"
 #include "game/screens/LoadScreen.h"
@@ -258,20 +259,26 @@ TEST_F(GameTest, FadesFollowTheTransitionTable)
 TEST_F(GameTest, TheWorldAndTheEditorViewAdvanceOnlyOnTheGameScreen)
 {
     StartGame();
-    cEditor* editor = Game().GetEditor();
-    headless.RunFrames(5, 0.02f);
-    EXPECT_EQ(0, editor->GetViewUpdateCount());
+    // The editor's view update switches its layer on: off again before each frame, the layer tells
+    // whether that frame updated the view.
+    cLayer* editorLayer = Game().GetEditor()->GetLayer();
+    auto viewUpdated = [&] {
+        editorLayer->SetEnabled(false);
+        headless.RunFrames(1, 0.02f);
+        return editorLayer->IsEnabled();
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(viewUpdated()) << "before the game screen, frame " << i;
 
     Game().SetFadeState(cGame::fs_loading);
     FramesUntil(cGame::fs_loading, 0.02f);
-    headless.RunFrames(5, 0.02f);
-    EXPECT_EQ(0, editor->GetViewUpdateCount());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(viewUpdated()) << "while loading, frame " << i;
 
     Game().SetFadeState(cGame::fs_game);
     ASSERT_GT(FramesUntil(cGame::fs_game, 0.1f), 0);
-    const int before = editor->GetViewUpdateCount();
-    headless.RunFrames(4, 0.02f);
-    EXPECT_EQ(before + 4, editor->GetViewUpdateCount());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(viewUpdated()) << "on the game screen, frame " << i;
     EXPECT_FALSE(Game().IsUpdating());
 }
 

@@ -5,6 +5,26 @@
 #include "engine/core/Property.h"
 #include "engine/core/ScriptHost.h"
 
+#include <atomic>
+
+namespace
+{
+
+// Installed and removed on the main thread while no job runs; read by both threads.
+std::atomic<cModuleWatcher*> installedWatcher{nullptr};
+
+} // namespace
+
+cModuleWatcher* cModuleWatcher::Get()
+{
+    return installedWatcher.load(std::memory_order_acquire);
+}
+
+void cModuleWatcher::Install(cModuleWatcher* watcher)
+{
+    installedWatcher.store(watcher, std::memory_order_release);
+}
+
 cModule::cModule() : type("UNKNOWN")
 {
     name = "Unnamed";
@@ -13,6 +33,11 @@ cModule::cModule() : type("UNKNOWN")
 
 cModule::~cModule()
 {
+    if (watched)
+    {
+        if (cModuleWatcher* watcher = cModuleWatcher::Get())
+            watcher->OnWatchedModuleDeleted(this);
+    }
     if (cScriptHost* host = cScriptHost::Get())
         host->OnModuleDestroyed(this);
     properties.DeleteAll();

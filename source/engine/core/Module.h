@@ -9,6 +9,10 @@
 // It does not take itself out of its parent's children either: whoever deletes a module that has a
 // parent calls RemoveChild first.
 //
+// A module that someone keeps a pointer to without owning it can be watched (Watch): its deletion,
+// by whatever path (its owner's destructor, a parent's child deletion, a model's bone clean-up, the
+// world's clear), then tells the installed cModuleWatcher.
+//
 // No lock: the application keeps the main thread and the job thread apart while the tree changes.
 #pragma once
 
@@ -17,7 +21,25 @@
 
 class cCommand;
 class cGroup;
+class cModule;
 class cProperty;
+
+// Told of the deletion of every watched module, at the start of the module's own destructor, on the
+// thread that deletes it. The parts of the module's subclasses are gone by then, so the watcher only
+// compares the address with the pointers it keeps and never reads the module. One watcher at a time.
+class cModuleWatcher
+{
+public:
+    // The installed watcher, or null.
+    static cModuleWatcher* Get();
+    // Installs watcher; null removes the installed one.
+    static void Install(cModuleWatcher* watcher);
+
+    virtual void OnWatchedModuleDeleted(cModule* module) = 0;
+
+protected:
+    ~cModuleWatcher() = default;
+};
 
 class cModule : public cSearchable
 {
@@ -53,6 +75,8 @@ public:
     void SetParent(cModule* module) { parent = module; }
     bool IsPersistent() const { return persistent; }
     void SetTransient() { persistent = false; }
+    // From now on the module's deletion tells the installed watcher.
+    void Watch() { watched = true; }
 
     // Adds child to the children (its name counted up while taken) and makes this its parent. A
     // module that already is a child of this one stays as it is.
@@ -127,6 +151,7 @@ protected:
     // The groups this module belongs to, by name (elements are cGroup).
     cSearchList groups;
     bool persistent = true;
+    bool watched = false;
 
 private:
     void RegisterRecord(cProperty* property, const cString& name, int id, int sortKey);

@@ -1,7 +1,6 @@
 #include "engine/core/WinMain.h"
 
 #include "engine/core/Console.h"
-#include "engine/core/Interpreter.h"
 #include "engine/core/Zarn.h"
 #include "platform/window/Message.h"
 #include "platform/window/MessagePump.h"
@@ -57,9 +56,9 @@ void OnEditorLine(const char* line)
 {
     // Lines count only from an editor the game runs inside; the link has cut each at its first zero
     // byte and bounded its length.
-    if (g_mainApp == nullptr || !g_mainApp->IsInsideEditor() || g_interpreter == nullptr)
+    if (g_mainApp == nullptr || !g_mainApp->IsInsideEditor())
         return;
-    g_interpreter->ExecuteLine(nullptr, line);
+    g_mainApp->RunEditorLine(line);
 }
 
 } // namespace

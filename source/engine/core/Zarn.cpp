@@ -298,6 +298,7 @@ bool cZarn::Frame()
     {
         app->editorLink->ReportProblems();
         app->console->RunPendingInput();
+        app->RunHeldEditorLines();
         // While the renderer's device is lost the game does not advance.
         const bool deviceReady = app->renderer->IsDeviceReady();
         if (deviceReady)
@@ -338,6 +339,30 @@ bool cZarn::JobsQueued() const
     return jobHandler != nullptr && jobHandler->GetJobCount() > 0;
 }
 
+void cZarn::RunEditorLine(const char* line)
+{
+    if (heldEditorLines.GetCount() > 0 || JobsQueued())
+    {
+        heldEditorLines.Add(ZNEW cString(line));
+        return;
+    }
+    if (interpreter != nullptr)
+        interpreter->ExecuteLine(nullptr, line);
+}
+
+void cZarn::RunHeldEditorLines()
+{
+    // A kept line may queue a job itself (a world load): the lines after it wait for that job.
+    while (heldEditorLines.GetCount() > 0 && !JobsQueued())
+    {
+        cString* line = heldEditorLines[0];
+        heldEditorLines.RemoveAt(0);
+        if (interpreter != nullptr)
+            interpreter->ExecuteLine(nullptr, *line);
+        delete line;
+    }
+}
+
 void cZarn::Shutdown(cZarn* app)
 {
     if (!app->running)
@@ -376,6 +401,9 @@ void cZarn::Shutdown(cZarn* app)
     }
     delete app->editorLink;
     app->editorLink = nullptr;
+    for (cString* line : app->heldEditorLines)
+        delete line;
+    app->heldEditorLines.SetSize(0);
 
     app->shutDown = true;
     app->running = false;

@@ -13,6 +13,7 @@
 // layer, which from then on receives the window's input, and the console view in that layer.
 #pragma once
 
+#include "base/Array.h"
 #include "base/Random.h"
 #include "base/String.h"
 #include "engine/core/JobHandler.h"
@@ -97,6 +98,11 @@ public:
     // Whether the game runs inside the external editor: the editor was present when the screen
     // opened. Lines from the editor are run only then.
     bool IsInsideEditor() const;
+    // One script line of the external editor, on the main thread: run now, or, behind lines already
+    // kept or while a job is queued (a world load rebuilds the world on the job thread, where no
+    // editor line may reach), kept and run by a later frame in the order it came, as typed console
+    // lines are.
+    void RunEditorLine(const char* line);
 
     // The application's state. The game and its screens read and set several of these directly.
     std::atomic<bool> running{false};       // the start-up has completed; cleared by the shut-down
@@ -142,6 +148,8 @@ private:
     // from the configuration.
     void Reset();
     bool JobsQueued() const;
+    // At the start of every frame: the kept editor lines, while no job is queued.
+    void RunHeldEditorLines();
     // The frame's time step in seconds from the clock readings of this frame.
     float MeasureStep();
 
@@ -149,6 +157,8 @@ private:
     platform::SingleInstance instanceGuard;
     bool configurationRunning = false;
     bool resetRunning = false;
+    // Editor lines kept by RunEditorLine, oldest first; owned.
+    cArray<cString*> heldEditorLines;
 };
 
 // The application object, set by its constructor; script paths start at it.

@@ -201,7 +201,11 @@ cContact cPhysicsEntity::TestContact(cPhysicsEntity* other, bool maySwap)
 {
     if (maySwap)
         return other->TestContact(this, false);
-    cConsole::Log("TestContact not implemented", 3, "PhysicsEntity", "");
+    if (!untestedShapeReported)
+    {
+        untestedShapeReported = true;
+        cConsole::Log("TestContact not implemented", 3, "PhysicsEntity", "");
+    }
     return NoContact(other);
 }
 

@@ -44,7 +44,8 @@ public:
     // Classes with a shape compute their inertia; here a level-3 message and no change.
     virtual void ComputeInertia();
     // The contact of this entity with other. Here: with maySwap, the other's test from its side;
-    // without, a level-3 message and no contact.
+    // without, no contact, with a level-3 message the first time this entity meets a shape it has no
+    // test for (such a pair meets again at every step while both stay).
     virtual cContact TestContact(cPhysicsEntity* other, bool maySwap);
 
     const cVector3& GetPhysicsPosition() const { return position; }
@@ -147,6 +148,7 @@ private:
 
     // The physics world that holds the entity, or null; kept by the world.
     cPhysicsWorld* world = nullptr;
+    bool untestedShapeReported = false;
 
     friend class cPhysicsWorld;
 };

@@ -51,6 +51,7 @@ cEditor::cEditor()
     layer->SetEnabled(false);
     RegisterCommands();
     RegisterProperties();
+    cModuleWatcher::Install(this);
 }
 
 cEditor::~cEditor()
@@ -59,8 +60,8 @@ cEditor::~cEditor()
     currentObject = pressedObject = nullptr;
     while (editorObjects.GetCount() > 0)
         RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
-    if (world != nullptr)
-        world->SetDeletionListener(nullptr);
+    if (cModuleWatcher::Get() == this)
+        cModuleWatcher::Install(nullptr);
     delete layer;
 }
 
@@ -138,11 +139,7 @@ void cEditor::OnCommand(cCommand* command)
 
 void cEditor::SetWorld(cGameWorld* gameWorld)
 {
-    if (world != nullptr)
-        world->SetDeletionListener(nullptr);
     world = gameWorld;
-    if (world != nullptr)
-        world->SetDeletionListener(this);
     ApplyMode();
 }
 
@@ -188,6 +185,8 @@ void cEditor::SpawnHelpers()
     if (mainGrid == nullptr)
     {
         mainGrid = dynamic_cast<ceGrid*>(world->SpawnEntity("MainGrid", "GRID"));
+        if (mainGrid != nullptr)
+            mainGrid->Watch();
         treeChanged = true;
     }
     if (supportGrid == nullptr)
@@ -195,6 +194,7 @@ void cEditor::SpawnHelpers()
         supportGrid = dynamic_cast<ceGrid*>(world->SpawnEntity("SupportGrid", "GRID"));
         if (supportGrid != nullptr)
         {
+            supportGrid->Watch();
             supportGrid->SetProperty("Spacing", 1.0f);
             supportGrid->SetProperty("Size", 50.0f);
             supportGrid->SetStringProperty("Color", "FF202050");
@@ -209,6 +209,7 @@ void cEditor::SpawnHelpers()
         // handle.
         if (selectRayCast != nullptr)
         {
+            selectRayCast->Watch();
             selectRayCast->SetLayer(world->GetLayer());
             selectRayCast->AddContactGroup("EOs");
             selectRayCast->AddContactGroup("Helpers");
@@ -254,12 +255,13 @@ void cEditor::CreateEditorObjectsBelow(cModule* module)
 
 cEditorObject* cEditor::CreateEditorObjects(cModule* module)
 {
-    // Handles stand for bodies only: a plain module below an entity (a bug kind's card) has no place
-    // in the world to show.
+    // Handles stand for bodies only (a bug kind's card is one): a module that is not a body has no
+    // place in the world to show.
     auto* entity = dynamic_cast<cBody*>(module);
     if (entity == nullptr || entity == selectRayCast || HasEditorObject(entity) || entity->GetType() == "PARTICLEHOLDER" ||
         entity->GetType() == "CAMERA")
         return nullptr;
+    entity->Watch();
     auto* handle = ZNEW cEditorObject(entity);
     handle->SetName(HandleName(entity));
     handle->Initialize();
@@ -320,7 +322,7 @@ void cEditor::Clear()
     currentObject = pressedObject = nullptr;
     while (editorObjects.GetCount() > 0)
         RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
-    // Each pointer is dropped before the deletion, which the world reports back here.
+    // Each pointer is dropped before the deletion, whose notice comes back here.
     for (ceGrid** grid : {&supportGrid, &mainGrid})
     {
         ceGrid* helper = *grid;
@@ -334,22 +336,22 @@ void cEditor::Clear()
         world->DeleteEntity(ray);
 }
 
-void cEditor::OnEntityDeleting(cBody* entity)
+void cEditor::OnWatchedModuleDeleted(cModule* module)
 {
     for (int i = editorObjects.GetCount() - 1; i >= 0; --i)
     {
         cEditorObject* handle = editorObjects[i];
-        if (handle->GetTarget() != entity && !entity->IsAncestorOf(handle->GetTarget()))
+        if (handle->GetTarget() != module)
             continue;
         Forget(handle);
         RemoveEditorObject(handle);
         treeChanged = true;
     }
-    if (entity == mainGrid)
+    if (module == mainGrid)
         mainGrid = nullptr;
-    if (entity == supportGrid)
+    if (module == supportGrid)
         supportGrid = nullptr;
-    if (entity == selectRayCast)
+    if (module == selectRayCast)
         selectRayCast = nullptr;
 }
 
@@ -377,6 +379,12 @@ void cEditor::SetEntityProperty(cCommand* command)
         return;
     const cString name = command->GetArg(0)->GetText();
     const bool renaming = name == "Name";
+    // Every script line that reaches the world does so by its name.
+    if (renaming && target == world)
+    {
+        Log("Cannot rename the game world '" + world->GetName() + "'. Select an entity to rename it.", 2);
+        return;
+    }
     if (renaming && (command->GetArgCount() < 2 || !IsUsableName(command->GetArg(1)->GetText())))
     {
         Log("Cannot rename entity '" + target->GetName() + "'. The name must not be empty or hold '/', '\\', '|' or line breaks.", 2);
@@ -398,6 +406,10 @@ void cEditor::SetEntityProperty(cCommand* command)
     }
     for (cEditorObject* handle : others)
     {
+        // An edit before it may have deleted this one's entity (a new model deletes the old bones),
+        // and with it the handle.
+        if (editorObjects.FindLast(handle) < 0)
+            continue;
         if (SetTargetProperty(handle->GetTarget(), name, command) && renaming)
             RenameHandle(handle);
     }

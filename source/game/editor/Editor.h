@@ -12,9 +12,10 @@
 // frame the game screen is shown, routes those events, freezes the world and performs the drags
 // (EditorView.cpp).
 //
-// Handles are kept free of deleted entities twice over: the world tells the editor of each entity it
-// is about to delete (the handles of the entity and its subtree go at once), and ApplyMode prunes the
-// handles whose entity is no longer found in the world's tree, searched by address.
+// Handles are kept free of deleted entities twice over: every module that a handle stands for (and
+// each helper) is watched, so its deletion by any path (the world's DeleteEntity and clear, a body's
+// child deletion, a model's bone clean-up) drops its handle at once; and ApplyMode prunes the handles
+// whose entity is no longer found in the world's tree, searched by address.
 //
 // Threads: everything on the main thread, except Clear, which a world load calls on the job thread
 // while no frame update runs.
@@ -28,7 +29,6 @@
 #include "game/world/GameWorld.h"
 
 class cEditorObject;
-class cEditorPicker;
 class cLayer;
 class cPhysicsEntity;
 class ceGrid;
@@ -37,7 +37,7 @@ class cBody;
 class cTexture;
 struct cTextureImage;
 
-class cEditor : public cModule, public cEventHandler, public cEntityDeletionListener
+class cEditor : public cModule, public cEventHandler, public cModuleWatcher
 {
 public:
     static constexpr int LayerSortKey = 192;
@@ -96,7 +96,8 @@ public:
     static constexpr float DragThreshold = 10.0f;
 
     // Named "Editor", type "EDITOR", in play mode, without a world; its own layer (key 192, disabled)
-    // in the renderer's list; the commands (once per run) and the view properties.
+    // in the renderer's list; the commands (once per run) and the view properties. It watches the
+    // modules its handles stand for.
     cEditor();
     // Unfiles and deletes the handles while the world still exists; the layer leaves the renderer.
     ~cEditor() override;
@@ -104,13 +105,15 @@ public:
     void OnCommand(cCommand* command) override;
     void UpdateProperty(cProperty* property) override;
     void CommitProperty(cProperty* property) override;
-    void OnEntityDeleting(cBody* entity) override;
+    // A module the editor keeps a pointer to is being deleted: its handle goes (out of the selection
+    // too) and the tree counts as changed; a helper's pointer is dropped. Nothing reads the module.
+    void OnWatchedModuleDeleted(cModule* module) override;
     // The in-game interface item's events while editing: cursor, presses and releases (selection,
     // creation, connection), the wheel and the editing keys. Ignored without a world or from any item
     // id but 0.
     void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
 
-    // Stores the world (and tells it whom to notify of deletions), then applies the mode.
+    // Stores the world, then applies the mode.
     void SetWorld(cGameWorld* gameWorld);
     cGameWorld* GetWorld() const { return world; }
     // Brings helpers and handles in line with the mode, the world and "View_SubObjects", and clears
@@ -119,7 +122,8 @@ public:
     void ApplyMode();
     // Every frame while the game screen is shown: the in-game interface's events to the editor and the
     // world frozen while editMode is 1 (back to the world otherwise), ApplyMode after a spawn or
-    // deletion, the handles' visibility, update and look, then the camera and selection drags.
+    // deletion (a module deleted below an entity included), the handles' visibility, update and look,
+    // then the camera and selection drags.
     void UpdateView(float dt);
     // Empties the selection, removes every handle and deletes the three helpers. A world load calls it
     // before it empties and refills the world; the external editor's render target is kept through
@@ -146,10 +150,6 @@ public:
     // lock's row pitch.
     static void PackRows(const cTextureImage& image, cArray<char>* bytes);
 
-    // What lies under the cursor comes from the select ray, or from the picker while one is set
-    // (tests); null gives the ray back. Not owned.
-    void SetPicker(cEditorPicker* newPicker) { picker = newPicker; }
-
     int GetEditMode() const { return editMode; }
     int GetFunctionMode() const { return functionMode; }
     cLayer* GetLayer() const { return layer; }
@@ -165,8 +165,6 @@ public:
     bool IsShiftDown() const { return shiftDown; }
     bool HasDragStarted() const { return dragStarted; }
     bool IsButtonDown(int button) const { return buttonDown[button] != 0; }
-    // For the game's tests: how often the view was updated.
-    int GetViewUpdateCount() const { return viewUpdates; }
 
 private:
     void RegisterCommands();
@@ -257,6 +255,4 @@ private:
     cString createName;
     cString createClass;
     bool treeChanged = false;
-    cEditorPicker* picker = nullptr;
-    int viewUpdates = 0;
 };

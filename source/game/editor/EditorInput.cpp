@@ -8,7 +8,6 @@
 #include "engine/core/Console.h"
 #include "engine/gui/EventHandler.h"
 #include "game/editor/EditorObject.h"
-#include "game/editor/EditorPicker.h"
 #include "game/editor/Grid.h"
 #include "game/entities/MouseRayCast.h"
 
@@ -166,18 +165,20 @@ void cEditor::DeleteSelection()
         if (editorObjects.FindLast(handle) < 0)
             continue;
         cBody* entity = handle->GetTarget();
-        // Searched by address: an entity no longer in the world is never read.
-        const bool inWorld = world->IsAncestorOf(entity);
-        if (inWorld && (entity->IsInGroup("Helpers") || entity->GetType() == "CAMERA"))
+        if (entity->IsInGroup("Helpers") || entity->GetType() == "CAMERA")
             continue;
+        // Everything below an entity is made and used by its owner (a model, its bones, a label, a
+        // bug kind's card): only whole entities go.
+        if (!world->GetChildren().Contains(entity))
+        {
+            const cModule* owner = entity->GetParent();
+            Log("Cannot delete '" + entity->GetPath(world, "/") + "'. It is a part of '" +
+                    (owner != nullptr ? owner->GetName() : cString()) + "'.",
+                2);
+            continue;
+        }
         Forget(handle);
         RemoveEditorObject(handle);
-        if (!inWorld)
-            continue;
-        // The world deletes its own children; a deeper entity leaves its parent first, so that no
-        // list keeps it after the deletion.
-        if (entity->GetParent() != world && entity->GetParent() != nullptr)
-            entity->GetParent()->RemoveChild(entity);
         world->DeleteEntity(entity);
     }
     selection.Empty();
@@ -189,7 +190,7 @@ cEditorObject* cEditor::PickHandle() const
 {
     if (selectRayCast == nullptr)
         return nullptr;
-    const cPhysicsEntity* hit = picker != nullptr ? picker->GetHit() : selectRayCast->GetHit();
+    const cPhysicsEntity* hit = selectRayCast->GetHit();
     if (hit == nullptr)
         return nullptr;
     // The ray's hit is the last physics step's and may be a handle removed since: only its address is
@@ -206,7 +207,7 @@ const cVector3* cEditor::GroundPoint() const
 {
     if (selectRayCast == nullptr || supportGrid == nullptr)
         return nullptr;
-    return picker != nullptr ? picker->FindContact(supportGrid) : selectRayCast->FindContact(supportGrid);
+    return selectRayCast->FindContact(supportGrid);
 }
 
 bool cEditor::IsSelected(const cEditorObject* handle) const

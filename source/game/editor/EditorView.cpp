@@ -28,11 +28,11 @@ const float NoDirection = 1e-3f;
 
 void cEditor::UpdateView(float dt)
 {
-    ++viewUpdates;
     if (world != nullptr)
     {
         RouteEvents();
-        if (world->HaveEntitiesChanged())
+        // Handles dropped because their module was deleted below an entity count as a change too.
+        if (world->HaveEntitiesChanged() || treeChanged)
             ApplyMode();
     }
     layer->SetEnabled(true);
@@ -163,11 +163,16 @@ void cEditor::DragEntities()
             cVector3 facing = point - at;
             const float flat = cVector3(pressedDirection.x, pressedDirection.y, 0.0f).Length();
             // The point under the cursor on the entity itself gives nothing to face: this frame
-            // turns nothing, and no entity is left without a direction.
-            if (facing.Length() < NoDirection || (flat == 0.0f && pressedDirection.z == 0.0f))
+            // turns nothing.
+            if (facing.Length() < NoDirection)
                 return;
             facing.SetLength(flat);
-            TurnSelection(cVector3(facing.x, facing.y, pressedDirection.z + facing.z));
+            const cVector3 turned(facing.x, facing.y, pressedDirection.z + facing.z);
+            // Nor does a turn that would leave no direction: a point straight above or below with
+            // a tilt that cancels the climb, or a pressed entity without a direction.
+            if (turned.Length() < NoDirection)
+                return;
+            TurnSelection(turned);
         }
     }
     else if (buttonDown[MiddleButton] != 0)

@@ -83,6 +83,10 @@ void ceGameGizmo::Initialize()
     AddToGroup("GameGizmos");
     AddContactGroup("Helpers");
     AddModel(sprite);
+    // Nothing meets it before the world's step gives it the look of its start: a world loaded while
+    // the editor holds it frozen never takes that step, and a gizmo left collidable there would be
+    // tested against the editor's grids at every step.
+    SetCollidable(false);
     cpSphere::Initialize();
 }
 

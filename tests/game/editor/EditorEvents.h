@@ -1,29 +1,15 @@
 // The editor's input and view tests: the sample world loaded as the game loads it, in edit mode,
-// with a stand-in for the select ray that says which handle lies under the cursor and where the ray
-// meets the support grid, and helpers that send the in-game interface item's events to the editor
-// and run its view update on its own (so that the world's frame does not move the cursor).
+// with an aimed select ray (cAimedRayCast) that says which handle lies under the cursor and where the
+// ray meets the support grid, and helpers that send the in-game interface item's events to the
+// editor and run its view update on its own (so that the world's frame does not move the cursor).
 #pragma once
 
 #include "EditorTestWorld.h"
 
 #include "engine/gui/EventHandler.h"
-#include "game/editor/EditorPicker.h"
 #include "game/editor/Grid.h"
 #include "game/screens/GameInterface.h"
-
-class cStubPicker : public cEditorPicker
-{
-public:
-    cPhysicsEntity* GetHit() const override { return hit; }
-    const cVector3* FindContact(const cPhysicsEntity* other) const override
-    {
-        return hasGround && other != nullptr ? &ground : nullptr;
-    }
-
-    cPhysicsEntity* hit = nullptr;
-    bool hasGround = false;
-    cVector3 ground;
-};
+#include "game/support/AimedRayCast.h"
 
 class EditorEventTest : public EditorTestWorld
 {
@@ -39,12 +25,13 @@ protected:
         ASSERT_TRUE(headless.FinishJobs());
         headless.RunFrames(60, 0.05f);
         ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+        cAimedRayCast::Install(world);
         Run("EditMode 1");
         ASSERT_NE(nullptr, Handle("EO_WayPoint0"));
-        editor->SetPicker(&picker);
+        ray = dynamic_cast<cAimedRayCast*>(editor->GetSelectRayCast());
+        ASSERT_NE(nullptr, ray);
         View();
     }
-    void TearDown() override { editor->SetPicker(nullptr); }
 
     // One event of the in-game interface item, as the item reports it (item id 0 unless given).
     void Send(int code, float a, float b = 0.0f, int itemId = 0)
@@ -55,7 +42,7 @@ protected:
     // The cursor to (x, y), then a press of the button with the handle (or nothing) under it.
     void Press(int button, cEditorObject* under, float x = 100.0f, float y = 100.0f)
     {
-        picker.hit = under;
+        Aim(under);
         MoveTo(x, y);
         Send(InterfaceEvent::Down, static_cast<float>(button));
     }
@@ -67,11 +54,9 @@ protected:
     }
     void Key(int code, bool down = true) { Send(down ? InterfaceEvent::KeyDown : InterfaceEvent::KeyUp, static_cast<float>(code)); }
     void View(float dt = 0.02f) { editor->UpdateView(dt); }
-    void GroundAt(float x, float y, float z = 0.0f)
-    {
-        picker.hasGround = true;
-        picker.ground = cVector3(x, y, z);
-    }
+    // The handle under the cursor, or nothing.
+    void Aim(cEditorObject* under) { ray->AimAt(under); }
+    void GroundAt(float x, float y, float z = 0.0f) { ray->AimGround(editor->GetSupportGrid(), cVector3(x, y, z)); }
 
-    cStubPicker picker;
+    cAimedRayCast* ray = nullptr;
 };

@@ -1,7 +1,7 @@
 // The editor's mouse and key handling with synthetic events of the in-game interface item and a
 // stand-in select ray: click and shift-click selection, right clicks, one-way connections, creation
 // on the support grid, the wheel's camera step, and the editing keys with Delete on an entity and
-// its descendant both selected.
+// its descendant both selected, and on the parts of an entity, which it refuses.
 #include "EditorEvents.h"
 
 #include "engine/scene/PhysicsEntity.h"
@@ -29,7 +29,7 @@ TEST_F(EditorInputTest, EventsFromOtherItemsOrWithoutAWorldOfTheirOwnAreIgnored)
     EXPECT_EQ(400.0f, world->GetCursorPosition()->y);
     EXPECT_EQ(0.0f, world->GetCursorPosition()->z);
     // Clicks and characters are not the editor's.
-    picker.hit = Handle("EO_WayPoint0");
+    Aim(Handle("EO_WayPoint0"));
     Send(InterfaceEvent::Click, 0.0f);
     Send(InterfaceEvent::Char, 'a');
     EXPECT_TRUE(SelectionNames().empty());
@@ -263,15 +263,52 @@ TEST_F(EditorInputTest, DeleteWithAnEntityAndItsDescendantSelectedDeletesEachOnc
     }));
     EXPECT_EQ(std::string::npos, LastSent("treedata").find("Rock"));
 
-    // A descendant selected alone leaves its parent first.
-    Run("SelectEntity Player0");
+    // A descendant selected alone is its owner's: it stays, with its handle.
     auto* shell = new cBody();
     shell->SetName("Shell");
     Entity("Player0")->AttachChild(shell);
-    Run("sp View_SubObjects 1");
+    editor->UpdateView(0.02f);
     Run("SelectEntity Player0|Shell");
     Key(cEditor::KeyDelete);
     ASSERT_NE(nullptr, Entity("Player0"));
-    EXPECT_EQ(nullptr, static_cast<cModule*>(Entity("Player0"))->FindChild("Shell"));
-    EXPECT_EQ(nullptr, Handle("EO_Player0|Shell"));
+    EXPECT_EQ(shell, static_cast<cModule*>(Entity("Player0"))->FindChild("Shell"));
+    EXPECT_NE(nullptr, Handle("EO_Player0|Shell"));
+    EXPECT_EQ(1, CountLogged("Cannot delete 'Player0/Shell'. It is a part of 'Player0'."));
+}
+
+// Parts that their owner keeps using every frame: the flower's model and the start gizmo's label.
+// Delete refuses them, and the frames after it run on with both in place.
+TEST_F(EditorInputTest, DeleteRefusesThePartsAnOwnerUses)
+{
+    Run("sp View_SubObjects 1");
+    cBody* flower = Entity("Flower0");
+    cBody* gizmo = Entity("StartArrow");
+    ASSERT_NE(nullptr, gizmo);
+    cEditorObject* model = nullptr;
+    cEditorObject* label = nullptr;
+    for (cEditorObject* handle : editor->GetEditorObjects())
+    {
+        if (handle->GetTarget()->GetParent() == flower && handle->GetTarget()->GetType() == "ANIMATEDOBJECT")
+            model = handle;
+        if (handle->GetTarget()->GetParent() == gizmo)
+            label = handle;
+    }
+    ASSERT_NE(nullptr, model);
+    ASSERT_NE(nullptr, label);
+    cBody* flowerModel = model->GetTarget();
+    cBody* gizmoLabel = label->GetTarget();
+    for (cEditorObject* part : {model, label})
+    {
+        Run("SelectEntity " + std::string(static_cast<const char*>(part->GetName())).substr(3));
+        ASSERT_EQ(part, current());
+        Key(cEditor::KeyDelete);
+        EXPECT_TRUE(SelectionNames().empty());
+    }
+    EXPECT_EQ(2, CountLogged("Cannot delete '"));
+    EXPECT_TRUE(flower->IsAncestorOf(flowerModel));
+    EXPECT_TRUE(gizmo->IsAncestorOf(gizmoLabel));
+    EXPECT_NE(nullptr, Handle(static_cast<const char*>(model->GetName())));
+    headless.RunFrames(100, 0.02f);
+    EXPECT_EQ(flowerModel, model->GetTarget());
+    EXPECT_TRUE(gizmo->IsAncestorOf(gizmoLabel));
 }

@@ -14,9 +14,12 @@
 #include "engine/scene/PhysicsWorld.h"
 #include "engine/render/Grid.h"
 #include "game/editor/Grid.h"
+#include "engine/core/WinMain.h"
 #include "platform/gfx/RecordingDevice.h"
+#include "platform/window/Message.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -269,13 +272,22 @@ TEST_F(EditorTest, PropertyEditsReachTheCurrentEntityFirstThenTheSelectionInName
     EXPECT_TRUE(SelectionNames().empty());
     EXPECT_EQ(nullptr, editor->GetCurrentObject());
 
-    // Without a current handle the world itself is renamed, and nothing is sent.
+    // Without a current handle the world's name is refused: every line reaches the world by it.
     const int before = Properties();
-    Run("SelectEntity nothing");
+    Run("SelectEntity Camera");
+    EXPECT_EQ(nullptr, editor->GetCurrentObject()) << "the camera has no handle";
     EXPECT_EQ(before + 1, Properties());
-    Run("sep Name Field");
-    EXPECT_STREQ("Field", world->GetName());
+    const cString worldName = world->GetName();
+    Run("sep Name Camera2");
+    EXPECT_STREQ(worldName, world->GetName());
+    const std::string worldPath = static_cast<const char*>(worldName);
+    EXPECT_EQ(1, CountLogged("Cannot rename the game world '" + worldPath + "'"));
     EXPECT_EQ(before + 1, Properties());
+    cModule::Execute(nullptr, ("*/" + worldPath + "/DespawnEntity WayPoint1").c_str());
+    EXPECT_EQ(nullptr, Entity("WayPoint1")) << "lines still reach the world";
+    // Its other properties are still the editor's to set.
+    Run("sep FogType 1");
+    EXPECT_EQ(1.0f, world->GetProperty("FogType"));
 }
 
 TEST_F(EditorTest, RefusedNamesAndTextsWithoutValueChangeNothing)
@@ -360,6 +372,86 @@ TEST_F(EditorTest, AScriptDeletionOfASelectedEntityDropsItsHandleAtOnce)
     EXPECT_NE(nullptr, Handle("EO_MainGrid"));
 }
 
+// Every way a module that has a handle can be deleted, with sub-objects shown: the handles of what
+// went are gone at once (the selection with them), the view updates after it read only living
+// modules (the sanitizer builds check that), and the models' new bones get handles again.
+TEST_F(EditorTest, EveryDeletionPathDropsTheHandlesOfWhatItDeletes)
+{
+    struct cPath
+    {
+        const char* what;
+        const char* entity; // whose sub-objects are selected before the deletion
+        std::function<void()> remove;
+        bool entityStays;
+    };
+    const cPath paths[] = {
+        {"sep Model on a prop", "Rock", [this] { Run("SelectEntity Rock"); Run("sep Model \"0\""); }, true},
+        {"sep FlowerType on a flower", "Flower0", [this] { Run("SelectEntity Flower0"); Run("sep FlowerType 2"); }, true},
+        {"the world's clear", "Rock", [this] { world->Clear(); }, false},
+        {"DeleteEntity", "Rock", [this] { world->DeleteEntity(Entity("Rock")); }, false},
+        {"a despawn", "Flower0", [this] { cModule::Execute(world, "DespawnEntity Flower0"); }, false},
+    };
+    for (const cPath& path : paths)
+    {
+        SCOPED_TRACE(path.what);
+        LoadSampleWorld();
+        Entity("Rock")->SetStringProperty("Model", "Props/rock_01");
+        Entity("Flower0")->SetProperty("FlowerType", 1.0f);
+        Run("EditMode 1");
+        Run("sp View_SubObjects 1");
+        // Every handle below the entity selected, the deepest current.
+        const std::string below = std::string("EO_") + path.entity + "|";
+        std::string deepest;
+        for (const std::string& name : HandleNames())
+        {
+            if (name.rfind(below, 0) == 0)
+                deepest = name;
+        }
+        ASSERT_NE(std::string::npos, deepest.find('|', below.size())) << "a bone below the model: " << deepest;
+        Run("SelectEntity " + deepest.substr(3));
+        cSearchList& selection = const_cast<cSearchList&>(editor->GetSelection());
+        for (cEditorObject* handle : editor->GetEditorObjects())
+        {
+            if (std::string(static_cast<const char*>(handle->GetName())).rfind(below, 0) == 0 &&
+                !selection.Contains(handle))
+                selection.Add(handle);
+        }
+
+        path.remove();
+        for (cEditorObject* handle : editor->GetEditorObjects())
+            EXPECT_TRUE(world->IsAncestorOf(handle->GetTarget())) << handle->GetName();
+        EXPECT_EQ(nullptr, Handle(deepest)) << "the bone's handle went";
+        for (int i = 0; i < selection.GetCount(); ++i)
+            EXPECT_GE(editor->GetEditorObjects().FindLast(static_cast<cEditorObject*>(selection.GetAt(i))), 0);
+        EXPECT_TRUE(editor->GetCurrentObject() == nullptr || world->IsAncestorOf(editor->GetCurrentObject()->GetTarget()));
+        Run("SendSelectInfo");
+        Run("sep Position 1 2 3");
+        for (int frame = 0; frame < 3; ++frame)
+            editor->UpdateView(0.02f);
+        if (path.entityStays)
+        {
+            ASSERT_NE(nullptr, Entity(path.entity));
+            EXPECT_NE(nullptr, Handle(std::string("EO_") + path.entity));
+        }
+        else
+            EXPECT_EQ(nullptr, Entity(path.entity));
+        Run("EditMode 0");
+        world->Clear();
+    }
+    // The new flower kind's bones have handles again after the next view update.
+    LoadSampleWorld();
+    Entity("Flower0")->SetProperty("FlowerType", 1.0f);
+    Run("EditMode 1");
+    Run("sp View_SubObjects 1");
+    Run("SelectEntity Flower0");
+    Run("sep FlowerType 3");
+    editor->UpdateView(0.02f);
+    int belowFlower = 0;
+    for (const std::string& name : HandleNames())
+        belowFlower += name.rfind("EO_Flower0|", 0) == 0 ? 1 : 0;
+    EXPECT_GT(belowFlower, 1);
+}
+
 TEST_F(EditorTest, ClearBeforeALoadAndTheShutDownLeaveNothingFiled)
 {
     LoadSampleWorld();
@@ -420,4 +512,46 @@ TEST_F(EditorTest, AWorldLoadClearsTheEditorAndTheFirstFrameAfterItMakesTheHandl
     ASSERT_NE(nullptr, Handle("EO_WayPoint0"));
     EXPECT_EQ(Entity("WayPoint0"), Handle("EO_WayPoint0")->GetTarget());
     EXPECT_TRUE(SelectionNames().empty());
+}
+
+// In edit mode the world stands frozen from its load on, so its start gizmos never take a look from
+// the world's step: none of them may meet the editor's grids, whose plane has no test against a
+// sphere, at every physics step.
+TEST_F(EditorTest, AWorldLoadedInEditModeStepsWithoutContactWarnings)
+{
+    Run("EditMode 1");
+    cModule::Execute(&headless.Game(), "LoadWorld editortest");
+    ASSERT_TRUE(headless.FinishJobs());
+    ASSERT_NE(nullptr, Entity("StartArrow"));
+    headless.RunFrames(250, 0.02f);
+    ASSERT_NE(nullptr, editor->GetMainGrid());
+    EXPECT_TRUE(world->IsFrozen());
+    EXPECT_EQ(0, CountLogged("TestContact not implemented"));
+}
+
+// The editor's lines wait while a job is queued (a world load rebuilds the world on the job thread),
+// in the order they came, and run on the first frame after it.
+TEST_F(EditorTest, EditorLinesWaitForAWorldLoadAndKeepTheirOrder)
+{
+    auto line = [](const char* text) {
+        platform::Message message;
+        message.kind = platform::MessageKind::EditorLine;
+        message.line = text;
+        WndProc(message);
+    };
+    line("*/Editor/EditMode 0");
+    cModule::Execute(&headless.Game(), "LoadWorld editortest");
+    line("*/Editor/EditMode 1");
+    line("*/Editor/FunctionMode fm_move");
+    line("*/Editor/SelectEntity WayPoint0");
+    EXPECT_EQ(cEditor::PlayMode, editor->GetEditMode()) << "held while the load is queued";
+    EXPECT_EQ(cEditor::fm_none, editor->GetFunctionMode());
+    ASSERT_TRUE(headless.FinishJobs());
+    EXPECT_EQ(cEditor::PlayMode, editor->GetEditMode()) << "until a frame runs them";
+    cZarn::Frame();
+    EXPECT_EQ(cEditor::EditMode, editor->GetEditMode());
+    EXPECT_EQ(cEditor::fm_move, editor->GetFunctionMode());
+    headless.RunFrames(1, 0.02f);
+    line("*/Editor/SelectEntity WayPoint0");
+    EXPECT_STREQ("EO_WayPoint0", editor->GetCurrentObject()->GetName()) << "no job: at once";
 }

@@ -108,11 +108,11 @@ TEST_F(EditorViewTest, HandlesTakeTheStateOfTheirSelectionAndHover)
     cEditorObject* a = Handle("EO_Flower0");
     cEditorObject* b = Handle("EO_Rock");
     Run("SelectEntity Rock");
-    picker.hit = a;
+    Aim(a);
     View();
     EXPECT_EQ(cEditorObject::StateHovered, a->GetState());
     EXPECT_EQ(cEditorObject::StateSelected, b->GetState());
-    picker.hit = b;
+    Aim(b);
     View();
     EXPECT_EQ(cEditorObject::StateIdle, a->GetState());
     EXPECT_EQ(cEditorObject::StateSelectedHovered, b->GetState());
@@ -121,7 +121,7 @@ TEST_F(EditorViewTest, HandlesTakeTheStateOfTheirSelectionAndHover)
     GroundAt(3.0f, 4.0f);
     Press(Left, nullptr);
     Release(Left);
-    picker.hit = nullptr;
+    Aim(nullptr);
     View();
     EXPECT_EQ(cEditorObject::StateSelected, Handle("EO_Unnamed")->GetState());
     EXPECT_EQ(cEditorObject::StateIdle, b->GetState());
@@ -209,6 +209,18 @@ TEST_F(EditorViewTest, ALeftTurnFacesTheGroundPointAndSkipsAPointOnTheEntityItse
     GroundAt(at.x - 20.0f, at.y, at.z);
     View();
     ExpectNear(DirectionOf(cVector3(-1.0f, 0.0f, facing.z)), pressed->GetDirection(), "towards -x");
+    Release(Left);
+
+    // Tilted down as steeply as it faces across, with the point straight above: the climb cancels
+    // the tilt and leaves no direction, so nothing turns.
+    const cVector3 steep = DirectionOf(cVector3(1.0f, 0.0f, -1.0f));
+    pressed->SetDirection(steep);
+    Press(Left, Handle("EO_WayPoint0"), 100.0f, 100.0f);
+    MoveTo(150.0f, 100.0f);
+    GroundAt(at.x, at.y, at.z + 20.0f);
+    View();
+    ExpectNear(steep, pressed->GetDirection(), "unchanged");
+    EXPECT_FALSE(std::isnan(pressed->GetLocalMatrix().m[0]));
 }
 
 TEST_F(EditorViewTest, CameraDragsWorkOutsideNoneAndSelectAndTheRightButtonTurnsAlsoOnAHandle)

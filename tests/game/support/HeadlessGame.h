@@ -29,9 +29,8 @@
 //   neither. EnterMission starts a mission as the campaign map does, for tests of what the menu does
 //   during one.
 //
-// The editor module records what it is asked (cEditor::GetViewUpdateCount, ...); a test reads it
-// through the game's accessors. The menu's map and profile buttons read as text through
-// MenuButtons.h, and the menu's states are reached through its own events by MenuRoutes.h.
+// A test reads the game's state through its accessors. The menu's map and profile buttons read as
+// text through MenuButtons.h, and the menu's states are reached through its own events by MenuRoutes.h.
 #pragma once
 
 #include "engine/core/Console.h"
