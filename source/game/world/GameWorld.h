@@ -41,15 +41,6 @@ class ceStart;
 class cText;
 struct cLight;
 
-// Told of each entity that DeleteEntity is about to delete, while it and its subtree still exist:
-// the editor drops its handles of them at once.
-class cEntityDeletionListener
-{
-public:
-    virtual ~cEntityDeletionListener() = default;
-    virtual void OnEntityDeleting(cBody* entity) = 0;
-};
-
 class cGameWorld : public cBody, public cEventHandler
 {
 public:
@@ -185,8 +176,6 @@ public:
     bool HaveEntitiesChanged() const { return entitiesChanged; }
     void ClearEntitiesChanged() { entitiesChanged = false; }
     cVector3* GetCursorPosition() { return &cursor; }
-    // One listener at most (the editor); null for none.
-    void SetDeletionListener(cEntityDeletionListener* listener) { deletionListener = listener; }
     // Bugs of side 0 or 1; 0 for any other side.
     int GetBugCount(int side) const;
     cePlayer* GetPlayer(int side) const;
@@ -332,7 +321,6 @@ private:
     cePlayer* player0 = nullptr;
     cePlayer* player1 = nullptr;
     cBody* mouseRay = nullptr;
-    cEntityDeletionListener* deletionListener = nullptr;
     cSearchList prototypes;
     cArray<cBody*> postponedDeletions;
     cBody* selectedEntity = nullptr;

@@ -145,8 +145,6 @@ void cGameWorld::DeleteEntity(cBody* entity)
         return;
     if (entity != nullptr)
     {
-        if (deletionListener != nullptr)
-            deletionListener->OnEntityDeleting(entity);
         Unfile(entity);
         RemoveChild(entity);
         delete entity;
