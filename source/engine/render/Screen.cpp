@@ -181,6 +181,7 @@ void cScreen::Open(const cString& title, int width, int height, int bitDepth, bo
         this->windowed = windowed;
         open = true;
         presentParameters = params;
+        ShowPictureInWindow();
         return;
     }
 
@@ -199,6 +200,24 @@ void cScreen::Open(const cString& title, int width, int height, int bitDepth, bo
         return;
     }
     FatalError("Suitable video mode cannot be found!");
+}
+
+void cScreen::ShowPictureInWindow()
+{
+    const int pictureWidth = static_cast<int>(presentParameters.backBufferWidth);
+    const int pictureHeight = static_cast<int>(presentParameters.backBufferHeight);
+    if (g_messagePump != nullptr)
+        g_messagePump->SetPictureSize(pictureWidth, pictureHeight);
+    // A display that keeps its own mode (a virtual or nested display) leaves the window at its size:
+    // the picture is stretched over it, and the pointer is mapped back through the same scale.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    if (g_hWnd != nullptr && panelWindow == nullptr)
+        SDL_GetWindowSize(g_hWnd, &windowWidth, &windowHeight);
+    if (windowWidth > 0 && windowHeight > 0 && (windowWidth != pictureWidth || windowHeight != pictureHeight))
+        Log("The display gave " + SizeText(windowWidth, windowHeight) + " for " + SizeText(pictureWidth, pictureHeight) +
+                "; the picture is stretched over it.",
+            1);
 }
 
 void cScreen::FindEditor()

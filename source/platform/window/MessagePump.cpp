@@ -116,6 +116,8 @@ void MessagePump::AttachWindow(SDL_Window* newWindow)
 {
     window = newWindow;
     leaveRequested = false;
+    pictureWidth = 0;
+    pictureHeight = 0;
     if (window == nullptr)
     {
         windowIdentity = 0;
@@ -346,26 +348,31 @@ void MessagePump::TranslateKey(const SDL_KeyboardEvent& event)
     Push(message);
 }
 
+void MessagePump::SetPictureSize(int width, int height)
+{
+    pictureWidth = width > 0 && height > 0 ? width : 0;
+    pictureHeight = width > 0 && height > 0 ? height : 0;
+}
+
 void MessagePump::TranslateMotion(const SDL_MouseMotionEvent& event)
 {
     Message message = MakeMessage(MessageKind::MouseMove);
     message.x = event.x;
     message.y = event.y;
-    // SDL reports window coordinates; where the drawable has other dimensions (a high-density
-    // display) the pointer is given in the drawable's pixels, which the back buffer has.
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0)
-    {
-        int windowWidth = 0;
-        int windowHeight = 0;
-        int pixelWidth = 0;
-        int pixelHeight = 0;
-        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-        SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
-        if (windowWidth > 0 && pixelWidth != windowWidth)
-            message.x = static_cast<int>(static_cast<long long>(event.x) * pixelWidth / windowWidth);
-        if (windowHeight > 0 && pixelHeight != windowHeight)
-            message.y = static_cast<int>(static_cast<long long>(event.y) * pixelHeight / windowHeight);
-    }
+    // SDL reports window coordinates. The picture is stretched over the whole window, so the
+    // pointer is given in the picture's pixels; without a picture size, in the drawable's (which
+    // differ on a high-density display).
+    int targetWidth = pictureWidth;
+    int targetHeight = pictureHeight;
+    if (targetWidth == 0 && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0)
+        SDL_GL_GetDrawableSize(window, &targetWidth, &targetHeight);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (windowWidth > 0 && targetWidth > 0 && targetWidth != windowWidth)
+        message.x = static_cast<int>(static_cast<long long>(event.x) * targetWidth / windowWidth);
+    if (windowHeight > 0 && targetHeight > 0 && targetHeight != windowHeight)
+        message.y = static_cast<int>(static_cast<long long>(event.y) * targetHeight / windowHeight);
     Push(message);
 }
 

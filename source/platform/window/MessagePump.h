@@ -40,6 +40,11 @@ public:
     // Takes the window whose events become messages; null detaches it. Events of any other window
     // are dropped.
     void AttachWindow(SDL_Window* window);
+    // The size of the picture the window shows (the device's back buffer), which is stretched over
+    // the whole window: pointer positions are given in the picture's pixels, so that the pointer
+    // hits what is drawn under it even where the display kept another size than the one asked for.
+    // 0 by 0 (also after AttachWindow): the window's drawable pixels.
+    void SetPictureSize(int width, int height);
     SDL_Window* GetWindow() const { return window; }
 
     // Lines of this link become EditorLine messages (null: none). The link stays the caller's.
@@ -91,6 +96,8 @@ private:
     bool minimised = false;
     bool leaveRequested = false;
     bool windowManaged = true;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
     EditorSocket* editor = nullptr;
     SingleInstance* instance = nullptr;
     std::deque<Queued> queue;
