@@ -1,6 +1,7 @@
 #include "platform/window/MessagePump.h"
 
 #include "platform/editorlink/EditorSocket.h"
+#include "platform/input/Keyboard.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowManagerProbe.h"
 
@@ -263,6 +264,7 @@ void MessagePump::Translate(const SDL_Event& event)
             TranslateText(event.text.text);
         break;
     case SDL_KEYDOWN:
+    case SDL_KEYUP:
         if (IsOurs(event.key.windowID))
             TranslateKey(event.key);
         break;
@@ -340,6 +342,12 @@ void MessagePump::TranslateText(const char* utf8)
 
 void MessagePump::TranslateKey(const SDL_KeyboardEvent& event)
 {
+    // The keyboard is read once a frame; a tap between two frames still reaches it as a press and
+    // a release. A held key's repeats change nothing.
+    if (event.repeat == 0)
+        cKeyboard::QueueKeyChange(event.keysym.scancode, event.type == SDL_KEYDOWN);
+    if (event.type != SDL_KEYDOWN)
+        return;
     const int character = ControlCharacter(event.keysym.sym);
     if (character < 0)
         return;

@@ -2,7 +2,8 @@
 // wants it. When the queue is empty it is refilled: SDL's events of the attached window turned into
 // messages (Message.h), in their order, then the world editor's lines; on the way the
 // single-instance guard is polled, and the window is shown and raised when a second start of the
-// game asked for it. Messages given to Post join the queue at its end.
+// game asked for it. Messages given to Post join the queue at its end. The window's key presses
+// and releases also go to the keyboard (cKeyboard::QueueKeyChange), which is read once a frame.
 //
 // The window itself belongs to the screen, which attaches it when it has made it and detaches it
 // before it destroys it. Without a window the pump still hands out posted messages and editor
