@@ -70,9 +70,16 @@ void LogBlank()
     cConsole::Log(" ", 0, "", "");
 }
 
+// "800X600".
+cString SizeName(int width, int height)
+{
+    return cString(width, 0) + "X" + cString(height, 0);
+}
+
+// "800X600.", as the mode lines end.
 cString SizeText(int width, int height)
 {
-    return cString(width, 0) + "X" + cString(height, 0) + ".";
+    return SizeName(width, height) + ".";
 }
 
 // The part of the display windows are sized against: the usable area, or the desktop's mode when
@@ -104,6 +111,15 @@ void LogPanelLoss(std::uint64_t panel)
     FormatBuffer(text, "%llu", static_cast<unsigned long long>(panel));
     cConsole::Log(cString("The editor's panel '") + text + "' is gone. The frames go to the game's window.", 2,
                   "Screen", "SCREEN");
+}
+
+// The display kept the window at another size than the picture's (a virtual or nested display keeps
+// its own mode): the picture is stretched over the window, and the pointer mapped back to it.
+void LogStretchedPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight)
+{
+    cConsole::Log("The display gave " + SizeName(windowWidth, windowHeight) + " for " +
+                      SizeName(pictureWidth, pictureHeight) + "; the picture is stretched over it.",
+                  1, "Screen", "SCREEN");
 }
 
 } // namespace
@@ -204,20 +220,12 @@ void cScreen::Open(const cString& title, int width, int height, int bitDepth, bo
 
 void cScreen::ShowPictureInWindow()
 {
-    const int pictureWidth = static_cast<int>(presentParameters.backBufferWidth);
-    const int pictureHeight = static_cast<int>(presentParameters.backBufferHeight);
-    if (g_messagePump != nullptr)
-        g_messagePump->SetPictureSize(pictureWidth, pictureHeight);
-    // A display that keeps its own mode (a virtual or nested display) leaves the window at its size:
-    // the picture is stretched over it, and the pointer is mapped back through the same scale.
-    int windowWidth = 0;
-    int windowHeight = 0;
-    if (g_hWnd != nullptr && panelWindow == nullptr)
-        SDL_GetWindowSize(g_hWnd, &windowWidth, &windowHeight);
-    if (windowWidth > 0 && windowHeight > 0 && (windowWidth != pictureWidth || windowHeight != pictureHeight))
-        Log("The display gave " + SizeText(windowWidth, windowHeight) + " for " + SizeText(pictureWidth, pictureHeight) +
-                "; the picture is stretched over it.",
-            1);
+    if (g_messagePump == nullptr)
+        return;
+    // The frames of the editor's panel are not stretched over the game's window.
+    g_messagePump->SetStretchNotice(panelWindow == nullptr ? LogStretchedPicture : nullptr);
+    g_messagePump->SetPictureSize(static_cast<int>(presentParameters.backBufferWidth),
+                                  static_cast<int>(presentParameters.backBufferHeight));
 }
 
 void cScreen::FindEditor()

@@ -301,6 +301,9 @@ void MessagePump::TranslateWindowEvent(const SDL_WindowEvent& event)
         Push(MakeMessage(opened ? MessageKind::QueryOpen : MessageKind::Restore));
         break;
     }
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        NoticeStretch(event.data1, event.data2);
+        break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_HIDDEN:
         UpdateScreenSaver();
@@ -360,6 +363,27 @@ void MessagePump::SetPictureSize(int width, int height)
 {
     pictureWidth = width > 0 && height > 0 ? width : 0;
     pictureHeight = width > 0 && height > 0 ? height : 0;
+    noticedWidth = 0;
+    noticedHeight = 0;
+    if (window == nullptr)
+        return;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    NoticeStretch(windowWidth, windowHeight);
+}
+
+void MessagePump::NoticeStretch(int windowWidth, int windowHeight)
+{
+    // A display that keeps its own mode (a virtual or nested display) may leave a full-screen window
+    // at its size, also some time after the mode was asked for.
+    if (stretchNotice == nullptr || pictureWidth == 0 || windowWidth <= 0 || windowHeight <= 0 ||
+        (windowWidth == pictureWidth && windowHeight == pictureHeight) ||
+        (windowWidth == noticedWidth && windowHeight == noticedHeight))
+        return;
+    noticedWidth = windowWidth;
+    noticedHeight = windowHeight;
+    stretchNotice(windowWidth, windowHeight, pictureWidth, pictureHeight);
 }
 
 void MessagePump::TranslateMotion(const SDL_MouseMotionEvent& event)

@@ -46,6 +46,11 @@ public:
     // hits what is drawn under it even where the display kept another size than the one asked for.
     // 0 by 0 (also after AttachWindow): the window's drawable pixels.
     void SetPictureSize(int width, int height);
+    // Told the window's size and the picture's whenever a picture size is set or the window changes
+    // its size, and the window then has a size other than the picture's (once for each such size);
+    // null: none.
+    using StretchNotice = void (*)(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+    void SetStretchNotice(StretchNotice notice) { stretchNotice = notice; }
     SDL_Window* GetWindow() const { return window; }
 
     // Lines of this link become EditorLine messages (null: none). The link stays the caller's.
@@ -90,6 +95,8 @@ private:
     bool IsOurs(std::uint32_t windowId) const { return window != nullptr && windowId == windowIdentity; }
     bool IsShown() const;
     void UpdateScreenSaver();
+    // Gives the stretch notice when the window's size differs from the picture's.
+    void NoticeStretch(int windowWidth, int windowHeight);
 
     SDL_Window* window = nullptr;
     std::uint32_t windowIdentity = 0;
@@ -99,6 +106,10 @@ private:
     bool windowManaged = true;
     int pictureWidth = 0;
     int pictureHeight = 0;
+    StretchNotice stretchNotice = nullptr;
+    // The window size of the last stretch notice, so that each size is told once.
+    int noticedWidth = 0;
+    int noticedHeight = 0;
     EditorSocket* editor = nullptr;
     SingleInstance* instance = nullptr;
     std::deque<Queued> queue;

@@ -162,6 +162,39 @@ TEST_F(MessagePumpTest, PointerPositionsAreGivenInThePicturesPixels)
     EXPECT_EQ("move 10 -5", PushAndDrain({Motion(id, 10, -5)})) << "a window attached anew has no picture yet";
 }
 
+std::vector<std::string> g_stretches;
+
+void RecordStretch(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight)
+{
+    g_stretches.push_back(std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + " for " +
+                          std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight));
+}
+
+SDL_Event SizeChanged(Uint32 window, int width, int height)
+{
+    SDL_Event event = WindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED);
+    event.window.data1 = width;
+    event.window.data2 = height;
+    return event;
+}
+
+TEST_F(MessagePumpTest, AWindowSizeOtherThanThePicturesIsToldOnceForEachSize)
+{
+    g_stretches.clear();
+    pump.SetStretchNotice(RecordStretch);
+    pump.SetPictureSize(128, 96);
+    PushAndDrain({SizeChanged(id, 64, 48), SizeChanged(id, 128, 96), SizeChanged(id, 200, 100),
+                  SizeChanged(id, 200, 100)});
+    EXPECT_EQ((std::vector<std::string>{"64x48 for 128x96", "200x100 for 128x96"}), g_stretches);
+
+    g_stretches.clear();
+    pump.SetPictureSize(64, 48);
+    pump.AttachWindow(window);
+    PushAndDrain({SizeChanged(id, 32, 32)});
+    EXPECT_TRUE(g_stretches.empty()) << "the window as large as the picture, then no picture";
+    pump.SetStretchNotice(nullptr);
+}
+
 // The keys held down in one read of the keyboard, as key indexes, or "unreadable".
 std::string ReadKeys(const platform::cKeyboard& keyboard)
 {
