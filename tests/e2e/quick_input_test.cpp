@@ -33,6 +33,7 @@ struct cPoint
 };
 
 // Where the main menu and the options panel rest on a screen 1600 units wide, in screen pixels.
+const cPoint StoryButton = {1000 + 128, 580 + 48};
 const cPoint OptionsButton = {1300 + 128, 825 + 48};
 const cPoint ChangePlayerButton = {340 + 208, 900 + 32};
 // The options panel at (1000, 400): its boxes (48 x 48), OK (256 x 64) and effects bar (238 long).
@@ -44,19 +45,30 @@ const cPoint EffectsBarStart = {1000 + 208, 400 + 144 + 13};
 // Where the pointer waits while a frame is read, away from the items looked at.
 const cPoint Aside = {700, 150};
 
-// The mean difference per colour channel of two places of a frame, each a square of 40 pixels about
-// its point (inside a box of 48, so the box's frame and the panel around it stay out).
-double Difference(const cWindowFrame& f, cPoint a, cPoint b)
+// The mean difference per colour channel between the square of 40 pixels about a point of one frame
+// and that about b of another (a square inside a box of 48, so the box's frame and the panel
+// around it stay out).
+double Difference(const cWindowFrame& f, cPoint a, const cWindowFrame& g, cPoint b)
 {
     long total = 0;
     for (int dy = -20; dy < 20; ++dy)
         for (int dx = -20; dx < 20; ++dx)
         {
             const unsigned char* p = f.At(a.x + dx, a.y + dy);
-            const unsigned char* q = f.At(b.x + dx, b.y + dy);
+            const unsigned char* q = g.At(b.x + dx, b.y + dy);
             total += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
         }
     return total / (40.0 * 40.0 * 3.0);
+}
+
+// Two places of one frame; one place of two frames.
+double Difference(const cWindowFrame& f, cPoint a, cPoint b)
+{
+    return Difference(f, a, f, b);
+}
+double Change(const cWindowFrame& before, const cWindowFrame& after, cPoint at)
+{
+    return Difference(before, at, after, at);
 }
 
 // Whether the square about the point holds a picture rather than one flat colour.
@@ -73,6 +85,21 @@ bool Drawn(const cWindowFrame& f, cPoint at)
             high = sum > high ? sum : high;
         }
     return high - low > 60;
+}
+
+// Whether the square about the point shows a menu button's brown body rather than the green meadow
+// behind the menu: red above green on the whole.
+bool ButtonBodyAt(const cWindowFrame& f, cPoint at)
+{
+    long red = 0;
+    long green = 0;
+    for (int dy = -20; dy < 20; ++dy)
+        for (int dx = -20; dx < 20; ++dx)
+        {
+            red += f.At(at.x + dx, at.y + dy)[0];
+            green += f.At(at.x + dx, at.y + dy)[1];
+        }
+    return red > green + 40 * 40 * 2;
 }
 
 bool Same(const cWindowFrame& f, cPoint a, cPoint b)
@@ -151,12 +178,18 @@ protected:
 
     // Clicks the main menu's options button until the options panel has come (the first clicks may
     // come while the menu still builds up or its buttons drop in).
-    bool OpenOptions(bool hires)
+    bool OpenOptions(bool hires, const std::string& artefact)
     {
-        return Await(60, [&] {
+        cWindowFrame last;
+        const bool shown = Await(60, [&] {
             ClickAt(OptionsButton);
-            return Await(3, [&] { return OptionsShown(ReadWindowFrame(window), hires); });
+            return Await(3, [&] {
+                last = ReadWindowFrame(window);
+                return OptionsShown(last, hires);
+            });
         });
+        SaveFrameArtefact("QuickInputUnderX_" + artefact, last.rgba, last.width, last.height);
+        return shown;
     }
 
     std::string log;
@@ -168,7 +201,7 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
     // Full screen at the screen's own size, then the options' reset to 800 x 600.
     ASSERT_TRUE(StartGame("fullscreen 1\r\n")) << Log();
     ASSERT_EQ(1600, Geometry(window, "WIDTH"));
-    ASSERT_TRUE(OpenOptions(true)) << Log();
+    ASSERT_TRUE(OpenOptions(true, "Options")) << Log();
     ASSERT_TRUE(ClickAt(HiresBox));
     ASSERT_FALSE(AwaitFrame(5, "HighDetailUnticked", [](const cWindowFrame& f) { return OptionsShown(f, false); })
                      .Empty())
@@ -176,11 +209,12 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
     ASSERT_TRUE(ClickAt(OptionsOk));
     ASSERT_TRUE(Await(10, [&] { return Config().find("screensize 800 600") != std::string::npos; })) << Config();
     ASSERT_TRUE(Await(30, [&] { return Logged("Fullscreen 800X600."); })) << Log();
-    EXPECT_TRUE(Logged("The display gave 1600X1200 for 800X600; the picture is stretched over it.")) << Log();
+    EXPECT_TRUE(Await(10, [&] { return Logged("The display gave 1600X1200 for 800X600; the picture is stretched over it."); }))
+        << Log();
     EXPECT_EQ(1600, Geometry(window, "WIDTH")) << "the screen kept its size";
 
     // The options button on the right: the panel comes, "High detail" unticked as configured.
-    ASSERT_TRUE(OpenOptions(false)) << Log();
+    ASSERT_TRUE(OpenOptions(false, "OptionsOpenedAfterTheReset")) << Log();
     ASSERT_FALSE(AwaitFrame(5, "OptionsAfterTheReset", [](const cWindowFrame& f) { return OptionsShown(f, false); })
                      .Empty());
 
@@ -205,12 +239,46 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
     EXPECT_NE(std::string::npos, Config().find("customcursors 1")) << Config();
     EXPECT_NE(std::string::npos, Config().find("screensize 800 600")) << Config();
 
-    // The change-player button on the left, below the middle: the profile list replaces the menu, and
-    // a click on the options button's place no longer opens the options.
-    EXPECT_TRUE(Await(20, [&] {
-        ClickAt(ChangePlayerButton);
-        return Await(3, [&] { return Logged("GUI_CHANGEPLAYER") || !OptionsShown(ReadWindowFrame(window), false); });
-    }));
+    // Back in the main menu, the pointer over each of three buttons spread over the screen lights that
+    // button, and only that one. Each is looked at in a part of its body beside the pointer, where
+    // neither the pointer's own picture nor the menu's pictures below the buttons reach.
+    const cPoint buttons[] = {StoryButton, OptionsButton, ChangePlayerButton};
+    const cPoint looked[] = {{StoryButton.x - 80, StoryButton.y - 28}, {OptionsButton.x - 80, OptionsButton.y - 28},
+                             {ChangePlayerButton.x - 80, ChangePlayerButton.y}};
+    cWindowFrame rest;
+    const bool settled = Await(40, [&] {
+        const cWindowFrame before = ReadWindowFrame(window);
+        ::usleep(300 * 1000);
+        rest = ReadWindowFrame(window);
+        for (const cPoint& at : looked)
+        {
+            if (!ButtonBodyAt(rest, at) || Change(before, rest, at) > 2.0)
+                return false;
+        }
+        return true;
+    });
+    SaveFrameArtefact("QuickInputUnderX_MainMenu", rest.rgba, rest.width, rest.height);
+    ASSERT_TRUE(settled) << "the main menu's buttons at rest";
+    for (int hovered = 0; hovered < 3; ++hovered)
+    {
+        ASSERT_TRUE(MoveTo(buttons[hovered]));
+        ::usleep(400 * 1000);
+        const cWindowFrame lit = ReadWindowFrame(window);
+        const std::string name = "QuickInputUnderX_Hover" + std::to_string(hovered);
+        SaveFrameArtefact(name, lit.rgba, lit.width, lit.height);
+        for (int i = 0; i < 3; ++i)
+        {
+            const double change = Change(rest, lit, looked[i]);
+            // A lit button differs by some 30; one that was lit a moment ago may still differ a little
+            // as its light fades.
+            if (i == hovered)
+                EXPECT_GT(change, 15.0) << name;
+            else
+                EXPECT_LT(change, 8.0) << name << ": button " << i;
+        }
+        ASSERT_TRUE(MoveTo(Aside));
+        ::usleep(1000 * 1000);
+    }
 }
 
 // Each round taps the console key (press and release within milliseconds), types a line and
