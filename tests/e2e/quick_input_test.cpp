@@ -42,6 +42,11 @@ const cPoint HiresBox = {1000 + 60 + 24, 400 + 348 + 24};
 const cPoint CursorBox = {1000 + 60 + 24, 400 + 408 + 24};
 const cPoint OptionsOk = {1000 + 132 + 128, 400 + 464 + 32};
 const cPoint EffectsBarStart = {1000 + 208, 400 + 144 + 13};
+// Parts of the story, options and change-player buttons' bodies beside the pointer on the button,
+// where neither the pointer's own picture nor the menu's pictures below the buttons reach.
+const cPoint Looked[] = {{StoryButton.x - 80, StoryButton.y - 28},
+                         {OptionsButton.x - 80, OptionsButton.y - 28},
+                         {ChangePlayerButton.x - 80, ChangePlayerButton.y}};
 // Where the pointer waits while a frame is read, away from the items looked at.
 const cPoint Aside = {700, 150};
 
@@ -176,11 +181,32 @@ protected:
                (hires ? Same(f, FullscreenBox, HiresBox) : Unlike(f, FullscreenBox, HiresBox));
     }
 
+    // Waits until the main menu's buttons rest in their places (they drop in, and pass other buttons'
+    // places on their way): the frame into `rest`, kept as the artefact `name`.
+    bool AwaitMainMenu(cWindowFrame* rest, const std::string& name)
+    {
+        const bool settled = Await(60, [&] {
+            const cWindowFrame before = ReadWindowFrame(window);
+            ::usleep(300 * 1000);
+            *rest = ReadWindowFrame(window);
+            for (const cPoint& at : Looked)
+            {
+                if (!ButtonBodyAt(*rest, at) || Change(before, *rest, at) > 2.0)
+                    return false;
+            }
+            return true;
+        });
+        SaveFrameArtefact("QuickInputUnderX_" + name, rest->rgba, rest->width, rest->height);
+        return settled;
+    }
+
     // Clicks the main menu's options button until the options panel has come (the first clicks may
     // come while the menu still builds up or its buttons drop in).
     bool OpenOptions(bool hires, const std::string& artefact)
     {
         cWindowFrame last;
+        if (!AwaitMainMenu(&last, artefact + "Menu"))
+            return false;
         const bool shown = Await(60, [&] {
             ClickAt(OptionsButton);
             return Await(3, [&] {
@@ -240,25 +266,10 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
     EXPECT_NE(std::string::npos, Config().find("screensize 800 600")) << Config();
 
     // Back in the main menu, the pointer over each of three buttons spread over the screen lights that
-    // button, and only that one. Each is looked at in a part of its body beside the pointer, where
-    // neither the pointer's own picture nor the menu's pictures below the buttons reach.
+    // button, and only that one.
     const cPoint buttons[] = {StoryButton, OptionsButton, ChangePlayerButton};
-    const cPoint looked[] = {{StoryButton.x - 80, StoryButton.y - 28}, {OptionsButton.x - 80, OptionsButton.y - 28},
-                             {ChangePlayerButton.x - 80, ChangePlayerButton.y}};
     cWindowFrame rest;
-    const bool settled = Await(40, [&] {
-        const cWindowFrame before = ReadWindowFrame(window);
-        ::usleep(300 * 1000);
-        rest = ReadWindowFrame(window);
-        for (const cPoint& at : looked)
-        {
-            if (!ButtonBodyAt(rest, at) || Change(before, rest, at) > 2.0)
-                return false;
-        }
-        return true;
-    });
-    SaveFrameArtefact("QuickInputUnderX_MainMenu", rest.rgba, rest.width, rest.height);
-    ASSERT_TRUE(settled) << "the main menu's buttons at rest";
+    ASSERT_TRUE(AwaitMainMenu(&rest, "MainMenu")) << "the main menu's buttons at rest";
     for (int hovered = 0; hovered < 3; ++hovered)
     {
         ASSERT_TRUE(MoveTo(buttons[hovered]));
@@ -268,7 +279,7 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
         SaveFrameArtefact(name, lit.rgba, lit.width, lit.height);
         for (int i = 0; i < 3; ++i)
         {
-            const double change = Change(rest, lit, looked[i]);
+            const double change = Change(rest, lit, Looked[i]);
             // A lit button differs by some 30; one that was lit a moment ago may still differ a little
             // as its light fades.
             if (i == hovered)
