@@ -164,7 +164,9 @@ protected:
     {
         const bool clicked = MoveTo(at) && (::usleep(200 * 1000), RunXdotool({"click", "1"}));
         ::usleep(100 * 1000);
-        return MoveTo(Aside) && clicked;
+        // A click that resets the game takes its window away.
+        MoveTo(Aside);
+        return clicked;
     }
 
     // A frame of the whole screen that passes the test twice in a row, kept as the artefact `name`.
@@ -237,6 +239,9 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
     ASSERT_TRUE(Await(30, [&] { return Logged("Fullscreen 800X600."); })) << Log();
     EXPECT_TRUE(Await(10, [&] { return Logged("The display gave 1600X1200 for 800X600; the picture is stretched over it."); }))
         << Log();
+    // The reset made a new window.
+    ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); }));
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
     EXPECT_EQ(1600, Geometry(window, "WIDTH")) << "the screen kept its size";
 
     // The options button on the right: the panel comes, "High detail" unticked as configured.
