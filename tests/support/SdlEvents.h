@@ -63,6 +63,17 @@ inline SDL_Event Key(Uint32 window, SDL_Keycode key)
     return event;
 }
 
+// A key of the given scancode going down (SDL_KEYDOWN, a repeat when `repeat` is set) or up (SDL_KEYUP).
+inline SDL_Event KeyChange(Uint32 window, Uint32 type, SDL_Scancode scancode, bool repeat = false)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.key.windowID = window;
+    event.key.keysym.scancode = scancode;
+    event.key.repeat = repeat ? 1 : 0;
+    return event;
+}
+
 inline SDL_Event QuitEvent()
 {
     SDL_Event event = {};

@@ -231,9 +231,10 @@ cInterfaceObject* cInterfaceInput::FindItemAt(bool includeDisabled)
 
 void cInterfaceInput::MouseDown(int button)
 {
-    // A release on another item that no frame has reported yet goes to the previous pressed item
-    // before this press replaces it.
-    if (dropPending)
+    // Events of the previous press that no frame has reported yet (its down, its release, a release
+    // on another item) go to the previous pressed item before this press replaces them, so two
+    // clicks between the same two frames are both reported.
+    if (dropPending || downPending || upPending)
         RunUpdate(0.0f);
     cInterfaceObject* item = FindItemAt(true);
     downPending = true;

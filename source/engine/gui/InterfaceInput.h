@@ -3,7 +3,8 @@
 // turned into the events of the items: the item under the mouse (hovered), the item that took the
 // last press (pressed), the item under the mouse at the last release (drop target), the item with the
 // focus, or every top-level item. Presses and releases are stored as they come and reported in the
-// next frame, so a press and a release between two frames still give down, up and click.
+// next frame, so a press and a release between two frames still give down, up and click; a further
+// press before that frame first has the earlier press's events reported.
 //
 // The interface layer (cInterface) is the one instance; it supplies the top-level items, the
 // interface width and the mouse pointer, and runs UpdateInput in its frame. The layer keeps plain
@@ -64,8 +65,10 @@ public:
     // Moves the focus and the items' focused flags.
     void SetFocus(cInterfaceObject* item);
     cInterfaceObject* GetFocus() const { return focus; }
-    // The pressed item while a button is held, else null.
-    cInterfaceObject* GetPressedItem() const { return buttonHeld ? pressed : nullptr; }
+    // The pressed item while a button is held, and also after the release until the frame that
+    // reports it has told the item of the release; else null. So the item of a click whose press and
+    // release both came between two frames still sees itself pressed as its press is reported.
+    cInterfaceObject* GetPressedItem() const { return buttonHeld || upPending ? pressed : nullptr; }
     cInterfaceObject* GetHovered() const { return hovered; }
     cInterfaceObject* GetDropTarget() const { return dropTarget; }
     // Hovered, pressed and drop target forgotten (not the focus): owners call it before they delete

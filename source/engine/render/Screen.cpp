@@ -70,9 +70,16 @@ void LogBlank()
     cConsole::Log(" ", 0, "", "");
 }
 
+// "800X600".
+cString SizeName(int width, int height)
+{
+    return cString(width, 0) + "X" + cString(height, 0);
+}
+
+// "800X600.", as the mode lines end.
 cString SizeText(int width, int height)
 {
-    return cString(width, 0) + "X" + cString(height, 0) + ".";
+    return SizeName(width, height) + ".";
 }
 
 // The part of the display windows are sized against: the usable area, or the desktop's mode when
@@ -104,6 +111,15 @@ void LogPanelLoss(std::uint64_t panel)
     FormatBuffer(text, "%llu", static_cast<unsigned long long>(panel));
     cConsole::Log(cString("The editor's panel '") + text + "' is gone. The frames go to the game's window.", 2,
                   "Screen", "SCREEN");
+}
+
+// The display kept the window at another size than the picture's (a virtual or nested display keeps
+// its own mode): the picture is stretched over the window, and the pointer mapped back to it.
+void LogStretchedPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight)
+{
+    cConsole::Log("The display gave " + SizeName(windowWidth, windowHeight) + " for " +
+                      SizeName(pictureWidth, pictureHeight) + "; the picture is stretched over it.",
+                  1, "Screen", "SCREEN");
 }
 
 } // namespace
@@ -181,6 +197,7 @@ void cScreen::Open(const cString& title, int width, int height, int bitDepth, bo
         this->windowed = windowed;
         open = true;
         presentParameters = params;
+        ShowPictureInWindow();
         return;
     }
 
@@ -199,6 +216,16 @@ void cScreen::Open(const cString& title, int width, int height, int bitDepth, bo
         return;
     }
     FatalError("Suitable video mode cannot be found!");
+}
+
+void cScreen::ShowPictureInWindow()
+{
+    if (g_messagePump == nullptr)
+        return;
+    // The frames of the editor's panel are not stretched over the game's window.
+    g_messagePump->SetStretchNotice(panelWindow == nullptr ? LogStretchedPicture : nullptr);
+    g_messagePump->SetPictureSize(static_cast<int>(presentParameters.backBufferWidth),
+                                  static_cast<int>(presentParameters.backBufferHeight));
 }
 
 void cScreen::FindEditor()

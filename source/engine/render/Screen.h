@@ -91,6 +91,9 @@ private:
     bool CreateWindow(const cString& title, int width, int height, bool windowed, const platform::DisplayArea& area);
     // Destroys the window and lets the editor's panel go.
     void DestroyWindow();
+    // Tells the window's input the size of the picture it shows; each window size the display
+    // gives other than the picture's, now or later, is logged.
+    void ShowPictureInWindow();
     // The twelve creation attempts; true when one of them gave a device.
     bool CreateDevice(platform::cGfxPresentParams* params, const platform::cGfxDisplayMode& desktop,
                       platform::cGfxDevice** deviceOut);

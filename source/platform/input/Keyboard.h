@@ -1,6 +1,12 @@
 // The keyboard as a state of 256 bytes by key index (KeyIndex.h), 0x80 for a key held down. It reads
 // only while acquired and while its window has the keyboard focus, so keys pressed in other windows
 // never reach the game.
+//
+// The state is read once a frame, but a tap of a key may begin and end between two frames. So the
+// window's message pump hands every press and release of a key to the keyboard (QueueKeyChange), and
+// each read takes the waiting changes in the order they came, at most one change of each key per
+// read: a key pressed and released between two frames reads down once and up at the next read. With
+// no change waiting, a read gives the system's own state, so no key can stay stuck.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +17,10 @@ namespace platform {
 
 class cKeyboard {
 public:
+    // The most key changes that wait for reads; changes beyond them are dropped (the reads then
+    // catch up with the system's state once the waiting ones are taken).
+    static constexpr int MaxWaitingChanges = 256;
+
     explicit cKeyboard(SDL_Window* window) : m_window(window) {}
 
     bool Acquire()
@@ -20,9 +30,13 @@ public:
     }
     void Unacquire() { m_acquired = false; }
 
-    // Fills keys and returns true; returns false and leaves keys as they were when the keyboard is not
-    // acquired or the window lacks the focus.
+    // Fills keys and returns true; returns false, leaves keys as they were and forgets the waiting
+    // changes when the keyboard is not acquired or the window lacks the focus.
     bool GetState(uint8_t keys[256]) const;
+
+    // A key of the focused window went down or up (an SDL scancode; repeats are not changes). Main
+    // thread only, like the reads.
+    static void QueueKeyChange(int scancode, bool down);
 
     // For tests: until cleared, every keyboard reads these SDL scancode states (`count` entries,
     // non-zero = down) in place of SDL's, and has the focus when `focused` is set.

@@ -1,6 +1,7 @@
 #include "platform/window/MessagePump.h"
 
 #include "platform/editorlink/EditorSocket.h"
+#include "platform/input/Keyboard.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowManagerProbe.h"
 
@@ -116,6 +117,8 @@ void MessagePump::AttachWindow(SDL_Window* newWindow)
 {
     window = newWindow;
     leaveRequested = false;
+    pictureWidth = 0;
+    pictureHeight = 0;
     if (window == nullptr)
     {
         windowIdentity = 0;
@@ -261,6 +264,7 @@ void MessagePump::Translate(const SDL_Event& event)
             TranslateText(event.text.text);
         break;
     case SDL_KEYDOWN:
+    case SDL_KEYUP:
         if (IsOurs(event.key.windowID))
             TranslateKey(event.key);
         break;
@@ -297,6 +301,9 @@ void MessagePump::TranslateWindowEvent(const SDL_WindowEvent& event)
         Push(MakeMessage(opened ? MessageKind::QueryOpen : MessageKind::Restore));
         break;
     }
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        NoticeStretch(event.data1, event.data2);
+        break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_HIDDEN:
         UpdateScreenSaver();
@@ -338,6 +345,12 @@ void MessagePump::TranslateText(const char* utf8)
 
 void MessagePump::TranslateKey(const SDL_KeyboardEvent& event)
 {
+    // The keyboard is read once a frame; a tap between two frames still reaches it as a press and
+    // a release. A held key's repeats change nothing.
+    if (event.repeat == 0)
+        cKeyboard::QueueKeyChange(event.keysym.scancode, event.type == SDL_KEYDOWN);
+    if (event.type != SDL_KEYDOWN)
+        return;
     const int character = ControlCharacter(event.keysym.sym);
     if (character < 0)
         return;
@@ -346,26 +359,52 @@ void MessagePump::TranslateKey(const SDL_KeyboardEvent& event)
     Push(message);
 }
 
+void MessagePump::SetPictureSize(int width, int height)
+{
+    pictureWidth = width > 0 && height > 0 ? width : 0;
+    pictureHeight = width > 0 && height > 0 ? height : 0;
+    noticedWidth = 0;
+    noticedHeight = 0;
+    if (window == nullptr)
+        return;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    NoticeStretch(windowWidth, windowHeight);
+}
+
+void MessagePump::NoticeStretch(int windowWidth, int windowHeight)
+{
+    // A display that keeps its own mode (a virtual or nested display) may leave a full-screen window
+    // at its size, also some time after the mode was asked for.
+    if (stretchNotice == nullptr || pictureWidth == 0 || windowWidth <= 0 || windowHeight <= 0 ||
+        (windowWidth == pictureWidth && windowHeight == pictureHeight) ||
+        (windowWidth == noticedWidth && windowHeight == noticedHeight))
+        return;
+    noticedWidth = windowWidth;
+    noticedHeight = windowHeight;
+    stretchNotice(windowWidth, windowHeight, pictureWidth, pictureHeight);
+}
+
 void MessagePump::TranslateMotion(const SDL_MouseMotionEvent& event)
 {
     Message message = MakeMessage(MessageKind::MouseMove);
     message.x = event.x;
     message.y = event.y;
-    // SDL reports window coordinates; where the drawable has other dimensions (a high-density
-    // display) the pointer is given in the drawable's pixels, which the back buffer has.
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0)
-    {
-        int windowWidth = 0;
-        int windowHeight = 0;
-        int pixelWidth = 0;
-        int pixelHeight = 0;
-        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-        SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
-        if (windowWidth > 0 && pixelWidth != windowWidth)
-            message.x = static_cast<int>(static_cast<long long>(event.x) * pixelWidth / windowWidth);
-        if (windowHeight > 0 && pixelHeight != windowHeight)
-            message.y = static_cast<int>(static_cast<long long>(event.y) * pixelHeight / windowHeight);
-    }
+    // SDL reports window coordinates. The picture is stretched over the whole window, so the
+    // pointer is given in the picture's pixels; without a picture size, in the drawable's (which
+    // differ on a high-density display).
+    int targetWidth = pictureWidth;
+    int targetHeight = pictureHeight;
+    if (targetWidth == 0 && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0)
+        SDL_GL_GetDrawableSize(window, &targetWidth, &targetHeight);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (windowWidth > 0 && targetWidth > 0 && targetWidth != windowWidth)
+        message.x = static_cast<int>(static_cast<long long>(event.x) * targetWidth / windowWidth);
+    if (windowHeight > 0 && targetHeight > 0 && targetHeight != windowHeight)
+        message.y = static_cast<int>(static_cast<long long>(event.y) * targetHeight / windowHeight);
     Push(message);
 }
 

@@ -2,7 +2,8 @@
 // wants it. When the queue is empty it is refilled: SDL's events of the attached window turned into
 // messages (Message.h), in their order, then the world editor's lines; on the way the
 // single-instance guard is polled, and the window is shown and raised when a second start of the
-// game asked for it. Messages given to Post join the queue at its end.
+// game asked for it. Messages given to Post join the queue at its end. The window's key presses
+// and releases also go to the keyboard (cKeyboard::QueueKeyChange), which is read once a frame.
 //
 // The window itself belongs to the screen, which attaches it when it has made it and detaches it
 // before it destroys it. Without a window the pump still hands out posted messages and editor
@@ -40,6 +41,16 @@ public:
     // Takes the window whose events become messages; null detaches it. Events of any other window
     // are dropped.
     void AttachWindow(SDL_Window* window);
+    // The size of the picture the window shows (the device's back buffer), which is stretched over
+    // the whole window: pointer positions are given in the picture's pixels, so that the pointer
+    // hits what is drawn under it even where the display kept another size than the one asked for.
+    // 0 by 0 (also after AttachWindow): the window's drawable pixels.
+    void SetPictureSize(int width, int height);
+    // Told the window's size and the picture's whenever a picture size is set or the window changes
+    // its size, and the window then has a size other than the picture's (once for each such size);
+    // null: none.
+    using StretchNotice = void (*)(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+    void SetStretchNotice(StretchNotice notice) { stretchNotice = notice; }
     SDL_Window* GetWindow() const { return window; }
 
     // Lines of this link become EditorLine messages (null: none). The link stays the caller's.
@@ -84,6 +95,8 @@ private:
     bool IsOurs(std::uint32_t windowId) const { return window != nullptr && windowId == windowIdentity; }
     bool IsShown() const;
     void UpdateScreenSaver();
+    // Gives the stretch notice when the window's size differs from the picture's.
+    void NoticeStretch(int windowWidth, int windowHeight);
 
     SDL_Window* window = nullptr;
     std::uint32_t windowIdentity = 0;
@@ -91,6 +104,12 @@ private:
     bool minimised = false;
     bool leaveRequested = false;
     bool windowManaged = true;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    StretchNotice stretchNotice = nullptr;
+    // The window size of the last stretch notice, so that each size is told once.
+    int noticedWidth = 0;
+    int noticedHeight = 0;
     EditorSocket* editor = nullptr;
     SingleInstance* instance = nullptr;
     std::deque<Queued> queue;

@@ -78,6 +78,63 @@ TEST_F(InterfaceInputTest, PressAndReleaseWithinOneFrameGiveDownUpAndClickInTheN
     EXPECT_EQ((Events{"A down 2", "A up 2", "A click 2"}), recorder.Take());
 }
 
+TEST_F(InterfaceInputTest, TwoClicksBetweenTheSameTwoFramesAreBothReported)
+{
+    // On two items: the first click is reported as the second press comes.
+    HoverQuietly(150, 150);
+    input.Press();
+    input.Release();
+    input.MoveTo(450, 150);
+    input.Press();
+    EXPECT_EQ((Events{"A leave", "B enter", "B move 50 50", "A down 0", "A up 0", "A click 0"}), recorder.Take());
+    input.Release();
+    input.Frame();
+    EXPECT_EQ((Events{"B down 0", "B up 0", "B click 0"}), recorder.Take());
+
+    // On one item the second press is a double click.
+    input.Frame(1.0f);
+    input.Press();
+    input.Release();
+    input.Press();
+    input.Release();
+    input.Frame();
+    EXPECT_EQ((Events{"B down 0", "B up 0", "B click 0", "B down 0", "B up 0", "B doubleclick"}), recorder.Take());
+}
+
+// Records, for each press reported to an item, whether the layer still gives that item as pressed.
+class cPressedOnDown : public cEventHandler
+{
+public:
+    explicit cPressedOnDown(const cInterfaceInput* layer) : input(layer) {}
+    void OnEvent(cInterfaceObject* sender, int code, int, float, float, cInterfaceObject*) override
+    {
+        if (code == InterfaceEvent::Down)
+            seen.push_back(input->GetPressedItem() == sender);
+    }
+    const cInterfaceInput* input;
+    std::vector<bool> seen;
+};
+
+TEST_F(InterfaceInputTest, AnItemIsPressedAsItsPressIsReportedEvenWhenTheReleaseCameBeforeTheFrame)
+{
+    cPressedOnDown handler(&input);
+    a->SetEventHandler(&handler);
+    HoverQuietly(150, 150);
+    input.Press();
+    input.Release();
+    EXPECT_EQ(a, input.GetPressedItem()) << "the release is not reported yet";
+    input.Frame();
+    EXPECT_EQ(nullptr, input.GetPressedItem()) << "the frame reported the release";
+
+    input.Frame(1.0f);
+    input.Press();
+    input.Frame();
+    input.Release();
+    input.Frame();
+    EXPECT_EQ((std::vector<bool>{true, true}), handler.seen);
+    a->SetEventHandler(&recorder);
+}
+
 TEST_F(InterfaceInputTest, TheReleaseSentWhenThePointerLeavesTheWindowClicksNothing)
 {
     HoverQuietly(150, 150);

@@ -1,6 +1,8 @@
 // The message pump: SDL events of the attached window become the window procedure's messages.
 #include "platform/window/MessagePump.h"
 
+#include "platform/input/Keyboard.h"
+
 #include "support/SdlEvents.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,138 @@ TEST_F(MessagePumpTest, EventsBecomeTheWindowProceduresMessages)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, PushAndDrain(c.events)) << c.what;
+}
+
+TEST_F(MessagePumpTest, PointerPositionsAreGivenInThePicturesPixels)
+{
+    // The window is 64 x 48; the picture stretched over it has other sizes.
+    struct Case
+    {
+        int pictureWidth;
+        int pictureHeight;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {128, 96, "move 20 -10|move 126 94"},
+        {32, 48, "move 5 -5|move 31 47"},
+        {0, 0, "move 10 -5|move 63 47"},
+    };
+    for (const Case& c : cases)
+    {
+        pump.SetPictureSize(c.pictureWidth, c.pictureHeight);
+        EXPECT_EQ(c.expected, PushAndDrain({Motion(id, 10, -5), Motion(id, 63, 47)})) << c.pictureWidth;
+    }
+    pump.SetPictureSize(128, 96);
+    pump.AttachWindow(window);
+    EXPECT_EQ("move 10 -5", PushAndDrain({Motion(id, 10, -5)})) << "a window attached anew has no picture yet";
+}
+
+std::vector<std::string> g_stretches;
+
+void RecordStretch(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight)
+{
+    g_stretches.push_back(std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + " for " +
+                          std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight));
+}
+
+SDL_Event SizeChanged(Uint32 window, int width, int height)
+{
+    SDL_Event event = WindowEvent(window, SDL_WINDOWEVENT_SIZE_CHANGED);
+    event.window.data1 = width;
+    event.window.data2 = height;
+    return event;
+}
+
+TEST_F(MessagePumpTest, AWindowSizeOtherThanThePicturesIsToldOnceForEachSize)
+{
+    g_stretches.clear();
+    pump.SetStretchNotice(RecordStretch);
+    pump.SetPictureSize(128, 96);
+    PushAndDrain({SizeChanged(id, 64, 48), SizeChanged(id, 128, 96), SizeChanged(id, 200, 100),
+                  SizeChanged(id, 200, 100)});
+    EXPECT_EQ((std::vector<std::string>{"64x48 for 128x96", "200x100 for 128x96"}), g_stretches);
+
+    g_stretches.clear();
+    pump.SetPictureSize(64, 48);
+    pump.AttachWindow(window);
+    PushAndDrain({SizeChanged(id, 32, 32)});
+    EXPECT_TRUE(g_stretches.empty()) << "the window as large as the picture, then no picture";
+    pump.SetStretchNotice(nullptr);
+}
+
+// The keys held down in one read of the keyboard, as key indexes, or "unreadable".
+std::string ReadKeys(const platform::cKeyboard& keyboard)
+{
+    std::uint8_t keys[256];
+    if (!keyboard.GetState(keys))
+        return "unreadable";
+    std::string down;
+    for (int key = 0; key < 256; ++key)
+    {
+        if (keys[key] == 0x80)
+            down += (down.empty() ? "" : " ") + std::to_string(key);
+    }
+    return down;
+}
+
+class MessagePumpKeyboardTest : public MessagePumpTest
+{
+protected:
+    void SetUp() override
+    {
+        MessagePumpTest::SetUp();
+        // The system's own state: no key down, the window focused.
+        SetSystemKeys(nullptr, true);
+        keyboard.Acquire();
+    }
+    void TearDown() override
+    {
+        platform::cKeyboard::ClearTestInput();
+        MessagePumpTest::TearDown();
+    }
+    static void SetSystemKeys(const SDL_Scancode* down, bool focused, int count = 0)
+    {
+        std::uint8_t scancodes[SDL_NUM_SCANCODES] = {};
+        for (int i = 0; i < count; ++i)
+            scancodes[down[i]] = 1;
+        platform::cKeyboard::SetTestInput(scancodes, SDL_NUM_SCANCODES, focused);
+    }
+
+    // The test input stands in for the window's focus.
+    platform::cKeyboard keyboard{nullptr};
+};
+
+TEST_F(MessagePumpKeyboardTest, KeysPressedAndReleasedBetweenTwoReadsAreReadInOrderOneChangeAKeyARead)
+{
+    // 41 is the key left of 1, 30 A, 48 B.
+    PushAndDrain({KeyChange(id, SDL_KEYDOWN, SDL_SCANCODE_GRAVE), KeyChange(id, SDL_KEYUP, SDL_SCANCODE_GRAVE),
+                  KeyChange(id, SDL_KEYDOWN, SDL_SCANCODE_A), KeyChange(id, SDL_KEYDOWN, SDL_SCANCODE_A, true),
+                  KeyChange(id, SDL_KEYDOWN, SDL_SCANCODE_B), KeyChange(id, SDL_KEYUP, SDL_SCANCODE_B),
+                  KeyChange(id, SDL_KEYUP, SDL_SCANCODE_A), KeyChange(id + 1, SDL_KEYDOWN, SDL_SCANCODE_C)});
+    EXPECT_EQ("41", ReadKeys(keyboard));
+    EXPECT_EQ("30 48", ReadKeys(keyboard)) << "the tap's release, then the next press of each key";
+    EXPECT_EQ("", ReadKeys(keyboard));
+    EXPECT_EQ("", ReadKeys(keyboard)) << "no change waits: the system's state, without another window's key";
+
+    // With nothing waiting the system's state is read, so no key stays down.
+    const SDL_Scancode held[] = {SDL_SCANCODE_D};
+    SetSystemKeys(held, true, 1);
+    EXPECT_EQ("32", ReadKeys(keyboard));
+}
+
+TEST_F(MessagePumpKeyboardTest, ChangesWaitingWhileTheKeyboardCannotBeReadAreForgotten)
+{
+    PushAndDrain({KeyChange(id, SDL_KEYDOWN, SDL_SCANCODE_A)});
+    SetSystemKeys(nullptr, false);
+    EXPECT_EQ("unreadable", ReadKeys(keyboard));
+    SetSystemKeys(nullptr, true);
+    EXPECT_EQ("", ReadKeys(keyboard));
+
+    PushAndDrain({KeyChange(id, SDL_KEYDOWN, SDL_SCANCODE_A)});
+    keyboard.Unacquire();
+    EXPECT_EQ("unreadable", ReadKeys(keyboard));
+    keyboard.Acquire();
+    EXPECT_EQ("", ReadKeys(keyboard));
 }
 
 TEST_F(MessagePumpTest, LeaveIsReportedOncePerRequest)
