@@ -61,7 +61,7 @@ bool ceBug::IsGoingForward() const
 {
     cLevel* level = CurrentLevel();
     const bool reversed = level != nullptr && level->IsReversed();
-    return secondSide != returning != reversed;
+    return (secondSide != returning) != reversed;
 }
 
 int ceBug::LinkCount(const cBody* waypoint) const
