@@ -23,7 +23,8 @@ cBone::~cBone()
 
 cBone* cBone::ChildBone(int i) const
 {
-    return dynamic_cast<cBone*>(static_cast<cModule*>(children.GetAt(i)));
+    // Every child of a bone is a body (Update relies on that too).
+    return static_cast<cBody*>(static_cast<cModule*>(children.GetAt(i)))->AsBone();
 }
 
 cBoneTrack* cBone::GetTrack(int i)

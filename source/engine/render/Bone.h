@@ -30,6 +30,8 @@ public:
     // skeleton = local x the parent bone's skeleton, then (unless dying or disabled) the world matrix,
     // the children in key order and, when active, the models; then the bind pose at the first call.
     void UpdateTransform(const cMatrix4& parent, bool queue) override;
+    cBone* AsBone() override { return this; }
+    const cBone* AsBone() const override { return this; }
 
     // Track i, created (with null entries before it) when missing.
     cBoneTrack* GetTrack(int i);

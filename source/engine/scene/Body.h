@@ -23,6 +23,7 @@
 
 #include <atomic>
 
+class cBone;
 class cCommand;
 class cModel;
 class cProperty;
@@ -82,6 +83,10 @@ public:
     // Forward (+Y) along d (a zero d counts as (0, 1, 0)), side = normalize((0, 0, -1) x forward)
     // ((1, 0, 0) for a d straight up or down), third row side x forward; the translation stays.
     virtual void SetDirection(const cVector3& direction);
+    // This body as a bone, or null: the animation walks of a bone tree ask it of every child, every
+    // frame, which a dynamic_cast makes costly.
+    virtual cBone* AsBone() { return nullptr; }
+    virtual const cBone* AsBone() const { return nullptr; }
 
     // Registers "ConnectTo" and "DisconnectFrom" for this module's current type, unless the
     // interpreter already has commands for that type.

@@ -105,6 +105,35 @@ TEST(BoneTest, SubtreeOperationsReachEveryChildAndTheLoopCountComesFromTheFirstT
     delete root;
 }
 
+TEST(BoneTest, SubtreeOperationsPassOverChildrenThatAreNotBones)
+{
+    // A plain body between two bones ends the subtree there: its bone child is not reached, while a
+    // bone after it in the child list is.
+    cBone* root = new cBone();
+    cBody* holder = new cBody();
+    cBone* below = new cBone();
+    cBone* after = new cBone();
+    holder->SetName("holder");
+    below->SetName("below");
+    after->SetName("after");
+    root->AttachChild(holder);
+    holder->AttachChild(below);
+    root->AttachChild(after);
+    Animate(*below, 2, 1.0f);
+    Animate(*after, 2, 3.0f);
+
+    root->SetAnimation(2);
+    EXPECT_EQ(-1, below->GetCurrentAnimation());
+    EXPECT_EQ(2, after->GetCurrentAnimation());
+    root->Update(0.01f, 0.5f);
+    EXPECT_NEAR(0.5f, root->GetAnimationTime(), 1e-6f);
+    EXPECT_NEAR(1.5f, X(*after), 1e-6f);
+    EXPECT_EQ(0.0f, X(*below));
+    EXPECT_EQ(nullptr, holder->AsBone());
+    EXPECT_EQ(after, static_cast<cBody*>(after)->AsBone());
+    delete root;
+}
+
 TEST(BoneTest, UpdateWithoutTimeDoesNothingAndAStepAloneRebuildsThePose)
 {
     cBone bone;
