@@ -144,9 +144,13 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     EXPECT_TRUE(Near(end.At(256, 48), panel, 12)) << "still in the end banner";
 
     // After the end everything slides away and the world stands still: the top panel leaves last.
-    // (The panel is opaque, so the meadow behind it is told from it by a closer look.)
+    // (The panel is opaque, so the meadow behind it is told from it by a closer look.) The panel has
+    // left when its middle and its right part both changed: the essence counter's flash can light
+    // the middle alone.
+    const unsigned char* right = end.At(440, 60);
+    const cRgb panelRight = {right[0], right[1], right[2]};
     const cWindowFrame over = AwaitFrame(20, "MissionEndUnderX_NoOver", [&](const cWindowFrame& f) {
-        return !Near(f.At(256, 48), panel, 20);
+        return !Near(f.At(256, 48), panel, 20) && !Near(f.At(440, 60), panelRight, 20);
     });
     ASSERT_FALSE(over.Empty()) << "the end did not give way";
     EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_Over", over.rgba, over.width, over.height));

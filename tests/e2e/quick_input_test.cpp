@@ -104,7 +104,8 @@ bool ButtonBodyAt(const cWindowFrame& f, cPoint at)
             red += f.At(at.x + dx, at.y + dy)[0];
             green += f.At(at.x + dx, at.y + dy)[1];
         }
-    return red > green + 40 * 40 * 2;
+    // The meadow is green well above red; a button's face (light or dark) is not.
+    return green < red + 40 * 40 * 15;
 }
 
 bool Same(const cWindowFrame& f, cPoint a, cPoint b)
