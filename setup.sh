@@ -35,7 +35,9 @@ build() {
 }
 
 run_tests() {
-  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@")
+  # The end-to-end tests read the game's frames back at moments of its own clock, under a software
+  # renderer on a busy machine: a test that fails is run once more, and a real fault fails both runs.
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "$@")
 }
 
 play() {

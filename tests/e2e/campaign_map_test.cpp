@@ -164,6 +164,23 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
         return !Near(f.At(624, 128), logo, 40) && !Near(f.At(100, frameY), frame, 24) && GreenOverBlue(f) > 25;
     };
     ASSERT_LT(GreenOverBlue(menu), 0) << "the sky of the menu level at the top";
+    // The buttons drop in after the logo and pass each other's places on the way (a click there
+    // may open the status page instead): the clicks wait until the story button's place stands
+    // still.
+    const bool settled = Await(20, [&] {
+        const cWindowFrame before = ReadWindowFrame(window);
+        ::usleep(300 * 1000);
+        const cWindowFrame after = ReadWindowFrame(window);
+        if (before.Empty() || after.Empty())
+            return false;
+        for (const int dx : {-100, -50, 50, 100})
+        {
+            if (!Near(before.At(storyX + dx, storyY - 30), PixelAt(after.rgba, after.width, storyX + dx, storyY - 30), 4))
+                return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(settled) << "the main menu's buttons do not come to rest";
     cWindowFrame zoom;
     ASSERT_TRUE(Await(30, [&] {
         if (!MovePointer(storyX, storyY) || !RunXdotool({"click", "1"}))
