@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/editor/Editor.h"
+#include "game/editor/EditorObject.h"
 #include "game/support/HeadlessGame.h"
 #include "game/world/GameWorld.h"
 #include "platform/gfx/RecordingDevice.h"
@@ -92,7 +93,13 @@ void BM_EditFrame(benchmark::State& state)
     Frame();
     for (auto _ : state)
         Frame();
-    state.counters["handles"] = Game().Game().GetEditor()->GetEditorObjects().GetCount();
+    const cArray<cEditorObject*>& handles = Game().Game().GetEditor()->GetEditorObjects();
+    int seen = 0;
+    for (const cEditorObject* handle : handles)
+        seen += handle->IsCollidable() ? 1 : 0;
+    state.counters["handles"] = handles.GetCount();
+    // Those the camera sees: the select ray can meet them, and they are drawn.
+    state.counters["seen"] = seen;
 }
 BENCHMARK(BM_EditFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

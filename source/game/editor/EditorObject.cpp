@@ -7,6 +7,7 @@
 #include "engine/scene/PhysicsEntity.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +15,11 @@ namespace
 const float HandleRadius = 4.0f;
 const float LabelWidth = 128.0f;
 const float LabelHeight = 16.0f;
+// The widest glyph a label takes (hovered, at full scale).
+const float WidestGlyph = 3.0f;
+// The velocity arrow's length per unit of speed and its half width, at its full scale of 8.
+const float ArrowPerSpeed = 0.8f;
+const float ArrowHalfWidth = 2.0f;
 
 // How an entity's handle looks: colour (RGB, no alpha), scale, ring sides (0 keeps the ring's own)
 // and base radius.
@@ -77,7 +83,7 @@ cEditorObject::cEditorObject(cBody* entity) : target(entity)
     // The world's layer draws no interface material: the label's glyphs take the world's blended one.
     for (int i = 0; i < label.GetModelCount(); ++i)
         label.GetModel(i)->SetMaterial("SYSTEM/blended");
-    label.SetText(LabelText());
+    Relabel();
     label.UseOwnTransform();
     label.SetYUp();
     label.SetSize(LabelWidth, LabelHeight);
@@ -122,9 +128,25 @@ void cEditorObject::Initialize()
     AddToGroup("EOs");
 }
 
-cString cEditorObject::LabelText() const
+void cEditorObject::Relabel()
 {
-    return target->GetName() + "[" + target->GetType() + "]";
+    label.SetText(target->GetName() + "[" + target->GetType() + "]");
+    labelLength = label.GetText().StrLen();
+}
+
+bool cEditorObject::LabelShowsTarget() const
+{
+    // Compared in place: the label's text is the same nearly every frame.
+    const cString& name = target->GetName();
+    const cString& type = target->GetType();
+    const int nameLength = name.StrLen();
+    const int typeLength = type.StrLen();
+    if (labelLength != nameLength + typeLength + 2)
+        return false;
+    const char* shown = label.GetText();
+    return std::memcmp(shown, static_cast<const char*>(name), nameLength) == 0 && shown[nameLength] == '[' &&
+           std::memcmp(shown + nameLength + 1, static_cast<const char*>(type), typeLength) == 0 &&
+           shown[nameLength + 1 + typeLength] == ']';
 }
 
 void cEditorObject::SetState(int newState)
@@ -184,9 +206,8 @@ void cEditorObject::Update(float step, float frameTime)
     cMatrix4 identity;
     label.SetLocalMatrix(identity);
     label.SetPosition(cVector3(at.x - LabelWidth / 2.0f, at.y - GetRadius(), at.z));
-    const cString text = LabelText();
-    if (!(label.GetText() == text))
-        label.SetText(text);
+    if (!LabelShowsTarget())
+        Relabel();
 
     // The ring and the facing marker lie in the entity's rotated frame, at the handle's position.
     float* frame = ring->GetLocalMatrix();
@@ -200,6 +221,32 @@ void cEditorObject::Update(float step, float frameTime)
     BuildGizmo(target->GetOutgoingCount());
     FollowConnections();
     cpSphere::Update(step, frameTime);
+}
+
+float cEditorObject::GetReach() const
+{
+    // The markers stay within the sphere and the facing marker's length (4 at most); the label's box
+    // hangs below the entity, its text centred on it and maybe wider than the box.
+    const float textHalfWidth = 0.5f * WidestGlyph * static_cast<float>(labelLength);
+    const float labelHalfWidth = textHalfWidth > LabelWidth / 2.0f ? textHalfWidth : LabelWidth / 2.0f;
+    float reach = GetRadius() + HandleRadius + labelHalfWidth + LabelHeight;
+    if (velocityMarker != nullptr)
+    {
+        auto* physical = dynamic_cast<cPhysicsEntity*>(target);
+        if (physical != nullptr)
+            reach += ArrowPerSpeed * physical->GetVelocity().Length() + ArrowHalfWidth;
+    }
+    const cVector3 here = target->GetWorldPosition();
+    for (int i = 0; i < target->GetOutgoingCount(); ++i)
+    {
+        if (cBody* other = target->GetOutgoing(i))
+        {
+            const float far = (other->GetPosition() - here).Length() + 1.0f;
+            if (far > reach)
+                reach = far;
+        }
+    }
+    return reach;
 }
 
 void cEditorObject::FollowVelocity()

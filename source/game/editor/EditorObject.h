@@ -42,6 +42,9 @@ public:
     void SetState(int newState);
     // Exactly count connection lines.
     void BuildGizmo(int count);
+    // How far from its entity anything the handle draws may lie once updated: the ring and the
+    // markers, the label, the velocity arrow and the lines to the connected entities.
+    float GetReach() const;
 
     cBody* GetTarget() const { return target; }
     int GetState() const { return state; }
@@ -53,8 +56,10 @@ public:
     cRadialPoly* GetConnectionLine(int i) const { return connectionLines[i]; }
 
 private:
-    // The entity's name followed by its type in square brackets.
-    cString LabelText() const;
+    // The label becomes the entity's name followed by its type in square brackets.
+    void Relabel();
+    // Whether the label reads so.
+    bool LabelShowsTarget() const;
     // A new flat model with the blended material, owned by this handle.
     cRadialPoly* AddMarker(std::uint32_t centre, int sides);
     // A triangle along +y of the given half width at its base: the first ring of the advance in the
@@ -69,5 +74,7 @@ private:
     cRadialPoly* velocityMarker = nullptr;
     cArray<cRadialPoly*> connectionLines;
     cText label;
+    // The label text's length in bytes.
+    int labelLength = 0;
     int state = 0;
 };
