@@ -270,7 +270,4 @@ private:
     cString createName;
     cString createClass;
     bool treeChanged = false;
-    // The groups the view update asks every handle's entity about, named once.
-    const cString helpersGroup{"Helpers"};
-    const cString nullsGroup{"Nulls"};
 };

@@ -15,8 +15,9 @@ namespace
 const float HandleRadius = 4.0f;
 const float LabelWidth = 128.0f;
 const float LabelHeight = 16.0f;
-// The widest glyph a label takes (hovered, at full scale).
+// The widest glyph and the tallest line a label takes (hovered, at full scale).
 const float WidestGlyph = 3.0f;
+const float TallestLine = 4.5f;
 // The velocity arrow's length per unit of speed and its half width, at its full scale of 8.
 const float ArrowPerSpeed = 0.8f;
 const float ArrowHalfWidth = 2.0f;
@@ -31,16 +32,15 @@ struct cLook
     float radius;
 };
 
-cLook LookOf(cBody* entity)
+cLook LookOf(const cString& type, bool helper, bool null)
 {
-    const cString& type = entity->GetType();
     if (type == "ANIMATEDOBJECT")
         return {0x00FF40FFu, 0.5f, 0, 4.0f};
     if (type == "BODY" || type == "BONE")
         return {0x00C000C0u, 0.1f, 0, 4.0f};
-    if (entity->IsInGroup("Helpers"))
+    if (helper)
         return {0x000000FFu, 1.0f, 4, 2.5f};
-    if (entity->IsInGroup("Nulls"))
+    if (null)
         return {0x00FF8000u, 0.5f, 3, 3.0f};
     return {0x0080FF80u, 1.0f, 6, 4.0f};
 }
@@ -61,7 +61,8 @@ void SetTurn(cModel* model, float angle)
 
 } // namespace
 
-cEditorObject::cEditorObject(cBody* entity) : target(entity)
+cEditorObject::cEditorObject(cBody* entity)
+    : target(entity), helper(entity->IsInGroup("Helpers")), null(entity->IsInGroup("Nulls"))
 {
     SetRadius(HandleRadius);
     radius = HandleRadius;
@@ -155,7 +156,7 @@ void cEditorObject::SetState(int newState)
         return;
     SetRadius(HandleRadius);
     state = newState;
-    const cLook look = LookOf(target);
+    const cLook look = LookOf(target->GetType(), helper, null);
     const float k = look.scale;
     if (look.sides > 0)
         ring->SetSides(look.sides);
@@ -225,26 +226,26 @@ void cEditorObject::Update(float step, float frameTime)
 
 float cEditorObject::GetReach() const
 {
-    // The markers stay within the sphere and the facing marker's length (4 at most); the label's box
-    // hangs below the entity, its text centred on it and maybe wider than the box.
-    const float textHalfWidth = 0.5f * WidestGlyph * static_cast<float>(labelLength);
-    const float labelHalfWidth = textHalfWidth > LabelWidth / 2.0f ? textHalfWidth : LabelWidth / 2.0f;
-    float reach = GetRadius() + HandleRadius + labelHalfWidth + LabelHeight;
+    // The ring and the facing marker lie within the handle's radius of 4. The label hangs below the
+    // entity, its lines centred on it and broken within the label's width: as wide as its glyphs at
+    // their largest (a glyph's cell may stand out by half a cell), never wider than the label, and as
+    // many lines high as that width needs, one more for where the first line starts.
+    const float textWidth = WidestGlyph * static_cast<float>(labelLength);
+    const float halfWidth = 0.5f * std::fmin(textWidth, LabelWidth) + WidestGlyph;
+    const float below = GetRadius() + (std::ceil(textWidth / LabelWidth) + 1.0f) * TallestLine;
+    float reach = std::fmax(HandleRadius, std::sqrt(halfWidth * halfWidth + below * below));
     if (velocityMarker != nullptr)
     {
         auto* physical = dynamic_cast<cPhysicsEntity*>(target);
         if (physical != nullptr)
             reach += ArrowPerSpeed * physical->GetVelocity().Length() + ArrowHalfWidth;
     }
+    // The lines run from the handle to the connected entities.
     const cVector3 here = target->GetWorldPosition();
     for (int i = 0; i < target->GetOutgoingCount(); ++i)
     {
         if (cBody* other = target->GetOutgoing(i))
-        {
-            const float far = (other->GetPosition() - here).Length() + 1.0f;
-            if (far > reach)
-                reach = far;
-        }
+            reach = std::fmax(reach, (other->GetPosition() - here).Length() + 1.0f);
     }
     return reach;
 }

@@ -47,6 +47,10 @@ public:
     float GetReach() const;
 
     cBody* GetTarget() const { return target; }
+    // Whether the entity is in the group "Helpers" or "Nulls". An entity joins its groups when it is
+    // spawned, before any handle stands for it, and keeps them: they are read once.
+    bool IsHelper() const { return helper; }
+    bool IsNull() const { return null; }
     int GetState() const { return state; }
     cText& GetLabel() { return label; }
     cRadialPoly* GetRing() const { return ring; }
@@ -69,6 +73,8 @@ private:
     void FollowConnections();
 
     cBody* target = nullptr;
+    bool helper = false;
+    bool null = false;
     cRadialPoly* directionMarker = nullptr;
     cRadialPoly* ring = nullptr;
     cRadialPoly* velocityMarker = nullptr;

@@ -119,13 +119,12 @@ void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, con
                            const cPhysicsEntity* hit, float dt)
 {
     cBody* entity = handle->GetTarget();
-    const bool helper = entity->IsInGroup(helpersGroup);
-    if (helper)
+    if (handle->IsHelper())
         entity->SetActive(view.helpers);
     bool shown = view.entities;
-    if (helper)
+    if (handle->IsHelper())
         shown = shown && view.helperObjects;
-    else if (entity->IsInGroup(nullsGroup))
+    else if (handle->IsNull())
         shown = shown && view.nulls;
     handle->SetActive(shown);
     cText& label = handle->GetLabel();
