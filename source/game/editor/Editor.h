@@ -242,6 +242,9 @@ private:
     static bool InSight(const cSight& sight, const cEditorObject* handle);
     void UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cSight& sight,
                       const cPhysicsEntity* hit, float dt);
+    // Only a handle that can be met is filed in the world's physics world: the thousands out of view
+    // would cost every step their re-filing and a look in the contact search.
+    void FileInPhysics(cEditorObject* handle, bool filed);
     void DragCamera(float dt);
     void DragEntities();
     // Whether the cursor has moved far enough since the press to make it a drag; the first frame it

@@ -6,6 +6,7 @@
 
 #include "base/Matrix4.h"
 #include "engine/render/Layer.h"
+#include "engine/scene/PhysicsWorld.h"
 #include "game/editor/EditorObject.h"
 #include "game/editor/Grid.h"
 #include "game/entities/Camera.h"
@@ -141,6 +142,7 @@ void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, con
         handle->Update(dt, dt);
         handle->UpdateTransform(identity, true);
     }
+    FileInPhysics(handle, seen);
     if (selectRayCast != nullptr)
     {
         const bool hovered = hit == handle;
@@ -154,6 +156,17 @@ void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, con
         label.Update(dt, dt);
         label.UpdateTransform(identity, true);
     }
+}
+
+void cEditor::FileInPhysics(cEditorObject* handle, bool filed)
+{
+    cPhysicsWorld* physics = world != nullptr ? world->GetPhysicsWorld() : nullptr;
+    if (physics == nullptr || filed == (handle->GetWorld() == physics))
+        return;
+    if (filed)
+        physics->AddEntity(handle);
+    else
+        physics->RemoveEntity(handle);
 }
 
 void cEditor::DragCamera(float dt)

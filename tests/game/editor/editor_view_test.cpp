@@ -326,6 +326,7 @@ TEST_F(EditorSightTest, AHandleOutOfViewIsLeftAloneAndFollowsItsEntityOnceSeenAg
     EXPECT_TRUE(flower->IsActive());
     EXPECT_TRUE(flower->GetLabel().IsActive());
     EXPECT_FALSE(flower->IsCollidable());
+    EXPECT_EQ(nullptr, flower->GetWorld());
     EXPECT_FALSE(Queued(flower));
     ExpectNear(before, flower->GetPhysicsPosition(), "out of view");
 
@@ -333,6 +334,7 @@ TEST_F(EditorSightTest, AHandleOutOfViewIsLeftAloneAndFollowsItsEntityOnceSeenAg
     Camera()->SetPosition(eye);
     View();
     EXPECT_TRUE(flower->IsCollidable());
+    EXPECT_EQ(world->GetPhysicsWorld(), flower->GetWorld());
     EXPECT_TRUE(Queued(flower));
     ExpectNear(cVector3(20.0f, 10.0f, 0.0f), flower->GetPhysicsPosition(), "seen again");
 }
