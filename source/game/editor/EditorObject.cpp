@@ -133,6 +133,7 @@ void cEditorObject::Relabel()
 {
     label.SetText(target->GetName() + "[" + target->GetType() + "]");
     labelLength = label.GetText().StrLen();
+    MeasureReach();
 }
 
 bool cEditorObject::LabelShowsTarget() const
@@ -194,6 +195,7 @@ void cEditorObject::SetState(int newState)
     directionMarker->Rebuild();
 
     SetRadius(look.radius * k);
+    MeasureReach();
 }
 
 void cEditorObject::Update(float step, float frameTime)
@@ -224,7 +226,7 @@ void cEditorObject::Update(float step, float frameTime)
     cpSphere::Update(step, frameTime);
 }
 
-float cEditorObject::GetReach() const
+void cEditorObject::MeasureReach()
 {
     // The ring and the facing marker lie within the handle's radius of 4. The label hangs below the
     // entity, its lines centred on it and broken within the label's width: as wide as its glyphs at
@@ -233,7 +235,12 @@ float cEditorObject::GetReach() const
     const float textWidth = WidestGlyph * static_cast<float>(labelLength);
     const float halfWidth = 0.5f * std::fmin(textWidth, LabelWidth) + WidestGlyph;
     const float below = GetRadius() + (std::ceil(textWidth / LabelWidth) + 1.0f) * TallestLine;
-    float reach = std::fmax(HandleRadius, std::sqrt(halfWidth * halfWidth + below * below));
+    ownReach = std::fmax(HandleRadius, std::sqrt(halfWidth * halfWidth + below * below));
+}
+
+float cEditorObject::GetReach() const
+{
+    float reach = ownReach;
     if (velocityMarker != nullptr)
     {
         auto* physical = dynamic_cast<cPhysicsEntity*>(target);
@@ -241,8 +248,9 @@ float cEditorObject::GetReach() const
             reach += ArrowPerSpeed * physical->GetVelocity().Length() + ArrowHalfWidth;
     }
     // The lines run from the handle to the connected entities.
-    const cVector3 here = target->GetWorldPosition();
-    for (int i = 0; i < target->GetOutgoingCount(); ++i)
+    const int lines = target->GetOutgoingCount();
+    const cVector3 here = lines > 0 ? target->GetWorldPosition() : cVector3();
+    for (int i = 0; i < lines; ++i)
     {
         if (cBody* other = target->GetOutgoing(i))
             reach = std::fmax(reach, (other->GetPosition() - here).Length() + 1.0f);

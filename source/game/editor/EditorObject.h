@@ -64,6 +64,9 @@ private:
     void Relabel();
     // Whether the label reads so.
     bool LabelShowsTarget() const;
+    // The reach of the ring, the markers and the label, which change only with the label's text and
+    // the handle's radius.
+    void MeasureReach();
     // A new flat model with the blended material, owned by this handle.
     cRadialPoly* AddMarker(std::uint32_t centre, int sides);
     // A triangle along +y of the given half width at its base: the first ring of the advance in the
@@ -82,5 +85,6 @@ private:
     cText label;
     // The label text's length in bytes.
     int labelLength = 0;
+    float ownReach = 0.0f;
     int state = 0;
 };
