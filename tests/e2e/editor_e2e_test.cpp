@@ -366,6 +366,45 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     EXPECT_TRUE(near(100.0f, 65.0f, 3, [](int r, int g, int b) { return r > 0x28 && std::abs(r - g) < 8 && std::abs(r - b) < 8; }))
         << "the main grid's grey lines";
 
+    // A waypoint far off to the side has a handle that shows once the camera comes over it, and the
+    // handles left behind show again when it goes back.
+    auto orange = [](int r, int g, int b) { return r > 0x60 && g > 0x20 && g < r - 0x20 && b < 0x30; };
+    Send("*/GameWorld/SpawnEntity FarMarker WAYPOINT");
+    Send("*/GameWorld/FarMarker/sp Position 600 0 0");
+    ASSERT_TRUE(Await(20, [&] { return Last("treedata").find("FarMarker\r\n") != std::string::npos; }))
+        << Last("treedata");
+    for (const float x : {600.0f, 0.0f})
+    {
+        Send("*/GameWorld/Camera/sp Position " + std::to_string(x) + " 0 -200");
+        ASSERT_TRUE(Sync());
+        ::usleep(300 * 1000);
+        const cWindowFrame over = ReadWindowFrame(window);
+        ASSERT_FALSE(over.Empty());
+        auto seen = [&](float wx, float wy, int radius, auto test) {
+            int cx = 0, cy = 0;
+            ToWindow(wx - x, wy, &cx, &cy);
+            for (int py = cy - radius; py <= cy + radius; ++py)
+                for (int px = cx - radius; px <= cx + radius; ++px)
+                {
+                    const unsigned char* p = over.At(px, py);
+                    if (test(p[0], p[1], p[2]))
+                        return true;
+                }
+            return false;
+        };
+        if (x != 0.0f)
+        {
+            EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.OverTheFarMarker", over.rgba, over.width, over.height));
+            EXPECT_TRUE(seen(600.0f, 0.0f, 8, orange)) << "the far waypoint's orange handle";
+        }
+        else
+            EXPECT_TRUE(seen(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))
+                << "the player's green ring again";
+    }
+    Send("*/GameWorld/DespawnEntity FarMarker");
+    EXPECT_TRUE(Await(20, [&] { return Last("treedata").find("FarMarker") == std::string::npos; }))
+        << Last("treedata");
+
     // Keys: Backspace empties the selection; Delete after selecting the new waypoint removes it.
     HoldKey("BackSpace");
     ASSERT_TRUE(Sync());
