@@ -50,6 +50,19 @@ std::uint32_t WithAlpha(std::uint32_t rgb, std::uint32_t alpha)
     return (rgb & 0x00FFFFFFu) | (alpha << 24);
 }
 
+// How far from the entity a handle of that radius draws with a label of that many bytes. The ring and
+// the facing marker lie within 4. The label hangs below the entity, its lines centred on it and broken
+// within the label's width: as wide as its glyphs at their largest (a glyph's cell may stand out by
+// half a cell), never wider than the label, and as many lines high as that width needs, one more for
+// where the first line starts.
+float ReachOfText(int length, float radius)
+{
+    const float textWidth = WidestGlyph * static_cast<float>(length);
+    const float halfWidth = 0.5f * std::fmin(textWidth, LabelWidth) + WidestGlyph;
+    const float below = radius + (std::ceil(textWidth / LabelWidth) + 1.0f) * TallestLine;
+    return std::fmax(HandleRadius, std::sqrt(halfWidth * halfWidth + below * below));
+}
+
 // A model's own matrix as a turn about z by angle.
 void SetTurn(cModel* model, float angle)
 {
@@ -228,19 +241,15 @@ void cEditorObject::Update(float step, float frameTime)
 
 void cEditorObject::MeasureReach()
 {
-    // The ring and the facing marker lie within the handle's radius of 4. The label hangs below the
-    // entity, its lines centred on it and broken within the label's width: as wide as its glyphs at
-    // their largest (a glyph's cell may stand out by half a cell), never wider than the label, and as
-    // many lines high as that width needs, one more for where the first line starts.
-    const float textWidth = WidestGlyph * static_cast<float>(labelLength);
-    const float halfWidth = 0.5f * std::fmin(textWidth, LabelWidth) + WidestGlyph;
-    const float below = GetRadius() + (std::ceil(textWidth / LabelWidth) + 1.0f) * TallestLine;
-    ownReach = std::fmax(HandleRadius, std::sqrt(halfWidth * halfWidth + below * below));
+    ownReach = ReachOfText(labelLength, GetRadius());
 }
 
 float cEditorObject::GetReach() const
 {
-    float reach = ownReach;
+    // An entity renamed since the label was last set may need a wider label than the one measured;
+    // the next update relabels and measures it.
+    const int textLength = target->GetName().StrLen() + target->GetType().StrLen() + 2;
+    float reach = textLength > labelLength ? ReachOfText(textLength, GetRadius()) : ownReach;
     if (velocityMarker != nullptr)
     {
         auto* physical = dynamic_cast<cPhysicsEntity*>(target);

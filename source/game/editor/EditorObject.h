@@ -64,7 +64,7 @@ private:
     void Relabel();
     // Whether the label reads so.
     bool LabelShowsTarget() const;
-    // The reach of the ring, the markers and the label, which change only with the label's text and
+    // The reach of the ring, the markers and the label, which changes only with the label's text and
     // the handle's radius.
     void MeasureReach();
     // A new flat model with the blended material, owned by this handle.

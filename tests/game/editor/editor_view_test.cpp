@@ -361,6 +361,10 @@ TEST_F(EditorSightTest, AnEntityJustOffScreenKeepsTheHandleWhoseLabelReachesIn)
             EXPECT_EQ(c.seen, flower->IsCollidable()) << c.beyondEdge << " beyond the edge on side " << side;
         }
     }
+    // Renamed while out of view, the entity's longer label reaches in before it was ever laid out.
+    entity->SetName("FlowerWithANameLongEnoughToFillTheLabel");
+    View();
+    EXPECT_TRUE(flower->IsCollidable());
 }
 
 TEST_F(EditorSightTest, ACameraDragNeverLeavesAHandleItBringsIntoViewBehind)
