@@ -248,7 +248,7 @@ float cEditorObject::GetReach() const
 {
     // An entity renamed since the label was last set may need a wider label than the one measured;
     // the next update relabels and measures it.
-    const int textLength = target->GetName().StrLen() + target->GetType().StrLen() + 2;
+    const int textLength = target->GetName().GetLength() + target->GetType().GetLength() + 2;
     float reach = textLength > labelLength ? ReachOfText(textLength, GetRadius()) : ownReach;
     if (velocityMarker != nullptr)
     {
