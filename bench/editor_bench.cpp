@@ -1,8 +1,8 @@
 // The editor on a world of 5,000 entities in a headless game inside a recording external editor:
 // "EditMode 1" until its "treedata" has been sent (5,000 handles made and filed), and a frame of the
-// game in edit mode, whose view update moves, shows and restyles the 5,000 handles, each against a
-// frame of the same world in play mode as the baseline, in the same process. After the run the
-// times and the ratios against the play-mode frame are printed.
+// game in edit mode, whose view update goes over the 5,000 handles and moves, shows and draws those
+// the camera sees, each against a frame of the same world in play mode as the baseline, in the same
+// process. After the run the times and the ratios against the play-mode frame are printed.
 #include "engine/core/Module.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
