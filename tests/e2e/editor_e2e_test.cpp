@@ -401,6 +401,54 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
             EXPECT_TRUE(seen(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))
                 << "the player's green ring again";
     }
+    // The same with the real pointer: a left drag on empty ground in fm_camera slides the camera
+    // towards a waypoint beyond the right edge, and its handle shows once the camera is over it.
+    auto cameraX = [&] {
+        Send("*/GameWorld/Camera/pp Position");
+        if (!Sync())
+            return 0.0f;
+        const std::vector<cBlock> lines = Named("consoleoutput");
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        {
+            const std::size_t at = line->payload.rfind("Position ");
+            if (at != std::string::npos)
+                return std::strtof(line->payload.c_str() + at + 9, nullptr);
+        }
+        return 0.0f;
+    };
+    Send("*/GameWorld/FarMarker/sp Position 300 0 0");
+    Send("*/Editor/FunctionMode fm_camera");
+    ASSERT_TRUE(Sync());
+    PointAt(-150.0f, 100.0f);
+    RunXdotool({"mousedown", "1"});
+    PointAt(-70.0f, 100.0f);
+    float slid = cameraX();
+    for (int wait = 0; wait < 60 && slid < 150.0f; ++wait)
+    {
+        ::usleep(100 * 1000);
+        slid = cameraX();
+    }
+    RunXdotool({"mouseup", "1"});
+    ::usleep(300 * 1000);
+    slid = cameraX();
+    ASSERT_GT(slid, 150.0f) << "the camera slid right";
+    ::usleep(300 * 1000);
+    {
+        const cWindowFrame over = ReadWindowFrame(window);
+        ASSERT_FALSE(over.Empty());
+        EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.SlidToTheFarMarker", over.rgba, over.width, over.height));
+        int cx = 0, cy = 0;
+        ToWindow(300.0f - slid, 0.0f, &cx, &cy);
+        bool shown = false;
+        for (int py = cy - 8; py <= cy + 8 && !shown; ++py)
+            for (int px = cx - 8; px <= cx + 8 && !shown; ++px)
+            {
+                const unsigned char* p = over.At(px, py);
+                shown = orange(p[0], p[1], p[2]);
+            }
+        EXPECT_TRUE(shown) << "the far waypoint's handle after the slide to x " << slid;
+    }
+    Send("*/GameWorld/Camera/sp Position 0 0 -200");
     Send("*/GameWorld/DespawnEntity FarMarker");
     EXPECT_TRUE(Await(20, [&] { return Last("treedata").find("FarMarker") == std::string::npos; }))
         << Last("treedata");
