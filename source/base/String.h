@@ -46,6 +46,8 @@ public:
     operator const char*() const { return data != nullptr ? data : ""; }
     // The length up to the first zero byte (after a Resize this may differ from the length given).
     int StrLen() const;
+    // The length given, kept with the string: no byte of it is read.
+    int GetLength() const { return length; }
 
     bool operator==(const cString& other) const;
     bool operator==(const char* text) const;

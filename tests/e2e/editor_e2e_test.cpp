@@ -366,6 +366,93 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     EXPECT_TRUE(near(100.0f, 65.0f, 3, [](int r, int g, int b) { return r > 0x28 && std::abs(r - g) < 8 && std::abs(r - b) < 8; }))
         << "the main grid's grey lines";
 
+    // A waypoint far off to the side has a handle that shows once the camera comes over it, and the
+    // handles left behind show again when it goes back.
+    auto orange = [](int r, int g, int b) { return r > 0x60 && g > 0x20 && g < r - 0x20 && b < 0x30; };
+    Send("*/GameWorld/SpawnEntity FarMarker WAYPOINT");
+    Send("*/GameWorld/FarMarker/sp Position 600 0 0");
+    ASSERT_TRUE(Await(20, [&] { return Last("treedata").find("FarMarker\r\n") != std::string::npos; }))
+        << Last("treedata");
+    for (const float x : {600.0f, 0.0f})
+    {
+        Send("*/GameWorld/Camera/sp Position " + std::to_string(x) + " 0 -200");
+        ASSERT_TRUE(Sync());
+        ::usleep(300 * 1000);
+        const cWindowFrame over = ReadWindowFrame(window);
+        ASSERT_FALSE(over.Empty());
+        auto seen = [&](float wx, float wy, int radius, auto test) {
+            int cx = 0, cy = 0;
+            ToWindow(wx - x, wy, &cx, &cy);
+            for (int py = cy - radius; py <= cy + radius; ++py)
+                for (int px = cx - radius; px <= cx + radius; ++px)
+                {
+                    const unsigned char* p = over.At(px, py);
+                    if (test(p[0], p[1], p[2]))
+                        return true;
+                }
+            return false;
+        };
+        if (x != 0.0f)
+        {
+            EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.OverTheFarMarker", over.rgba, over.width, over.height));
+            EXPECT_TRUE(seen(600.0f, 0.0f, 8, orange)) << "the far waypoint's orange handle";
+        }
+        else
+            EXPECT_TRUE(seen(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))
+                << "the player's green ring again";
+    }
+    // The same with the real pointer: a left drag on empty ground in fm_camera slides the camera
+    // towards a waypoint beyond the right edge, and its handle shows once the camera is over it.
+    auto cameraX = [&] {
+        Send("*/GameWorld/Camera/pp Position");
+        if (!Sync())
+            return 0.0f;
+        const std::vector<cBlock> lines = Named("consoleoutput");
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        {
+            const std::size_t at = line->payload.rfind("Position ");
+            if (at != std::string::npos)
+                return std::strtof(line->payload.c_str() + at + 9, nullptr);
+        }
+        return 0.0f;
+    };
+    Send("*/GameWorld/FarMarker/sp Position 300 0 0");
+    Send("*/Editor/FunctionMode fm_camera");
+    ASSERT_TRUE(Sync());
+    PointAt(-150.0f, 100.0f);
+    RunXdotool({"mousedown", "1"});
+    PointAt(-70.0f, 100.0f);
+    float slid = cameraX();
+    for (int wait = 0; wait < 60 && slid < 150.0f; ++wait)
+    {
+        ::usleep(100 * 1000);
+        slid = cameraX();
+    }
+    RunXdotool({"mouseup", "1"});
+    ::usleep(300 * 1000);
+    slid = cameraX();
+    ASSERT_GT(slid, 150.0f) << "the camera slid right";
+    ::usleep(300 * 1000);
+    {
+        const cWindowFrame over = ReadWindowFrame(window);
+        ASSERT_FALSE(over.Empty());
+        EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.SlidToTheFarMarker", over.rgba, over.width, over.height));
+        int cx = 0, cy = 0;
+        ToWindow(300.0f - slid, 0.0f, &cx, &cy);
+        bool shown = false;
+        for (int py = cy - 8; py <= cy + 8 && !shown; ++py)
+            for (int px = cx - 8; px <= cx + 8 && !shown; ++px)
+            {
+                const unsigned char* p = over.At(px, py);
+                shown = orange(p[0], p[1], p[2]);
+            }
+        EXPECT_TRUE(shown) << "the far waypoint's handle after the slide to x " << slid;
+    }
+    Send("*/GameWorld/Camera/sp Position 0 0 -200");
+    Send("*/GameWorld/DespawnEntity FarMarker");
+    EXPECT_TRUE(Await(20, [&] { return Last("treedata").find("FarMarker") == std::string::npos; }))
+        << Last("treedata");
+
     // Keys: Backspace empties the selection; Delete after selecting the new waypoint removes it.
     HoldKey("BackSpace");
     ASSERT_TRUE(Sync());

@@ -19,7 +19,7 @@ public:
 
     // Copies the text and marks the item dirty when it differs from the current one.
     void SetText(const cString& newText);
-    cString GetText() const { return text; }
+    const cString& GetText() const { return text; }
     // The interface layer's font of that name (loaded when missing), with the suffix the device asks
     // for: "_lowres_cn" when its largest texture is below 2048, "_cn" otherwise.
     void SetFont(const cString& fontName);

@@ -277,10 +277,15 @@ bool cPhysicsEntity::CanCollideWith(const cPhysicsEntity* other) const
         return false;
     if (contactGroups.GetCount() == 0)
         return true;
+    // The filter holds the groups themselves: membership is found by identity, no name compared.
     for (int i = 0; i < contactGroups.GetCount(); ++i)
     {
-        if (other->IsInGroup(contactGroups.GetAt(i)->GetName()))
-            return true;
+        const cSearchable* group = contactGroups.GetAt(i);
+        for (int g = 0; g < other->groups.GetCount(); ++g)
+        {
+            if (other->groups.GetAt(g) == group)
+                return true;
+        }
     }
     return false;
 }

@@ -26,6 +26,7 @@
 #include "base/Vector3.h"
 #include "engine/core/Module.h"
 #include "engine/gui/EventHandler.h"
+#include "game/editor/ViewVolume.h"
 #include "game/world/GameWorld.h"
 
 class cEditorObject;
@@ -226,7 +227,24 @@ private:
         bool entities, names, helpers, helperObjects, nulls;
     };
     cViewSwitches ReadViewSwitches();
-    void UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cPhysicsEntity* hit, float dt);
+    // What the world's layer will show this frame: the volume the camera's coming update looks into,
+    // widened by as far as this frame's camera drag may move or turn it.
+    struct cSight
+    {
+        bool limited = false;
+        cViewVolume volume;
+        cVector3 eye;
+        float slide = 0.0f;
+        float turn = 0.0f;
+    };
+    cSight ReadSight(float dt) const;
+    // Whether anything the handle draws may show this frame.
+    static bool InSight(const cSight& sight, const cEditorObject* handle);
+    void UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cSight& sight,
+                      const cPhysicsEntity* hit, float dt);
+    // Only a handle that can be met is filed in the world's physics world: the thousands out of view
+    // would cost every step their re-filing and a look in the contact search.
+    void FileInPhysics(cEditorObject* handle, bool filed);
     void DragCamera(float dt);
     void DragEntities();
     // Whether the cursor has moved far enough since the press to make it a drag; the first frame it

@@ -7,6 +7,7 @@
 #include "engine/scene/PhysicsEntity.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +15,12 @@ namespace
 const float HandleRadius = 4.0f;
 const float LabelWidth = 128.0f;
 const float LabelHeight = 16.0f;
+// The widest glyph and the tallest line a label takes (hovered, at full scale).
+const float WidestGlyph = 3.0f;
+const float TallestLine = 4.5f;
+// The velocity arrow's length per unit of speed and its half width, at its full scale of 8.
+const float ArrowPerSpeed = 0.8f;
+const float ArrowHalfWidth = 2.0f;
 
 // How an entity's handle looks: colour (RGB, no alpha), scale, ring sides (0 keeps the ring's own)
 // and base radius.
@@ -25,16 +32,15 @@ struct cLook
     float radius;
 };
 
-cLook LookOf(cBody* entity)
+cLook LookOf(const cString& type, bool helper, bool null)
 {
-    const cString& type = entity->GetType();
     if (type == "ANIMATEDOBJECT")
         return {0x00FF40FFu, 0.5f, 0, 4.0f};
     if (type == "BODY" || type == "BONE")
         return {0x00C000C0u, 0.1f, 0, 4.0f};
-    if (entity->IsInGroup("Helpers"))
+    if (helper)
         return {0x000000FFu, 1.0f, 4, 2.5f};
-    if (entity->IsInGroup("Nulls"))
+    if (null)
         return {0x00FF8000u, 0.5f, 3, 3.0f};
     return {0x0080FF80u, 1.0f, 6, 4.0f};
 }
@@ -42,6 +48,19 @@ cLook LookOf(cBody* entity)
 std::uint32_t WithAlpha(std::uint32_t rgb, std::uint32_t alpha)
 {
     return (rgb & 0x00FFFFFFu) | (alpha << 24);
+}
+
+// How far from the entity a handle of that radius draws with a label of that many bytes. The ring and
+// the facing marker lie within 4. The label hangs below the entity, its lines centred on it and broken
+// within the label's width: as wide as its glyphs at their largest (a glyph's cell may stand out by
+// half a cell), never wider than the label, and as many lines high as that width needs, one more for
+// where the first line starts.
+float ReachOfText(int length, float radius)
+{
+    const float textWidth = WidestGlyph * static_cast<float>(length);
+    const float halfWidth = 0.5f * std::fmin(textWidth, LabelWidth) + WidestGlyph;
+    const float below = radius + (std::ceil(textWidth / LabelWidth) + 1.0f) * TallestLine;
+    return std::fmax(HandleRadius, std::sqrt(halfWidth * halfWidth + below * below));
 }
 
 // A model's own matrix as a turn about z by angle.
@@ -55,7 +74,8 @@ void SetTurn(cModel* model, float angle)
 
 } // namespace
 
-cEditorObject::cEditorObject(cBody* entity) : target(entity)
+cEditorObject::cEditorObject(cBody* entity)
+    : target(entity), helper(entity->IsInGroup("Helpers")), null(entity->IsInGroup("Nulls"))
 {
     SetRadius(HandleRadius);
     radius = HandleRadius;
@@ -77,7 +97,7 @@ cEditorObject::cEditorObject(cBody* entity) : target(entity)
     // The world's layer draws no interface material: the label's glyphs take the world's blended one.
     for (int i = 0; i < label.GetModelCount(); ++i)
         label.GetModel(i)->SetMaterial("SYSTEM/blended");
-    label.SetText(LabelText());
+    Relabel();
     label.UseOwnTransform();
     label.SetYUp();
     label.SetSize(LabelWidth, LabelHeight);
@@ -122,9 +142,26 @@ void cEditorObject::Initialize()
     AddToGroup("EOs");
 }
 
-cString cEditorObject::LabelText() const
+void cEditorObject::Relabel()
 {
-    return target->GetName() + "[" + target->GetType() + "]";
+    label.SetText(target->GetName() + "[" + target->GetType() + "]");
+    labelLength = label.GetText().StrLen();
+    MeasureReach();
+}
+
+bool cEditorObject::LabelShowsTarget() const
+{
+    // Compared in place: the label's text is the same nearly every frame.
+    const cString& name = target->GetName();
+    const cString& type = target->GetType();
+    const int nameLength = name.StrLen();
+    const int typeLength = type.StrLen();
+    if (labelLength != nameLength + typeLength + 2)
+        return false;
+    const char* shown = label.GetText();
+    return std::memcmp(shown, static_cast<const char*>(name), nameLength) == 0 && shown[nameLength] == '[' &&
+           std::memcmp(shown + nameLength + 1, static_cast<const char*>(type), typeLength) == 0 &&
+           shown[nameLength + 1 + typeLength] == ']';
 }
 
 void cEditorObject::SetState(int newState)
@@ -133,7 +170,7 @@ void cEditorObject::SetState(int newState)
         return;
     SetRadius(HandleRadius);
     state = newState;
-    const cLook look = LookOf(target);
+    const cLook look = LookOf(target->GetType(), helper, null);
     const float k = look.scale;
     if (look.sides > 0)
         ring->SetSides(look.sides);
@@ -171,6 +208,7 @@ void cEditorObject::SetState(int newState)
     directionMarker->Rebuild();
 
     SetRadius(look.radius * k);
+    MeasureReach();
 }
 
 void cEditorObject::Update(float step, float frameTime)
@@ -184,9 +222,8 @@ void cEditorObject::Update(float step, float frameTime)
     cMatrix4 identity;
     label.SetLocalMatrix(identity);
     label.SetPosition(cVector3(at.x - LabelWidth / 2.0f, at.y - GetRadius(), at.z));
-    const cString text = LabelText();
-    if (!(label.GetText() == text))
-        label.SetText(text);
+    if (!LabelShowsTarget())
+        Relabel();
 
     // The ring and the facing marker lie in the entity's rotated frame, at the handle's position.
     float* frame = ring->GetLocalMatrix();
@@ -200,6 +237,34 @@ void cEditorObject::Update(float step, float frameTime)
     BuildGizmo(target->GetOutgoingCount());
     FollowConnections();
     cpSphere::Update(step, frameTime);
+}
+
+void cEditorObject::MeasureReach()
+{
+    ownReach = ReachOfText(labelLength, GetRadius());
+}
+
+float cEditorObject::GetReach() const
+{
+    // An entity renamed since the label was last set may need a wider label than the one measured;
+    // the next update relabels and measures it.
+    const int textLength = target->GetName().GetLength() + target->GetType().GetLength() + 2;
+    float reach = textLength > labelLength ? ReachOfText(textLength, GetRadius()) : ownReach;
+    if (velocityMarker != nullptr)
+    {
+        auto* physical = dynamic_cast<cPhysicsEntity*>(target);
+        if (physical != nullptr)
+            reach += ArrowPerSpeed * physical->GetVelocity().Length() + ArrowHalfWidth;
+    }
+    // The lines run from the handle to the connected entities.
+    const int lines = target->GetOutgoingCount();
+    const cVector3 here = lines > 0 ? target->GetWorldPosition() : cVector3();
+    for (int i = 0; i < lines; ++i)
+    {
+        if (cBody* other = target->GetOutgoing(i))
+            reach = std::fmax(reach, (other->GetPosition() - here).Length() + 1.0f);
+    }
+    return reach;
 }
 
 void cEditorObject::FollowVelocity()

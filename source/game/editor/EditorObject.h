@@ -42,8 +42,15 @@ public:
     void SetState(int newState);
     // Exactly count connection lines.
     void BuildGizmo(int count);
+    // How far from its entity anything the handle draws may lie once updated: the ring and the
+    // markers, the label, the velocity arrow and the lines to the connected entities.
+    float GetReach() const;
 
     cBody* GetTarget() const { return target; }
+    // Whether the entity is in the group "Helpers" or "Nulls". An entity joins its groups when it is
+    // spawned, before any handle stands for it, and keeps them: they are read once.
+    bool IsHelper() const { return helper; }
+    bool IsNull() const { return null; }
     int GetState() const { return state; }
     cText& GetLabel() { return label; }
     cRadialPoly* GetRing() const { return ring; }
@@ -53,8 +60,13 @@ public:
     cRadialPoly* GetConnectionLine(int i) const { return connectionLines[i]; }
 
 private:
-    // The entity's name followed by its type in square brackets.
-    cString LabelText() const;
+    // The label becomes the entity's name followed by its type in square brackets.
+    void Relabel();
+    // Whether the label reads so.
+    bool LabelShowsTarget() const;
+    // The reach of the ring, the markers and the label, which changes only with the label's text and
+    // the handle's radius.
+    void MeasureReach();
     // A new flat model with the blended material, owned by this handle.
     cRadialPoly* AddMarker(std::uint32_t centre, int sides);
     // A triangle along +y of the given half width at its base: the first ring of the advance in the
@@ -64,10 +76,15 @@ private:
     void FollowConnections();
 
     cBody* target = nullptr;
+    bool helper = false;
+    bool null = false;
     cRadialPoly* directionMarker = nullptr;
     cRadialPoly* ring = nullptr;
     cRadialPoly* velocityMarker = nullptr;
     cArray<cRadialPoly*> connectionLines;
     cText label;
+    // The label text's length in bytes.
+    int labelLength = 0;
+    float ownReach = 0.0f;
     int state = 0;
 };

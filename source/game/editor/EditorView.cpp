@@ -6,11 +6,14 @@
 
 #include "base/Matrix4.h"
 #include "engine/render/Layer.h"
+#include "engine/scene/PhysicsWorld.h"
 #include "game/editor/EditorObject.h"
 #include "game/editor/Grid.h"
 #include "game/entities/Camera.h"
 #include "game/entities/MouseRayCast.h"
 #include "game/screens/GameInterface.h"
+
+#include <cmath>
 
 namespace
 {
@@ -43,8 +46,9 @@ void cEditor::UpdateView(float dt)
     }
     const cPhysicsEntity* hit = PickHandle();
     const cViewSwitches view = ReadViewSwitches();
+    const cSight sight = ReadSight(dt);
     for (cEditorObject* handle : editorObjects)
-        UpdateHandle(handle, view, hit, dt);
+        UpdateHandle(handle, view, sight, hit, dt);
     if (world == nullptr || !world->ArePrototypesCreated())
         return;
     if (editMode == EditMode && functionMode != fm_none && functionMode != fm_select && world->GetCamera() != nullptr)
@@ -78,26 +82,67 @@ cEditor::cViewSwitches cEditor::ReadViewSwitches()
     return view;
 }
 
-void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cPhysicsEntity* hit, float dt)
+cEditor::cSight cEditor::ReadSight(float dt) const
+{
+    cSight sight;
+    cLayer* worldLayer = world != nullptr ? world->GetLayer() : nullptr;
+    const auto* camera = world != nullptr ? dynamic_cast<const ceCamera*>(world->GetCamera()) : nullptr;
+    // Without a camera the layer keeps whatever view it had: every handle counts as seen.
+    if (worldLayer == nullptr || camera == nullptr)
+        return sight;
+    const cMatrix4 view = camera->GetNextViewMatrix();
+    sight.limited = true;
+    sight.volume.Set(view, worldLayer->GetProjection());
+    cMatrix4 eye;
+    MatrixInverse(view, eye);
+    sight.eye = cVector3(eye.m[12], eye.m[13], eye.m[14]);
+    const bool dragging = buttonDown[LeftButton] != 0 || buttonDown[MiddleButton] != 0 || buttonDown[RightButton] != 0;
+    if (editMode == EditMode && functionMode != fm_none && functionMode != fm_select && dragging)
+    {
+        const cVector3 offset = *world->GetCursorPosition() - pressCursor;
+        sight.slide = offset.Length() * dt * CameraSlide;
+        sight.turn = (std::fabs(offset.x) + std::fabs(offset.y)) * dt * CameraTurn;
+    }
+    return sight;
+}
+
+bool cEditor::InSight(const cSight& sight, const cEditorObject* handle)
+{
+    if (!sight.limited)
+        return true;
+    const cVector3 at = handle->GetTarget()->GetWorldPosition();
+    // A turn of the camera sweeps a point by at most its distance times the angle.
+    const float margin = sight.slide + sight.turn * (at - sight.eye).Length();
+    return sight.volume.Touches(at, handle->GetReach() + margin);
+}
+
+void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cSight& sight,
+                           const cPhysicsEntity* hit, float dt)
 {
     cBody* entity = handle->GetTarget();
-    const bool helper = entity->IsInGroup("Helpers");
-    if (helper)
+    if (handle->IsHelper())
         entity->SetActive(view.helpers);
     bool shown = view.entities;
-    if (helper)
+    if (handle->IsHelper())
         shown = shown && view.helperObjects;
-    else if (entity->IsInGroup("Nulls"))
+    else if (handle->IsNull())
         shown = shown && view.nulls;
     handle->SetActive(shown);
     cText& label = handle->GetLabel();
     label.SetActive(shown && view.names);
-    // A hidden handle cannot be picked.
-    handle->SetCollidable(shown);
+    // A handle outside the camera's view is neither updated nor queued for drawing this frame, and
+    // the select ray passes it by, as it does a hidden one; it follows its entity again once it comes
+    // into view.
+    const bool seen = shown && InSight(sight, handle);
+    handle->SetCollidable(seen);
 
     const cMatrix4 identity;
-    handle->Update(dt, dt);
-    handle->UpdateTransform(identity, true);
+    if (seen)
+    {
+        handle->Update(dt, dt);
+        handle->UpdateTransform(identity, true);
+    }
+    FileInPhysics(handle, seen);
     if (selectRayCast != nullptr)
     {
         const bool hovered = hit == handle;
@@ -106,8 +151,22 @@ void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, con
         else
             handle->SetState(hovered ? cEditorObject::StateHovered : cEditorObject::StateIdle);
     }
-    label.Update(dt, dt);
-    label.UpdateTransform(identity, true);
+    if (seen)
+    {
+        label.Update(dt, dt);
+        label.UpdateTransform(identity, true);
+    }
+}
+
+void cEditor::FileInPhysics(cEditorObject* handle, bool filed)
+{
+    cPhysicsWorld* physics = world != nullptr ? world->GetPhysicsWorld() : nullptr;
+    if (physics == nullptr || filed == (handle->GetWorld() == physics))
+        return;
+    if (filed)
+        physics->AddEntity(handle);
+    else
+        physics->RemoveEntity(handle);
 }
 
 void cEditor::DragCamera(float dt)

@@ -86,19 +86,43 @@ void ceCamera::StepShake(float step)
 
 void ceCamera::PlaceOnOrbit(const cMatrix4& orientationMatrix)
 {
-    cMatrix4 inverse;
-    MatrixInverse(orientationMatrix, inverse);
-    cVector3 back(0.0f, 0.0f, -distance);
-    inverse.RotateVector(back);
-    target = centre + back;
+    target = OrbitPoint(orientationMatrix);
     SetPosition(target);
     SetVelocity(cVector3());
 }
 
+cVector3 ceCamera::OrbitPoint(const cMatrix4& orientationMatrix) const
+{
+    cMatrix4 inverse;
+    MatrixInverse(orientationMatrix, inverse);
+    cVector3 back(0.0f, 0.0f, -distance);
+    inverse.RotateVector(back);
+    return centre + back;
+}
+
 cMatrix4 ceCamera::GetViewMatrix() const
 {
-    cMatrix4 view = GetWorldMatrix();
-    const cVector3 p = GetWorldPosition();
+    return ViewFrom(GetWorldMatrix());
+}
+
+cMatrix4 ceCamera::GetNextViewMatrix() const
+{
+    const cMatrix4 o = Orientation(angles.x, angles.y);
+    float rotation[9];
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+            rotation[3 * row + column] = o.m[4 * row + column];
+    }
+    cMatrix4 placed;
+    placed.Set(rotation, mode == ModeOrbit ? OrbitPoint(o) : GetPhysicsPosition());
+    return ViewFrom(placed);
+}
+
+cMatrix4 ceCamera::ViewFrom(const cMatrix4& world)
+{
+    cMatrix4 view = world;
+    const cVector3 p(world.m[12], world.m[13], world.m[14]);
     for (int j = 0; j < 3; ++j)
         view.m[12 + j] = -(p.x * view.m[j] + p.y * view.m[4 + j] + p.z * view.m[8 + j]);
     return view;

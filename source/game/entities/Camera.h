@@ -56,6 +56,10 @@ public:
     // row replaced by t, t_j = -(p . column j of the 3 x 3 part), p its position, so that a world
     // point w reaches eye space as (w - p) x R.
     cMatrix4 GetViewMatrix() const;
+    // The view matrix that the next update will give, before it runs: the orientation of the current
+    // angles at the physics position, or on the orbit point in orbit mode. Whoever decides what the
+    // coming frame shows before the camera's update (the editor's view update) looks through it.
+    cMatrix4 GetNextViewMatrix() const;
 
     float GetShakeTime() const { return shakeTime; }
     float GetShakeDuration() const { return shakeDuration; }
@@ -65,6 +69,10 @@ public:
 private:
     void StepShake(float step);
     void PlaceOnOrbit(const cMatrix4& orientationMatrix);
+    // Where the orbit puts the camera for that orientation: the distance back from the centre.
+    cVector3 OrbitPoint(const cMatrix4& orientationMatrix) const;
+    // The view of a layer that looks from that world matrix.
+    static cMatrix4 ViewFrom(const cMatrix4& world);
 
     cVector3 target{0.0f, 0.0f, -25.0f};
     int mode = ModeFixed;

@@ -5,6 +5,7 @@
 #include "EditorEvents.h"
 
 #include "engine/render/Layer.h"
+#include "engine/render/RadialPoly.h"
 #include "engine/scene/PhysicsEntity.h"
 #include "game/entities/Camera.h"
 
@@ -271,4 +272,139 @@ TEST_F(EditorViewTest, HandlesAreFiledInThePhysicsWorldWhereTheirEntitiesStand)
         ASSERT_NE(nullptr, handle) << name;
         ExpectNear(Entity(name)->GetWorldPosition(), handle->GetPhysicsPosition(), name);
     }
+}
+
+// Handles the camera does not see: the sample world's camera looks along +z down at the ground.
+class EditorSightTest : public EditorViewTest
+{
+protected:
+    ceCamera* Camera() const { return dynamic_cast<ceCamera*>(world->GetCamera()); }
+
+    // Half the width the camera sees at the sample world's ground.
+    float HalfWidthAtGround() const
+    {
+        return -Camera()->GetPhysicsPosition().z / world->GetLayer()->GetProjection().m[0];
+    }
+    // How far beyond the side edge at the ground a point lies at that distance from the side plane.
+    float BeyondEdgeAt(float distance) const
+    {
+        const float slope = 1.0f / world->GetLayer()->GetProjection().m[0];
+        return distance * std::sqrt(1.0f + slope * slope);
+    }
+
+    // Whether the handle's ring and label were queued for drawing by the last view update.
+    static bool Queued(cEditorObject* handle)
+    {
+        return handle->GetRing()->GetPart(0).queued && handle->GetLabel().GetGlyphModel()->GetPart(0).queued;
+    }
+    static void Unqueue(cEditorObject* handle)
+    {
+        handle->GetRing()->GetPart(0).queued = false;
+        handle->GetLabel().GetGlyphModel()->GetPart(0).queued = false;
+    }
+};
+
+TEST_F(EditorSightTest, AHandleOutOfViewIsLeftAloneAndFollowsItsEntityOnceSeenAgain)
+{
+    ASSERT_NE(nullptr, Camera());
+    cEditorObject* flower = Handle("EO_Flower0");
+    cBody* entity = Entity("Flower0");
+    Unqueue(flower);
+    View();
+    EXPECT_TRUE(Queued(flower));
+    EXPECT_TRUE(flower->IsCollidable());
+
+    // The camera turns away: the handle keeps its switches' visibility, but it is neither drawn nor
+    // met by the select ray, and it stays where it was while its entity moves.
+    const cVector3 before = flower->GetPhysicsPosition();
+    const cVector3 eye = Camera()->GetPhysicsPosition();
+    Camera()->SetPosition(eye + cVector3(5000.0f, 0.0f, 0.0f));
+    entity->SetPosition(cVector3(20.0f, 10.0f, 0.0f));
+    entity->UpdateTransform(cMatrix4(), false);
+    Unqueue(flower);
+    View();
+    EXPECT_TRUE(flower->IsActive());
+    EXPECT_TRUE(flower->GetLabel().IsActive());
+    EXPECT_FALSE(flower->IsCollidable());
+    EXPECT_EQ(nullptr, flower->GetWorld());
+    EXPECT_FALSE(Queued(flower));
+    ExpectNear(before, flower->GetPhysicsPosition(), "out of view");
+
+    // Back in view, the very next update draws it where its entity is.
+    Camera()->SetPosition(eye);
+    View();
+    EXPECT_TRUE(flower->IsCollidable());
+    EXPECT_EQ(world->GetPhysicsWorld(), flower->GetWorld());
+    EXPECT_TRUE(Queued(flower));
+    ExpectNear(cVector3(20.0f, 10.0f, 0.0f), flower->GetPhysicsPosition(), "seen again");
+}
+
+TEST_F(EditorSightTest, AnEntityJustOffScreenKeepsTheHandleWhoseLabelReachesIn)
+{
+    // The label is centred on the entity, below it. Beyond the edge by 10 the label still shows;
+    // just beyond the handle's reach nothing does.
+    struct cCase
+    {
+        float beyondEdge;
+        bool seen;
+    };
+    cEditorObject* flower = Handle("EO_Flower0");
+    const cCase cases[] = {{-10.0f, true}, {10.0f, true}, {BeyondEdgeAt(flower->GetReach() + 1.0f), false}};
+    cBody* entity = Entity("Flower0");
+    for (const cCase& c : cases)
+    {
+        for (float side : {-1.0f, 1.0f})
+        {
+            entity->SetPosition(cVector3(side * (HalfWidthAtGround() + c.beyondEdge), 0.0f, 0.0f));
+            entity->UpdateTransform(cMatrix4(), false);
+            View();
+            EXPECT_EQ(c.seen, flower->IsCollidable()) << c.beyondEdge << " beyond the edge on side " << side;
+        }
+    }
+    // Renamed while out of view, the entity's longer label reaches in before it was ever laid out.
+    entity->SetName("FlowerWithANameLongEnoughToFillTheLabel");
+    View();
+    EXPECT_TRUE(flower->IsCollidable());
+}
+
+TEST_F(EditorSightTest, ACameraDragNeverLeavesAHandleItBringsIntoViewBehind)
+{
+    // The camera's drag of this frame runs after the handles' update: whatever the camera is about to
+    // show, the handle was updated for it. Entities just beyond either edge, the camera turned and
+    // slid both ways.
+    ceCamera* camera = Camera();
+    ASSERT_NE(nullptr, camera);
+    cEditorObject* flower = Handle("EO_Flower0");
+    cBody* entity = Entity("Flower0");
+    Run("FunctionMode fm_camera");
+    const cVector3 eye = camera->GetPhysicsPosition();
+    int broughtIn = 0;
+    for (int button : {Left, Right})
+    {
+        for (float cursorX : {-700.0f, 900.0f})
+        {
+            for (float side : {-1.0f, 1.0f})
+            {
+                camera->SetPosition(eye);
+                camera->SetAngles(cVector3());
+                const float x = side * (HalfWidthAtGround() + BeyondEdgeAt(flower->GetReach() + 2.0f));
+                entity->SetPosition(cVector3(x, 0.0f, 0.0f));
+                entity->UpdateTransform(cMatrix4(), false);
+                View();
+                const bool seenBefore = flower->IsCollidable();
+                Press(button, nullptr, 100.0f, 100.0f);
+                MoveTo(100.0f + cursorX, 100.0f);
+                View(0.1f);
+                Release(button);
+                cViewVolume shown;
+                shown.Set(camera->GetNextViewMatrix(), world->GetLayer()->GetProjection());
+                if (shown.Touches(entity->GetWorldPosition(), flower->GetReach()))
+                {
+                    EXPECT_TRUE(flower->IsCollidable()) << "button " << button << " cursor " << cursorX;
+                    broughtIn += seenBefore ? 0 : 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(broughtIn, 0) << "no drag brought the entity into view";
 }

@@ -93,6 +93,39 @@ TEST(CameraTest, TheFixedModeKeepsThePlaceItIsGiven)
     ExpectNear(cVector3(0, 0, -25), camera.GetTarget(), 0.0f, "target untouched");
 }
 
+TEST(CameraTest, TheNextViewIsTheViewTheNextUpdateGives)
+{
+    // A fixed camera given new angles and a new place, and an orbiting one whose centre moved: before
+    // the update the next view already looks from where the update will put the camera.
+    struct Case
+    {
+        const char* what;
+        int mode;
+        cVector3 angles;
+    };
+    const Case cases[] = {
+        {"fixed", ceCamera::ModeFixed, cVector3(0.4f, -0.9f, 0.0f)},
+        {"orbit", ceCamera::ModeOrbit, cVector3(0.95f, 0.74f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        ceCamera camera;
+        camera.SetMode(c.mode);
+        camera.SetDistance(120.0f);
+        camera.Update(0.01f, 0.01f);
+        camera.UpdateTransform(cMatrix4(), false);
+        camera.SetAngles(c.angles);
+        camera.SetPosition(cVector3(30, -40, -150));
+        camera.SetCentre(cVector3(10, 20, 5));
+        const cMatrix4 next = camera.GetNextViewMatrix();
+        camera.Update(0.01f, 0.01f);
+        camera.UpdateTransform(cMatrix4(), false);
+        const cMatrix4 now = camera.GetViewMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(now.m[i], next.m[i], 1e-4f) << c.what << " element " << i;
+    }
+}
+
 TEST(CameraTest, TheShakeWandersWithinItsStrengthAndFadesOut)
 {
     cFixedTicks ticks(12345);
