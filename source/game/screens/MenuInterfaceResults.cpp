@@ -89,7 +89,11 @@ int cMenuInterface::EssenceTotal(cProfile* profile)
 
 cString cMenuInterface::SurvivalTime(float seconds)
 {
-    const int hundredths = static_cast<int>(seconds * 100.0f);
+    // Times come from levels and profiles: one that is negative or not a number reads as none, and
+    // one beyond what hundredths of a second in an int can count reads as the longest.
+    constexpr float Longest = 21474000.0f;
+    const float shown = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, Longest);
+    const int hundredths = static_cast<int>(shown * 100.0f);
     const int whole = hundredths / 100;
     return Number(whole / 60) + ":" + cString(whole % 60, -2) + "." + cString(hundredths % 100, -2);
 }

@@ -194,7 +194,6 @@ public:
     // The in-game interface's own events: start gizmo clicks, the right button's zoom and cancel,
     // the keyboard player's start keys; everything else goes on to the interface.
     void OnEvent(cInterfaceObject* sender, int code, int userId, float a, float b, cInterfaceObject* param) override;
-    void SetHoveredEntity(cBody* entity) { hoveredEntity = entity; }
     bool IsZoomHeld() const { return zoomHeld; }
     // The first start, in name order, of that side and index; null when there is none.
     ceStart* FindStart(int side, int index) const;

@@ -16,6 +16,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/bugs/BugFieldFixture.h"
+#include "game/support/WorldPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -334,10 +335,11 @@ TEST_F(BugStateTest, AClickOnAStartGizmoWithAChosenCardLaunches)
     ASSERT_NE(nullptr, own);
     ASSERT_NE(nullptr, enemy);
     player->SetSelectedBugInfo(card);
-    world->SetHoveredEntity(enemy);
+    // The enemy's start shows no gizmo to point at in a one-player game: a click there launches nothing.
+    EXPECT_FALSE(HoverOver(*world, enemy, 0.02f));
     world->OnEvent(nullptr, 3, 0, 0.0f, 0.0f, nullptr);
     EXPECT_EQ(0, player->bugsCreated) << "the enemy's start";
-    world->SetHoveredEntity(own);
+    ASSERT_TRUE(HoverOver(*world, own, 0.02f));
     const int nectar = player->GetNectarCount();
     world->OnEvent(nullptr, 3, 0, 0.0f, 0.0f, nullptr);
     EXPECT_EQ(1, player->bugsCreated);

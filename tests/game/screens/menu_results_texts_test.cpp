@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -60,7 +62,9 @@ protected:
 TEST(MenuResultsTimes, TimesAreWrittenInMinutesSecondsAndHundredths)
 {
     const std::pair<float, const char*> cases[] = {{83.456f, "1:23.45"}, {5.0f, "0:05.00"}, {0.0f, "0:00.00"},
-                                                   {600.0f, "10:00.00"}};
+                                                   {600.0f, "10:00.00"}, {-5.0f, "0:00.00"},
+                                                   {std::nanf(""), "0:00.00"}, {1e30f, "357899:59.36"},
+                                                   {-std::numeric_limits<float>::infinity(), "0:00.00"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(text, std::string(cMenuInterface::SurvivalTime(seconds))) << seconds;
 }

@@ -33,3 +33,17 @@ inline void PutMouseOver(cGameWorld& world, const cPhysicsEntity* entity)
 {
     PutMouseOver(world, entity->GetPhysicsPosition());
 }
+
+// Frames of the given length with the mouse kept over the entity until the world hovers it; false
+// when it never does.
+inline bool HoverOver(cGameWorld& world, cPhysicsEntity* entity, float frame)
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        PutMouseOver(world, entity);
+        world.Update(frame, frame);
+        if (world.GetHoveredEntity() == entity)
+            return true;
+    }
+    return false;
+}

@@ -56,18 +56,7 @@ protected:
         return bug;
     }
 
-    // Frames with the mouse kept over the entity until the world hovers it; false when it never does.
-    bool Hover(cPhysicsEntity* entity)
-    {
-        for (int i = 0; i < 100; ++i)
-        {
-            PutMouseOver(*world, entity);
-            world->Update(Frame, Frame);
-            if (world->GetHoveredEntity() == entity)
-                return true;
-        }
-        return false;
-    }
+    bool Hover(cPhysicsEntity* entity) { return HoverOver(*world, entity, Frame); }
 
     // Frames with the mouse in the top left corner, over nothing, until the world hovers nothing.
     bool Leave()
