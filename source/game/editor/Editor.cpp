@@ -8,6 +8,7 @@
 #include "engine/render/Layer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/PhysicsWorld.h"
+#include "game/bugs/Bug.h"
 #include "game/editor/EditorObject.h"
 #include "game/editor/Grid.h"
 #include "game/editor/WholeNumber.h"
@@ -145,6 +146,7 @@ void cEditor::SetWorld(cGameWorld* gameWorld)
 
 void cEditor::ApplyMode()
 {
+    partsPending = false;
     if (world == nullptr || editMode == PlayMode)
     {
         for (ceGrid* grid : {mainGrid, supportGrid})
@@ -249,6 +251,14 @@ void cEditor::CreateEditorObjectsBelow(cModule* module)
     {
         auto* child = static_cast<cModule*>(module->GetChildren().GetAt(i));
         CreateEditorObjects(child);
+        // A bug whose kind loads on the job thread is building its model there: its parts are
+        // walked once the kind is in.
+        const auto* bug = dynamic_cast<const ceBug*>(child);
+        if (bug != nullptr && !bug->IsClassReady())
+        {
+            partsPending = true;
+            continue;
+        }
         CreateEditorObjectsBelow(child);
     }
 }
