@@ -36,6 +36,27 @@ const cViewProperty ViewProperties[] = {
 
 const int LastViewProperty = 15;
 
+// A bug whose kind loads on the job thread is building its model there: the editor leaves its parts
+// alone until the kind is in.
+bool IsBuildingParts(const cModule* module)
+{
+    const auto* bug = dynamic_cast<const ceBug*>(module);
+    return bug != nullptr && !bug->IsClassReady();
+}
+
+// Whether the entity lies anywhere below the module, outside parts still being built.
+bool LiesBelow(const cModule* module, const cBody* entity)
+{
+    const cSearchList& children = module->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        const auto* child = static_cast<const cModule*>(children.GetAt(i));
+        if (child == entity || (!IsBuildingParts(child) && LiesBelow(child, entity)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 cEditor::cEditor()
@@ -241,7 +262,7 @@ void cEditor::PruneEditorObjects()
 bool cEditor::Qualifies(const cBody* entity)
 {
     if (GetProperty("View_SubObjects") != 0.0f)
-        return world->IsAncestorOf(entity);
+        return LiesBelow(world, entity);
     return world->GetChildren().Contains(entity);
 }
 
@@ -251,10 +272,7 @@ void cEditor::CreateEditorObjectsBelow(cModule* module)
     {
         auto* child = static_cast<cModule*>(module->GetChildren().GetAt(i));
         CreateEditorObjects(child);
-        // A bug whose kind loads on the job thread is building its model there: its parts are
-        // walked once the kind is in.
-        const auto* bug = dynamic_cast<const ceBug*>(child);
-        if (bug != nullptr && !bug->IsClassReady())
+        if (IsBuildingParts(child))
         {
             partsPending = true;
             continue;
