@@ -8,6 +8,7 @@
 #include "engine/render/Layer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/PhysicsWorld.h"
+#include "game/bugs/Bug.h"
 #include "game/editor/EditorObject.h"
 #include "game/editor/Grid.h"
 #include "game/editor/WholeNumber.h"
@@ -34,6 +35,27 @@ const cViewProperty ViewProperties[] = {
 };
 
 const int LastViewProperty = 15;
+
+// A bug whose kind loads on the job thread is building its model there: the editor leaves its parts
+// alone until the kind is in.
+bool IsBuildingParts(const cModule* module)
+{
+    const auto* bug = dynamic_cast<const ceBug*>(module);
+    return bug != nullptr && !bug->IsClassReady();
+}
+
+// Whether the entity lies anywhere below the module, outside parts still being built.
+bool LiesBelow(const cModule* module, const cBody* entity)
+{
+    const cSearchList& children = module->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        const auto* child = static_cast<const cModule*>(children.GetAt(i));
+        if (child == entity || (!IsBuildingParts(child) && LiesBelow(child, entity)))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -145,6 +167,7 @@ void cEditor::SetWorld(cGameWorld* gameWorld)
 
 void cEditor::ApplyMode()
 {
+    partsPending = false;
     if (world == nullptr || editMode == PlayMode)
     {
         for (ceGrid* grid : {mainGrid, supportGrid})
@@ -239,7 +262,7 @@ void cEditor::PruneEditorObjects()
 bool cEditor::Qualifies(const cBody* entity)
 {
     if (GetProperty("View_SubObjects") != 0.0f)
-        return world->IsAncestorOf(entity);
+        return LiesBelow(world, entity);
     return world->GetChildren().Contains(entity);
 }
 
@@ -249,6 +272,11 @@ void cEditor::CreateEditorObjectsBelow(cModule* module)
     {
         auto* child = static_cast<cModule*>(module->GetChildren().GetAt(i));
         CreateEditorObjects(child);
+        if (IsBuildingParts(child))
+        {
+            partsPending = true;
+            continue;
+        }
         CreateEditorObjectsBelow(child);
     }
 }

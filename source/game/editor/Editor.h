@@ -273,4 +273,7 @@ private:
     cString createName;
     cString createClass;
     bool treeChanged = false;
+    // A bug's kind was still loading on the job thread when the sub-objects were walked, so its
+    // parts are still to get handles: the walk runs again each frame until every kind is in.
+    bool partsPending = false;
 };

@@ -34,8 +34,9 @@ void cEditor::UpdateView(float dt)
     if (world != nullptr)
     {
         RouteEvents();
-        // Handles dropped because their module was deleted below an entity count as a change too.
-        if (world->HaveEntitiesChanged() || treeChanged)
+        // Handles dropped because their module was deleted below an entity count as a change too,
+        // and so do the parts of a bug whose kind has come in since the last walk.
+        if (world->HaveEntitiesChanged() || treeChanged || partsPending)
             ApplyMode();
     }
     layer->SetEnabled(true);
