@@ -25,6 +25,7 @@
 
 class cBody;
 class cModel;
+struct cMaterialAllocation;
 class cRenderer;
 class cTexture;
 struct cLight;
@@ -113,6 +114,7 @@ private:
     // Every queued part of every registered non-interface material, opaque materials first.
     void DrawScene(cRenderer& renderer);
     void DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend);
+    void LeaveOutOfView(const cArray<cMaterialAllocation>& users) const;
     void DrawItems(cRenderer& renderer);
 
     cTexture* target = nullptr;
@@ -134,6 +136,10 @@ private:
     bool paused = false;
     int projectionType = ProjectionPerspective;
     bool updateBodies = false;
+    // The projection on the device during this frame's drawing, and view x that projection: parts
+    // wholly outside the view are not drawn.
+    cMatrix4 drawnProjection;
+    cMatrix4 viewProjection;
     // The inverse of the view for camera-facing models, computed once per drawing.
     cMatrix4 inverseView;
     bool inverseViewValid = false;
