@@ -5,7 +5,8 @@
 // its clear, fog, transforms, Update, lights and Draw every frame.
 //
 // A 3D layer draws, material by material, every model part queued for drawing, whoever queued it: the
-// game's update before the frame, or the Update of a layer that drives its own bodies. An interface
+// game's update before the frame, or the Update of a layer that drives its own bodies. A queued part
+// whose model lies wholly outside the layer's view is not drawn but counts as done for the frame. An interface
 // layer (the GUI flag, set by the interface subclass) walks its bodies' trees parents first, children
 // in name order, and draws every model of every visited body. A layer with a target texture has the
 // back buffer copied into it right after its turn in the frame, enabled or not.
