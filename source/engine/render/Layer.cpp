@@ -11,12 +11,63 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/os/Lock.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+
 namespace
 {
 
 const float FieldOfView = 1.0471976f; // pi / 3
 const float NearZ = 1.0f;
 const float FarZ = 1000.0f;
+
+// Around the view volume a margin of this fraction of the half screen is kept, so that the device's
+// half-pixel shift and its rounding at the border never drop a model that touches the screen.
+const float ViewMargin = 0.01f;
+
+// Whether the box of the model's vertex positions lies wholly beyond one side of the view volume
+// (clip space: x and y within w, depth from 0 to w). Such a model cannot give a single pixel.
+bool IsOutOfView(const cModel& model, const cMatrix4& viewProjection)
+{
+    const int count = model.GetVertexCount();
+    const int stride = cModel::GetVertexStride(model.GetVertexType());
+    const std::uint8_t* vertex = model.GetVertexData();
+    if (count <= 0 || stride <= 0 || vertex == nullptr)
+        return false;
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (int v = 0; v < count; ++v, vertex += stride)
+    {
+        float p[3];
+        std::memcpy(p, vertex, sizeof(p));
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], p[k]);
+            high[k] = std::max(high[k], p[k]);
+        }
+    }
+    cMatrix4 world;
+    std::memcpy(world.m, model.GetWorldMatrix(), sizeof(world.m));
+    cMatrix4 toClip;
+    toClip.Multiply(world, viewProjection);
+    // One bit per side of the volume, kept while every corner so far lies beyond that side.
+    int beyondAll = 0x3F;
+    for (int corner = 0; corner < 8 && beyondAll != 0; ++corner)
+    {
+        const float p[3] = {(corner & 1) ? high[0] : low[0], (corner & 2) ? high[1] : low[1],
+                            (corner & 4) ? high[2] : low[2]};
+        float clip[4];
+        for (int j = 0; j < 4; ++j)
+            clip[j] = p[0] * toClip.m[j] + p[1] * toClip.m[4 + j] + p[2] * toClip.m[8 + j] + toClip.m[12 + j];
+        const float reach = clip[3] * (1.0f + ViewMargin);
+        const int beyond = (clip[0] < -reach ? 0x01 : 0) | (clip[0] > reach ? 0x02 : 0) |
+                           (clip[1] < -reach ? 0x04 : 0) | (clip[1] > reach ? 0x08 : 0) |
+                           (clip[2] < 0.0f ? 0x10 : 0) | (clip[2] > clip[3] ? 0x20 : 0);
+        beyondAll &= beyond;
+    }
+    return beyondAll != 0;
+}
 
 // A user record that names a part of its model that is queued for drawing.
 bool IsQueued(const cMaterialAllocation& user)
@@ -31,6 +82,7 @@ cLayer::cLayer()
 {
     SetKey(DefaultSortKey);
     projection.Perspective(FieldOfView, 1.6f, NearZ, FarZ);
+    drawnProjection = projection;
 }
 
 cLayer::~cLayer()
@@ -49,6 +101,8 @@ cLayer::~cLayer()
 
 void cLayer::Update(float dt)
 {
+    // The renderer sent this projection to the device just before the update; the frame draws with it.
+    drawnProjection = projection;
     const cRenderer* renderer = cRenderer::GetRenderer();
     if (projectionType == ProjectionPerspective && renderer != nullptr && renderer->GetScreenHeight() != 0)
     {
@@ -134,6 +188,7 @@ void cLayer::DrawScene(cRenderer& renderer)
     if (resources == nullptr)
         return;
     inverseViewValid = false;
+    viewProjection.Multiply(view, drawnProjection);
     // The job thread may not change the materials or their users while the passes walk them.
     platform::ScopedLock<platform::RecursiveLock> guard(resources->GetLock());
     DrawMaterialPass(renderer, 0);
@@ -149,6 +204,7 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
         if (material->IsGui() || material->GetRenderStates().alphaBlendEnable != alphaBlend)
             continue;
         const cArray<cMaterialAllocation>& users = material->GetUsers();
+        LeaveOutOfView(users);
         // A material none of whose parts is queued changes no state at all.
         int first = 0;
         while (first < users.GetCount() && !IsQueued(users[first]))
@@ -183,9 +239,26 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
                     inverseViewValid = true;
                 }
                 user.model->FaceCamera(inverseView);
+                // Turned to the camera only now: its view test waits for its final place.
+                if (IsOutOfView(*user.model, viewProjection))
+                {
+                    user.model->GetPart(user.part).queued = false;
+                    continue;
+                }
             }
             renderer.DrawModel(user.model, user.part);
         }
+    }
+}
+
+// Queued parts wholly outside the view are done with for this frame as if drawn. Camera-facing
+// models are tested once turned, in the pass.
+void cLayer::LeaveOutOfView(const cArray<cMaterialAllocation>& users) const
+{
+    for (const cMaterialAllocation& user : users)
+    {
+        if (IsQueued(user) && !user.model->IsCameraFacing() && IsOutOfView(*user.model, viewProjection))
+            user.model->GetPart(user.part).queued = false;
     }
 }
 

@@ -5,7 +5,8 @@
 // its clear, fog, transforms, Update, lights and Draw every frame.
 //
 // A 3D layer draws, material by material, every model part queued for drawing, whoever queued it: the
-// game's update before the frame, or the Update of a layer that drives its own bodies. An interface
+// game's update before the frame, or the Update of a layer that drives its own bodies. A queued part
+// whose model lies wholly outside the layer's view is not drawn but counts as done for the frame. An interface
 // layer (the GUI flag, set by the interface subclass) walks its bodies' trees parents first, children
 // in name order, and draws every model of every visited body. A layer with a target texture has the
 // back buffer copied into it right after its turn in the frame, enabled or not.
@@ -25,6 +26,7 @@
 
 class cBody;
 class cModel;
+struct cMaterialAllocation;
 class cRenderer;
 class cTexture;
 struct cLight;
@@ -113,6 +115,7 @@ private:
     // Every queued part of every registered non-interface material, opaque materials first.
     void DrawScene(cRenderer& renderer);
     void DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend);
+    void LeaveOutOfView(const cArray<cMaterialAllocation>& users) const;
     void DrawItems(cRenderer& renderer);
 
     cTexture* target = nullptr;
@@ -134,6 +137,10 @@ private:
     bool paused = false;
     int projectionType = ProjectionPerspective;
     bool updateBodies = false;
+    // The projection on the device during this frame's drawing, and view x that projection: parts
+    // wholly outside the view are not drawn.
+    cMatrix4 drawnProjection;
+    cMatrix4 viewProjection;
     // The inverse of the view for camera-facing models, computed once per drawing.
     cMatrix4 inverseView;
     bool inverseViewValid = false;

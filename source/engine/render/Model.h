@@ -81,6 +81,7 @@ public:
     void SetIndexCount(int part, int n, bool grow);
 
     std::uint8_t* GetVertexData() { return vertexData; }
+    const std::uint8_t* GetVertexData() const { return vertexData; }
     int GetVertexCount() const;
     int GetVertexType() const { return vertexType; }
     void SetVertexType(int typeIndex) { vertexType = typeIndex; }

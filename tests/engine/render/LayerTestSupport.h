@@ -49,7 +49,11 @@ protected:
         return material;
     }
 
-    // A quad of two triangles (6 indices) with that material name (none: no material), placed at x.
+    // In front of a layer's identity view, well inside its volume.
+    static constexpr float Depth = 100.0f;
+
+    // A quad of two triangles (6 indices) with that material name (none: no material), placed at x
+    // (and at Depth).
     static cModel* Quad(const char* materialName, float x)
     {
         cModel* model = new cModel();
@@ -61,7 +65,7 @@ protected:
         std::memcpy(model->GetIndexData(0), indices, sizeof(indices));
         if (materialName != nullptr)
             model->SetPartMaterialByName(0, materialName);
-        model->SetLocalPosition(x, 0.0f, 0.0f);
+        model->SetLocalPosition(x, 0.0f, Depth);
         return model;
     }
 

@@ -1,7 +1,8 @@
 // Layers on the recording device: 3D layers draw the shared queue material by material in name order,
 // opaque before blended, two-sided parts twice; a layer that drives its bodies draws what its own
 // update queued, also while paused; interface layers walk their item trees parents first; nothing
-// deleted is drawn afterwards; projections follow the screen or stay orthographic.
+// deleted is drawn afterwards; parts wholly outside the view are left out; projections follow the
+// screen or stay orthographic.
 #include "CountingModel.h"
 #include "LayerTestSupport.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,56 @@ TEST_F(LayerTest, DeletedOrUnregisteredPartsAreNeverDrawnByA3DLayer)
     EXPECT_EQ((Story{"Clear all", "Clear depth", "View 0", "Cull CCW"}), Frame());
     EXPECT_TRUE(stray->GetModel(0)->GetPart(0).queued);
     stray->GetModel(0)->SetPartMaterial(0, nullptr);
+}
+
+// The view of the default layer from the identity view reaches tan(30 degrees) x 100 = 58 up and
+// 58 x the aspect to the sides at the quads' depth of 100.
+TEST_F(LayerTest, PartsWhollyOutsideTheViewAreLeftOutAndDoneWith)
+{
+    Material("M/a");
+    Material("M/cloth")->SetTwoSided(true);
+    Layer(128);
+    struct cCase
+    {
+        const char* what;
+        const char* material;
+        float x, y, z, half;
+        bool drawn;
+    };
+    const cCase cases[] = {
+        {"in the middle", "M/a", 0, 0, Depth, 1, true},
+        {"right of the view", "M/a", 500, 0, Depth, 1, false},
+        {"left of the view", "M/a", -500, 0, Depth, 1, false},
+        {"above the view", "M/a", 0, 500, Depth, 1, false},
+        {"below the view", "M/a", 0, -500, Depth, 1, false},
+        {"behind the eye", "M/a", 0, 0, -50, 1, false},
+        {"beyond the far plane", "M/a", 0, 0, 5000, 1, false},
+        {"across the right border", "M/a", 100, 0, Depth, 50, true},
+        {"across the near plane", "M/a", 0, 0, 0, 20, true},
+        {"two-sided, right of the view", "M/cloth", 500, 0, Depth, 1, false},
+    };
+    Frame();
+    const Story empty = Frame(); // the cull mode is set by then
+    for (const cCase& c : cases)
+    {
+        cBody* body = Body(c.what, c.material, c.x);
+        cModel* model = body->GetModel(0);
+        const float corners[4][2] = {{-c.half, -c.half}, {c.half, -c.half}, {-c.half, c.half}, {c.half, c.half}};
+        for (int v = 0; v < 4; ++v)
+        {
+            // Tilted: the quad reaches as far in depth as upwards.
+            const float position[3] = {corners[v][0], corners[v][1], corners[v][1]};
+            std::memcpy(model->GetVertexData() + 16 * v, position, sizeof(position));
+        }
+        model->SetLocalPosition(c.x, c.y, c.z);
+        Queue(body);
+        const Story story = Frame();
+        if (c.drawn)
+            EXPECT_NE(story.end(), std::find(story.begin(), story.end(), "Triangles 2")) << c.what;
+        else
+            EXPECT_EQ(empty, story) << c.what << ": no draw, and no state for a material with nothing in view";
+        EXPECT_FALSE(model->GetPart(0).queued) << c.what;
+    }
 }
 
 TEST_F(LayerTest, PerspectiveFollowsTheScreenAndOrthoStays)
