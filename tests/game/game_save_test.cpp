@@ -17,11 +17,11 @@
 #include "support/FileContents.h"
 #include "game/support/LogLines.h"
 #include "support/FileSizeLimit.h"
+#include "support/BlockingWorker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -37,18 +37,6 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
-
-// Holds the job thread in its DoJob until released, so that jobs queued behind it wait.
-class cBlockingWorker : public cWorker
-{
-public:
-    void DoJob(cJob*) override
-    {
-        while (!released.load())
-            platform::Sleep(1);
-    }
-    std::atomic<bool> released{false};
-};
 
 class GameSaveTest : public testing::Test
 {

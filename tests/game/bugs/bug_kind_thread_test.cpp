@@ -4,23 +4,11 @@
 // same time, and a bug caught by a blast in that window is not left dying with full health.
 #include "engine/core/JobHandler.h"
 #include "game/bugs/BugFieldFixture.h"
+#include "support/BlockingWorker.h"
 
-#include <atomic>
 
 namespace
 {
-
-// Holds the job thread until released, so that the jobs queued behind it wait.
-class cHoldingWorker : public cWorker
-{
-public:
-    void DoJob(cJob*) override
-    {
-        while (!released.load())
-            platform::Sleep(1);
-    }
-    std::atomic<bool> released{false};
-};
 
 class BugKindThreadTest : public BugFieldTest
 {
@@ -59,7 +47,7 @@ protected:
 
 TEST_F(BugKindThreadTest, ABugWhoseKindIsStillLoadingIsLeftOutOfBlasts)
 {
-    cHoldingWorker holder;
+    cBlockingWorker holder;
     jobs->AddJob(&holder, 0, "hold");
     ceBug* loading = world->SpawnBug("ant", 0, 0, false, false);
     ASSERT_NE(nullptr, loading);

@@ -14,31 +14,15 @@
 #include "game/players/Start.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "support/BlockingWorker.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
 
 namespace
 {
-
-// Holds the job thread in its DoJob until released, so that jobs queued behind it wait; then runs
-// what it was given on the job thread.
-class cBlockingWorker : public cWorker
-{
-public:
-    void DoJob(cJob*) override
-    {
-        while (!released.load())
-            platform::Sleep(1);
-        if (then)
-            then();
-    }
-    std::atomic<bool> released{false};
-    std::function<void()> then;
-};
 
 const char* const KindScript = "sp \"ScaleFactor\" 1.5\r\n"
                                "sp \"Model\" \"Bugs/ant\"\r\n"

@@ -4,24 +4,12 @@
 #include "engine/core/JobHandler.h"
 #include "game/bugs/Bug.h"
 #include "game/editor/EditorTestWorld.h"
+#include "support/BlockingWorker.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace
 {
-
-// Holds the job thread until released, so that the jobs queued behind it wait.
-class cHoldingWorker : public cWorker
-{
-public:
-    void DoJob(cJob*) override
-    {
-        while (!released.load())
-            platform::Sleep(1);
-    }
-    std::atomic<bool> released{false};
-};
 
 class EditorKindThreadTest : public EditorTestWorld
 {
@@ -46,7 +34,7 @@ TEST_F(EditorKindThreadTest, ABugsPartsGetHandlesOnceItsKindHasLoaded)
     cJobHandler* jobs = headless.Game().GetJobHandler();
     ASSERT_TRUE(jobs->HasThread());
 
-    cHoldingWorker holder;
+    cBlockingWorker holder;
     jobs->AddJob(&holder, 0, "hold");
     auto* bug = dynamic_cast<ceBug*>(world->SpawnEntity("Probe", "BUG"));
     ASSERT_NE(nullptr, bug);
