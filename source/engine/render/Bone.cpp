@@ -34,8 +34,17 @@ cBoneTrack* cBone::GetTrack(int i)
     while (tracks.GetCount() <= i)
         tracks.Add(nullptr);
     if (tracks[i] == nullptr)
+    {
         tracks[i] = ZNEW cBoneTrack();
+        FindPlayedTracks();
+    }
     return tracks[i];
+}
+
+void cBone::FindPlayedTracks()
+{
+    currentTrack = FindTrack(currentAnimation);
+    pendingTrack = FindTrack(pendingAnimation);
 }
 
 cBoneTrack* cBone::FindTrack(int i) const
@@ -52,8 +61,9 @@ void cBone::SetAnimation(int i)
     }
     currentAnimation = i;
     pendingAnimation = -1;
-    if (cBoneTrack* track = FindTrack(i))
-        track->Play(0.0f);
+    FindPlayedTracks();
+    if (currentTrack != nullptr)
+        currentTrack->Play(0.0f);
 }
 
 void cBone::PlayAnimation(int i, float blend)
@@ -80,6 +90,7 @@ void cBone::PlayAnimation(int i, float blend)
         blendTime = blend;
     }
     blendElapsed = 0.0f;
+    FindPlayedTracks();
     if (cBoneTrack* track = FindTrack(i))
         track->Play(0.0f);
 }
@@ -91,10 +102,10 @@ void cBone::StopAnimation()
         if (cBone* child = ChildBone(c))
             child->StopAnimation();
     }
-    if (cBoneTrack* track = FindTrack(currentAnimation))
-        track->Stop();
-    if (cBoneTrack* track = FindTrack(pendingAnimation))
-        track->Stop();
+    if (currentTrack != nullptr)
+        currentTrack->Stop();
+    if (pendingTrack != nullptr)
+        pendingTrack->Stop();
 }
 
 void cBone::SetAnimationSpeed(int i, float speed)
@@ -110,7 +121,7 @@ void cBone::SetAnimationSpeed(int i, float speed)
 
 const cBoneTrack* cBone::FindShownTrack() const
 {
-    if (const cBoneTrack* track = FindTrack(GetAnimation()))
+    if (const cBoneTrack* track = pendingAnimation != -1 ? pendingTrack : currentTrack)
         return track;
     for (int c = 0; c < children.GetCount(); ++c)
     {
@@ -136,14 +147,14 @@ float cBone::GetAnimationTime() const
 
 void cBone::Animate(float dt)
 {
-    cBoneTrack* current = FindTrack(currentAnimation);
+    cBoneTrack* current = currentTrack;
     if (current == nullptr)
         return;
     current->Advance(dt);
-    cBoneTrack* pending = FindTrack(pendingAnimation);
+    cBoneTrack* pending = pendingTrack;
     if (pending == nullptr)
     {
-        localMatrix = current->GetMatrix();
+        current->GetMatrix(localMatrix);
         return;
     }
     pending->Advance(dt);
@@ -171,6 +182,8 @@ void cBone::Animate(float dt)
     {
         currentAnimation = pendingAnimation;
         pendingAnimation = -1;
+        currentTrack = pendingTrack;
+        pendingTrack = nullptr;
         blendTime = 0.0f;
         blendElapsed = 0.0f;
     }

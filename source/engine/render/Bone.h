@@ -80,11 +80,17 @@ protected:
     cArray<cBoneTrack*> tracks;
     int currentAnimation = -1;
     int pendingAnimation = -1;
+    // The tracks of currentAnimation and pendingAnimation (null when the bone has none): every frame
+    // reads them, and the look-up through the track list would cost a cache miss per bone.
+    cBoneTrack* currentTrack = nullptr;
+    cBoneTrack* pendingTrack = nullptr;
     float blendTime = 0.0f;
     float blendElapsed = 0.0f;
 
 private:
     cBone* ChildBone(int i) const;
+    // Sets currentTrack and pendingTrack after the animation numbers or the track list changed.
+    void FindPlayedTracks();
     // The track of the shown animation in the first bone of the subtree that has one, this bone
     // first, then the children depth first.
     const cBoneTrack* FindShownTrack() const;

@@ -141,14 +141,13 @@ const float* cBoneTrack::GetPosition()
     return position;
 }
 
-const cMatrix4& cBoneTrack::GetMatrix()
+void cBoneTrack::GetMatrix(cMatrix4& out)
 {
-    matrix.SetIdentity();
+    out.SetIdentity();
     const float* r = GetRotation();
-    matrix.FromEuler(r[0], r[1], r[2]);
+    out.FromEuler(r[0], r[1], r[2]);
     const float* p = GetPosition();
-    matrix.m[12] = p[0];
-    matrix.m[13] = p[1];
-    matrix.m[14] = p[2];
-    return matrix;
+    out.m[12] = p[0];
+    out.m[13] = p[1];
+    out.m[14] = p[2];
 }

@@ -54,8 +54,8 @@ public:
     // The value at the current time, kept in the track.
     const float* GetRotation();
     const float* GetPosition();
-    // FromEuler (rotation) with the position as translation, kept in the track.
-    const cMatrix4& GetMatrix();
+    // Writes FromEuler (rotation) with the position as translation into out, over the identity.
+    void GetMatrix(cMatrix4& out);
 
     int GetKeyCount() const { return keys.GetCount(); }
     const cBoneKey& GetKey(int i) const { return keys[i]; }
@@ -78,5 +78,4 @@ private:
     int cursor = 0;
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float position[3] = {0.0f, 0.0f, 0.0f};
-    cMatrix4 matrix;
 };

@@ -35,7 +35,9 @@ TEST(BoneTrackTest, QuarterStepsInterpolateThenHoldTheLastKeyThenLoop)
     EXPECT_FLOAT_EQ(0.25f, track.GetTime());
     EXPECT_EQ(1, track.GetLoopCount());
     EXPECT_FLOAT_EQ(1.0f, track.GetPosition()[0]);
-    EXPECT_FLOAT_EQ(2.0f, track.GetMatrix().m[13]);
+    cMatrix4 matrix;
+    track.GetMatrix(matrix);
+    EXPECT_FLOAT_EQ(2.0f, matrix.m[13]);
 }
 
 TEST(BoneTrackTest, WrapSubtractsTheLastKeyTimeAndHoldsTheFirstKeyBeforeIt)
