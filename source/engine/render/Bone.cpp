@@ -31,6 +31,8 @@ cBoneTrack* cBone::GetTrack(int i)
 {
     if (i < 0)
         return nullptr;
+    // The caller may move or edit the track.
+    SettleLocalMatrix();
     while (tracks.GetCount() <= i)
         tracks.Add(nullptr);
     if (tracks[i] == nullptr)
@@ -43,17 +45,13 @@ cBoneTrack* cBone::GetTrack(int i)
 
 void cBone::FindPlayedTracks()
 {
-    currentTrack = FindTrack(currentAnimation);
-    pendingTrack = FindTrack(pendingAnimation);
-}
-
-cBoneTrack* cBone::FindTrack(int i) const
-{
-    return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr;
+    currentTrack = TrackAt(currentAnimation);
+    pendingTrack = TrackAt(pendingAnimation);
 }
 
 void cBone::SetAnimation(int i)
 {
+    SettleLocalMatrix();
     for (int c = 0; c < children.GetCount(); ++c)
     {
         if (cBone* child = ChildBone(c))
@@ -68,6 +66,7 @@ void cBone::SetAnimation(int i)
 
 void cBone::PlayAnimation(int i, float blend)
 {
+    SettleLocalMatrix();
     for (int c = 0; c < children.GetCount(); ++c)
     {
         if (cBone* child = ChildBone(c))
@@ -91,7 +90,7 @@ void cBone::PlayAnimation(int i, float blend)
     }
     blendElapsed = 0.0f;
     FindPlayedTracks();
-    if (cBoneTrack* track = FindTrack(i))
+    if (cBoneTrack* track = TrackAt(i))
         track->Play(0.0f);
 }
 
@@ -115,7 +114,8 @@ void cBone::SetAnimationSpeed(int i, float speed)
         if (cBone* child = ChildBone(c))
             child->SetAnimationSpeed(i, speed);
     }
-    if (cBoneTrack* track = FindTrack(i))
+    // The speed tells only how the next steps move the track, not the pose it owes now.
+    if (cBoneTrack* track = TrackAt(i))
         track->SetSpeed(speed);
 }
 
@@ -147,27 +147,44 @@ float cBone::GetAnimationTime() const
 
 void cBone::Animate(float dt)
 {
-    cBoneTrack* current = currentTrack;
-    if (current == nullptr)
+    if (currentTrack == nullptr)
         return;
-    current->Advance(dt);
-    cBoneTrack* pending = pendingTrack;
-    if (pending == nullptr)
-    {
-        current->GetMatrix(localMatrix);
+    currentTrack->Advance(dt);
+    posedTrack = currentTrack;
+    blendTrack = pendingTrack;
+    localMatrixDue = true;
+    if (pendingTrack == nullptr)
         return;
-    }
-    pending->Advance(dt);
+    pendingTrack->Advance(dt);
     blendElapsed += dt;
     if (blendElapsed > blendTime)
         blendElapsed = blendTime;
-    const float f = blendElapsed / blendTime;
+    posedBlend = blendElapsed / blendTime;
+    if (blendElapsed >= blendTime)
+    {
+        currentAnimation = pendingAnimation;
+        pendingAnimation = -1;
+        currentTrack = pendingTrack;
+        pendingTrack = nullptr;
+        blendTime = 0.0f;
+        blendElapsed = 0.0f;
+    }
+}
+
+void cBone::WriteDueLocalMatrix()
+{
+    if (blendTrack == nullptr)
+    {
+        posedTrack->GetMatrix(localMatrix);
+        return;
+    }
+    const float f = posedBlend;
     float rotation[3];
     float position[3];
-    const float* fromRotation = current->GetRotation();
-    const float* fromPosition = current->GetPosition();
-    const float* toRotation = pending->GetRotation();
-    const float* toPosition = pending->GetPosition();
+    const float* fromRotation = posedTrack->GetRotation();
+    const float* fromPosition = posedTrack->GetPosition();
+    const float* toRotation = blendTrack->GetRotation();
+    const float* toPosition = blendTrack->GetPosition();
     for (int i = 0; i < 3; ++i)
     {
         rotation[i] = fromRotation[i] * (1.0f - f) + toRotation[i] * f;
@@ -178,15 +195,6 @@ void cBone::Animate(float dt)
     localMatrix.m[12] = position[0];
     localMatrix.m[13] = position[1];
     localMatrix.m[14] = position[2];
-    if (blendElapsed >= blendTime)
-    {
-        currentAnimation = pendingAnimation;
-        pendingAnimation = -1;
-        currentTrack = pendingTrack;
-        pendingTrack = nullptr;
-        blendTime = 0.0f;
-        blendElapsed = 0.0f;
-    }
 }
 
 void cBone::Update(float step, float frameTime)
@@ -202,6 +210,7 @@ void cBone::Update(float step, float frameTime)
 
 void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
 {
+    SettleLocalMatrix();
     const cBone* parentBone = dynamic_cast<const cBone*>(GetParent());
     if (parentBone != nullptr)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
