@@ -386,6 +386,8 @@ private:
     int UpdateBomber(int next);
     // The spikes the bug carries, kept in place every frame, and the fuse of a "bigbangbug".
     void CarrySpikes();
+    // The row of the class in the spike racks that CarrySpikes uses, or -1 for a class without.
+    static int FindSpikeRack(const cString& name);
     void BurnFuse(float frameTime);
     // The spikes still carried fly off when the bug falls.
     void FireCarriedSpikes();
@@ -449,6 +451,8 @@ private:
     static ceBug* ReadyBug(const cSearchList* list, int i);
 
     cString className;
+    // FindSpikeRack of className, found whenever the class is set: every frame asks it.
+    int spikeRack = -1;
     bool canFly = false;
     bool canGather = false;
     float speed = 10.0f;
