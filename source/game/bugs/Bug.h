@@ -407,6 +407,8 @@ private:
     // The class is "tick": kept apart from the name so that the searches over every bug compare no
     // strings.
     bool tickClass = false;
+    // The class is "bigbangbug", whose fuse burns every frame; kept for the same reason.
+    bool bigBangClass = false;
     // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs".
     int gridBucket = -1;
     // The bucket of the grid's waypoint table the bug is filed in; -1 while it is filed under none.

@@ -93,7 +93,7 @@ void ceBug::CarrySpikes()
 
 void ceBug::BurnFuse(float frameTime)
 {
-    cBone* spark = className == "bigbangbug" && model != nullptr ? model->FindBone("spark") : nullptr;
+    cBone* spark = bigBangClass && model != nullptr ? model->FindBone("spark") : nullptr;
     if (spark == nullptr)
         return;
     const bool dying = state == bs_dying;
