@@ -112,6 +112,7 @@ void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
 {
     if (dying || disabled)
         return;
+    SettleLocalMatrix();
     worldMatrix.MultiplyAffine(localMatrix, parent);
     // The object's skeleton matrix stays the identity, so a top bone's skeleton matrix is its local
     // matrix.
@@ -206,7 +207,7 @@ void cAnimatedObject::FinishLoad(std::uint32_t tint)
         // Hidden while the bones take their bind pose, so that the mesh is not bent before it.
         skin->SetVisible(false);
     }
-    localMatrix.FromEuler(-HalfPi, 0.0f, 0.0f);
+    GetLocalMatrix().FromEuler(-HalfPi, 0.0f, 0.0f);
     const cMatrix4 identity;
     UpdateTransform(identity, false);
     for (cBone* bone : bones)

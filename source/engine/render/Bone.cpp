@@ -31,20 +31,27 @@ cBoneTrack* cBone::GetTrack(int i)
 {
     if (i < 0)
         return nullptr;
+    // The caller may move or edit the track.
+    SettleLocalMatrix();
     while (tracks.GetCount() <= i)
         tracks.Add(nullptr);
     if (tracks[i] == nullptr)
+    {
         tracks[i] = ZNEW cBoneTrack();
+        FindPlayedTracks();
+    }
     return tracks[i];
 }
 
-cBoneTrack* cBone::FindTrack(int i) const
+void cBone::FindPlayedTracks()
 {
-    return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr;
+    currentTrack = TrackAt(currentAnimation);
+    pendingTrack = TrackAt(pendingAnimation);
 }
 
 void cBone::SetAnimation(int i)
 {
+    SettleLocalMatrix();
     for (int c = 0; c < children.GetCount(); ++c)
     {
         if (cBone* child = ChildBone(c))
@@ -52,12 +59,14 @@ void cBone::SetAnimation(int i)
     }
     currentAnimation = i;
     pendingAnimation = -1;
-    if (cBoneTrack* track = FindTrack(i))
-        track->Play(0.0f);
+    FindPlayedTracks();
+    if (currentTrack != nullptr)
+        currentTrack->Play(0.0f);
 }
 
 void cBone::PlayAnimation(int i, float blend)
 {
+    SettleLocalMatrix();
     for (int c = 0; c < children.GetCount(); ++c)
     {
         if (cBone* child = ChildBone(c))
@@ -80,7 +89,8 @@ void cBone::PlayAnimation(int i, float blend)
         blendTime = blend;
     }
     blendElapsed = 0.0f;
-    if (cBoneTrack* track = FindTrack(i))
+    FindPlayedTracks();
+    if (cBoneTrack* track = TrackAt(i))
         track->Play(0.0f);
 }
 
@@ -91,10 +101,10 @@ void cBone::StopAnimation()
         if (cBone* child = ChildBone(c))
             child->StopAnimation();
     }
-    if (cBoneTrack* track = FindTrack(currentAnimation))
-        track->Stop();
-    if (cBoneTrack* track = FindTrack(pendingAnimation))
-        track->Stop();
+    if (currentTrack != nullptr)
+        currentTrack->Stop();
+    if (pendingTrack != nullptr)
+        pendingTrack->Stop();
 }
 
 void cBone::SetAnimationSpeed(int i, float speed)
@@ -104,13 +114,14 @@ void cBone::SetAnimationSpeed(int i, float speed)
         if (cBone* child = ChildBone(c))
             child->SetAnimationSpeed(i, speed);
     }
-    if (cBoneTrack* track = FindTrack(i))
+    // The speed tells only how the next steps move the track, not the pose it owes now.
+    if (cBoneTrack* track = TrackAt(i))
         track->SetSpeed(speed);
 }
 
 const cBoneTrack* cBone::FindShownTrack() const
 {
-    if (const cBoneTrack* track = FindTrack(GetAnimation()))
+    if (const cBoneTrack* track = pendingAnimation != -1 ? pendingTrack : currentTrack)
         return track;
     for (int c = 0; c < children.GetCount(); ++c)
     {
@@ -136,27 +147,44 @@ float cBone::GetAnimationTime() const
 
 void cBone::Animate(float dt)
 {
-    cBoneTrack* current = FindTrack(currentAnimation);
-    if (current == nullptr)
+    if (currentTrack == nullptr)
         return;
-    current->Advance(dt);
-    cBoneTrack* pending = FindTrack(pendingAnimation);
-    if (pending == nullptr)
-    {
-        localMatrix = current->GetMatrix();
+    currentTrack->Advance(dt);
+    posedTrack = currentTrack;
+    blendTrack = pendingTrack;
+    localMatrixDue = true;
+    if (pendingTrack == nullptr)
         return;
-    }
-    pending->Advance(dt);
+    pendingTrack->Advance(dt);
     blendElapsed += dt;
     if (blendElapsed > blendTime)
         blendElapsed = blendTime;
-    const float f = blendElapsed / blendTime;
+    posedBlend = blendElapsed / blendTime;
+    if (blendElapsed >= blendTime)
+    {
+        currentAnimation = pendingAnimation;
+        pendingAnimation = -1;
+        currentTrack = pendingTrack;
+        pendingTrack = nullptr;
+        blendTime = 0.0f;
+        blendElapsed = 0.0f;
+    }
+}
+
+void cBone::WriteDueLocalMatrix()
+{
+    if (blendTrack == nullptr)
+    {
+        posedTrack->GetMatrix(localMatrix);
+        return;
+    }
+    const float f = posedBlend;
     float rotation[3];
     float position[3];
-    const float* fromRotation = current->GetRotation();
-    const float* fromPosition = current->GetPosition();
-    const float* toRotation = pending->GetRotation();
-    const float* toPosition = pending->GetPosition();
+    const float* fromRotation = posedTrack->GetRotation();
+    const float* fromPosition = posedTrack->GetPosition();
+    const float* toRotation = blendTrack->GetRotation();
+    const float* toPosition = blendTrack->GetPosition();
     for (int i = 0; i < 3; ++i)
     {
         rotation[i] = fromRotation[i] * (1.0f - f) + toRotation[i] * f;
@@ -167,13 +195,6 @@ void cBone::Animate(float dt)
     localMatrix.m[12] = position[0];
     localMatrix.m[13] = position[1];
     localMatrix.m[14] = position[2];
-    if (blendElapsed >= blendTime)
-    {
-        currentAnimation = pendingAnimation;
-        pendingAnimation = -1;
-        blendTime = 0.0f;
-        blendElapsed = 0.0f;
-    }
 }
 
 void cBone::Update(float step, float frameTime)
@@ -189,6 +210,7 @@ void cBone::Update(float step, float frameTime)
 
 void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
 {
+    SettleLocalMatrix();
     const cBone* parentBone = dynamic_cast<const cBone*>(GetParent());
     if (parentBone != nullptr)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);

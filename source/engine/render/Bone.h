@@ -23,8 +23,8 @@ public:
     // Deletes every track, then the body's children and models.
     ~cBone() override;
 
-    // Advances the current track (and the pending one while blending) by frameTime and rebuilds the
-    // local matrix from them, then updates the models and the children. Nothing at all when step and
+    // Advances the current track (and the pending one while blending) by frameTime, which makes the
+    // local matrix owe their pose, then updates the models and the children. Nothing at all when step and
     // frameTime are both 0. The dying, disabled and active states of the body are not looked at.
     void Update(float step, float frameTime) override;
     // skeleton = local x the parent bone's skeleton, then (unless dying or disabled) the world matrix,
@@ -36,7 +36,7 @@ public:
     // Track i, created (with null entries before it) when missing.
     cBoneTrack* GetTrack(int i);
     // Track i when it exists, else null.
-    cBoneTrack* FindTrack(int i) const;
+    const cBoneTrack* FindTrack(int i) const { return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr; }
     bool HasAnimation(int i) const { return FindTrack(i) != nullptr; }
     // The pending animation while one blends in, else the current one (-1: none).
     int GetAnimation() const { return pendingAnimation != -1 ? pendingAnimation : currentAnimation; }
@@ -71,8 +71,13 @@ protected:
     // The children's transforms in key order, first those without models (the bones), then those
     // with models (the meshes they bend); then the models' when active.
     void TransformChildrenAndModels(bool queue);
-    // Rebuilds the local matrix from the current track, or from the blend with the pending one.
+    // Advances the current track, and the pending one while blending; the local matrix then owes
+    // their pose (see WriteDueLocalMatrix).
     void Animate(float dt);
+    // The pose of the last Animate: the posed track alone, or blended with the blend track by
+    // posedBlend. The tracks keep the time they had then, since everything that moves or edits a
+    // track writes the owed pose first.
+    void WriteDueLocalMatrix() override;
 
     cMatrix4 inverseBindMatrix;
     cMatrix4 skeletonMatrix;
@@ -80,11 +85,22 @@ protected:
     cArray<cBoneTrack*> tracks;
     int currentAnimation = -1;
     int pendingAnimation = -1;
+    // The tracks of currentAnimation and pendingAnimation (null when the bone has none): every frame
+    // reads them, and the look-up through the track list would cost a cache miss per bone.
+    cBoneTrack* currentTrack = nullptr;
+    cBoneTrack* pendingTrack = nullptr;
+    // What the owed pose is made of (see WriteDueLocalMatrix).
+    cBoneTrack* posedTrack = nullptr;
+    cBoneTrack* blendTrack = nullptr;
+    float posedBlend = 0.0f;
     float blendTime = 0.0f;
     float blendElapsed = 0.0f;
 
 private:
     cBone* ChildBone(int i) const;
+    cBoneTrack* TrackAt(int i) const { return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr; }
+    // Sets currentTrack and pendingTrack after the animation numbers or the track list changed.
+    void FindPlayedTracks();
     // The track of the shown animation in the first bone of the subtree that has one, this bone
     // first, then the children depth first.
     const cBoneTrack* FindShownTrack() const;

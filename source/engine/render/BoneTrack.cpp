@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 int cBoneTrack::KeyAt(float keyTime)
 {
@@ -15,6 +16,7 @@ int cBoneTrack::KeyAt(float keyTime)
         std::memset(&key, 0, sizeof(key));
         key.time = keyTime;
         keys.Insert(i, key);
+        ForgetCursorTimes();
     }
     return i;
 }
@@ -37,6 +39,7 @@ bool cBoneTrack::AppendKey(const cBoneKey& key)
     if (keys.GetCount() == 0 && key.time != key.time)
         return false;
     keys.Add(key);
+    ForgetCursorTimes();
     return true;
 }
 
@@ -44,6 +47,7 @@ void cBoneTrack::ClearKeys()
 {
     keys.Clear();
     cursor = 0;
+    ForgetCursorTimes();
 }
 
 void cBoneTrack::ScaleKeys(float timeScale, float scale)
@@ -54,6 +58,7 @@ void cBoneTrack::ScaleKeys(float timeScale, float scale)
         for (float& p : key.position)
             p *= scale;
     }
+    ForgetCursorTimes();
 }
 
 void cBoneTrack::SetTime(float t)
@@ -73,6 +78,10 @@ void cBoneTrack::Play(float from)
 
 void cBoneTrack::SeekKey()
 {
+    // The cursor stays when the time is still between its key and the next: the same comparisons
+    // as the walk below, on the kept times (the infinities fail them as the walk's ends do).
+    if (cursorTimesKnown && !(time > nextTime) && !(time < cursorTime))
+        return;
     const int n = keys.GetCount();
     if (n == 0)
     {
@@ -88,8 +97,12 @@ void cBoneTrack::SeekKey()
         if (cursor > 0 && time < keys[cursor].time)
             --cursor;
         else
-            return;
+            break;
     }
+    const float infinity = std::numeric_limits<float>::infinity();
+    cursorTime = cursor > 0 ? keys[cursor].time : -infinity;
+    nextTime = cursor + 1 < n ? keys[cursor + 1].time : infinity;
+    cursorTimesKnown = true;
 }
 
 void cBoneTrack::Advance(float dt)
@@ -141,14 +154,13 @@ const float* cBoneTrack::GetPosition()
     return position;
 }
 
-const cMatrix4& cBoneTrack::GetMatrix()
+void cBoneTrack::GetMatrix(cMatrix4& out)
 {
-    matrix.SetIdentity();
+    out.SetIdentity();
     const float* r = GetRotation();
-    matrix.FromEuler(r[0], r[1], r[2]);
+    out.FromEuler(r[0], r[1], r[2]);
     const float* p = GetPosition();
-    matrix.m[12] = p[0];
-    matrix.m[13] = p[1];
-    matrix.m[14] = p[2];
-    return matrix;
+    out.m[12] = p[0];
+    out.m[13] = p[1];
+    out.m[14] = p[2];
 }

@@ -54,8 +54,8 @@ public:
     // The value at the current time, kept in the track.
     const float* GetRotation();
     const float* GetPosition();
-    // FromEuler (rotation) with the position as translation, kept in the track.
-    const cMatrix4& GetMatrix();
+    // Writes FromEuler (rotation) with the position as translation into out, over the identity.
+    void GetMatrix(cMatrix4& out);
 
     int GetKeyCount() const { return keys.GetCount(); }
     const cBoneKey& GetKey(int i) const { return keys[i]; }
@@ -69,14 +69,23 @@ private:
     // Interpolates the three floats at offset (rotation or position) of the keys into out.
     void Sample(int offset, float out[3]);
 
+    // Forgets the key times kept beside the cursor, after the keys changed.
+    void ForgetCursorTimes() { cursorTimesKnown = false; }
+
     cArray<cBoneKey> keys;
     float time = 0.0f;
     float speed = 1.0f;
     bool looping = false;
     bool playing = false;
+    // Whether cursorTime and nextTime hold the times around the cursor.
+    bool cursorTimesKnown = false;
     int loopCount = 0;
     int cursor = 0;
+    // The time of the key at the cursor (minus infinity at the first key) and of the key after it
+    // (infinity at the last), so that a step that stays between them reads no key: a track's keys
+    // are far from it in memory, and every bone of every model moves its track every frame.
+    float cursorTime = 0.0f;
+    float nextTime = 0.0f;
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float position[3] = {0.0f, 0.0f, 0.0f};
-    cMatrix4 matrix;
 };

@@ -186,6 +186,7 @@ void cBody::SetPosition(const cVector3& position)
 
 void cBody::SetPositionXYZ(float x, float y, float z)
 {
+    SettleLocalMatrix();
     localMatrix.m[12] = x;
     localMatrix.m[13] = y;
     localMatrix.m[14] = z;
@@ -210,10 +211,20 @@ void cBody::Update(float step, float frameTime)
         static_cast<cBody*>(children.GetAt(i))->Update(step, frameTime);
 }
 
+void cBody::WriteOwedLocalMatrix() const
+{
+    // Writing the owed pose is no change that a caller could see: the matrix only takes the value
+    // that it would have had since the animation moved on. Hence a const read may do it.
+    cBody* self = const_cast<cBody*>(this);
+    self->localMatrixDue = false;
+    self->WriteDueLocalMatrix();
+}
+
 void cBody::UpdateTransform(const cMatrix4& parentMatrix, bool queue)
 {
     if (dying || disabled)
         return;
+    SettleLocalMatrix();
     worldMatrix.MultiplyAffine(localMatrix, parentMatrix);
     for (int i = 0; i < children.GetCount(); ++i)
         static_cast<cBody*>(children.GetAt(i))->UpdateTransform(worldMatrix, queue);
@@ -240,6 +251,7 @@ void cBody::SetDirection(const cVector3& direction)
     cVector3 forward = direction.IsZero() ? cVector3(0.0f, 1.0f, 0.0f) : direction;
     forward.Normalize();
     cVector3 side = Cross(cVector3(0.0f, 0.0f, -1.0f), forward);
+    SettleLocalMatrix();
     // Straight up or down has no side in the ground plane: the x axis stands in, as for (0, 1, 0).
     if (side.IsZero())
         side = cVector3(1.0f, 0.0f, 0.0f);
@@ -342,6 +354,7 @@ void cBody::DeleteChildren()
 
 cVector3 cBody::GetPosition() const
 {
+    SettleLocalMatrix();
     return Row(localMatrix, 3);
 }
 
@@ -352,6 +365,7 @@ cVector3 cBody::GetWorldPosition() const
 
 cVector3 cBody::GetDirection() const
 {
+    SettleLocalMatrix();
     return Row(localMatrix, 1);
 }
 

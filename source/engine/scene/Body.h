@@ -123,10 +123,18 @@ public:
     cVector3 GetWorldPosition() const;
     cVector3 GetDirection() const;
     cVector3 GetWorldDirection() const;
-    cMatrix4& GetLocalMatrix() { return localMatrix; }
+    cMatrix4& GetLocalMatrix()
+    {
+        SettleLocalMatrix();
+        return localMatrix;
+    }
     cMatrix4& GetWorldMatrix() { return worldMatrix; }
     const cMatrix4& GetWorldMatrix() const { return worldMatrix; }
-    void SetLocalMatrix(const cMatrix4& matrix) { localMatrix = matrix; }
+    void SetLocalMatrix(const cMatrix4& matrix)
+    {
+        localMatrixDue = false;
+        localMatrix = matrix;
+    }
 
     bool IsDying() const { return dying; }
     bool IsDead() const { return dead; }
@@ -149,7 +157,20 @@ public:
     void AddMaterialProperties();
 
 protected:
+    // Writes the local matrix that localMatrixDue says is owed; a body that never sets the flag owes
+    // nothing.
+    virtual void WriteDueLocalMatrix() {}
+    // Every read of the local matrix, and every write of a part of it, comes here first.
+    void SettleLocalMatrix() const
+    {
+        if (localMatrixDue)
+            WriteOwedLocalMatrix();
+    }
+
     cArray<cModel*> models;
+    // Set by a bone whose animation moved on since its local matrix was last written: the pose is
+    // written when the matrix is next read, so that a step whose poses nobody looks at costs less.
+    bool localMatrixDue = false;
     cMatrix4 localMatrix;
     cMatrix4 worldMatrix;
     bool active = true;
@@ -163,6 +184,7 @@ protected:
     bool drawSolid = false;
 
 private:
+    void WriteOwedLocalMatrix() const;
     // The connected body looked up by its name among the siblings; null without a parent.
     cBody* FindSibling(const cString& siblingName) const;
     // Whether list holds that very body, searched from the end.

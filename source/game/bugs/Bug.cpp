@@ -121,6 +121,8 @@ void ceBug::OnCommand(cCommand* command)
         // A saved bug: its property lines that follow carry every kind value, so no script runs.
         className = first;
         tickClass = className == "tick";
+        bigBangClass = className == "bigbangbug";
+        spikeRack = FindSpikeRack(className);
         classReady.store(true, std::memory_order_release);
         SetDisabled(false);
         break;

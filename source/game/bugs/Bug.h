@@ -386,6 +386,8 @@ private:
     int UpdateBomber(int next);
     // The spikes the bug carries, kept in place every frame, and the fuse of a "bigbangbug".
     void CarrySpikes();
+    // The row of the class in the spike racks that CarrySpikes uses, or -1 for a class without.
+    static int FindSpikeRack(const cString& name);
     void BurnFuse(float frameTime);
     // The spikes still carried fly off when the bug falls.
     void FireCarriedSpikes();
@@ -405,6 +407,8 @@ private:
     // The class is "tick": kept apart from the name so that the searches over every bug compare no
     // strings.
     bool tickClass = false;
+    // The class is "bigbangbug", whose fuse burns every frame; kept for the same reason.
+    bool bigBangClass = false;
     // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs".
     int gridBucket = -1;
     // The bucket of the grid's waypoint table the bug is filed in; -1 while it is filed under none.
@@ -449,6 +453,8 @@ private:
     static ceBug* ReadyBug(const cSearchList* list, int i);
 
     cString className;
+    // FindSpikeRack of className, found whenever the class is set: every frame asks it.
+    int spikeRack = -1;
     bool canFly = false;
     bool canGather = false;
     float speed = 10.0f;

@@ -65,7 +65,7 @@ void ceBug::ReceiveDamage(float damage, float freezeTime, float poisonTime, ceBu
     }
     if (ImmuneToPoison(className))
         poisonTimer = 0.0f;
-    health = className == "bigbangbug" ? 0.0f : health - damage;
+    health = bigBangClass ? 0.0f : health - damage;
     if (health <= 0.0f)
     {
         poisonEmitter.SetRate(0.0f);

@@ -58,7 +58,7 @@ int ceBug::UpdateDying(int next)
     if (model != nullptr && !IsPlaying(AnimSlotHurt))
     {
         model->PlayAnimation(AnimSlotHurt, 0.5f);
-        model->SetAnimationSpeed(AnimSlotHurt, className == "bigbangbug" ? 1.75f : 1.5f);
+        model->SetAnimationSpeed(AnimSlotHurt, bigBangClass ? 1.75f : 1.5f);
     }
     const float r = GetRadius();
     if (health <= 0.0f)

@@ -185,7 +185,7 @@ void ceBug::ShowDeathFlash(float frameTime)
     const float t = explosionFlashTime;
     const float r = GetRadius();
     float size = 0.0f;
-    if (className == "bigbangbug")
+    if (bigBangClass)
         size = t > 1.3f ? (1.7f - t) * r * 140.0f : t * r * 40.0f;
     else
         size = t > 0.4f ? (0.65f - t) * r * 80.0f : t * r * 20.0f;

@@ -60,6 +60,8 @@ void ceBug::LoadKind(const cString& name)
 {
     className = name;
     tickClass = className == "tick";
+    bigBangClass = className == "bigbangbug";
+    spikeRack = FindSpikeRack(className);
     const float noHits[4] = {0.5f, -1.0f, -1.0f, -1.0f};
     std::memcpy(attackHitFrames, noHits, sizeof(noHits));
     classReady.store(false, std::memory_order_release);

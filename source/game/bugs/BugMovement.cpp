@@ -429,7 +429,7 @@ int ceBug::DecideGroundAttack(ceBug* target, int next, bool* endHandler)
         return bs_ranged;
     if (inReach && meleeDamage != 0.0f)
         return target->IsTargetable() ? bs_melee : bs_wait;
-    if (inReach && className == "bigbangbug")
+    if (inReach && bigBangClass)
     {
         if (target->CanFly())
             return next;

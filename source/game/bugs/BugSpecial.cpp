@@ -43,14 +43,6 @@ const cSpikeRack Racks[] = {
     {{"toxichero", "toxichero_tick"}, 1, nullptr, "blow_2", -1.0f, false, 100.0f, 5.0f, SpikeSlots, 0xFF9F30FFu},
 };
 
-const cSpikeRack* FindRack(const cString& className)
-{
-    for (const cSpikeRack& rack : Racks)
-        for (const char* name : rack.classes)
-            if (name != nullptr && className == name)
-                return &rack;
-    return nullptr;
-}
 
 // The firing times of the spike slots in the special attack of the spike classes.
 const float CaterpillarTimes[] = {0.5f, 0.7f, 0.9f, 1.1f};
@@ -61,11 +53,20 @@ constexpr float StingFromLevel = 4.1f;
 
 } // namespace
 
+int ceBug::FindSpikeRack(const cString& name)
+{
+    for (const cSpikeRack& rack : Racks)
+        for (const char* rackClass : rack.classes)
+            if (rackClass != nullptr && name == rackClass)
+                return static_cast<int>(&rack - Racks);
+    return -1;
+}
+
 void ceBug::CarrySpikes()
 {
-    const cSpikeRack* rack = health > 0.0f ? FindRack(className) : nullptr;
-    if (rack == nullptr)
+    if (health <= 0.0f || spikeRack < 0)
         return;
+    const cSpikeRack* rack = &Racks[spikeRack];
     const cVector3 p = GetPhysicsPosition();
     for (int i = 0; i < rack->slots; ++i)
     {
@@ -92,7 +93,7 @@ void ceBug::CarrySpikes()
 
 void ceBug::BurnFuse(float frameTime)
 {
-    cBone* spark = className == "bigbangbug" && model != nullptr ? model->FindBone("spark") : nullptr;
+    cBone* spark = bigBangClass && model != nullptr ? model->FindBone("spark") : nullptr;
     if (spark == nullptr)
         return;
     const bool dying = state == bs_dying;

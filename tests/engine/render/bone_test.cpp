@@ -148,6 +148,39 @@ TEST(BoneTest, UpdateWithoutTimeDoesNothingAndAStepAloneRebuildsThePose)
     EXPECT_FLOAT_EQ(0.5f, bone.GetTrack(0)->GetTime());
 }
 
+// The pose of an update is written into the local matrix only when the matrix is read; whatever
+// moves the tracks or writes the matrix in between must not change what the update showed.
+TEST(BoneTest, ThePoseOfAnUpdateHoldsThroughWhatComesBeforeTheMatrixIsRead)
+{
+    struct Case
+    {
+        const char* name;
+        void (*after)(cBone&);
+        float x;
+    };
+    const Case cases[] = {
+        {"nothing", [](cBone&) {}, 1.0f},
+        {"the shown animation restarted", [](cBone& bone) { bone.SetAnimation(2); }, 1.0f},
+        {"the shown animation played again", [](cBone& bone) { bone.PlayAnimation(2, 0.5f); }, 1.0f},
+        {"another animation set", [](cBone& bone) { bone.SetAnimation(1); }, 1.0f},
+        {"the track moved by hand", [](cBone& bone) { bone.GetTrack(2)->SetTime(0.5f); }, 1.0f},
+        {"the animation stopped", [](cBone& bone) { bone.StopAnimation(); }, 1.0f},
+        {"a matrix set", [](cBone& bone) { bone.SetLocalMatrix(cMatrix4()); }, 0.0f},
+        {"a position set", [](cBone& bone) { bone.SetPositionXYZ(7.0f, 0.0f, 0.0f); }, 7.0f},
+    };
+    for (const Case& c : cases)
+    {
+        cBone bone;
+        Animate(bone, 1, 0.0f);
+        Animate(bone, 2, 10.0f);
+        bone.SetAnimation(2);
+        bone.Update(0.01f, 0.1f);
+        c.after(bone);
+        EXPECT_NEAR(c.x, X(bone), 1e-5f) << c.name;
+        EXPECT_NEAR(c.x, bone.GetPosition().x, 1e-5f) << c.name;
+    }
+}
+
 TEST(BoneTest, SkeletonMatrixIsRelativeToTheRootAndTheBindPoseIsTakenOnce)
 {
     cBone* root = new cBone();

@@ -35,7 +35,9 @@ TEST(BoneTrackTest, QuarterStepsInterpolateThenHoldTheLastKeyThenLoop)
     EXPECT_FLOAT_EQ(0.25f, track.GetTime());
     EXPECT_EQ(1, track.GetLoopCount());
     EXPECT_FLOAT_EQ(1.0f, track.GetPosition()[0]);
-    EXPECT_FLOAT_EQ(2.0f, track.GetMatrix().m[13]);
+    cMatrix4 matrix;
+    track.GetMatrix(matrix);
+    EXPECT_FLOAT_EQ(2.0f, matrix.m[13]);
 }
 
 TEST(BoneTrackTest, WrapSubtractsTheLastKeyTimeAndHoldsTheFirstKeyBeforeIt)
@@ -91,6 +93,36 @@ TEST(BoneTrackTest, KeysStayInTimeOrderAndAKeyMadeByOneHalfHasAZeroOtherHalf)
     cBoneTrack empty;
     EXPECT_FLOAT_EQ(0.0f, empty.GetPosition()[0]);
     EXPECT_FLOAT_EQ(0.0f, empty.GetRotation()[2]);
+}
+
+// A track keeps the key times around its cursor; keys changed under it must not leave it
+// interpolating between the old neighbours.
+TEST(BoneTrackTest, KeysChangedUnderTheCursorAreFollowedByTheNextMove)
+{
+    struct Case
+    {
+        const char* name;
+        float before;
+        void (*change)(cBoneTrack&);
+        float after;
+        float x;
+    };
+    const Case cases[] = {
+        {"a key inserted behind the time", 0.6f, [](cBoneTrack& track) { Key(track, 0.5f, 8.0f); }, 0.7f, 6.4f},
+        {"the times halved", 0.6f, [](cBoneTrack& track) { track.ScaleKeys(2.0f, 1.0f); }, 0.7f, 4.0f},
+        {"a key appended after the end", 1.5f, [](cBoneTrack& track) { track.AppendKey({1.2f, {}, {2.0f}}); }, 1.4f,
+         2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        cBoneTrack track;
+        Key(track, 0.0f, 0.0f);
+        Key(track, 1.0f, 4.0f);
+        track.SetTime(c.before);
+        c.change(track);
+        track.SetTime(c.after);
+        EXPECT_NEAR(c.x, track.GetPosition()[0], 1e-5f) << c.name;
+    }
 }
 
 TEST(BoneTrackTest, AppendedKeysMustMoveForwardInTime)
