@@ -38,10 +38,11 @@ TEST_F(LayerTest, ThreeDLayersShareTheQueueMaterialByMaterialOpaqueFirstTwoSided
     auto* counting = new cCountingModel();
     counting->SetVertexCapacity(4);
     counting->SetVertexCount(4, true);
+    std::memset(counting->GetVertexData(), 0, 4 * 16);
     counting->SetIndexCount(0, 3, true);
     std::memset(counting->GetIndexData(0), 0, 6);
     counting->SetPartMaterialByName(0, "M/a");
-    counting->SetLocalPosition(50.0f, 0.0f, 0.0f);
+    counting->SetLocalPosition(50.0f, 0.0f, Depth);
     ownBody->AddModel(counting);
     bodies.push_back(ownBody);
     own->AddBody(ownBody);
