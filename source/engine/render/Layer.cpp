@@ -204,12 +204,9 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
         if (material->IsGui() || material->GetRenderStates().alphaBlendEnable != alphaBlend)
             continue;
         const cArray<cMaterialAllocation>& users = material->GetUsers();
-        LeaveOutOfView(users);
-        // A material none of whose parts is queued changes no state at all.
-        int first = 0;
-        while (first < users.GetCount() && !IsQueued(users[first]))
-            ++first;
-        if (first == users.GetCount())
+        GatherDrawnUsers(users);
+        // A material none of whose parts is queued in view changes no state at all.
+        if (drawnUsers.GetCount() == 0)
             continue;
         renderer.SetStates(material->GetRenderStates(), false);
         renderer.SetMaterial(material->GetColors(), false);
@@ -217,7 +214,7 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
         {
             // Back faces first; the parts stay queued for the front faces.
             renderer.SetCullMode(platform::CullMode::Clockwise);
-            for (int u = first; u < users.GetCount(); ++u)
+            for (int u : drawnUsers)
             {
                 if (!IsQueued(users[u]))
                     continue;
@@ -226,9 +223,10 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
             }
             renderer.SetCullMode(platform::CullMode::CounterClockwise);
         }
-        for (int u = first; u < users.GetCount(); ++u)
+        for (int u : drawnUsers)
         {
             const cMaterialAllocation& user = users[u];
+            // A part listed twice is drawn once.
             if (!IsQueued(user))
                 continue;
             if (user.model->IsCameraFacing())
@@ -251,14 +249,21 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
     }
 }
 
-// Queued parts wholly outside the view are done with for this frame as if drawn. Camera-facing
-// models are tested once turned, in the pass.
-void cLayer::LeaveOutOfView(const cArray<cMaterialAllocation>& users) const
+// The material's users whose parts are queued, in user order, into drawnUsers. Queued parts wholly
+// outside the view are done with for this frame as if drawn; camera-facing models are tested once
+// turned, in the pass.
+void cLayer::GatherDrawnUsers(const cArray<cMaterialAllocation>& users)
 {
-    for (const cMaterialAllocation& user : users)
+    drawnUsers.SetSize(0);
+    for (int u = 0; u < users.GetCount(); ++u)
     {
-        if (IsQueued(user) && !user.model->IsCameraFacing() && IsOutOfView(*user.model, viewProjection))
+        const cMaterialAllocation& user = users[u];
+        if (!IsQueued(user))
+            continue;
+        if (!user.model->IsCameraFacing() && IsOutOfView(*user.model, viewProjection))
             user.model->GetPart(user.part).queued = false;
+        else
+            drawnUsers.Add(u);
     }
 }
 

@@ -115,7 +115,7 @@ private:
     // Every queued part of every registered non-interface material, opaque materials first.
     void DrawScene(cRenderer& renderer);
     void DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend);
-    void LeaveOutOfView(const cArray<cMaterialAllocation>& users) const;
+    void GatherDrawnUsers(const cArray<cMaterialAllocation>& users);
     void DrawItems(cRenderer& renderer);
 
     cTexture* target = nullptr;
@@ -141,6 +141,9 @@ private:
     // wholly outside the view are not drawn.
     cMatrix4 drawnProjection;
     cMatrix4 viewProjection;
+    // The indices of the users of the material being drawn whose parts are queued in view, reused
+    // from material to material.
+    cArray<int> drawnUsers;
     // The inverse of the view for camera-facing models, computed once per drawing.
     cMatrix4 inverseView;
     bool inverseViewValid = false;
