@@ -167,6 +167,24 @@ protected:
         *px = static_cast<int>(std::lround((wx * focal / aspect + 1.0f) * 0.5f * width));
         *py = static_cast<int>(std::lround((1.0f - wy * focal) * 0.5f * height));
     }
+    // Whether a pixel of the frame within radius of where the ground point (wx, wy) lands, for the
+    // camera over (cameraX, 0), passes the colour test.
+    template <typename ColourTest>
+    bool ShowsNear(const cWindowFrame& frame, float wx, float wy, int radius, ColourTest test, float cameraX = 0.0f) const
+    {
+        int cx = 0, cy = 0;
+        ToWindow(wx - cameraX, wy, &cx, &cy);
+        for (int py = cy - radius; py <= cy + radius; ++py)
+        {
+            for (int px = cx - radius; px <= cx + radius; ++px)
+            {
+                const unsigned char* p = frame.At(px, py);
+                if (test(p[0], p[1], p[2]))
+                    return true;
+            }
+        }
+        return false;
+    }
     bool PointAt(float wx, float wy)
     {
         int px = 0, py = 0;
@@ -347,18 +365,7 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     const cWindowFrame frame = ReadWindowFrame(window);
     ASSERT_FALSE(frame.Empty());
     EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.EditModeFrame", frame.rgba, frame.width, frame.height));
-    auto near = [&](float wx, float wy, int radius, auto test) {
-        int cx = 0, cy = 0;
-        ToWindow(wx, wy, &cx, &cy);
-        for (int py = cy - radius; py <= cy + radius; ++py)
-            for (int px = cx - radius; px <= cx + radius; ++px)
-            {
-                const unsigned char* p = frame.At(px, py);
-                if (test(p[0], p[1], p[2]))
-                    return true;
-            }
-        return false;
-    };
+    auto near = [&](float wx, float wy, int radius, auto test) { return ShowsNear(frame, wx, wy, radius, test); };
     EXPECT_TRUE(near(20.0f, 10.0f, 3, [](int r, int g, int b) { return b > 0x40 && b > r + 0x18 && b > g + 0x18; }))
         << "the support grid's blue lines";
     EXPECT_TRUE(near(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))
@@ -380,18 +387,7 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
         ::usleep(300 * 1000);
         const cWindowFrame over = ReadWindowFrame(window);
         ASSERT_FALSE(over.Empty());
-        auto seen = [&](float wx, float wy, int radius, auto test) {
-            int cx = 0, cy = 0;
-            ToWindow(wx - x, wy, &cx, &cy);
-            for (int py = cy - radius; py <= cy + radius; ++py)
-                for (int px = cx - radius; px <= cx + radius; ++px)
-                {
-                    const unsigned char* p = over.At(px, py);
-                    if (test(p[0], p[1], p[2]))
-                        return true;
-                }
-            return false;
-        };
+        auto seen = [&](float wx, float wy, int radius, auto test) { return ShowsNear(over, wx, wy, radius, test, x); };
         if (x != 0.0f)
         {
             EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.OverTheFarMarker", over.rgba, over.width, over.height));
@@ -437,16 +433,8 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
         const cWindowFrame over = ReadWindowFrame(window);
         ASSERT_FALSE(over.Empty());
         EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.SlidToTheFarMarker", over.rgba, over.width, over.height));
-        int cx = 0, cy = 0;
-        ToWindow(300.0f - slid, 0.0f, &cx, &cy);
-        bool shown = false;
-        for (int py = cy - 8; py <= cy + 8 && !shown; ++py)
-            for (int px = cx - 8; px <= cx + 8 && !shown; ++px)
-            {
-                const unsigned char* p = over.At(px, py);
-                shown = orange(p[0], p[1], p[2]);
-            }
-        EXPECT_TRUE(shown) << "the far waypoint's handle after the slide to x " << slid;
+        EXPECT_TRUE(ShowsNear(over, 300.0f, 0.0f, 8, orange, slid))
+            << "the far waypoint's handle after the slide to x " << slid;
     }
     Send("*/GameWorld/Camera/sp Position 0 0 -200");
     Send("*/GameWorld/DespawnEntity FarMarker");
