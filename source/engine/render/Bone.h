@@ -36,7 +36,7 @@ public:
     // Track i, created (with null entries before it) when missing.
     cBoneTrack* GetTrack(int i);
     // Track i when it exists, else null.
-    const cBoneTrack* FindTrack(int i) const { return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr; }
+    const cBoneTrack* FindTrack(int i) const { return TrackAt(i); }
     bool HasAnimation(int i) const { return FindTrack(i) != nullptr; }
     // The pending animation while one blends in, else the current one (-1: none).
     int GetAnimation() const { return pendingAnimation != -1 ? pendingAnimation : currentAnimation; }

@@ -280,12 +280,8 @@ bool cPhysicsEntity::CanCollideWith(const cPhysicsEntity* other) const
     // The filter holds the groups themselves: membership is found by identity, no name compared.
     for (int i = 0; i < contactGroups.GetCount(); ++i)
     {
-        const cSearchable* group = contactGroups.GetAt(i);
-        for (int g = 0; g < other->groups.GetCount(); ++g)
-        {
-            if (other->groups.GetAt(g) == group)
-                return true;
-        }
+        if (other->groups.Contains(contactGroups.GetAt(i)))
+            return true;
     }
     return false;
 }

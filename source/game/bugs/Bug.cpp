@@ -119,10 +119,7 @@ void ceBug::OnCommand(cCommand* command)
     {
     case CommandSetBugClass:
         // A saved bug: its property lines that follow carry every kind value, so no script runs.
-        className = first;
-        tickClass = className == "tick";
-        bigBangClass = className == "bigbangbug";
-        spikeRack = FindSpikeRack(className);
+        TakeClassName(first);
         classReady.store(true, std::memory_order_release);
         SetDisabled(false);
         break;

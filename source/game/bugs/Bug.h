@@ -388,6 +388,8 @@ private:
     void CarrySpikes();
     // The row of the class in the spike racks that CarrySpikes uses, or -1 for a class without.
     static int FindSpikeRack(const cString& name);
+    // The class name, and what the frames ask of it kept beside it (tick, big bang, spike rack).
+    void TakeClassName(const cString& name);
     void BurnFuse(float frameTime);
     // The spikes still carried fly off when the bug falls.
     void FireCarriedSpikes();

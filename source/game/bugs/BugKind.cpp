@@ -56,12 +56,17 @@ void ceBug::DoJob(cJob* job)
         SetBugClass(job->GetArg(0)->GetText(), false);
 }
 
-void ceBug::LoadKind(const cString& name)
+void ceBug::TakeClassName(const cString& name)
 {
     className = name;
     tickClass = className == "tick";
     bigBangClass = className == "bigbangbug";
     spikeRack = FindSpikeRack(className);
+}
+
+void ceBug::LoadKind(const cString& name)
+{
+    TakeClassName(name);
     const float noHits[4] = {0.5f, -1.0f, -1.0f, -1.0f};
     std::memcpy(attackHitFrames, noHits, sizeof(noHits));
     classReady.store(false, std::memory_order_release);

@@ -43,7 +43,6 @@ const cSpikeRack Racks[] = {
     {{"toxichero", "toxichero_tick"}, 1, nullptr, "blow_2", -1.0f, false, 100.0f, 5.0f, SpikeSlots, 0xFF9F30FFu},
 };
 
-
 // The firing times of the spike slots in the special attack of the spike classes.
 const float CaterpillarTimes[] = {0.5f, 0.7f, 0.9f, 1.1f};
 const float PoisonpillarTimes[] = {2.0f, 2.33f, 2.67f, 3.0f, 3.6f};

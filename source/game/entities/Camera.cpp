@@ -52,14 +52,19 @@ cMatrix4 ceCamera::Orientation(float a0, float a1)
     return o;
 }
 
-void ceCamera::Update(float step, float frameTime)
+void ceCamera::RotationPart(const cMatrix4& m, float rotation[9])
 {
-    const cMatrix4 o = Orientation(angles.x, angles.y);
     for (int row = 0; row < 3; ++row)
     {
         for (int column = 0; column < 3; ++column)
-            orientation[3 * row + column] = o.m[4 * row + column];
+            rotation[3 * row + column] = m.m[4 * row + column];
     }
+}
+
+void ceCamera::Update(float step, float frameTime)
+{
+    const cMatrix4 o = Orientation(angles.x, angles.y);
+    RotationPart(o, orientation);
     StepShake(step);
     if (mode == ModeOrbit)
         PlaceOnOrbit(o);
@@ -109,11 +114,7 @@ cMatrix4 ceCamera::GetNextViewMatrix() const
 {
     const cMatrix4 o = Orientation(angles.x, angles.y);
     float rotation[9];
-    for (int row = 0; row < 3; ++row)
-    {
-        for (int column = 0; column < 3; ++column)
-            rotation[3 * row + column] = o.m[4 * row + column];
-    }
+    RotationPart(o, rotation);
     cMatrix4 placed;
     placed.Set(rotation, mode == ModeOrbit ? OrbitPoint(o) : GetPhysicsPosition());
     return ViewFrom(placed);

@@ -71,6 +71,8 @@ private:
     void PlaceOnOrbit(const cMatrix4& orientationMatrix);
     // Where the orbit puts the camera for that orientation: the distance back from the centre.
     cVector3 OrbitPoint(const cMatrix4& orientationMatrix) const;
+    // The 3 x 3 rotation of m, row by row.
+    static void RotationPart(const cMatrix4& m, float rotation[9]);
     // The view of a layer that looks from that world matrix.
     static cMatrix4 ViewFrom(const cMatrix4& world);
 
