@@ -51,8 +51,6 @@ cConsole::~cConsole()
 {
     SetSize(0);
     initialized = false;
-    for (cString* line : pendingInput)
-        delete line;
     pendingInput.Clear();
     spare.Clear();
     if (g_console == this)
@@ -184,11 +182,6 @@ void cConsole::SetLineRunner(LineRunner runner, ModuleNameSource moduleName)
     moduleNameSource = moduleName;
 }
 
-bool cConsole::JobsQueued() const
-{
-    return jobHandler != nullptr && jobHandler->GetJobCount() > 0;
-}
-
 void cConsole::OnKey(char c)
 {
     if (!inputActive)
@@ -204,8 +197,8 @@ void cConsole::OnKey(char c)
     case 13:
         // Behind lines already kept, or while a job runs that may wait for frames, the line waits for
         // RunPendingInput instead of blocking the main thread.
-        if (pendingInput.GetCount() > 0 || JobsQueued())
-            pendingInput.Add(ZNEW cString(input));
+        if (pendingInput.MustHold())
+            pendingInput.Hold(input);
         else
             RunInputLine(input);
         input = "";
@@ -218,14 +211,9 @@ void cConsole::OnKey(char c)
 
 void cConsole::RunPendingInput()
 {
-    // A kept line may queue a job itself (a world load): the lines after it wait for that job.
-    while (pendingInput.GetCount() > 0 && !JobsQueued())
-    {
-        cString* line = pendingInput[0];
-        pendingInput.RemoveAt(0);
-        RunInputLine(*line);
-        delete line;
-    }
+    cString line;
+    while (pendingInput.TakeReady(line))
+        RunInputLine(line);
 }
 
 void cConsole::RunInputLine(const cString& line)

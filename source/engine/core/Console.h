@@ -13,9 +13,9 @@
 
 #include "base/Array.h"
 #include "base/String.h"
+#include "engine/core/HeldLines.h"
 #include "platform/os/Lock.h"
 
-class cJobHandler;
 
 class cConsole
 {
@@ -87,10 +87,9 @@ public:
     // Set by the application; each may be null.
     void SetLineSink(LineSink sink) { lineSink = sink; }
     void SetLineRunner(LineRunner runner, ModuleNameSource moduleName);
-    void SetJobHandler(const cJobHandler* handler) { jobHandler = handler; }
+    void SetJobHandler(const cJobHandler* handler) { pendingInput.SetJobHandler(handler); }
 
 private:
-    bool JobsQueued() const;
     // Echoes "*" + module + ">" + line, runs it, and logs a single blank line.
     void RunInputLine(const cString& line);
 
@@ -101,13 +100,12 @@ private:
     cArray<cLogLine*> lines;
     cArray<cLogLine*> spare;
     cString input;
-    cArray<cString*> pendingInput;
+    cHeldLines pendingInput;
     platform::Lock lock;
 
     LineSink lineSink = nullptr;
     LineRunner lineRunner = nullptr;
     ModuleNameSource moduleNameSource = nullptr;
-    const cJobHandler* jobHandler = nullptr;
 };
 
 // The console that cConsole::Log writes to: set by the application right after Init.

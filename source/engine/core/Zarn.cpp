@@ -151,6 +151,7 @@ void cZarn::Initialize()
 
     app->jobHandler = ZNEW cJobHandler();
     app->console->SetJobHandler(app->jobHandler);
+    app->heldEditorLines.SetJobHandler(app->jobHandler);
     // Without the job thread no world could ever load: the game ends through its normal shut-down.
     if (!app->jobHandler->HasThread())
         app->quitRequested = true;
@@ -341,9 +342,9 @@ bool cZarn::JobsQueued() const
 
 void cZarn::RunEditorLine(const char* line)
 {
-    if (heldEditorLines.GetCount() > 0 || JobsQueued())
+    if (heldEditorLines.MustHold())
     {
-        heldEditorLines.Add(ZNEW cString(line));
+        heldEditorLines.Hold(line);
         return;
     }
     if (interpreter != nullptr)
@@ -352,14 +353,11 @@ void cZarn::RunEditorLine(const char* line)
 
 void cZarn::RunHeldEditorLines()
 {
-    // A kept line may queue a job itself (a world load): the lines after it wait for that job.
-    while (heldEditorLines.GetCount() > 0 && !JobsQueued())
+    cString line;
+    while (heldEditorLines.TakeReady(line))
     {
-        cString* line = heldEditorLines[0];
-        heldEditorLines.RemoveAt(0);
         if (interpreter != nullptr)
-            interpreter->ExecuteLine(nullptr, *line);
-        delete line;
+            interpreter->ExecuteLine(nullptr, line);
     }
 }
 
@@ -401,9 +399,7 @@ void cZarn::Shutdown(cZarn* app)
     }
     delete app->editorLink;
     app->editorLink = nullptr;
-    for (cString* line : app->heldEditorLines)
-        delete line;
-    app->heldEditorLines.SetSize(0);
+    app->heldEditorLines.Clear();
 
     app->shutDown = true;
     app->running = false;

@@ -16,6 +16,7 @@
 #include "base/Array.h"
 #include "base/Random.h"
 #include "base/String.h"
+#include "engine/core/HeldLines.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/Module.h"
 #include "platform/window/SingleInstance.h"
@@ -157,8 +158,8 @@ private:
     platform::SingleInstance instanceGuard;
     bool configurationRunning = false;
     bool resetRunning = false;
-    // Editor lines kept by RunEditorLine, oldest first; owned.
-    cArray<cString*> heldEditorLines;
+    // Editor lines kept by RunEditorLine.
+    cHeldLines heldEditorLines;
 };
 
 // The application object, set by its constructor; script paths start at it.
