@@ -174,6 +174,8 @@ void cRenderer::Release()
 {
     if (!deviceInitialised)
         return;
+    // The device holds the textures bound to its stages; it lets go of them before their owners free them.
+    UnbindTextures();
     DestroyResourceManager();
 
     if (backBuffer != nullptr)
@@ -182,8 +184,6 @@ void cRenderer::Release()
         backBuffer = nullptr;
     }
     currentTarget = nullptr;
-    for (platform::cGfxTexture*& texture : currentTextures)
-        texture = nullptr;
 
     RemoveChild(screen);
     screen->Close();
@@ -192,6 +192,16 @@ void cRenderer::Release()
     delete screen;
     screen = nullptr;
     deviceInitialised = false;
+}
+
+void cRenderer::UnbindTextures()
+{
+    for (int stage = 0; stage < StageCount; ++stage)
+    {
+        if (g_d3dDevice != nullptr && currentTextures[stage] != nullptr)
+            g_d3dDevice->BindTexture(static_cast<std::uint32_t>(stage), nullptr);
+        currentTextures[stage] = nullptr;
+    }
 }
 
 void cRenderer::Shutdown()

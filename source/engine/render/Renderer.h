@@ -139,6 +139,8 @@ private:
     void LoseBackBuffer(const char* line);
     // The device back after a reset: its back buffer, the default states.
     void RestoreAfterReset();
+    // Binds no texture to any stage.
+    void UnbindTextures();
     void UpdateMaterials(float dt);
     // One layer's turn in the frame.
     void RenderLayer(cLayer* layer, float dt);

@@ -4,6 +4,8 @@
 // never touched.
 #include "TextureTestSupport.h"
 
+#include "engine/render/ResourceManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -276,6 +278,21 @@ TEST_F(TextureTest, CreatingAgainStartsOverAndDestroyingTellsOfReferencesStillHe
     EXPECT_EQ(TextureKind::Temporary, texture.GetKind());
     EXPECT_FALSE(texture.HasChannelData());
     renderer->SetTexture(0, nullptr, false);
+}
+
+// At shut-down the device lets go of the textures still bound to its stages before the resource
+// manager frees them, so none is reported as still held.
+TEST_F(TextureTest, ReleasingTheRendererFreesTexturesStillBoundWithoutReferencesLeft)
+{
+    cTexture* cursor = renderer->GetResourceManager()->CreateTexture("cursor", 4, 4, TextureFormat::A8R8G8B8,
+                                                                     TextureKind::Normal, true);
+    ASSERT_NE(nullptr, cursor);
+    cursor->PrepareForRendering();
+    renderer->SetTexture(0, cursor->GetD3DTexture(), false);
+    renderer->SetTexture(3, cursor->GetD3DTexture(), false);
+    console.Clear();
+    renderer->Release();
+    EXPECT_EQ(Lines(), TakeLines(0));
 }
 
 } // namespace
