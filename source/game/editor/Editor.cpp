@@ -299,6 +299,7 @@ cEditorObject* cEditor::CreateEditorObjects(cModule* module)
         worldLayer->AddBody(&handle->GetLabel());
     }
     editorObjects.Add(handle);
+    handlesChanged = true;
     // Filed where its entity stands, not at the origin where it was made: thousands of handles filed
     // on one spot would all share the spatial hash's cell until their first update.
     handle->SetPosition(entity->GetWorldPosition());
@@ -321,6 +322,7 @@ void cEditor::RemoveEditorObject(cEditorObject* handle)
             physics->RemoveEntity(handle);
     }
     editorObjects.RemoveAll(handle);
+    handlesChanged = true;
     delete handle;
 }
 
