@@ -175,9 +175,6 @@ private:
     void PruneEditorObjects();
     // Handles for the module's descendants, depth first, each before its children.
     void CreateEditorObjectsBelow(cModule* module);
-    // Whether the entity is still where handles may stand: in the world's tree, or only among its
-    // direct children without sub-objects. Searched by address; the entity is never read.
-    bool Qualifies(const cBody* entity);
     // Takes the handle out of the selection, the current and the pressed handle.
     void Forget(cEditorObject* handle);
     void SetEntityProperty(cCommand* command);
@@ -284,6 +281,8 @@ private:
     cLayer* layer = nullptr;
     cGameWorld* world = nullptr;
     cArray<cEditorObject*> editorObjects;
+    // The modules that have handles, in ascending order of their addresses.
+    cArray<const cModule*> handleTargets;
     int editMode = PlayMode;
     int functionMode = fm_none;
     int buttonDown[3] = {0, 0, 0};

@@ -148,7 +148,7 @@ void cEditorObject::Initialize()
 void cEditorObject::Relabel()
 {
     label.SetText(target->GetName() + "[" + target->GetType() + "]");
-    reachBasis.labelLength = label.GetText().StrLen();
+    reachBasis.labelLength = label.GetText().GetLength();
     MeasureReach();
 }
 
@@ -157,8 +157,8 @@ bool cEditorObject::LabelShowsTarget() const
     // Compared in place: the label's text is the same nearly every frame.
     const cString& name = target->GetName();
     const cString& type = target->GetType();
-    const int nameLength = name.StrLen();
-    const int typeLength = type.StrLen();
+    const int nameLength = name.GetLength();
+    const int typeLength = type.GetLength();
     if (reachBasis.labelLength != nameLength + typeLength + 2)
         return false;
     const char* shown = label.GetText();
