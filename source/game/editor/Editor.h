@@ -255,6 +255,8 @@ private:
     };
     // Whether anything the handle draws may show this frame.
     static bool InSight(const cSight& sight, const cHandleSight& record);
+    // Starts loading what InSight reads of the record's entity.
+    static void FetchForSight(const cHandleSight& record);
     // Every handle goes through UpdateHandle when the handles, the switches, the selection or the
     // current handle changed since the last frame; otherwise only the helpers, the handles in sight
     // now or at the last update, and the handle the ray hits now or hit before. A handle left out

@@ -26,6 +26,8 @@ const float LiftPerUnit = 0.1f;
 const float TiltPerUnit = 0.005f;
 // Closer than this to the pressed entity, the point under the cursor gives no direction to face.
 const float NoDirection = 1e-3f;
+// How many records ahead of the sight test the entities' bytes are asked for.
+const int SightLookAhead = 8;
 
 } // namespace
 
@@ -114,6 +116,14 @@ bool cEditor::InSight(const cSight& sight, const cHandleSight& record)
     return sight.volume.Touches(at, cEditorObject::ReachOf(record.reach, *record.entity) + margin);
 }
 
+void cEditor::FetchForSight(const cHandleSight& record)
+{
+    // The entities lie all over memory and the test needs two places of each, its name and its
+    // world matrix (beside its connections): asked for ahead, their loads overlap.
+    __builtin_prefetch(&record.entity->GetName());
+    __builtin_prefetch(&record.entity->GetWorldMatrix().m[12]);
+}
+
 void cEditor::UpdateHandles(const cViewSwitches& view, const cSight& sight, const cEditorObject* hit, float dt)
 {
     if (HandlesNeedFullPass(view))
@@ -124,8 +134,12 @@ void cEditor::UpdateHandles(const cViewSwitches& view, const cSight& sight, cons
     }
     else
     {
-        for (cHandleSight& record : handleSights)
+        const int count = handleSights.GetCount();
+        for (int i = 0; i < count; ++i)
         {
+            if (i + SightLookAhead < count)
+                FetchForSight(handleSights[i + SightLookAhead]);
+            cHandleSight& record = handleSights[i];
             const bool involved = record.seen || record.helper || record.handle == hit || record.handle == lastHit;
             if (involved || (record.shown && InSight(sight, record)))
                 UpdateHandle(record, view, sight, hit, dt);
