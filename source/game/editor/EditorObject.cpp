@@ -154,17 +154,15 @@ void cEditorObject::Relabel()
 
 bool cEditorObject::LabelShowsTarget() const
 {
-    // Compared in place: the label's text is the same nearly every frame.
+    // Compared in place: the label's text is the same nearly every frame. A module's type is set by
+    // its constructors and never changes, so once the lengths agree only the name can differ from
+    // what the label shows.
     const cString& name = target->GetName();
-    const cString& type = target->GetType();
     const int nameLength = name.GetLength();
-    const int typeLength = type.GetLength();
-    if (reachBasis.labelLength != nameLength + typeLength + 2)
+    if (reachBasis.labelLength != nameLength + target->GetType().GetLength() + 2)
         return false;
     const char* shown = label.GetText();
-    return std::memcmp(shown, static_cast<const char*>(name), nameLength) == 0 && shown[nameLength] == '[' &&
-           std::memcmp(shown + nameLength + 1, static_cast<const char*>(type), typeLength) == 0 &&
-           shown[nameLength + 1 + typeLength] == ']';
+    return std::memcmp(shown, static_cast<const char*>(name), nameLength) == 0 && shown[nameLength] == '[';
 }
 
 void cEditorObject::SetState(int newState)
