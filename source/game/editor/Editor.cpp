@@ -95,10 +95,7 @@ cEditor::cEditor()
 
 cEditor::~cEditor()
 {
-    selection.Empty();
-    currentObject = pressedObject = nullptr;
-    while (editorObjects.GetCount() > 0)
-        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
+    RemoveAllEditorObjects();
     if (cModuleWatcher::Get() == this)
         cModuleWatcher::Install(nullptr);
     delete layer;
@@ -369,12 +366,7 @@ void cEditor::Forget(cEditorObject* handle)
 void cEditor::Clear()
 {
     KeepRenderTarget();
-    selection.Empty();
-    currentObject = pressedObject = nullptr;
-    // Every handle goes: the index of their modules is emptied at once.
-    handleTargets.SetSize(0);
-    while (editorObjects.GetCount() > 0)
-        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
+    RemoveAllEditorObjects();
     // Each pointer is dropped before the deletion, whose notice comes back here.
     for (ceGrid** grid : {&supportGrid, &mainGrid})
     {
@@ -387,6 +379,17 @@ void cEditor::Clear()
     selectRayCast = nullptr;
     if (ray != nullptr && world != nullptr)
         world->DeleteEntity(ray);
+}
+
+void cEditor::RemoveAllEditorObjects()
+{
+    selection.Empty();
+    currentObject = pressedObject = nullptr;
+    // Every handle goes: the index of their modules is emptied at once, and the handles leave from
+    // the end of the list.
+    handleTargets.SetSize(0);
+    while (editorObjects.GetCount() > 0)
+        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
 }
 
 void cEditor::OnWatchedModuleDeleted(cModule* module)

@@ -177,6 +177,8 @@ private:
     void CreateEditorObjectsBelow(cModule* module);
     // Takes the handle out of the selection, the current and the pressed handle.
     void Forget(cEditorObject* handle);
+    // Empties the selection and removes every handle.
+    void RemoveAllEditorObjects();
     void SetEntityProperty(cCommand* command);
     // Sets the named property of one target from the command's values; false when it has none.
     bool SetTargetProperty(cModule* target, const cString& name, cCommand* command);
