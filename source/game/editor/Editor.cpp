@@ -14,6 +14,9 @@
 #include "game/editor/WholeNumber.h"
 #include "game/entities/MouseRayCast.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 
@@ -44,17 +47,31 @@ bool IsBuildingParts(const cModule* module)
     return bug != nullptr && !bug->IsClassReady();
 }
 
-// Whether the entity lies anywhere below the module, outside parts still being built.
-bool LiesBelow(const cModule* module, const cBody* entity)
+// Every module below this one, outside parts still being built, appended depth first.
+void GatherBelow(const cModule* module, cArray<const cModule*>* modules)
 {
     const cSearchList& children = module->GetChildren();
     for (int i = 0; i < children.GetCount(); ++i)
     {
         const auto* child = static_cast<const cModule*>(children.GetAt(i));
-        if (child == entity || (!IsBuildingParts(child) && LiesBelow(child, entity)))
-            return true;
+        modules->Add(child);
+        if (!IsBuildingParts(child))
+            GatherBelow(child, modules);
     }
-    return false;
+}
+
+// Module addresses kept in ascending order and searched by address alone: nothing is read through
+// them, so a deleted module's address may be looked for safely.
+int PlaceOf(const cArray<const cModule*>& sorted, const cModule* module)
+{
+    return static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), module, std::less<const cModule*>()) -
+                            sorted.begin());
+}
+
+bool Holds(const cArray<const cModule*>& sorted, const cModule* module)
+{
+    const int place = PlaceOf(sorted, module);
+    return place < sorted.GetCount() && sorted[place] == module;
 }
 
 } // namespace
@@ -78,10 +95,7 @@ cEditor::cEditor()
 
 cEditor::~cEditor()
 {
-    selection.Empty();
-    currentObject = pressedObject = nullptr;
-    while (editorObjects.GetCount() > 0)
-        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
+    RemoveAllEditorObjects();
     if (cModuleWatcher::Get() == this)
         cModuleWatcher::Install(nullptr);
     delete layer;
@@ -244,10 +258,21 @@ void cEditor::SpawnHelpers()
 
 void cEditor::PruneEditorObjects()
 {
+    // Where handles may stand: the world's whole tree with sub-objects, its direct children
+    // without; gathered once and searched by address, so no entity is read.
+    cArray<const cModule*> places;
+    if (GetProperty("View_SubObjects") != 0.0f)
+        GatherBelow(world, &places);
+    else
+    {
+        for (int i = 0; i < world->GetChildren().GetCount(); ++i)
+            places.Add(static_cast<const cModule*>(world->GetChildren().GetAt(i)));
+    }
+    std::sort(places.begin(), places.end(), std::less<const cModule*>());
     for (int i = 0; i < editorObjects.GetCount();)
     {
         cEditorObject* handle = editorObjects[i];
-        if (Qualifies(handle->GetTarget()))
+        if (Holds(places, handle->GetTarget()))
         {
             ++i;
             continue;
@@ -257,13 +282,6 @@ void cEditor::PruneEditorObjects()
         RemoveEditorObject(handle);
         treeChanged = true;
     }
-}
-
-bool cEditor::Qualifies(const cBody* entity)
-{
-    if (GetProperty("View_SubObjects") != 0.0f)
-        return LiesBelow(world, entity);
-    return world->GetChildren().Contains(entity);
 }
 
 void cEditor::CreateEditorObjectsBelow(cModule* module)
@@ -299,11 +317,11 @@ cEditorObject* cEditor::CreateEditorObjects(cModule* module)
         worldLayer->AddBody(&handle->GetLabel());
     }
     editorObjects.Add(handle);
-    // Filed where its entity stands, not at the origin where it was made: thousands of handles filed
-    // on one spot would all share the spatial hash's cell until their first update.
+    handleTargets.Insert(PlaceOf(handleTargets, entity), entity);
+    handlesChanged = true;
+    // It stands where its entity does from the start. The physics world gets it from the view
+    // update, which files only the handles the camera sees, before the next physics step.
     handle->SetPosition(entity->GetWorldPosition());
-    if (cPhysicsWorld* physics = world->GetPhysicsWorld())
-        physics->AddEntity(handle);
     treeChanged = true;
     return handle;
 }
@@ -320,18 +338,20 @@ void cEditor::RemoveEditorObject(cEditorObject* handle)
         if (cPhysicsWorld* physics = world->GetPhysicsWorld())
             physics->RemoveEntity(handle);
     }
-    editorObjects.RemoveAll(handle);
+    // A handle is listed once, and a module has at most one handle.
+    const int listed = editorObjects.FindLast(handle);
+    if (listed >= 0)
+        editorObjects.RemoveAt(listed);
+    const int place = PlaceOf(handleTargets, handle->GetTarget());
+    if (place < handleTargets.GetCount() && handleTargets[place] == handle->GetTarget())
+        handleTargets.RemoveAt(place);
+    handlesChanged = true;
     delete handle;
 }
 
 bool cEditor::HasEditorObject(const cModule* module) const
 {
-    for (const cEditorObject* handle : editorObjects)
-    {
-        if (handle->GetTarget() == module)
-            return true;
-    }
-    return false;
+    return Holds(handleTargets, module);
 }
 
 void cEditor::Forget(cEditorObject* handle)
@@ -346,10 +366,7 @@ void cEditor::Forget(cEditorObject* handle)
 void cEditor::Clear()
 {
     KeepRenderTarget();
-    selection.Empty();
-    currentObject = pressedObject = nullptr;
-    while (editorObjects.GetCount() > 0)
-        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
+    RemoveAllEditorObjects();
     // Each pointer is dropped before the deletion, whose notice comes back here.
     for (ceGrid** grid : {&supportGrid, &mainGrid})
     {
@@ -364,16 +381,32 @@ void cEditor::Clear()
         world->DeleteEntity(ray);
 }
 
+void cEditor::RemoveAllEditorObjects()
+{
+    selection.Empty();
+    currentObject = pressedObject = nullptr;
+    // Every handle goes: the index of their modules is emptied at once, and the handles leave from
+    // the end of the list.
+    handleTargets.SetSize(0);
+    while (editorObjects.GetCount() > 0)
+        RemoveEditorObject(editorObjects[editorObjects.GetCount() - 1]);
+}
+
 void cEditor::OnWatchedModuleDeleted(cModule* module)
 {
-    for (int i = editorObjects.GetCount() - 1; i >= 0; --i)
+    // The index answers by address first: most deleted modules have no handle.
+    if (HasEditorObject(module))
     {
-        cEditorObject* handle = editorObjects[i];
-        if (handle->GetTarget() != module)
-            continue;
-        Forget(handle);
-        RemoveEditorObject(handle);
-        treeChanged = true;
+        for (int i = editorObjects.GetCount() - 1; i >= 0; --i)
+        {
+            cEditorObject* handle = editorObjects[i];
+            if (handle->GetTarget() != module)
+                continue;
+            Forget(handle);
+            RemoveEditorObject(handle);
+            treeChanged = true;
+            break;
+        }
     }
     if (module == mainGrid)
         mainGrid = nullptr;

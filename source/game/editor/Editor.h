@@ -26,10 +26,10 @@
 #include "base/Vector3.h"
 #include "engine/core/Module.h"
 #include "engine/gui/EventHandler.h"
+#include "game/editor/EditorObject.h"
 #include "game/editor/ViewVolume.h"
 #include "game/world/GameWorld.h"
 
-class cEditorObject;
 class cLayer;
 class cPhysicsEntity;
 class ceGrid;
@@ -175,11 +175,10 @@ private:
     void PruneEditorObjects();
     // Handles for the module's descendants, depth first, each before its children.
     void CreateEditorObjectsBelow(cModule* module);
-    // Whether the entity is still where handles may stand: in the world's tree, or only among its
-    // direct children without sub-objects. Searched by address; the entity is never read.
-    bool Qualifies(const cBody* entity);
     // Takes the handle out of the selection, the current and the pressed handle.
     void Forget(cEditorObject* handle);
+    // Empties the selection and removes every handle.
+    void RemoveAllEditorObjects();
     void SetEntityProperty(cCommand* command);
     // Sets the named property of one target from the command's values; false when it has none.
     bool SetTargetProperty(cModule* target, const cString& name, cCommand* command);
@@ -224,7 +223,12 @@ private:
     // The "View_" switches the view update reads, each on when its value is not 0.
     struct cViewSwitches
     {
-        bool entities, names, helpers, helperObjects, nulls;
+        bool entities = false, names = false, helpers = false, helperObjects = false, nulls = false;
+        bool operator==(const cViewSwitches& other) const
+        {
+            return entities == other.entities && names == other.names && helpers == other.helpers &&
+                   helperObjects == other.helperObjects && nulls == other.nulls;
+        }
     };
     cViewSwitches ReadViewSwitches();
     // What the world's layer will show this frame: the volume the camera's coming update looks into,
@@ -238,10 +242,35 @@ private:
         float turn = 0.0f;
     };
     cSight ReadSight(float dt) const;
+    // What the view update keeps of one handle between frames, beside the handle: the thousands of
+    // handles out of view cost a frame this record and a look at their entity's place, not a visit
+    // to the handle.
+    struct cHandleSight
+    {
+        cEditorObject* handle = nullptr;
+        const cBody* entity = nullptr;
+        cEditorObject::cReachBasis reach;
+        bool helper = false;
+        // As the handle's last update left it: shown by the switches, and in sight.
+        bool shown = false;
+        bool seen = false;
+    };
     // Whether anything the handle draws may show this frame.
-    static bool InSight(const cSight& sight, const cEditorObject* handle);
-    void UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cSight& sight,
-                      const cPhysicsEntity* hit, float dt);
+    static bool InSight(const cSight& sight, const cHandleSight& record);
+    // Starts loading what InSight reads of the record's entity.
+    static void FetchForSight(const cHandleSight& record);
+    // Every handle goes through UpdateHandle when the handles, the switches, the selection or the
+    // current handle changed since the last frame; otherwise only the helpers, the handles in sight
+    // now or at the last update, and the handle the ray hits now or hit before. A handle left out
+    // keeps what its last update gave it: out of sight, it was neither drawn nor filed then.
+    void UpdateHandles(const cViewSwitches& view, const cSight& sight, const cEditorObject* hit, float dt);
+    // Whether something other than the camera and the cursor changed what the handles must show.
+    bool HandlesNeedFullPass(const cViewSwitches& view) const;
+    // One record per handle, in the order of editorObjects, from the handles themselves.
+    void ReadHandleSights();
+    // The switches, the handle's visibility, update and look; the record follows the handle.
+    void UpdateHandle(cHandleSight& record, const cViewSwitches& view, const cSight& sight,
+                      const cEditorObject* hit, float dt);
     // Only a handle that can be met is filed in the world's physics world: the thousands out of view
     // would cost every step their re-filing and a look in the contact search.
     void FileInPhysics(cEditorObject* handle, bool filed);
@@ -256,6 +285,8 @@ private:
     cLayer* layer = nullptr;
     cGameWorld* world = nullptr;
     cArray<cEditorObject*> editorObjects;
+    // The modules that have handles, in ascending order of their addresses.
+    cArray<const cModule*> handleTargets;
     int editMode = PlayMode;
     int functionMode = fm_none;
     int buttonDown[3] = {0, 0, 0};
@@ -273,6 +304,15 @@ private:
     cString createName;
     cString createClass;
     bool treeChanged = false;
+    // The view update's records of the handles (valid while handlesChanged is false), and what the
+    // last update went by: the switches, the selection, the current handle and the ray's hit. The
+    // hit is compared by address only.
+    cArray<cHandleSight> handleSights;
+    bool handlesChanged = true;
+    cViewSwitches lastView;
+    cArray<const cEditorObject*> lastSelection;
+    const cEditorObject* lastCurrent = nullptr;
+    const cEditorObject* lastHit = nullptr;
     // A bug's kind was still loading on the job thread when the sub-objects were walked, so its
     // parts are still to get handles: the walk runs again each frame until every kind is in.
     bool partsPending = false;

@@ -90,7 +90,10 @@ cEditorObject::cEditorObject(cBody* entity)
 
     directionMarker = AddArrow(0xFF80FF80u, 0.5f, 2.0f, 0xFF80FF80u, 2.0f);
     if (entity->IsInGroup("PhysicsEntities"))
+    {
         velocityMarker = AddArrow(0xFFFF8000u, 0.25f, 4.0f, 0xFFFF8000u, 4.0f);
+        reachBasis.mover = dynamic_cast<const cPhysicsEntity*>(entity);
+    }
 
     label.SetStyle(0x8080FF80u, 1, 2.0f, 3.0f, 0.0f, 0x8080FF80u, 0.0f);
     label.SetFont("system");
@@ -145,23 +148,21 @@ void cEditorObject::Initialize()
 void cEditorObject::Relabel()
 {
     label.SetText(target->GetName() + "[" + target->GetType() + "]");
-    labelLength = label.GetText().StrLen();
+    reachBasis.labelLength = label.GetText().GetLength();
     MeasureReach();
 }
 
 bool cEditorObject::LabelShowsTarget() const
 {
-    // Compared in place: the label's text is the same nearly every frame.
+    // Compared in place: the label's text is the same nearly every frame. A module's type is set by
+    // its constructors and never changes, so once the lengths agree only the name can differ from
+    // what the label shows.
     const cString& name = target->GetName();
-    const cString& type = target->GetType();
-    const int nameLength = name.StrLen();
-    const int typeLength = type.StrLen();
-    if (labelLength != nameLength + typeLength + 2)
+    const int nameLength = name.GetLength();
+    if (reachBasis.labelLength != nameLength + target->GetType().GetLength() + 2)
         return false;
     const char* shown = label.GetText();
-    return std::memcmp(shown, static_cast<const char*>(name), nameLength) == 0 && shown[nameLength] == '[' &&
-           std::memcmp(shown + nameLength + 1, static_cast<const char*>(type), typeLength) == 0 &&
-           shown[nameLength + 1 + typeLength] == ']';
+    return std::memcmp(shown, static_cast<const char*>(name), nameLength) == 0 && shown[nameLength] == '[';
 }
 
 void cEditorObject::SetState(int newState)
@@ -241,27 +242,24 @@ void cEditorObject::Update(float step, float frameTime)
 
 void cEditorObject::MeasureReach()
 {
-    ownReach = ReachOfText(labelLength, GetRadius());
+    reachBasis.radius = GetRadius();
+    reachBasis.own = ReachOfText(reachBasis.labelLength, reachBasis.radius);
 }
 
-float cEditorObject::GetReach() const
+float cEditorObject::ReachOf(const cReachBasis& basis, const cBody& entity)
 {
     // An entity renamed since the label was last set may need a wider label than the one measured;
     // the next update relabels and measures it.
-    const int textLength = target->GetName().GetLength() + target->GetType().GetLength() + 2;
-    float reach = textLength > labelLength ? ReachOfText(textLength, GetRadius()) : ownReach;
-    if (velocityMarker != nullptr)
-    {
-        auto* physical = dynamic_cast<cPhysicsEntity*>(target);
-        if (physical != nullptr)
-            reach += ArrowPerSpeed * physical->GetVelocity().Length() + ArrowHalfWidth;
-    }
+    const int textLength = entity.GetName().GetLength() + entity.GetType().GetLength() + 2;
+    float reach = textLength > basis.labelLength ? ReachOfText(textLength, basis.radius) : basis.own;
+    if (basis.mover != nullptr)
+        reach += ArrowPerSpeed * basis.mover->GetVelocity().Length() + ArrowHalfWidth;
     // The lines run from the handle to the connected entities.
-    const int lines = target->GetOutgoingCount();
-    const cVector3 here = lines > 0 ? target->GetWorldPosition() : cVector3();
+    const int lines = entity.GetOutgoingCount();
+    const cVector3 here = lines > 0 ? entity.GetWorldPosition() : cVector3();
     for (int i = 0; i < lines; ++i)
     {
-        if (cBody* other = target->GetOutgoing(i))
+        if (const cBody* other = entity.GetOutgoing(i))
             reach = std::fmax(reach, (other->GetPosition() - here).Length() + 1.0f);
     }
     return reach;
@@ -271,8 +269,7 @@ void cEditorObject::FollowVelocity()
 {
     if (velocityMarker == nullptr)
         return;
-    auto* physical = dynamic_cast<cPhysicsEntity*>(target);
-    const cVector3 v = physical != nullptr ? physical->GetVelocity() : cVector3();
+    const cVector3 v = reachBasis.mover != nullptr ? reachBasis.mover->GetVelocity() : cVector3();
     velocityMarker->SetProfilePoint(0, 0.0f, -0.1f * v.Length(), 0.0f);
     velocityMarker->Rebuild();
     SetTurn(velocityMarker, -std::atan2(v.x, v.y));

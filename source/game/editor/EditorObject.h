@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class cPhysicsEntity;
 class cRadialPoly;
 
 class cEditorObject : public cpSphere
@@ -42,9 +43,23 @@ public:
     void SetState(int newState);
     // Exactly count connection lines.
     void BuildGizmo(int count);
+    // What a handle's reach rests on besides its entity: the label's length in bytes when it was
+    // last set, the reach of the ring, the markers and that label, the handle's radius, and the
+    // physics entity whose speed stretches the velocity arrow (null without an arrow). It changes
+    // only when the handle is relabelled or changes its state.
+    struct cReachBasis
+    {
+        int labelLength = 0;
+        float own = 0.0f;
+        float radius = 0.0f;
+        const cPhysicsEntity* mover = nullptr;
+    };
     // How far from its entity anything the handle draws may lie once updated: the ring and the
     // markers, the label, the velocity arrow and the lines to the connected entities.
-    float GetReach() const;
+    float GetReach() const { return ReachOf(reachBasis, *target); }
+    // The same from a copy of a handle's basis and its entity, without reading the handle.
+    static float ReachOf(const cReachBasis& basis, const cBody& entity);
+    const cReachBasis& GetReachBasis() const { return reachBasis; }
 
     cBody* GetTarget() const { return target; }
     // Whether the entity is in the group "Helpers" or "Nulls". An entity joins its groups when it is
@@ -83,8 +98,6 @@ private:
     cRadialPoly* velocityMarker = nullptr;
     cArray<cRadialPoly*> connectionLines;
     cText label;
-    // The label text's length in bytes.
-    int labelLength = 0;
-    float ownReach = 0.0f;
+    cReachBasis reachBasis;
     int state = 0;
 };

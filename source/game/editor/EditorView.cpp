@@ -26,6 +26,8 @@ const float LiftPerUnit = 0.1f;
 const float TiltPerUnit = 0.005f;
 // Closer than this to the pressed entity, the point under the cursor gives no direction to face.
 const float NoDirection = 1e-3f;
+// How many records ahead of the sight test the entities' bytes are asked for.
+const int SightLookAhead = 8;
 
 } // namespace
 
@@ -45,11 +47,8 @@ void cEditor::UpdateView(float dt)
         const cVector3* cursor = world->GetCursorPosition();
         selectRayCast->SetCursor(cursor->x, cursor->y, cursor->z);
     }
-    const cPhysicsEntity* hit = PickHandle();
     const cViewSwitches view = ReadViewSwitches();
-    const cSight sight = ReadSight(dt);
-    for (cEditorObject* handle : editorObjects)
-        UpdateHandle(handle, view, sight, hit, dt);
+    UpdateHandles(view, ReadSight(dt), PickHandle(), dt);
     if (world == nullptr || !world->ArePrototypesCreated())
         return;
     if (editMode == EditMode && functionMode != fm_none && functionMode != fm_select && world->GetCamera() != nullptr)
@@ -107,19 +106,85 @@ cEditor::cSight cEditor::ReadSight(float dt) const
     return sight;
 }
 
-bool cEditor::InSight(const cSight& sight, const cEditorObject* handle)
+bool cEditor::InSight(const cSight& sight, const cHandleSight& record)
 {
     if (!sight.limited)
         return true;
-    const cVector3 at = handle->GetTarget()->GetWorldPosition();
+    const cVector3 at = record.entity->GetWorldPosition();
     // A turn of the camera sweeps a point by at most its distance times the angle.
     const float margin = sight.slide + sight.turn * (at - sight.eye).Length();
-    return sight.volume.Touches(at, handle->GetReach() + margin);
+    return sight.volume.Touches(at, cEditorObject::ReachOf(record.reach, *record.entity) + margin);
 }
 
-void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, const cSight& sight,
-                           const cPhysicsEntity* hit, float dt)
+void cEditor::FetchForSight(const cHandleSight& record)
 {
+    // The entities lie all over memory and the test needs two places of each, its name and its
+    // world matrix (beside its connections): asked for ahead, their loads overlap.
+    __builtin_prefetch(&record.entity->GetName());
+    __builtin_prefetch(&record.entity->GetWorldMatrix().m[12]);
+}
+
+void cEditor::UpdateHandles(const cViewSwitches& view, const cSight& sight, const cEditorObject* hit, float dt)
+{
+    if (HandlesNeedFullPass(view))
+    {
+        ReadHandleSights();
+        for (cHandleSight& record : handleSights)
+            UpdateHandle(record, view, sight, hit, dt);
+    }
+    else
+    {
+        const int count = handleSights.GetCount();
+        for (int i = 0; i < count; ++i)
+        {
+            if (i + SightLookAhead < count)
+                FetchForSight(handleSights[i + SightLookAhead]);
+            cHandleSight& record = handleSights[i];
+            const bool involved = record.seen || record.helper || record.handle == hit || record.handle == lastHit;
+            if (involved || (record.shown && InSight(sight, record)))
+                UpdateHandle(record, view, sight, hit, dt);
+        }
+    }
+    lastView = view;
+    lastSelection.SetSize(0);
+    for (int i = 0; i < selection.GetCount(); ++i)
+        lastSelection.Add(static_cast<const cEditorObject*>(selection.GetAt(i)));
+    lastCurrent = currentObject;
+    lastHit = hit;
+    handlesChanged = false;
+}
+
+bool cEditor::HandlesNeedFullPass(const cViewSwitches& view) const
+{
+    if (handlesChanged || !(view == lastView) || currentObject != lastCurrent ||
+        selection.GetCount() != lastSelection.GetCount())
+        return true;
+    for (int i = 0; i < selection.GetCount(); ++i)
+    {
+        if (selection.GetAt(i) != lastSelection[i])
+            return true;
+    }
+    return false;
+}
+
+void cEditor::ReadHandleSights()
+{
+    handleSights.SetSize(0);
+    for (cEditorObject* handle : editorObjects)
+    {
+        cHandleSight record;
+        record.handle = handle;
+        record.entity = handle->GetTarget();
+        record.reach = handle->GetReachBasis();
+        record.helper = handle->IsHelper();
+        handleSights.Add(record);
+    }
+}
+
+void cEditor::UpdateHandle(cHandleSight& record, const cViewSwitches& view, const cSight& sight,
+                           const cEditorObject* hit, float dt)
+{
+    cEditorObject* handle = record.handle;
     cBody* entity = handle->GetTarget();
     if (handle->IsHelper())
         entity->SetActive(view.helpers);
@@ -134,7 +199,7 @@ void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, con
     // A handle outside the camera's view is neither updated nor queued for drawing this frame, and
     // the select ray passes it by, as it does a hidden one; it follows its entity again once it comes
     // into view.
-    const bool seen = shown && InSight(sight, handle);
+    const bool seen = shown && InSight(sight, record);
     handle->SetCollidable(seen);
 
     const cMatrix4 identity;
@@ -157,6 +222,9 @@ void cEditor::UpdateHandle(cEditorObject* handle, const cViewSwitches& view, con
         label.Update(dt, dt);
         label.UpdateTransform(identity, true);
     }
+    record.reach = handle->GetReachBasis();
+    record.shown = shown;
+    record.seen = seen;
 }
 
 void cEditor::FileInPhysics(cEditorObject* handle, bool filed)

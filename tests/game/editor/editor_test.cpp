@@ -452,6 +452,33 @@ TEST_F(EditorTest, EveryDeletionPathDropsTheHandlesOfWhatItDeletes)
     EXPECT_GT(belowFlower, 1);
 }
 
+// The editor knows which modules have handles by their addresses: a deleted entity's place, taken
+// by the next one spawned, must not count as having a handle, and no module gets two.
+TEST_F(EditorTest, AnEntityMadeWhereADeletedOneLayGetsItsOwnHandleAndNoneGetsTwo)
+{
+    LoadSampleWorld();
+    Run("EditMode 1");
+    const int handles = editor->GetEditorObjects().GetCount();
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        cBody* spawned = world->SpawnEntity("Temp", "WAYPOINT");
+        ASSERT_NE(nullptr, spawned);
+        editor->UpdateView(0.02f);
+        ASSERT_NE(nullptr, Handle("EO_Temp"));
+        EXPECT_EQ(spawned, Handle("EO_Temp")->GetTarget());
+        EXPECT_TRUE(editor->HasEditorObject(spawned));
+        EXPECT_EQ(nullptr, editor->CreateEditorObjects(spawned)) << "one handle per module";
+        Run("EditMode 1");
+        EXPECT_EQ(handles + 1, editor->GetEditorObjects().GetCount());
+
+        world->DeleteEntity(spawned);
+        EXPECT_EQ(nullptr, Handle("EO_Temp"));
+        editor->UpdateView(0.02f);
+        EXPECT_EQ(handles, editor->GetEditorObjects().GetCount());
+    }
+}
+
 TEST_F(EditorTest, ClearBeforeALoadAndTheShutDownLeaveNothingFiled)
 {
     LoadSampleWorld();

@@ -10,6 +10,7 @@
 #include "game/entities/Camera.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -337,6 +338,80 @@ TEST_F(EditorSightTest, AHandleOutOfViewIsLeftAloneAndFollowsItsEntityOnceSeenAg
     EXPECT_EQ(world->GetPhysicsWorld(), flower->GetWorld());
     EXPECT_TRUE(Queued(flower));
     ExpectNear(cVector3(20.0f, 10.0f, 0.0f), flower->GetPhysicsPosition(), "seen again");
+}
+
+// Frames in which only the camera and the cursor change leave the handles out of view alone; what
+// else changes reaches them all the same: the hover they lose, the selection and the switches, at
+// the very next update and still after a further frame.
+TEST_F(EditorSightTest, AHandleOutOfViewStillTakesTheSelectionTheHoverAndTheSwitches)
+{
+    ASSERT_NE(nullptr, Camera());
+    cEditorObject* flower = Handle("EO_Flower0");
+    Aim(flower);
+    View();
+    ASSERT_EQ(cEditorObject::StateHovered, flower->GetState());
+    // The camera turns away from the hovered handle: the ray loses it at its next step, and the
+    // handle its hover.
+    Camera()->SetPosition(Camera()->GetPhysicsPosition() + cVector3(5000.0f, 0.0f, 0.0f));
+    View();
+    ASSERT_FALSE(flower->IsCollidable());
+    ray->Update(0.02f, 0.02f);
+    View();
+    EXPECT_EQ(cEditorObject::StateIdle, flower->GetState());
+    View();
+    EXPECT_EQ(cEditorObject::StateIdle, flower->GetState());
+    struct cStep
+    {
+        const char* what;
+        std::function<void()> change;
+        int state;
+        bool shown, labelShown;
+    };
+    const cStep steps[] = {
+        {"selected", [this] { Run("SelectEntity Flower0"); }, cEditorObject::StateSelected, true, true},
+        {"current only", [this] { const_cast<cSearchList&>(editor->GetSelection()).Empty(); },
+         cEditorObject::StateSelected, true, true},
+        {"deselected", [this] { Run("SelectEntity null"); }, cEditorObject::StateIdle, true, true},
+        {"no names", [this] { editor->SetProperty("View_EntityNames", 0.0f); }, cEditorObject::StateIdle, true, false},
+        {"no entities", [this] { editor->SetProperty("View_Entities", 0.0f); }, cEditorObject::StateIdle, false, false},
+        {"all again", [this] { editor->SetProperty("View_Entities", 1.0f); editor->SetProperty("View_EntityNames", 1.0f); },
+         cEditorObject::StateIdle, true, true},
+    };
+    for (const cStep& step : steps)
+    {
+        step.change();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            View();
+            EXPECT_EQ(step.state, flower->GetState()) << step.what << ", frame " << frame;
+            EXPECT_EQ(step.shown, flower->IsActive()) << step.what << ", frame " << frame;
+            EXPECT_EQ(step.labelShown, flower->GetLabel().IsActive()) << step.what << ", frame " << frame;
+            EXPECT_FALSE(flower->IsCollidable()) << step.what << ", frame " << frame;
+        }
+    }
+}
+
+// A handle made out of view is not filed for the select ray until the camera sees it.
+TEST_F(EditorSightTest, AHandleMadeOutOfViewIsFiledOnceTheCameraSeesIt)
+{
+    ASSERT_NE(nullptr, Camera());
+    cBody* far = world->SpawnEntity("FarMarker", "WAYPOINT");
+    ASSERT_NE(nullptr, far);
+    far->SetPosition(cVector3(5000.0f, 0.0f, 0.0f));
+    far->UpdateTransform(cMatrix4(), false);
+    View();
+    cEditorObject* handle = Handle("EO_FarMarker");
+    ASSERT_NE(nullptr, handle);
+    EXPECT_EQ(nullptr, handle->GetWorld());
+    EXPECT_FALSE(handle->IsCollidable());
+    EXPECT_TRUE(handle->IsActive());
+
+    const cVector3 eye = Camera()->GetPhysicsPosition();
+    Camera()->SetPosition(cVector3(5000.0f, eye.y, eye.z));
+    View();
+    EXPECT_EQ(world->GetPhysicsWorld(), handle->GetWorld());
+    EXPECT_TRUE(handle->IsCollidable());
+    ExpectNear(cVector3(5000.0f, 0.0f, 0.0f), handle->GetPhysicsPosition(), "filed where its entity stands");
 }
 
 TEST_F(EditorSightTest, AnEntityJustOffScreenKeepsTheHandleWhoseLabelReachesIn)
