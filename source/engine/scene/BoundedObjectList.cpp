@@ -50,16 +50,12 @@ void cBoundedObjectList::AddSorted(const cArray<cBoundedObject*>& sorted)
 
 bool cBoundedObjectList::Remove(cBoundedObject* object)
 {
-    bool found;
-    int position = Search(object, &found);
-    if (!found)
-    {
-        // Renaming re-files an object before its key changes, so this walk only guards a caller
-        // that broke that rule: a dangling pointer would be worse than the time it costs.
-        position = items.FindLast(object);
-        if (position < 0)
-            return false;
-    }
+    // By identity, not by key: walking the pointers reads no object, where a binary search reads one
+    // object per probe, scattered in memory. Re-filing a moving body takes it out of every
+    // neighbour's list, so this is what a crowded field pays for most.
+    const int position = items.FindLast(object);
+    if (position < 0)
+        return false;
     items.RemoveAt(position);
     return true;
 }

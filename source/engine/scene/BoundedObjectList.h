@@ -26,7 +26,7 @@ public:
     // Adds every object of the array, which is in pair order without repeats; those held already are
     // skipped. An empty list takes the array's order as it is.
     void AddSorted(const cArray<cBoundedObject*>& sorted);
-    // Takes the object out; false when it was not held.
+    // Takes the object out, found by identity; false when it was not held.
     bool Remove(cBoundedObject* object);
     bool Contains(const cBoundedObject* object) const;
     // Count 0, buffer kept.

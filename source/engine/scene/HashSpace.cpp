@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -182,16 +183,18 @@ void cHashSpace::GatherObjectsOf(const cHashSection* cell)
 
 void cHashSpace::LinkGathered(cBoundedObject* object)
 {
-    // Objects filed in several of the cells are gathered several times; sorting brings the repeats
-    // together. A crowded region's list is long, so each neighbour list takes one insertion and the
+    // Objects filed in several of the cells are gathered several times: sorting by address brings
+    // the repeats together without reading the objects, and only the distinct ones are then put in
+    // pair order. A crowded region's list is long, so each neighbour list takes one insertion and the
     // object's own list is filled in one go rather than one sorted insertion per neighbour.
     cBoundedObject** first = gathered.GetData();
     cBoundedObject** last = first + gathered.GetCount();
+    std::sort(first, last, std::less<cBoundedObject*>());
+    last = std::unique(first, last);
+    last = std::remove(first, last, object);
     std::sort(first, last, [](const cBoundedObject* a, const cBoundedObject* b) {
         return cBoundedObject::ComparePairOrder(a, b) < 0;
     });
-    last = std::unique(first, last);
-    last = std::remove(first, last, object);
     gathered.SetSize(static_cast<int>(last - first));
     for (cBoundedObject* other : gathered)
         other->neighbours.Add(object);

@@ -209,6 +209,13 @@ cContact cPhysicsEntity::TestContact(cPhysicsEntity* other, bool maySwap)
     return NoContact(other);
 }
 
+void cPhysicsEntity::SetShape(eShape kind)
+{
+    static const char* const names[] = {"None", "Sphere", "Line", "Plane", "Point"};
+    shapeKind = kind;
+    shape = names[kind];
+}
+
 cContact cPhysicsEntity::NoContact(cPhysicsEntity* other)
 {
     cContact contact;

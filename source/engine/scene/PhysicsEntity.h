@@ -21,6 +21,17 @@ class cPhysicsWorld;
 class cPhysicsEntity : public cBoundedObject
 {
 public:
+    // The shapes the contact tests know. The kind says what the shape name says; the tests dispatch
+    // on it because they run for every candidate pair of every step.
+    enum eShape
+    {
+        shape_none,
+        shape_sphere,
+        shape_line,
+        shape_plane,
+        shape_point
+    };
+
     // Shape "None"; the properties "Mass", "LinearMomentum" and "AngularMomentum".
     cPhysicsEntity();
     // Leaves "PhysicsEntities"; an entity still in a physics world is taken out of it first.
@@ -82,6 +93,7 @@ public:
     void AddContactGroup(const cString& groupName);
 
     const cString& GetShape() const { return shape; }
+    eShape GetShapeKind() const { return shapeKind; }
     bool IsMovable() const { return movable; }
     void SetMovable(bool on) { movable = on; }
     bool IsRotating() const { return rotating; }
@@ -112,6 +124,8 @@ protected:
     // Adds the interpreter's group of that name (made when missing) to a filter of groups unless it
     // is there already; without an interpreter an error is logged and nothing is added.
     void AddGroupTo(cSearchList& filter, const cString& groupName);
+    // The shape kind and its name together.
+    void SetShape(eShape kind);
 
     bool inertiaDirty = true;
     bool boundsDirty = true;
@@ -142,6 +156,7 @@ protected:
     cString shape;
 
 private:
+    eShape shapeKind = shape_none;
     // The body's local translation, leaving the physics position alone.
     void SetBodyTranslation(const cVector3& p);
     void IntegrateOrientation(float dt);

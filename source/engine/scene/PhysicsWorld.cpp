@@ -65,22 +65,6 @@ float Impulse(float speed, float k)
     return std::isfinite(j) ? j : 0.0f;
 }
 
-// How many of the neighbours, which are kept in pair order, come before the entity of that rank.
-int CountEarlier(const cBoundedObjectList& neighbours, int rank)
-{
-    int lo = 0;
-    int hi = neighbours.GetCount();
-    while (lo < hi)
-    {
-        const int mid = (lo + hi) / 2;
-        if (neighbours.GetAt(mid)->GetPairRank() < rank)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
 // Impulse j along x to a, -j along x to b, each only when it responds; an impulse of 0 is none.
 void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
 {
@@ -220,13 +204,16 @@ void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
 void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
 {
     // Each pair of neighbours is tested once, from the one that comes later in pair order. The
-    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones.
+    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones:
+    // the walk stops at the first that does not. A neighbour's rank lies beside its box, so the walk
+    // reads each earlier neighbour once, where a search for the end would read scattered ones more.
     // The box test comes first because it rejects nearly every neighbour at the least cost.
     const cBoundedObjectList& neighbours = e1->GetNeighbours();
-    const int earlier = CountEarlier(neighbours, e1->pairRank);
-    for (int i = 0; i < earlier; ++i)
+    for (int i = 0; i < neighbours.GetCount(); ++i)
     {
         cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(neighbours.GetAt(i));
+        if (e2->pairRank >= e1->pairRank)
+            break;
         if (!BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()) || !e2->IsCollidable())
             continue;
         if (!cPhysicsEntity::CanCollide(e1, e2))

@@ -7,7 +7,7 @@
 
 cpLine::cpLine()
 {
-    shape = "Line";
+    SetShape(shape_line);
     movable = false;
     rotating = false;
 }
@@ -39,10 +39,10 @@ void cpLine::SetEnd(const cVector3& point)
 
 cContact cpLine::TestContact(cPhysicsEntity* other, bool maySwap)
 {
-    const cString& otherShape = other->GetShape();
-    if (otherShape == "Sphere")
+    const eShape otherShape = other->GetShapeKind();
+    if (otherShape == shape_sphere)
         return TestSphere(other, static_cast<cpSphere*>(other)->GetRadius());
-    if (otherShape == "Line" || otherShape == "Point")
+    if (otherShape == shape_line || otherShape == shape_point)
         return NoContact(other);
     return cPhysicsEntity::TestContact(other, maySwap);
 }

@@ -5,7 +5,7 @@
 
 cpPlane::cpPlane()
 {
-    shape = "Plane";
+    SetShape(shape_plane);
     movable = false;
     rotating = false;
     global = true;
@@ -23,10 +23,10 @@ void cpPlane::ComputeInertia()
 
 cContact cpPlane::TestContact(cPhysicsEntity* other, bool maySwap)
 {
-    const cString& otherShape = other->GetShape();
-    if (otherShape == "Line")
+    const eShape otherShape = other->GetShapeKind();
+    if (otherShape == shape_line)
         return TestLine(other, static_cast<cpLine*>(other)->GetEnd());
-    if (otherShape == "Plane" || otherShape == "Point")
+    if (otherShape == shape_plane || otherShape == shape_point)
         return NoContact(other);
     return cPhysicsEntity::TestContact(other, maySwap);
 }

@@ -3,7 +3,7 @@
 
 cpPoint::cpPoint()
 {
-    shape = "Point";
+    SetShape(shape_point);
 }
 
 void cpPoint::ComputeBoundingSphere()

@@ -3,7 +3,7 @@
 
 cpSphere::cpSphere()
 {
-    shape = "Sphere";
+    SetShape(shape_sphere);
     boundsDirty = true;
 }
 
@@ -29,10 +29,10 @@ void cpSphere::SetRadius(float r)
 
 cContact cpSphere::TestContact(cPhysicsEntity* other, bool maySwap)
 {
-    const cString& otherShape = other->GetShape();
-    if (otherShape == "Sphere")
+    const eShape otherShape = other->GetShapeKind();
+    if (otherShape == shape_sphere)
         return TestSphere(other, static_cast<cpSphere*>(other)->sphereRadius);
-    if (otherShape == "Point")
+    if (otherShape == shape_point)
         return TestSphere(other, 0.0f);
     return cPhysicsEntity::TestContact(other, maySwap);
 }
