@@ -61,6 +61,9 @@ void ceBug::TakeClassName(const cString& name)
     className = name;
     tickClass = className == "tick";
     bigBangClass = className == "bigbangbug";
+    toxicHeroClass = IsToxicHero(className);
+    waspHeroClass = IsWaspHero(className);
+    fastSwimmerClass = className == "giantwaterbeetle";
     spikeRack = FindSpikeRack(className);
 }
 

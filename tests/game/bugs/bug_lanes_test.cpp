@@ -155,6 +155,18 @@ TEST_F(BugLanesTest, TheStrongestEnemyWalkerInReachWinsOverANearerOne)
     EXPECT_EQ("null", NameOf(bug->FindStrongestEnemy(4.0f)));
 }
 
+TEST_F(BugLanesTest, TheStrongestEnemyOnEqualHealthIsTheFirstByNameWhereverItStands)
+{
+    // Bugs cells apart in the grid of bugs, the later name nearer: name order decides the tie.
+    ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    MakeBug({"B", "heavy", 1, {-70, 0, 0}});
+    MakeBug({"A", "heavy", 1, {90, 0, 0}});
+    MakeBug({"C", "heavy", 1, {0, 130, 0}});
+    EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(100.0f)));
+    EXPECT_EQ("B", NameOf(bug->FindStrongestEnemy(80.0f)));
+    EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(200.0f)));
+}
+
 TEST_F(BugLanesTest, TheDirectionOfTravelTurnsWithTheSideTheNectarAndTheLevel)
 {
     ceBug* zero = MakeBug({"Zero", "walker", 0, {0, 0, 0}});
