@@ -65,7 +65,8 @@ public:
         AnimSlotNormalAttack = 2,
         AnimSlotSpecialAttack = 3,
         AnimSlotHurt = 4,
-        AnimSlotSpecialMove = 5
+        AnimSlotSpecialMove = 5,
+        AnimSlotCount = 6
     };
     // Property numbers, after the active body's 14 to 18.
     enum
@@ -402,6 +403,11 @@ private:
     // Whether the animation time crossed h in this frame.
     bool Crossed(float h) const;
     bool AnimationPlayedThrough() const;
+    // Gives the model's animation of the slot that speed, unless the bug gave it that speed last:
+    // the walk's speed is set in every frame and mostly stays, and setting it walks every bone.
+    void SetModelAnimationSpeed(int slot, float speed);
+    // After a load of the model or of an animation, whose new tracks have speeds of their own.
+    void ForgetModelAnimationSpeeds();
     // The pause after an attack; returns the wait state.
     int WaitAfterAttack();
     // The world position of the model's node, or fallback when it has none.
@@ -535,6 +541,8 @@ private:
     cpeSimplePointEmitter poisonEmitter;
     float scaleFactor = 1.0f;
     cAnimatedObject* model = nullptr;
+    // The speed each animation slot of the model was last given by the bug; NaN where not known.
+    float modelAnimationSpeeds[AnimSlotCount];
     cSprite* markerCircle = nullptr;
     cSprite* markerGlow = nullptr;
     cSprite* flashStar = nullptr;

@@ -237,10 +237,10 @@ void ceBug::SetWalkingSpeed(bool swimFactor)
     if (swimFactor && IsSwimmingFast())
         moving *= SwimFactor;
     const float walkingSpeed = moving * animRatio + animBaseSpeed;
-    model->SetAnimationSpeed(AnimSlotWalk, walkingSpeed);
+    SetModelAnimationSpeed(AnimSlotWalk, walkingSpeed);
     // The swimming strokes keep pace with the bug as its steps do.
     if (IsPlaying(AnimSlotSpecialMove))
-        model->SetAnimationSpeed(AnimSlotSpecialMove, walkingSpeed);
+        SetModelAnimationSpeed(AnimSlotSpecialMove, walkingSpeed);
 }
 
 void ceBug::WalkLink()
