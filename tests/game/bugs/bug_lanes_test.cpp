@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -165,6 +166,8 @@ TEST_F(BugLanesTest, TheStrongestEnemyOnEqualHealthIsTheFirstByNameWhereverItSta
     EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(100.0f)));
     EXPECT_EQ("B", NameOf(bug->FindStrongestEnemy(80.0f)));
     EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(200.0f)));
+    // A reach without end spans every cell of the grid.
+    EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(std::numeric_limits<float>::infinity())));
 }
 
 TEST_F(BugLanesTest, TheDirectionOfTravelTurnsWithTheSideTheNectarAndTheLevel)
