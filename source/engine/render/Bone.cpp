@@ -49,6 +49,17 @@ void cBone::FindPlayedTracks()
     pendingTrack = TrackAt(pendingAnimation);
 }
 
+cBoneTrack* cBone::PlayedTrack(int i) const
+{
+    // The played tracks are kept beside the animation numbers; the track list lies elsewhere in
+    // memory.
+    if (i == currentAnimation)
+        return currentTrack;
+    if (i == pendingAnimation)
+        return pendingTrack;
+    return TrackAt(i);
+}
+
 void cBone::SetAnimation(int i)
 {
     SettleLocalMatrix();
@@ -115,7 +126,7 @@ void cBone::SetAnimationSpeed(int i, float speed)
             child->SetAnimationSpeed(i, speed);
     }
     // The speed tells only how the next steps move the track, not the pose it owes now.
-    if (cBoneTrack* track = TrackAt(i))
+    if (cBoneTrack* track = PlayedTrack(i))
         track->SetSpeed(speed);
 }
 

@@ -99,6 +99,9 @@ protected:
 private:
     cBone* ChildBone(int i) const;
     cBoneTrack* TrackAt(int i) const { return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr; }
+    // Track i when it exists, else null, found through currentTrack or pendingTrack when it is one
+    // of them.
+    cBoneTrack* PlayedTrack(int i) const;
     // Sets currentTrack and pendingTrack after the animation numbers or the track list changed.
     void FindPlayedTracks();
     // The track of the shown animation in the first bone of the subtree that has one, this bone

@@ -38,6 +38,7 @@ ceBug::ceBug()
 {
     type = "BUG";
     random.SetState(game::GetTickCount());
+    ForgetModelAnimationSpeeds();
     RegisterProperties();
     RegisterCommands();
 }

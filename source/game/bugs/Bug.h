@@ -65,7 +65,8 @@ public:
         AnimSlotNormalAttack = 2,
         AnimSlotSpecialAttack = 3,
         AnimSlotHurt = 4,
-        AnimSlotSpecialMove = 5
+        AnimSlotSpecialMove = 5,
+        AnimSlotCount = 6
     };
     // Property numbers, after the active body's 14 to 18.
     enum
@@ -402,15 +403,39 @@ private:
     // Whether the animation time crossed h in this frame.
     bool Crossed(float h) const;
     bool AnimationPlayedThrough() const;
+    // Gives the model's animation of the slot that speed, unless the bug gave it that speed last:
+    // the walk's speed is set in every frame and mostly stays, and setting it walks every bone.
+    void SetModelAnimationSpeed(int slot, float speed);
+    // After a load of the model or of an animation, whose new tracks have speeds of their own.
+    void ForgetModelAnimationSpeeds();
     // The pause after an attack; returns the wait state.
     int WaitAfterAttack();
     // The world position of the model's node, or fallback when it has none.
     cVector3 NodePosition(const char* node, const cVector3& fallback) const;
+    // What every other bug's search reads of this one, side by side so that a look at a candidate
+    // costs one cache line and not one per field (a thousand bugs do not fit in the cache).
+    int side = 0;
+    int state = bs_none;
+    bool canFly = false;
+    bool flying = false;
+    // A kind queued for the job thread: the bug is taken over at the first step of a frame after the
+    // job ended, never between the steps of one, so that the job's timing cannot shift the bug's
+    // clocks.
+    bool kindQueued = false;
+    // Set last by the kind load; its release store publishes the kind to the main thread.
+    std::atomic<bool> classReady{false};
     // The class is "tick": kept apart from the name so that the searches over every bug compare no
     // strings.
     bool tickClass = false;
+    float initialHealth = 100.0f;
+    ceWayPoint* currentWaypoint = nullptr;
     // The class is "bigbangbug", whose fuse burns every frame; kept for the same reason.
     bool bigBangClass = false;
+    // The hero classes with their tick forms, and the "giantwaterbeetle" that swims fast: every
+    // frame asks.
+    bool toxicHeroClass = false;
+    bool waspHeroClass = false;
+    bool fastSwimmerClass = false;
     // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs".
     int gridBucket = -1;
     // The bucket of the grid's waypoint table the bug is filed in; -1 while it is filed under none.
@@ -457,10 +482,8 @@ private:
     cString className;
     // FindSpikeRack of className, found whenever the class is set: every frame asks it.
     int spikeRack = -1;
-    bool canFly = false;
     bool canGather = false;
     float speed = 10.0f;
-    float initialHealth = 100.0f;
     float meleeDamage = 0.0f;
     float rangedDamage = 0.0f;
     float specialDamage = 0.0f;
@@ -475,13 +498,10 @@ private:
     float attackHitFrames[4] = {0.5f, -1.0f, -1.0f, -1.0f};
     float reload = 0.0f;
     float waveAmplitude = 0.0f;
-    int side = 0;
     bool secondSide = false;
     bool followPath = false;
     bool returning = false;
-    bool flying = false;
     float health = 0.0f;
-    int state = bs_none;
     float wait = 0.0f;
     float internalTimer = 0.0f;
     cVector3 targetPosition;
@@ -505,12 +525,9 @@ private:
     std::uint32_t warningColour = 0xFF8040u;
     int kills = 0;
     bool hadConflict = false;
-    // Set last by the kind load; its release store publishes the kind to the main thread.
-    std::atomic<bool> classReady{false};
     float flyTime = 0.0f;
     float flyCurrentTime = 0.0f;
     ceNectar* carriedNectar = nullptr;
-    ceWayPoint* currentWaypoint = nullptr;
     ceWayPoint* nextWaypoint = nullptr;
     const cSearchList* bugs = nullptr;
     cGameWorld* world = nullptr;
@@ -524,6 +541,8 @@ private:
     cpeSimplePointEmitter poisonEmitter;
     float scaleFactor = 1.0f;
     cAnimatedObject* model = nullptr;
+    // The speed each animation slot of the model was last given by the bug; NaN where not known.
+    float modelAnimationSpeeds[AnimSlotCount];
     cSprite* markerCircle = nullptr;
     cSprite* markerGlow = nullptr;
     cSprite* flashStar = nullptr;
@@ -539,10 +558,6 @@ private:
     // Main-thread bookkeeping of the kind load: the bug left the physics world for the job, and the
     // kind asked for its riding tick.
     bool unfiledForKind = false;
-    // A kind queued for the job thread: the bug is taken over at the first step of a frame after the
-    // job ended, never between the steps of one, so that the job's timing cannot shift the bug's
-    // clocks.
-    bool kindQueued = false;
     std::atomic<bool> tickWanted{false};
     // The rider's host was deleted under it; the rider jumps to the ground instead of reading it.
     bool hostLost = false;

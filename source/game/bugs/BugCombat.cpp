@@ -10,6 +10,8 @@
 #include "game/entities/Projectile.h"
 #include "game/world/GameWorld.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -39,8 +41,23 @@ bool ceBug::StartAttackAnimation(int slot)
     if (model == nullptr || IsPlaying(slot))
         return false;
     model->PlayAnimation(slot, AttackBlend);
-    model->SetAnimationSpeed(slot, attackSpeed);
+    SetModelAnimationSpeed(slot, attackSpeed);
     return true;
+}
+
+void ceBug::SetModelAnimationSpeed(int slot, float speed)
+{
+    // NaN never equals, so an unknown speed is always set.
+    if (model == nullptr || modelAnimationSpeeds[slot] == speed)
+        return;
+    model->SetAnimationSpeed(slot, speed);
+    modelAnimationSpeeds[slot] = speed;
+}
+
+void ceBug::ForgetModelAnimationSpeeds()
+{
+    for (float& speed : modelAnimationSpeeds)
+        speed = std::numeric_limits<float>::quiet_NaN();
 }
 
 bool ceBug::Crossed(float h) const

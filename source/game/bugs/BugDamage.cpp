@@ -53,7 +53,7 @@ cLevel* CurrentLevel()
 
 void ceBug::ReceiveDamage(float damage, float freezeTime, float poisonTime, ceBug* attacker)
 {
-    if (state == bs_dying || state == bs_dead || state == bs_trapped || className == "tick")
+    if (state == bs_dying || state == bs_dead || state == bs_trapped || tickClass)
         return;
     hadConflict = true;
     if (freezeTime > freezeTimer)

@@ -58,7 +58,7 @@ int ceBug::UpdateDying(int next)
     if (model != nullptr && !IsPlaying(AnimSlotHurt))
     {
         model->PlayAnimation(AnimSlotHurt, 0.5f);
-        model->SetAnimationSpeed(AnimSlotHurt, bigBangClass ? 1.75f : 1.5f);
+        SetModelAnimationSpeed(AnimSlotHurt, bigBangClass ? 1.75f : 1.5f);
     }
     const float r = GetRadius();
     if (health <= 0.0f)
@@ -150,7 +150,7 @@ int ceBug::UpdateRiding(int next)
     if (model != nullptr && (!IsPlaying(AnimSlotSpecialMove) || AnimationPlayedThrough()))
     {
         model->PlayAnimation(AnimSlotSpecialMove, 0.1f);
-        model->SetAnimationSpeed(AnimSlotSpecialMove, random.Range(0.75f, 0.5f));
+        SetModelAnimationSpeed(AnimSlotSpecialMove, random.Range(0.75f, 0.5f));
     }
     SetPosition(SeatOn(host));
     targetDirection = host->GetDirection();
@@ -267,5 +267,5 @@ void ceBug::PlayIdleAnimation()
     if (model == nullptr || (IsPlaying(AnimSlotIdle) && !AnimationPlayedThrough()))
         return;
     model->PlayAnimation(AnimSlotIdle, 0.1f);
-    model->SetAnimationSpeed(AnimSlotIdle, random.Range(0.75f, 0.5f));
+    SetModelAnimationSpeed(AnimSlotIdle, random.Range(0.75f, 0.5f));
 }

@@ -43,8 +43,9 @@ public:
     {
         const int x0 = Cell(at.x - reach), x1 = Cell(at.x + reach);
         const int y0 = Cell(at.y - reach), y1 = Cell(at.y + reach);
-        // A reach wider than the table visits every bucket once instead.
-        if ((x1 - x0 + 1) * (y1 - y0 + 1) >= BucketCount)
+        // A reach wider than the table visits every bucket once instead (counted in 64 bits: a
+        // reach of the whole field spans two million cells a side).
+        if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) >= BucketCount)
         {
             for (const cArray<ceBug*>& bucket : buckets)
                 VisitBucket(bucket, visit);

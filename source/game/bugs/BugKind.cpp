@@ -61,6 +61,9 @@ void ceBug::TakeClassName(const cString& name)
     className = name;
     tickClass = className == "tick";
     bigBangClass = className == "bigbangbug";
+    toxicHeroClass = IsToxicHero(className);
+    waspHeroClass = IsWaspHero(className);
+    fastSwimmerClass = className == "giantwaterbeetle";
     spikeRack = FindSpikeRack(className);
 }
 
@@ -113,12 +116,14 @@ void ceBug::LoadModel(const cString& name)
 {
     if (model != nullptr)
         model->LoadModel(scaleFactor, IsRedTinted() ? RedTint : NoTint, name);
+    ForgetModelAnimationSpeeds();
 }
 
 void ceBug::LoadAnimation(int slot, const cString& name)
 {
     if (model != nullptr)
         model->LoadAnimation(slot, true, 1.0f, name);
+    ForgetModelAnimationSpeeds();
 }
 
 void ceBug::ApplyMaterial(const cString& name)

@@ -144,7 +144,7 @@ int ceBug::DecideAfterWaiting()
     ceBug* oncoming = nullptr;
     FindLaneNeighbours(&ahead, &oncoming);
     int next = bs_walk;
-    if (className == "tick" && !returning && currentWaypoint != nullptr)
+    if (tickClass && !returning && currentWaypoint != nullptr)
         TurnBack();
     if (QueuesBehind(ahead))
         next = bs_wait;
@@ -167,7 +167,7 @@ int ceBug::DecideAfterWaiting()
 int ceBug::UpdateWalk(int next, float frameTime)
 {
     activeMode = 0;
-    if (className == "tick" && !returning && currentWaypoint != nullptr && textElapsed == 0.0f)
+    if (tickClass && !returning && currentWaypoint != nullptr && textElapsed == 0.0f)
         TurnBack();
     PlayWalkAnimation();
     bool endHandler = false;
@@ -226,7 +226,7 @@ bool ceBug::CanSwim() const
 
 bool ceBug::IsSwimmingFast() const
 {
-    return className == "giantwaterbeetle" && IsPlaying(AnimSlotSpecialMove);
+    return fastSwimmerClass && IsPlaying(AnimSlotSpecialMove);
 }
 
 void ceBug::SetWalkingSpeed(bool swimFactor)
@@ -237,10 +237,10 @@ void ceBug::SetWalkingSpeed(bool swimFactor)
     if (swimFactor && IsSwimmingFast())
         moving *= SwimFactor;
     const float walkingSpeed = moving * animRatio + animBaseSpeed;
-    model->SetAnimationSpeed(AnimSlotWalk, walkingSpeed);
+    SetModelAnimationSpeed(AnimSlotWalk, walkingSpeed);
     // The swimming strokes keep pace with the bug as its steps do.
     if (IsPlaying(AnimSlotSpecialMove))
-        model->SetAnimationSpeed(AnimSlotSpecialMove, walkingSpeed);
+        SetModelAnimationSpeed(AnimSlotSpecialMove, walkingSpeed);
 }
 
 void ceBug::WalkLink()
@@ -313,7 +313,7 @@ int ceBug::ChooseNextWaypoint(int next)
 
 void ceBug::ArriveHome()
 {
-    if (className == "tick")
+    if (tickClass)
     {
         Kill();
         return;

@@ -133,7 +133,7 @@ void ceBug::FireCarriedSpikes()
         const float n = static_cast<float>(i);
         const cString sound = GetStringProperty("ProjectileSfx");
         std::uint32_t burst = 0x80000000u;
-        if (IsToxicHero(className))
+        if (toxicHeroClass)
         {
             spike->Launch(sound, pk_groundblast, 100.0f, 5.0f, (offset + GetDirection() * 20.0f) * 15.0f, specialDamage,
                           true, airDistance + 50.0f, this, nullptr, 0xFF9F30FFu);
@@ -145,7 +145,7 @@ void ceBug::FireCarriedSpikes()
                           this, nullptr, 0xFF9F30FFu);
             burst = 0x406F209Fu;
         }
-        else if (IsWaspHero(className))
+        else if (waspHeroClass)
             spike->Launch(sound, pk_airseeker, 100.0f, 4.0f, offset * 4.0f, specialDamage, true, 2.0f * airDistance,
                           this, nullptr, 0xFFFF2020u);
         else
@@ -160,9 +160,9 @@ int ceBug::UpdateSpecial(int next)
 {
     hadConflict = true;
     activeMode = 0;
-    if (className == "caterpillar" || className == "poisonpillar" || IsToxicHero(className))
+    if (className == "caterpillar" || className == "poisonpillar" || toxicHeroClass)
         return UpdateSpikeSpecial(next);
-    if (IsWaspHero(className))
+    if (waspHeroClass)
         return UpdateWaspSting(next);
     if (className == "bomberbee")
         return UpdateBomber(next);

@@ -105,8 +105,8 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
         return nullptr;
     const cVector3 here = GetPhysicsPosition();
     const cVector3 laneDirection = LaneDirection();
-    const bool toxic = IsToxicHero(className);
-    const bool wasp = IsWaspHero(className);
+    const bool toxic = toxicHeroClass;
+    const bool wasp = waspHeroClass;
     ceBug* chosen = nullptr;
     float best = NoTargetDistance2;
     // Only bugs within the farthest of the three reaches can pass; the nearest that passes wins, on
@@ -159,21 +159,22 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
 
 ceBug* ceBug::FindStrongestEnemy(float reach) const
 {
-    const cSearchList* list = BugList();
-    if (list == nullptr)
+    if (BugList() == nullptr)
         return nullptr;
+    // The highest initial health within reach wins, on equal health the first in name order: the
+    // grid visits the bugs near by in no set order, some twice.
     ceBug* chosen = nullptr;
-    for (int i = 0; i < list->GetCount(); ++i)
-    {
-        ceBug* candidate = ReadyBug(list, i);
-        if (candidate == nullptr || candidate == this || candidate->side == side || candidate->canFly ||
+    cBugGrid::Get().ForEachNear(GetPhysicsPosition(), reach + GridSlack, [&](ceBug* candidate) {
+        if (candidate == this || !candidate->IsInPlay() || candidate->side == side || candidate->canFly ||
             candidate->tickClass)
-            continue;
-        if (chosen != nullptr && !(candidate->initialHealth > chosen->initialHealth))
-            continue;
+            return;
+        if (chosen != nullptr && !(candidate->initialHealth > chosen->initialHealth) &&
+            !(candidate->initialHealth == chosen->initialHealth &&
+              std::strcmp(candidate->GetName(), chosen->GetName()) < 0))
+            return;
         if (DistanceTo(candidate) < reach)
             chosen = candidate;
-    }
+    });
     return chosen;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -153,6 +154,20 @@ TEST_F(BugLanesTest, TheStrongestEnemyWalkerInReachWinsOverANearerOne)
     EXPECT_EQ("Heavy", NameOf(bug->FindStrongestEnemy(50.0f)));
     EXPECT_EQ("Light", NameOf(bug->FindStrongestEnemy(20.0f)));
     EXPECT_EQ("null", NameOf(bug->FindStrongestEnemy(4.0f)));
+}
+
+TEST_F(BugLanesTest, TheStrongestEnemyOnEqualHealthIsTheFirstByNameWhereverItStands)
+{
+    // Bugs cells apart in the grid of bugs, the later name nearer: name order decides the tie.
+    ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    MakeBug({"B", "heavy", 1, {-70, 0, 0}});
+    MakeBug({"A", "heavy", 1, {90, 0, 0}});
+    MakeBug({"C", "heavy", 1, {0, 130, 0}});
+    EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(100.0f)));
+    EXPECT_EQ("B", NameOf(bug->FindStrongestEnemy(80.0f)));
+    EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(200.0f)));
+    // A reach without end spans every cell of the grid.
+    EXPECT_EQ("A", NameOf(bug->FindStrongestEnemy(std::numeric_limits<float>::infinity())));
 }
 
 TEST_F(BugLanesTest, TheDirectionOfTravelTurnsWithTheSideTheNectarAndTheLevel)
