@@ -120,11 +120,11 @@ void cMaterial::ClearStage(int stage)
 void cMaterial::ListQueuedPart(cModel* model, int index)
 {
     cModelPart& part = model->GetPart(index);
-    cResourceManager* resources = cResourceManager::GetResourceManager();
-    if (gui || part.listed || part.allocation == 0 || resources == nullptr || !resources->IsDrawingThread())
+    if (gui || part.listed || part.allocation == 0 || g_resourceManager == nullptr ||
+        !g_resourceManager->IsDrawingThread())
         return;
     if (queuedParts.GetCount() >= std::max(compactAt, SmallestCompactedQueue))
-        CompactQueuedParts(*resources);
+        CompactQueuedParts(*g_resourceManager);
     queuedParts.Add(cMaterialAllocation{model, index, 0, part.allocation});
     part.listed = true;
 }
@@ -143,8 +143,10 @@ void cMaterial::TakeQueuedParts(cArray<cMaterialAllocation>& taken)
             taken.Add(entry);
     }
     queuedParts.SetSize(0);
+    // Parts are mostly queued in the order they were made in.
     auto bySerial = [](const cMaterialAllocation& a, const cMaterialAllocation& b) { return a.serial < b.serial; };
-    std::sort(taken.begin(), taken.end(), bySerial);
+    if (!std::is_sorted(taken.begin(), taken.end(), bySerial))
+        std::sort(taken.begin(), taken.end(), bySerial);
     auto sameSerial = [](const cMaterialAllocation& a, const cMaterialAllocation& b) { return a.serial == b.serial; };
     taken.SetSize(static_cast<int>(std::unique(taken.begin(), taken.end(), sameSerial) - taken.begin()));
 }

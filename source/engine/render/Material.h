@@ -115,7 +115,6 @@ public:
     void SetTwoSided(bool on);
     // The model parts drawn with the material, kept by the resource manager.
     cArray<cMaterialAllocation>& GetUsers() { return users; }
-    const cArray<cMaterialAllocation>& GetUsers() const { return users; }
 
     // The model queued that part, allocated to this material: on the drawing thread, it joins the
     // queue unless it is listed already. Interface materials keep no queue (3D layers skip them).

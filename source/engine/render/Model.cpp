@@ -196,12 +196,6 @@ int cModel::GetIndexCount(int part)
     return GetPart(part).indexBytesUsed / GetIndexSize();
 }
 
-cModelPart& cModel::GetPart(int part)
-{
-    EnsureParts(part + 1);
-    return parts[part];
-}
-
 cMaterial* cModel::GetPartMaterial(int part)
 {
     return GetPart(part).material;

@@ -96,7 +96,13 @@ public:
     std::uint8_t* GetIndexData(int part);
     int GetIndexCount(int part);
     int GetPartCount() const { return parts.GetCount(); }
-    cModelPart& GetPart(int part);
+    // Creates the part and every part before it when missing.
+    cModelPart& GetPart(int part)
+    {
+        if (part >= parts.GetCount())
+            EnsureParts(part + 1);
+        return parts[part];
+    }
     cMaterial* GetPartMaterial(int part);
     cTexture* GetPartTexture(int part, int stage);
     cBody* GetOwner() const { return owner; }
