@@ -69,11 +69,10 @@ bool IsOutOfView(const cModel& model, const cMatrix4& viewProjection)
     return beyondAll != 0;
 }
 
-// A user record that names a part of its model that is queued for drawing.
+// A part taken from its material's queue that is still queued: a part drawn once is not drawn again.
 bool IsQueued(const cMaterialAllocation& user)
 {
-    return user.model != nullptr && user.part >= 0 && user.part < user.model->GetPartCount() &&
-           user.model->GetPart(user.part).queued;
+    return user.model->GetPart(user.part).queued;
 }
 
 } // namespace
@@ -203,10 +202,9 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
         cMaterial* material = static_cast<cMaterial*>(materials.GetAt(m));
         if (material->IsGui() || material->GetRenderStates().alphaBlendEnable != alphaBlend)
             continue;
-        const cArray<cMaterialAllocation>& users = material->GetUsers();
-        GatherDrawnUsers(users);
+        GatherDrawnParts(*material);
         // A material none of whose parts is queued in view changes no state at all.
-        if (drawnUsers.GetCount() == 0)
+        if (drawnParts.GetCount() == 0)
             continue;
         renderer.SetStates(material->GetRenderStates(), false);
         renderer.SetMaterial(material->GetColors(), false);
@@ -214,19 +212,17 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
         {
             // Back faces first; the parts stay queued for the front faces.
             renderer.SetCullMode(platform::CullMode::Clockwise);
-            for (int u : drawnUsers)
+            for (const cMaterialAllocation& user : drawnParts)
             {
-                if (!IsQueued(users[u]))
+                if (!IsQueued(user))
                     continue;
-                renderer.DrawModel(users[u].model, users[u].part);
-                users[u].model->GetPart(users[u].part).queued = true;
+                renderer.DrawModel(user.model, user.part);
+                user.model->GetPart(user.part).queued = true;
             }
             renderer.SetCullMode(platform::CullMode::CounterClockwise);
         }
-        for (int u : drawnUsers)
+        for (const cMaterialAllocation& user : drawnParts)
         {
-            const cMaterialAllocation& user = users[u];
-            // A part listed twice is drawn once.
             if (!IsQueued(user))
                 continue;
             if (user.model->IsCameraFacing())
@@ -249,22 +245,21 @@ void cLayer::DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend)
     }
 }
 
-// The material's users whose parts are queued, in user order, into drawnUsers. Queued parts wholly
-// outside the view are done with for this frame as if drawn; camera-facing models are tested once
-// turned, in the pass.
-void cLayer::GatherDrawnUsers(const cArray<cMaterialAllocation>& users)
+// The material's queued parts, in user order, into drawnParts. Queued parts wholly outside the view
+// are done with for this frame as if drawn; camera-facing models are tested once turned, in the pass.
+void cLayer::GatherDrawnParts(cMaterial& material)
 {
-    drawnUsers.SetSize(0);
-    for (int u = 0; u < users.GetCount(); ++u)
+    material.TakeQueuedParts(drawnParts);
+    int kept = 0;
+    for (int i = 0; i < drawnParts.GetCount(); ++i)
     {
-        const cMaterialAllocation& user = users[u];
-        if (!IsQueued(user))
-            continue;
+        const cMaterialAllocation user = drawnParts[i];
         if (!user.model->IsCameraFacing() && IsOutOfView(*user.model, viewProjection))
             user.model->GetPart(user.part).queued = false;
         else
-            drawnUsers.Add(u);
+            drawnParts[kept++] = user;
     }
+    drawnParts.SetSize(kept);
 }
 
 void cLayer::DrawItems(cRenderer& renderer)

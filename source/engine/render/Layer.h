@@ -5,7 +5,8 @@
 // its clear, fog, transforms, Update, lights and Draw every frame.
 //
 // A 3D layer draws, material by material, every model part queued for drawing, whoever queued it: the
-// game's update before the frame, or the Update of a layer that drives its own bodies. A queued part
+// game's update before the frame, or the Update of a layer that drives its own bodies; it takes them
+// from the materials' queues, in the order of each material's users. A queued part
 // whose model lies wholly outside the layer's view is not drawn but counts as done for the frame. An interface
 // layer (the GUI flag, set by the interface subclass) walks its bodies' trees parents first, children
 // in name order, and draws every model of every visited body. A layer with a target texture has the
@@ -20,13 +21,14 @@
 #include "base/Array.h"
 #include "base/Matrix4.h"
 #include "engine/core/Module.h"
+#include "engine/render/Material.h"
 
 #include <atomic>
 #include <cstdint>
 
 class cBody;
+class cMaterial;
 class cModel;
-struct cMaterialAllocation;
 class cRenderer;
 class cTexture;
 struct cLight;
@@ -115,7 +117,7 @@ private:
     // Every queued part of every registered non-interface material, opaque materials first.
     void DrawScene(cRenderer& renderer);
     void DrawMaterialPass(cRenderer& renderer, std::uint32_t alphaBlend);
-    void GatherDrawnUsers(const cArray<cMaterialAllocation>& users);
+    void GatherDrawnParts(cMaterial& material);
     void DrawItems(cRenderer& renderer);
 
     cTexture* target = nullptr;
@@ -141,9 +143,9 @@ private:
     // wholly outside the view are not drawn.
     cMatrix4 drawnProjection;
     cMatrix4 viewProjection;
-    // The indices of the users of the material being drawn whose parts are queued in view, reused
-    // from material to material.
-    cArray<int> drawnUsers;
+    // The parts of the material being drawn that are queued in view, in user order, reused from
+    // material to material.
+    cArray<cMaterialAllocation> drawnParts;
     // The inverse of the view for camera-facing models, computed once per drawing.
     cMatrix4 inverseView;
     bool inverseViewValid = false;

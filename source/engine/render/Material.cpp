@@ -2,9 +2,12 @@
 
 #include "engine/core/Command.h"
 #include "engine/core/Interpreter.h"
+#include "engine/render/Model.h"
 #include "engine/render/ResourceManager.h"
 #include "engine/render/Texture.h"
+#include "platform/os/Lock.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace
@@ -29,6 +32,9 @@ bool IsStage(int stage)
 {
     return stage >= 0 && stage < cMaterial::StageCount;
 }
+
+// The smallest length at which a queue no layer takes is compacted.
+constexpr int SmallestCompactedQueue = 256;
 
 } // namespace
 
@@ -58,6 +64,7 @@ cMaterial::~cMaterial()
     ReleaseLocalTextures();
     localTextures.Clear();
     users.Clear();
+    queuedParts.Clear();
 }
 
 void cMaterial::OnCommand(cCommand* command)
@@ -108,6 +115,62 @@ void cMaterial::ClearStage(int stage)
         return;
     stageTextures[stage]->GetBindings().RemoveAll(cTextureBinding{this, stage});
     stageTextures[stage] = nullptr;
+}
+
+void cMaterial::ListQueuedPart(cModel* model, int index)
+{
+    cModelPart& part = model->GetPart(index);
+    if (gui || part.listed || part.allocation == 0 || g_resourceManager == nullptr ||
+        !g_resourceManager->IsDrawingThread())
+        return;
+    if (queuedParts.GetCount() >= std::max(compactAt, SmallestCompactedQueue))
+        CompactQueuedParts(*g_resourceManager);
+    queuedParts.Add(cMaterialAllocation{model, index, 0, part.allocation});
+    part.listed = true;
+}
+
+void cMaterial::TakeQueuedParts(cArray<cMaterialAllocation>& taken)
+{
+    taken.SetSize(0);
+    for (const cMaterialAllocation& entry : queuedParts)
+    {
+        // A released allocation's model may be gone: only current users are read.
+        if (!IsCurrentUser(entry))
+            continue;
+        cModelPart& part = entry.model->GetPart(entry.part);
+        part.listed = false;
+        if (part.queued)
+            taken.Add(entry);
+    }
+    queuedParts.SetSize(0);
+    // Parts are mostly queued in the order they were made in.
+    auto bySerial = [](const cMaterialAllocation& a, const cMaterialAllocation& b) { return a.serial < b.serial; };
+    if (!std::is_sorted(taken.begin(), taken.end(), bySerial))
+        std::sort(taken.begin(), taken.end(), bySerial);
+    auto sameSerial = [](const cMaterialAllocation& a, const cMaterialAllocation& b) { return a.serial == b.serial; };
+    taken.SetSize(static_cast<int>(std::unique(taken.begin(), taken.end(), sameSerial) - taken.begin()));
+}
+
+bool cMaterial::IsCurrentUser(const cMaterialAllocation& entry) const
+{
+    const cMaterialAllocation* user =
+        std::lower_bound(users.begin(), users.end(), entry.serial,
+                         [](const cMaterialAllocation& u, std::uint64_t serial) { return u.serial < serial; });
+    return user != users.end() && user->serial == entry.serial && user->model == entry.model &&
+           user->part == entry.part;
+}
+
+void cMaterial::CompactQueuedParts(cResourceManager& resources)
+{
+    platform::ScopedLock<platform::RecursiveLock> guard(resources.GetLock());
+    cArray<cMaterialAllocation> kept;
+    TakeQueuedParts(kept);
+    for (const cMaterialAllocation& entry : kept)
+    {
+        queuedParts.Add(entry);
+        entry.model->GetPart(entry.part).listed = true;
+    }
+    compactAt = 2 * queuedParts.GetCount();
 }
 
 cTexture* cMaterial::GetStageTexture(int i) const

@@ -17,6 +17,13 @@
 // Script commands of the type "MATERIAL": "AssignLocalToStage <local name> <stage>" and
 // "ClearStage <stage>". No lock: the thread that loads resources makes and deletes materials while no
 // frame draws them.
+//
+// The material also keeps the queue of its parts queued for drawing since a 3D layer last took it, so
+// that a layer finds them without going over every user. A part is listed when the drawing thread
+// queues it (a part queued on another thread waits for its next queueing there); only the drawing
+// thread touches the queue. An entry names the allocation it was listed under: one whose allocation
+// has been released since (its model changed material, cleared its parts or was deleted) is dropped
+// without its model being read.
 #pragma once
 
 #include "base/Array.h"
@@ -27,18 +34,23 @@
 #include "engine/render/MaterialStage.h"
 #include "engine/render/RenderStateBlock.h"
 
+#include <cstdint>
+
 class cCommand;
 class cModel;
 class cResourceManager;
 class cTexture;
 
 // A model part drawn with the material. Arrays find and remove records by comparing their bytes, so
-// the record is kept free of padding.
+// the record is kept free of padding. The serial is the resource manager's count of allocations at
+// this one: it grows with every allocation, so a material's users stand in ascending serial order,
+// and no two allocations ever share one.
 struct cMaterialAllocation
 {
     cModel* model;
     int part;
     int unused = 0; // fills the record to its alignment, so that equal records have equal bytes
+    std::uint64_t serial = 0;
 };
 
 class cMaterial : public cModule
@@ -103,12 +115,24 @@ public:
     void SetTwoSided(bool on);
     // The model parts drawn with the material, kept by the resource manager.
     cArray<cMaterialAllocation>& GetUsers() { return users; }
+
+    // The model queued that part, allocated to this material: on the drawing thread, it joins the
+    // queue unless it is listed already. Interface materials keep no queue (3D layers skip them).
+    void ListQueuedPart(cModel* model, int part);
+    // Under the registry lock, on the drawing thread: the queue's parts that are still allocated to
+    // this material and still queued, each once, in user order, into taken; the queue is emptied.
+    void TakeQueuedParts(cArray<cMaterialAllocation>& taken);
     // The material's own textures, by their full names (elements are cTexture).
     const cSearchList& GetLocalTextures() const { return localTextures; }
 
 private:
     // Out of the local list, then out of the resource manager and deleted.
     void ReleaseLocalTexture(cResourceManager* resources, cTexture* texture);
+    // Whether the entry's allocation is still one of the users (found by serial, the model unread).
+    bool IsCurrentUser(const cMaterialAllocation& entry) const;
+    // A queue no layer takes (a blend value neither pass draws, no 3D layer drawn) would keep the
+    // entries of deleted models: past a bound it keeps only what a take would.
+    void CompactQueuedParts(cResourceManager& resources);
 
     bool registered = false;
     bool gui = false;
@@ -116,6 +140,8 @@ private:
     cTexture* stageTextures[StageCount] = {};
     bool twoSided = false;
     cArray<cMaterialAllocation> users;
+    cArray<cMaterialAllocation> queuedParts;
+    int compactAt = 0;
     cRenderStateBlock renderStates;
     cMaterialColorBlock colors;
     cSearchList localTextures;

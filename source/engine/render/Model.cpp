@@ -68,9 +68,17 @@ void cModel::SetTransform(const float parent[16], bool queue)
         Rebuild();
     if (queue)
     {
-        for (cModelPart& part : parts)
-            part.queued = true;
+        for (int i = 0; i < parts.GetCount(); ++i)
+            QueuePart(i);
     }
+}
+
+void cModel::QueuePart(int index)
+{
+    cModelPart& part = parts[index];
+    part.queued = true;
+    if (!part.listed && part.material != nullptr && part.allocation != 0)
+        part.material->ListQueuedPart(this, index);
 }
 
 void cModel::FaceCamera(const cMatrix4& inverseView)
@@ -188,12 +196,6 @@ int cModel::GetIndexCount(int part)
     return GetPart(part).indexBytesUsed / GetIndexSize();
 }
 
-cModelPart& cModel::GetPart(int part)
-{
-    EnsureParts(part + 1);
-    return parts[part];
-}
-
 cMaterial* cModel::GetPartMaterial(int part)
 {
     return GetPart(part).material;
@@ -212,7 +214,10 @@ void cModel::ReleasePartMaterial(int part)
         return;
     if (g_resourceManager != nullptr)
         g_resourceManager->ReleaseMaterial(p.material, this, part);
+    // Its entry in the old material's queue names the released allocation: that queue drops it.
     p.material = nullptr;
+    p.allocation = 0;
+    p.listed = false;
 }
 
 void cModel::SetPartMaterial(int part, cMaterial* material)
@@ -221,6 +226,8 @@ void cModel::SetPartMaterial(int part, cMaterial* material)
     GetPart(part).material = material;
     if (material != nullptr && material->IsManaged() && g_resourceManager != nullptr)
         g_resourceManager->AllocateMaterial(material, this, part);
+    if (GetPart(part).queued)
+        QueuePart(part);
 }
 
 void cModel::SetPartMaterialByName(int part, const cString& materialName)

@@ -48,6 +48,10 @@ struct cModelPart
     // back when the texture goes: textures the manager does not manage (fonts) are bound without one.
     bool textureAllocated[StageCount];
     bool queued;
+    // In the queue of its material (see cMaterial::ListQueuedPart).
+    bool listed;
+    // The serial of the part's allocation of its material; 0 while it holds none.
+    std::uint64_t allocation;
 };
 
 class cModel
@@ -62,7 +66,8 @@ public:
     virtual void Rebuild();
     // Per-frame step of kinds that move (particle systems); nothing here.
     virtual void Update(float dt);
-    // When visible: world = local x parent, Rebuild when marked, and the parts queued when asked.
+    // When visible: world = local x parent, Rebuild when marked, and the parts queued when asked
+    // (each listed with its material for the 3D layers).
     virtual void SetTransform(const float parent[16], bool queue);
 
     // Releases every part's material and textures, frees the index and vertex data; one empty part
@@ -91,7 +96,13 @@ public:
     std::uint8_t* GetIndexData(int part);
     int GetIndexCount(int part);
     int GetPartCount() const { return parts.GetCount(); }
-    cModelPart& GetPart(int part);
+    // Creates the part and every part before it when missing.
+    cModelPart& GetPart(int part)
+    {
+        if (part >= parts.GetCount())
+            EnsureParts(part + 1);
+        return parts[part];
+    }
     cMaterial* GetPartMaterial(int part);
     cTexture* GetPartTexture(int part, int stage);
     cBody* GetOwner() const { return owner; }
@@ -99,7 +110,8 @@ public:
     const float* GetWorldMatrix() const { return worldMatrix.m; }
     float* GetLocalMatrix() { return localMatrix.m; }
 
-    // Materials: release the old one, bind and allocate the new one (registered materials only).
+    // Materials: release the old one, bind and allocate the new one (registered materials only); a
+    // queued part is listed with the new one.
     void SetPartMaterial(int part, cMaterial* material);
     // By name, loaded on demand; a name that gives no material binds "SYSTEM/default", and when even
     // that is missing the part keeps what it had.
@@ -156,6 +168,8 @@ protected:
     float roll = 0.0f;
 
 private:
+    // Queued, and listed with its material when it holds an allocation of one.
+    void QueuePart(int part);
     // A block of newBytes keeping the first bytes of the old one (null for 0 bytes).
     static std::uint8_t* Resize(std::uint8_t* data, int oldBytes, int newBytes);
 };

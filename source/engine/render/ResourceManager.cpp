@@ -393,7 +393,10 @@ cMaterial* cResourceManager::AllocateMaterial(cMaterial* material, cModel* model
         Log("Cannot allocate material '" + material->GetName() + "'. Not managed.", 3);
         return nullptr;
     }
-    material->GetUsers().Add(cMaterialAllocation{model, part});
+    const std::uint64_t serial = ++allocations;
+    material->GetUsers().Add(cMaterialAllocation{model, part, 0, serial});
+    if (model != nullptr)
+        model->GetPart(part).allocation = serial;
     return material;
 }
 
@@ -407,7 +410,17 @@ void cResourceManager::ReleaseMaterial(cMaterial* material, cModel* model, int p
         Log("Cannot release material '" + material->GetName() + "'. Not managed.", 3);
         return;
     }
-    if (material->GetUsers().RemoveAll(cMaterialAllocation{model, part}) == 0)
+    cArray<cMaterialAllocation>& users = material->GetUsers();
+    int released = 0;
+    for (int i = users.GetCount() - 1; i >= 0; --i)
+    {
+        if (users[i].model == model && users[i].part == part)
+        {
+            users.RemoveAt(i);
+            ++released;
+        }
+    }
+    if (released == 0)
         Log("Releasing non-allocated material '" + material->GetName() + "'.", 3);
 }
 

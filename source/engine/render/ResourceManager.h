@@ -40,6 +40,9 @@
 #include "engine/core/Module.h"
 #include "platform/os/Lock.h"
 
+#include <cstdint>
+#include <thread>
+
 class cCommand;
 class cMaterial;
 class cModel;
@@ -89,7 +92,10 @@ public:
     bool DestroyMaterial(cMaterial* material, bool force);
     bool DestroyMaterialByName(const cString& name, bool force);
     void DestroyAllMaterials(bool force);
+    // Files the part as a user of the material under the next allocation serial, which the part keeps
+    // (see cMaterialAllocation).
     cMaterial* AllocateMaterial(cMaterial* material, cModel* model, int part);
+    // Takes every user record of that model part out of the material.
     void ReleaseMaterial(cMaterial* material, cModel* model, int part);
 
     // Textures.
@@ -129,6 +135,8 @@ public:
     const cSearchList& GetTextures() const { return textures; }
     platform::RecursiveLock& GetLock() { return lock; }
     bool IsInitialized() const { return initialized; }
+    // Whether the caller runs on the thread that made the resource manager, the one that draws frames.
+    bool IsDrawingThread() const { return std::this_thread::get_id() == drawingThread; }
 
     static cResourceManager* GetResourceManager();
 
@@ -167,8 +175,10 @@ private:
     cSearchList textures;
     cSearchList spawnedGenerators;
     platform::RecursiveLock lock;
+    const std::thread::id drawingThread = std::this_thread::get_id();
     // Owned by the thread that holds the lock.
     int lockDepth = 0;
+    std::uint64_t allocations = 0;
     bool deleting = false;
     cArray<cModule*> doomed;
 };

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -267,3 +269,121 @@ TEST_F(LayerTest, TheBodiesALayerMadeGoWithItOnceEvenAfterLeavingItsList)
     delete lent;
     EXPECT_EQ(4, deletions);
 }
+
+namespace
+{
+
+std::vector<std::string> Draws(const std::vector<std::string>& story)
+{
+    std::vector<std::string> draws;
+    for (const std::string& line : story)
+    {
+        if (line.rfind("World ", 0) == 0)
+            draws.push_back(line);
+    }
+    return draws;
+}
+
+// The queue order never matters: a material draws its queued parts in the order of its users, which is
+// the order of their allocations, across releases, re-allocations, deletions and material changes.
+TEST_F(LayerTest, QueuedPartsAreDrawnInAllocationOrderAcrossReleasesAndDeletions)
+{
+    Material("M/a");
+    Material("M/b");
+    Material("M/c");
+    Layer(128);
+    std::vector<cBody*> quads;
+    for (int i = 1; i <= 6; ++i)
+        quads.push_back(Body(("Q" + std::to_string(i)).c_str(), "M/a", static_cast<float>(i)));
+    cModel* q2 = quads[1]->GetModel(0);
+    cModel* q3 = quads[2]->GetModel(0);
+    cModel* q6 = quads[5]->GetModel(0);
+    for (int i = 5; i >= 0; --i)
+        Queue(quads[i]);
+    Queue(quads[0]); // queued twice: drawn once
+
+    // While queued: Q2 allocates again (last user of M/a now), Q3 moves to M/b, Q4 is deleted, Q6
+    // goes to M/c, which is then destroyed by force.
+    q2->SetPartMaterialByName(0, "M/b");
+    q2->SetPartMaterialByName(0, "M/a");
+    q3->SetPartMaterialByName(0, "M/b");
+    bodies.erase(std::find(bodies.begin(), bodies.end(), quads[3]));
+    delete quads[3];
+    q6->SetPartMaterialByName(0, "M/c");
+    ASSERT_TRUE(manager->DestroyMaterialByName("M/c", true));
+    EXPECT_EQ(nullptr, q6->GetPartMaterial(0));
+
+    const std::vector<std::string> expected{"World 1", "World 5", "World 2", "World 3"};
+    EXPECT_EQ(expected, Draws(Frame()));
+    EXPECT_TRUE(Draws(Frame()).empty()) << "each drawn part is done with";
+    for (cBody* body : {quads[4], quads[2], quads[1], quads[0]})
+        Queue(body);
+    EXPECT_EQ(expected, Draws(Frame())) << "the next frame keeps the order";
+}
+
+// A material no pass draws (a blend value of 2) keeps the parts queued with it: many made, queued and
+// deleted leave no entry that a later pass would read, and the live ones are drawn once it blends.
+TEST_F(LayerTest, AQueueNoLayerTakesForgetsDeletedModelsAndKeepsTheLiveOnes)
+{
+    cMaterial* odd = Material("M/odd", 2);
+    Layer(128);
+    cBody* first = Body("First", "M/odd", 1.0f);
+    Queue(first);
+    for (int i = 0; i < 2000; ++i)
+    {
+        cBody* passing = Body("Passing", "M/odd", 9.0f);
+        bodies.pop_back();
+        Queue(passing);
+        delete passing;
+        if (i == 1000)
+            Queue(Body("Second", "M/odd", 2.0f));
+        Queue(first);
+        Frame();
+    }
+    odd->GetRenderStates().alphaBlendEnable = 0;
+    EXPECT_EQ((std::vector<std::string>{"World 1", "World 2"}), Draws(Frame()));
+}
+
+// A world load on the job thread makes models with the shared materials, queues and deletes them,
+// while the main thread queues its own and draws frames (run under the thread sanitizer).
+TEST_F(LayerTest, JobThreadLoadsAndFreesModelsWhileTheMainThreadQueuesAndDraws)
+{
+    Material("M/a");
+    Layer(128);
+    cBody* shown = Body("Shown", "SYSTEM/blended", 1.0f);
+    cBody* opaque = Body("Opaque", "M/a", 2.0f);
+    std::atomic<bool> done{false};
+    std::atomic<int> frames{0};
+    std::thread loader([&] {
+        while (frames.load() == 0)
+            std::this_thread::yield();
+        for (int round = 0; round < 200; ++round)
+        {
+            std::vector<cModel*> world;
+            for (const char* name : {"SYSTEM/blended", "M/a", "SYSTEM/default"})
+            {
+                cModel* model = Quad(name, 7.0f);
+                const cMatrix4 identity;
+                model->SetTransform(identity.m, true);
+                world.push_back(model);
+            }
+            world[0]->SetPartMaterialByName(0, "M/a");
+            for (cModel* model : world)
+                delete model;
+        }
+        done = true;
+    });
+    int wrong = 0;
+    while (!done)
+    {
+        Queue(shown);
+        Queue(opaque);
+        if (Draws(Frame()) != std::vector<std::string>{"World 2", "World 1"})
+            ++wrong;
+        ++frames;
+    }
+    loader.join();
+    EXPECT_EQ(0, wrong) << "every frame draws the main thread's parts, and only those";
+}
+
+} // namespace
