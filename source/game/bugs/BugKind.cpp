@@ -141,6 +141,4 @@ void ceBug::SpawnRidingTick()
         return;
     tick->RideOn(this);
     tick->SetCollidable(false);
-    tick->SetPosition(tick->SeatOn(this));
-    tick->SetDirection(GetDirection());
 }

@@ -34,6 +34,13 @@ void ceBug::Update(float step, float frameTime)
 {
     if (!IsClassReady() || (kindQueued && frameTime == 0.0f))
         return;
+    // A rider spawned onto its host takes its seat only once its kind is in: the kind's job reads
+    // the bug's place.
+    if (kindQueued && state == bs_riding && host != nullptr)
+    {
+        SetPosition(SeatOn(host));
+        SetDirection(host->GetDirection());
+    }
     kindQueued = false;
     PublishKind();
     internalTimer += step;

@@ -265,7 +265,8 @@ TEST_F(BugTest, ABugSentDuringTheFadeOutOfALevelLoadDoesNotHoldTheLoadUp)
     EXPECT_TRUE(world->IsReady());
 }
 
-TEST_F(BugTest, TheHerosTickIsSpawnedByTheFrameNotByTheKindJob)
+// Run under ThreadSanitizer: the tick's kind loads on the job thread while the hero's frames go on.
+TEST_F(BugTest, TheHerosTickIsSpawnedByTheFrameNotByTheKindJobThread)
 {
     headless.WriteFile("Scripts/Bugs/wasphero_tick.zsc", "sp \"CanFly\" 1\r\n");
     headless.WriteFile("Scripts/Bugs/tick.zsc", "");
@@ -287,6 +288,10 @@ TEST_F(BugTest, TheHerosTickIsSpawnedByTheFrameNotByTheKindJob)
     EXPECT_EQ(static_cast<cBody*>(start), static_cast<cBody*>(tick->GetCurrentWaypoint()));
     ASSERT_TRUE(headless.FinishJobs());
     EXPECT_STREQ("tick", tick->GetBugClass());
+    hero->SetPosition(cVector3(5.0f, 6.0f, 0.0f));
+    tick->Update(0.01f, 0.02f);
+    EXPECT_LT((hero->GetPhysicsPosition() + cVector3(0.0f, 0.0f, -3.0f) - tick->GetPosition()).Length(), 1e-4f)
+        << "the tick takes its seat on the hero once its kind is in";
     hero->Update(0.01f, 0.02f);
     EXPECT_EQ(tick, world->FindChild("tick")) << "one tick only";
     EXPECT_EQ(nullptr, world->FindChild("tick1"));
