@@ -312,6 +312,8 @@ void cGlDevice::ResetState()
         m_filters[stage][FilterKind::Mip - FilterKind::Mag] = TextureFilter::None;
     }
     ReleaseBindings();
+    for (uint64_t& object : m_unitObjects)
+        object = 0;
 
     SetIdentityMatrix(m_world);
     SetIdentityMatrix(m_view);
@@ -324,6 +326,7 @@ void cGlDevice::ResetState()
     SendMaterial();
     m_lights.Reset();
 
+    m_arraysKnown = false;
     SetVertexFormat(0);
     m_backBuffer->AddRef();
     if (m_renderTarget)
@@ -604,8 +607,11 @@ int32_t cGlDevice::SetMatrix(uint32_t kind, const float matrix[16])
         return GfxResult::InvalidCall;
     switch (kind) {
     case MatrixKind::World:
-        std::memcpy(m_world, matrix, sizeof(m_world));
-        m_modelViewDirty = true;
+        // Models drawn one after another often share a place; GL gets a modelview only when it changes.
+        if (std::memcmp(m_world, matrix, sizeof(m_world)) != 0) {
+            std::memcpy(m_world, matrix, sizeof(m_world));
+            m_modelViewDirty = true;
+        }
         return GfxResult::Ok;
     case MatrixKind::View:
         std::memcpy(m_view, matrix, sizeof(m_view));
@@ -730,23 +736,34 @@ int32_t cGlDevice::SetScissor(const cGfxRect* rect)
     return GfxResult::Ok;
 }
 
+// The normal and colour arrays are switched only when the layout's need of them changes: a draw that
+// keeps the previous layout sends GL nothing here.
 int32_t cGlDevice::SetVertexFormat(uint32_t vertexFormat)
 {
     AssertMainThread();
     m_layout = VertexLayoutOf(vertexFormat);
-    if (m_layout.normal >= 0) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-    } else {
-        // Without normals nothing is lit but the ambient and emissive parts.
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glNormal3f(0, 0, 0);
+    const bool normals = m_layout.normal >= 0;
+    if (!m_arraysKnown || normals != m_normalArray) {
+        if (normals) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+        } else {
+            // Without normals nothing is lit but the ambient and emissive parts.
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glNormal3f(0, 0, 0);
+        }
     }
-    if (m_layout.diffuse >= 0) {
-        glEnableClientState(GL_COLOR_ARRAY);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1, 1, 1, 1);
+    const bool colors = m_layout.diffuse >= 0;
+    if (!m_arraysKnown || colors != m_colorArray) {
+        if (colors) {
+            glEnableClientState(GL_COLOR_ARRAY);
+        } else {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor4f(1, 1, 1, 1);
+        }
     }
+    m_normalArray = normals;
+    m_colorArray = colors;
+    m_arraysKnown = true;
     return m_layout.valid || vertexFormat == 0 ? GfxResult::Ok : GfxResult::InvalidCall;
 }
 
@@ -770,7 +787,7 @@ void cGlDevice::ApplyStages()
         unsigned name = 0;
         if (stage < active && m_textures[stage]) {
             m_stages.SelectUnit(stage);
-            name = m_textures[stage]->BindForDrawing(m_filters[stage]);
+            name = m_textures[stage]->BindForDrawing(m_filters[stage], &m_unitObjects[stage]);
         }
         m_stages.ApplyStage(stage, name != 0);
     }

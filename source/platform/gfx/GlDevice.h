@@ -119,6 +119,8 @@ private:
     uint32_t m_filters[kStageCount][3] = {};  // by filter kind - FilterKind::Mag
     cGlStageCombiner m_stages;
     cGlTexture* m_textures[kStageCount] = {};
+    // The texture object each unit was last bound to for drawing (cGlTexture's numbering; 0: none known).
+    uint64_t m_unitObjects[kStageCount] = {};
     std::shared_ptr<cGfxTextureRegistry> m_registry;
     std::shared_ptr<cGlDeletionList> m_deletions;
     uint32_t m_maxTextureSize = 0;
@@ -134,6 +136,10 @@ private:
     cGlLightSet m_lights;
 
     cVertexLayout m_layout;
+    // What the normal and colour client arrays were last switched to (unknown after a reset).
+    bool m_arraysKnown = false;
+    bool m_normalArray = false;
+    bool m_colorArray = false;
 };
 
 }  // namespace platform
