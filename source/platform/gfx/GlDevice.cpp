@@ -296,8 +296,6 @@ void cGlDevice::ResetState()
     glShadeModel(GL_SMOOTH);
     glDepthRange(0.0, 1.0);
     glHint(GL_FOG_HINT, GL_NICEST);
-    // The specular colour is added after texturing.
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
     glMatrixMode(GL_MODELVIEW);
     glEnableClientState(GL_VERTEX_ARRAY);
 
@@ -324,6 +322,7 @@ void cGlDevice::ResetState()
     glDisable(GL_COLOR_MATERIAL);
     m_colorMaterialMode = 0;
     SendMaterial();
+    ApplyLightModel();
     m_lights.Reset();
 
     m_arraysKnown = false;
@@ -514,13 +513,28 @@ void cGlDevice::ApplyRenderState(uint32_t state, uint32_t value)
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, rgba);
         break;
     }
-    case RenderState::LocalViewer: glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, value ? 1 : 0); break;
-    case RenderState::SpecularEnable: SendMaterial(); break;
+    case RenderState::LocalViewer: ApplyLightModel(); break;
+    case RenderState::SpecularEnable:
+        SendMaterial();
+        ApplyLightModel();
+        break;
     case RenderState::TextureFactor: m_stages.SetFactor(value); break;
     // The colour sources are resolved at the next draw, where the vertex layout is known; multisampling is
     // never on (no multisample buffer).
     default: break;
     }
+}
+
+// The specular colour is added after texturing, from the eye direction of each vertex under the local
+// viewer switch. Without specular light (the switch off, so the material's specular is black) both only
+// cost GL work on every vertex and pixel for a term that is zero: the light model then asks for neither.
+// A specular colour tracked from the vertices is light even then and keeps the full model.
+void cGlDevice::ApplyLightModel()
+{
+    const bool specular =
+        m_renderStates[RenderState::SpecularEnable] != 0 || m_colorMaterialMode == GL_SPECULAR;
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, specular && m_renderStates[RenderState::LocalViewer] ? 1 : 0);
 }
 
 // The alpha reference is an 8-bit value compared with the 8-bit alpha. Moving the threshold half a
@@ -614,13 +628,17 @@ int32_t cGlDevice::SetMatrix(uint32_t kind, const float matrix[16])
         }
         return GfxResult::Ok;
     case MatrixKind::View:
-        std::memcpy(m_view, matrix, sizeof(m_view));
-        m_modelViewDirty = true;
-        m_lights.MarkViewChanged();
+        if (std::memcmp(m_view, matrix, sizeof(m_view)) != 0) {
+            std::memcpy(m_view, matrix, sizeof(m_view));
+            m_modelViewDirty = true;
+            m_lights.MarkViewChanged();
+        }
         return GfxResult::Ok;
     case MatrixKind::Projection:
-        std::memcpy(m_projection, matrix, sizeof(m_projection));
-        m_projectionDirty = true;
+        if (std::memcmp(m_projection, matrix, sizeof(m_projection)) != 0) {
+            std::memcpy(m_projection, matrix, sizeof(m_projection));
+            m_projectionDirty = true;
+        }
         return GfxResult::Ok;
     default:
         if (!IsOfferedMatrix(kind))
@@ -682,9 +700,12 @@ void cGlDevice::UpdateColorMaterial()
     } else {
         glDisable(GL_COLOR_MATERIAL);
     }
+    const bool specularTracked = (mode == GL_SPECULAR) != (m_colorMaterialMode == GL_SPECULAR);
     m_colorMaterialMode = mode;
     // The properties tracked so far still hold the last vertex colour.
     SendMaterial();
+    if (specularTracked)
+        ApplyLightModel();
 }
 
 int32_t cGlDevice::SetLight(uint32_t index, const cGfxLight* light)

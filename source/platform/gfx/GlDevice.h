@@ -85,6 +85,7 @@ private:
     void ApplyBlend();
     void ApplyCull();
     void ApplyFog();
+    void ApplyLightModel();
     void SendMaterial();
     void UpdateColorMaterial();
     void UpdateVertexArrays(const void* vertices, uint32_t stride);
