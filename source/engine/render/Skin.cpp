@@ -11,8 +11,10 @@ namespace
 {
 const float Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// p x M with the translation, or v x the 3 x 3 part without it.
-void Transform(const cMatrix4& m, const float in[3], bool translate, float out[3])
+// p x M with the translation, or v x the 3 x 3 part without it. Inlined into the vertex loop, where
+// it is the bulk of the work.
+inline __attribute__((always_inline)) void Transform(const cMatrix4& m, const float in[3], bool translate,
+                                                     float out[3])
 {
     for (int c = 0; c < 3; ++c)
     {
