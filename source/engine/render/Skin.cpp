@@ -11,8 +11,10 @@ namespace
 {
 const float Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// p x M with the translation, or v x the 3 x 3 part without it.
-void Transform(const cMatrix4& m, const float in[3], bool translate, float out[3])
+// p x M with the translation, or v x the 3 x 3 part without it. Inlined into the vertex loop, where
+// it is the bulk of the work.
+inline __attribute__((always_inline)) void Transform(const cMatrix4& m, const float in[3], bool translate,
+                                                     float out[3])
 {
     for (int c = 0; c < 3; ++c)
     {
@@ -33,6 +35,7 @@ cSkin::~cSkin()
     deformers.Clear();
     skinVertices.Clear();
     poses.Clear();
+    nextPoses.Clear();
 }
 
 void cSkin::Rebuild()
@@ -51,6 +54,7 @@ void cSkin::AddVertex(float x, float y, float z)
     for (cSkinInfluence& influence : vertex.influences)
         influence.deformer = -1;
     skinVertices.Add(vertex);
+    restChanged = true;
 }
 
 void cSkin::ReserveSkinVertices(int n)
@@ -64,8 +68,10 @@ void cSkin::ReserveSkinVertices(int n)
 
 void cSkin::SetNormal(int i, const float n[3])
 {
-    if (i >= 0 && i < skinVertices.GetCount())
-        std::memcpy(skinVertices[i].normal, n, sizeof(float) * 3);
+    if (i < 0 || i >= skinVertices.GetCount())
+        return;
+    std::memcpy(skinVertices[i].normal, n, sizeof(float) * 3);
+    restChanged = true;
 }
 
 void cSkin::SetSkinVertices(const cSkinVertex* records, int count)
@@ -73,6 +79,7 @@ void cSkin::SetSkinVertices(const cSkinVertex* records, int count)
     skinVertices.SetSize(count);
     if (count > 0)
         std::memcpy(skinVertices.GetData(), records, sizeof(cSkinVertex) * static_cast<size_t>(count));
+    restChanged = true;
 }
 
 void cSkin::AddWeight(int vertex, cBone* bone, float weight)
@@ -81,7 +88,7 @@ void cSkin::AddWeight(int vertex, cBone* bone, float weight)
         return;
     int j = deformers.FindLast(bone);
     if (j < 0)
-        j = deformers.Add(bone);
+        j = AddDeformer(bone);
     AddInfluence(vertex, j, weight);
 }
 
@@ -108,6 +115,7 @@ void cSkin::AddInfluence(int vertex, int j, float weight)
     {
         slots[k].deformer = j;
         slots[k].weight = weight;
+        restChanged = true;
     }
 }
 
@@ -139,7 +147,7 @@ void cSkin::SetTransform(const float parent[16], bool queue)
     cModel::SetTransform(parent, queue);
     if (deform)
     {
-        Deform();
+        DeformWhenPoseChanged();
         Rebuild();
     }
 }
@@ -156,9 +164,43 @@ void cSkin::BakeTransform()
     }
     localMatrix.SetIdentity();
     baked = true;
+    restChanged = true;
+}
+
+void cSkin::ComputePoses(cArray<cMatrix4>& into) const
+{
+    into.SetSize(deformers.GetCount());
+    for (int d = 0; d < deformers.GetCount(); ++d)
+    {
+        if (deformers[d] != nullptr)
+            into[d].MultiplyAffine(deformers[d]->GetInverseBindMatrix(), deformers[d]->GetSkeletonMatrix());
+        else
+            into[d].SetIdentity();
+    }
 }
 
 void cSkin::Deform()
+{
+    ComputePoses(poses);
+    Bend();
+}
+
+void cSkin::DeformWhenPoseChanged()
+{
+    ComputePoses(nextPoses);
+    const int count = deformers.GetCount();
+    const bool samePose = !restChanged && GetVertexCount() == skinVertices.GetCount() && poses.GetCount() == count &&
+                          (count == 0 || std::memcmp(poses.GetData(), nextPoses.GetData(),
+                                                     sizeof(cMatrix4) * static_cast<size_t>(count)) == 0);
+    if (samePose)
+        return;
+    poses.SetSize(count);
+    if (count > 0)
+        std::memcpy(poses.GetData(), nextPoses.GetData(), sizeof(cMatrix4) * static_cast<size_t>(count));
+    Bend();
+}
+
+void cSkin::Bend()
 {
     const int count = skinVertices.GetCount();
     const int had = GetVertexCount();
@@ -170,14 +212,9 @@ void cSkin::Deform()
             sizeof(cSkinRenderVertex) * static_cast<size_t>(count - had));
     }
     SetVertexCount(count, true);
+    restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
-    // The bones' pose matrices are computed once per deformer rather than once per influence.
-    poses.SetSize(deformers.GetCount());
-    for (int d = 0; d < deformers.GetCount(); ++d)
-    {
-        if (deformers[d] != nullptr)
-            poses[d].MultiplyAffine(deformers[d]->GetInverseBindMatrix(), deformers[d]->GetSkeletonMatrix());
-    }
+    const int deformerCount = deformers.GetCount();
     for (int v = 0; v < count; ++v)
     {
         const cSkinVertex& vertex = skinVertices[v];
@@ -187,9 +224,12 @@ void cSkin::Deform()
         for (const cSkinInfluence& influence : vertex.influences)
         {
             const float w = influence.weight;
+            // An empty slot adds nothing: the sums start at +0 and can never become -0.
+            if (w == 0.0f)
+                continue;
             total += w;
             const int d = influence.deformer;
-            const bool bent = d >= 0 && d < deformers.GetCount() && deformers[d] != nullptr && w != 0.0f;
+            const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
             float bp[3];
             float bn[3];
             if (bent)

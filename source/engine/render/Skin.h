@@ -5,7 +5,9 @@
 //
 // The skin keeps its rest pose as skin vertices, one per render vertex in the same order; the render
 // vertices (position, normal, ARGB colour, u, v: 36 bytes) keep the colour and texture coordinates
-// they were loaded with. A skin can deform only on every n-th transform (the skinning interval).
+// they were loaded with. A skin can deform only on every n-th transform (the skinning interval). A
+// transform that finds every deformer in the pose of the last deformation, and the rest pose as it was,
+// leaves the render vertices as they are: they already hold that pose.
 // The deformer bones belong to the model's bone tree; an entry may be null (a name not found).
 #pragma once
 
@@ -54,7 +56,7 @@ public:
     void Rebuild() override;
     // Not visible: nothing. Not skinned: the model's transform. Skinned: the first call folds the
     // model's own matrix into the rest pose; then every call (or every skinInterval-th one) bends the
-    // render vertices from the deformers' poses.
+    // render vertices from the deformers' poses, unless they hold those poses already.
     void SetTransform(const float parent[16], bool queue) override;
 
     // Appends a rest vertex at the position, normal (0, 0, -1), no influences.
@@ -70,7 +72,11 @@ public:
     // the weakest) takes the weight when it is larger than what the slot holds.
     void AddInfluence(int vertex, int j, float weight);
     // Appends a deformer entry (null allowed) and returns its index.
-    int AddDeformer(cBone* bone) { return deformers.Add(bone); }
+    int AddDeformer(cBone* bone)
+    {
+        restChanged = true;
+        return deformers.Add(bone);
+    }
 
     void SetSkinned() { skinned = true; }
     bool IsSkinned() const { return skinned; }
@@ -79,7 +85,12 @@ public:
     int GetSkinInterval() const { return skinInterval; }
 
     int GetSkinVertexCount() const { return skinVertices.GetCount(); }
-    cSkinVertex& GetSkinVertex(int i) { return skinVertices[i]; }
+    // The caller may change the rest vertex, so the next transform bends the mesh whatever the pose.
+    cSkinVertex& GetSkinVertex(int i)
+    {
+        restChanged = true;
+        return skinVertices[i];
+    }
     // Replaces the rest pose by count records (the binary model file's skin block).
     void SetSkinVertices(const cSkinVertex* records, int count);
     int GetDeformerCount() const { return deformers.GetCount(); }
@@ -93,6 +104,12 @@ public:
 private:
     // Moves the rest pose by the world matrix once and makes the model's own matrix the identity.
     void BakeTransform();
+    // Each deformer's inverse bind x skeleton matrix into `into` (the identity for a null entry).
+    void ComputePoses(cArray<cMatrix4>& into) const;
+    // Deform, unless the rest pose is unchanged and every deformer is in the pose of the last Deform.
+    void DeformWhenPoseChanged();
+    // Writes the render vertices from the rest pose and `poses`.
+    void Bend();
 
     cArray<cBone*> deformers;
     bool skinned = false;
@@ -100,6 +117,9 @@ private:
     cArray<cSkinVertex> skinVertices;
     int skinInterval = 0;
     int transformCount = 0;
-    // Each deformer's inverse bind x skeleton matrix, kept between calls of Deform.
+    // Each deformer's inverse bind x skeleton matrix at the last Deform, and this transform's.
     cArray<cMatrix4> poses;
+    cArray<cMatrix4> nextPoses;
+    // The rest vertices or the deformers changed since the last Deform (or there was none yet).
+    bool restChanged = true;
 };

@@ -296,8 +296,6 @@ void cGlDevice::ResetState()
     glShadeModel(GL_SMOOTH);
     glDepthRange(0.0, 1.0);
     glHint(GL_FOG_HINT, GL_NICEST);
-    // The specular colour is added after texturing.
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
     glMatrixMode(GL_MODELVIEW);
     glEnableClientState(GL_VERTEX_ARRAY);
 
@@ -312,6 +310,8 @@ void cGlDevice::ResetState()
         m_filters[stage][FilterKind::Mip - FilterKind::Mag] = TextureFilter::None;
     }
     ReleaseBindings();
+    for (uint64_t& object : m_unitObjects)
+        object = 0;
 
     SetIdentityMatrix(m_world);
     SetIdentityMatrix(m_view);
@@ -322,8 +322,10 @@ void cGlDevice::ResetState()
     glDisable(GL_COLOR_MATERIAL);
     m_colorMaterialMode = 0;
     SendMaterial();
+    ApplyLightModel();
     m_lights.Reset();
 
+    m_arraysKnown = false;
     SetVertexFormat(0);
     m_backBuffer->AddRef();
     if (m_renderTarget)
@@ -511,13 +513,28 @@ void cGlDevice::ApplyRenderState(uint32_t state, uint32_t value)
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, rgba);
         break;
     }
-    case RenderState::LocalViewer: glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, value ? 1 : 0); break;
-    case RenderState::SpecularEnable: SendMaterial(); break;
+    case RenderState::LocalViewer: ApplyLightModel(); break;
+    case RenderState::SpecularEnable:
+        SendMaterial();
+        ApplyLightModel();
+        break;
     case RenderState::TextureFactor: m_stages.SetFactor(value); break;
     // The colour sources are resolved at the next draw, where the vertex layout is known; multisampling is
     // never on (no multisample buffer).
     default: break;
     }
+}
+
+// The specular colour is added after texturing, from the eye direction of each vertex under the local
+// viewer switch. Without specular light (the switch off, so the material's specular is black) both only
+// cost GL work on every vertex and pixel for a term that is zero: the light model then asks for neither.
+// A specular colour tracked from the vertices is light even then and keeps the full model.
+void cGlDevice::ApplyLightModel()
+{
+    const bool specular =
+        m_renderStates[RenderState::SpecularEnable] != 0 || m_colorMaterialMode == GL_SPECULAR;
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, specular && m_renderStates[RenderState::LocalViewer] ? 1 : 0);
 }
 
 // The alpha reference is an 8-bit value compared with the 8-bit alpha. Moving the threshold half a
@@ -604,17 +621,24 @@ int32_t cGlDevice::SetMatrix(uint32_t kind, const float matrix[16])
         return GfxResult::InvalidCall;
     switch (kind) {
     case MatrixKind::World:
-        std::memcpy(m_world, matrix, sizeof(m_world));
-        m_modelViewDirty = true;
+        // Models drawn one after another often share a place; GL gets a modelview only when it changes.
+        if (std::memcmp(m_world, matrix, sizeof(m_world)) != 0) {
+            std::memcpy(m_world, matrix, sizeof(m_world));
+            m_modelViewDirty = true;
+        }
         return GfxResult::Ok;
     case MatrixKind::View:
-        std::memcpy(m_view, matrix, sizeof(m_view));
-        m_modelViewDirty = true;
-        m_lights.MarkViewChanged();
+        if (std::memcmp(m_view, matrix, sizeof(m_view)) != 0) {
+            std::memcpy(m_view, matrix, sizeof(m_view));
+            m_modelViewDirty = true;
+            m_lights.MarkViewChanged();
+        }
         return GfxResult::Ok;
     case MatrixKind::Projection:
-        std::memcpy(m_projection, matrix, sizeof(m_projection));
-        m_projectionDirty = true;
+        if (std::memcmp(m_projection, matrix, sizeof(m_projection)) != 0) {
+            std::memcpy(m_projection, matrix, sizeof(m_projection));
+            m_projectionDirty = true;
+        }
         return GfxResult::Ok;
     default:
         if (!IsOfferedMatrix(kind))
@@ -676,9 +700,12 @@ void cGlDevice::UpdateColorMaterial()
     } else {
         glDisable(GL_COLOR_MATERIAL);
     }
+    const bool specularTracked = (mode == GL_SPECULAR) != (m_colorMaterialMode == GL_SPECULAR);
     m_colorMaterialMode = mode;
     // The properties tracked so far still hold the last vertex colour.
     SendMaterial();
+    if (specularTracked)
+        ApplyLightModel();
 }
 
 int32_t cGlDevice::SetLight(uint32_t index, const cGfxLight* light)
@@ -730,23 +757,34 @@ int32_t cGlDevice::SetScissor(const cGfxRect* rect)
     return GfxResult::Ok;
 }
 
+// The normal and colour arrays are switched only when the layout's need of them changes: a draw that
+// keeps the previous layout sends GL nothing here.
 int32_t cGlDevice::SetVertexFormat(uint32_t vertexFormat)
 {
     AssertMainThread();
     m_layout = VertexLayoutOf(vertexFormat);
-    if (m_layout.normal >= 0) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-    } else {
-        // Without normals nothing is lit but the ambient and emissive parts.
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glNormal3f(0, 0, 0);
+    const bool normals = m_layout.normal >= 0;
+    if (!m_arraysKnown || normals != m_normalArray) {
+        if (normals) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+        } else {
+            // Without normals nothing is lit but the ambient and emissive parts.
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glNormal3f(0, 0, 0);
+        }
     }
-    if (m_layout.diffuse >= 0) {
-        glEnableClientState(GL_COLOR_ARRAY);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1, 1, 1, 1);
+    const bool colors = m_layout.diffuse >= 0;
+    if (!m_arraysKnown || colors != m_colorArray) {
+        if (colors) {
+            glEnableClientState(GL_COLOR_ARRAY);
+        } else {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor4f(1, 1, 1, 1);
+        }
     }
+    m_normalArray = normals;
+    m_colorArray = colors;
+    m_arraysKnown = true;
     return m_layout.valid || vertexFormat == 0 ? GfxResult::Ok : GfxResult::InvalidCall;
 }
 
@@ -770,7 +808,7 @@ void cGlDevice::ApplyStages()
         unsigned name = 0;
         if (stage < active && m_textures[stage]) {
             m_stages.SelectUnit(stage);
-            name = m_textures[stage]->BindForDrawing(m_filters[stage]);
+            name = m_textures[stage]->BindForDrawing(m_filters[stage], &m_unitObjects[stage]);
         }
         m_stages.ApplyStage(stage, name != 0);
     }

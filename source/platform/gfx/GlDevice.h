@@ -85,6 +85,7 @@ private:
     void ApplyBlend();
     void ApplyCull();
     void ApplyFog();
+    void ApplyLightModel();
     void SendMaterial();
     void UpdateColorMaterial();
     void UpdateVertexArrays(const void* vertices, uint32_t stride);
@@ -119,6 +120,8 @@ private:
     uint32_t m_filters[kStageCount][3] = {};  // by filter kind - FilterKind::Mag
     cGlStageCombiner m_stages;
     cGlTexture* m_textures[kStageCount] = {};
+    // The texture object each unit was last bound to for drawing (cGlTexture's numbering; 0: none known).
+    uint64_t m_unitObjects[kStageCount] = {};
     std::shared_ptr<cGfxTextureRegistry> m_registry;
     std::shared_ptr<cGlDeletionList> m_deletions;
     uint32_t m_maxTextureSize = 0;
@@ -134,6 +137,10 @@ private:
     cGlLightSet m_lights;
 
     cVertexLayout m_layout;
+    // What the normal and colour client arrays were last switched to (unknown after a reset).
+    bool m_arraysKnown = false;
+    bool m_normalArray = false;
+    bool m_colorArray = false;
 };
 
 }  // namespace platform

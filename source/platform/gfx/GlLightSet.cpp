@@ -37,6 +37,9 @@ void cGlLightSet::Reset()
 
 void cGlLightSet::Set(uint32_t index, const cGfxLight& light)
 {
+    // The renderer hands its lights over every frame; GL hears of them again only when they change.
+    if (m_slots[index].set && std::memcmp(&m_slots[index].light, &light, sizeof(light)) == 0)
+        return;
     m_slots[index].light = light;
     m_slots[index].set = true;
     m_dirty = true;

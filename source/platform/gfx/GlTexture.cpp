@@ -74,6 +74,9 @@ void cGlTexture::MakeGlObject()
     const cGfxTextureDesc& desc = GetDesc();
     const cGlFormat gl = GlFormatOf(desc.format);
     glGenTextures(1, &m_name);
+    // Numbered apart from the GL name, which GL may hand out again once this object is deleted.
+    static uint64_t madeObjects = 0;
+    m_object = ++madeObjects;
     glBindTexture(GL_TEXTURE_2D, m_name);
     // A render target starts out cleared; the others receive their bytes from memory at once.
     std::vector<unsigned char> zeros;
@@ -106,14 +109,15 @@ void cGlTexture::ApplyFilters(const uint32_t filters[3])
         m_filters[i] = filters[i];
 }
 
-unsigned cGlTexture::BindForDrawing(const uint32_t filters[3])
+unsigned cGlTexture::BindForDrawing(const uint32_t filters[3], uint64_t* unitObject)
 {
     if (IsInSystemMemory() || m_deviceGone)
         return 0;
-    if (m_name)
-        glBindTexture(GL_TEXTURE_2D, m_name);
-    else
+    if (!m_name)
         MakeGlObject();
+    else if (m_object != *unitObject)
+        glBindTexture(GL_TEXTURE_2D, m_name);
+    *unitObject = m_object;
     TakeChanges([this](const unsigned char* bytes) { Upload(bytes); });
     ApplyFilters(filters);
     return m_name;

@@ -26,7 +26,9 @@ public:
 
     // Binds the texture to the active unit for drawing with the filters (TextureFilter values by
     // FilterKind - Mag), first making its GL object and uploading changed bytes. 0 when it draws as none.
-    unsigned BindForDrawing(const uint32_t filters[3]);
+    // *unitObject numbers the GL object the active unit was last bound to: the texture is not bound again
+    // when it is its own, and the number becomes the texture's.
+    unsigned BindForDrawing(const uint32_t filters[3], uint64_t* unitObject);
     // A render target's framebuffer, made on first use; 0 for other textures or when it cannot be made.
     // The framebuffer binding is left as it was.
     unsigned PrepareFrameBuffer();
@@ -51,6 +53,7 @@ private:
     cGlSurface m_surface;
     bool m_deviceGone = false;
     unsigned m_name = 0;
+    uint64_t m_object = 0;  // this texture's GL object among all made on the device's thread, from 1
     unsigned m_frameBuffer = 0;
     uint32_t m_filters[3];  // what the GL object was last given
 };

@@ -1,11 +1,14 @@
 // Skinned meshes: vertices bent by one or two bones, weights normalised by their sum, empty and null
-// influences on the rest position, the four strongest weights, the skinning interval, and a skin
-// without deformers that is never rewritten.
+// influences on the rest position, the four strongest weights, the skinning interval, a transform in
+// the pose of the last deformation that rewrites nothing, and a skin without deformers that is never
+// rewritten.
 #include "engine/render/Skin.h"
 
 #include "engine/render/Bone.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -123,6 +126,48 @@ TEST_F(SkinTest, WithIntervalTwoEveryOtherTransformAfterTheBakingOneDeforms)
         EXPECT_FLOAT_EQ(deforms[i] ? 1.0f + dx : last, now) << i;
         EXPECT_FLOAT_EQ(dx, skin.GetWorldMatrix()[13]) << i; // the mesh still follows its bone
         last = now;
+    }
+}
+
+TEST_F(SkinTest, ATransformInTheLastDeformedPoseRewritesNothingUntilThePoseOrTheRestChanges)
+{
+    const struct
+    {
+        const char* change;
+        bool bends;
+    } cases[] = {
+        {"nothing", false},
+        {"bone moved", true},
+        {"rest normal", true},
+        {"rest vertex", true},
+        {"weight", true},
+    };
+    for (const auto& c : cases)
+    {
+        cSkin mesh;
+        mesh.AddVertex(1.0f, 1.0f, 1.0f);
+        mesh.AddWeight(0, &a, 1.0f);
+        mesh.SetSkinned();
+        Pose(a, 2.0f, 0.0f);
+        const cMatrix4 identity;
+        mesh.SetTransform(identity.m, false); // bakes and deforms
+        mesh.SetTransform(identity.m, false);
+        // A mark that only a deformation overwrites.
+        mesh.GetRenderVertices()[0].position[2] = -50.0f;
+        const std::string change = c.change;
+        if (change == "bone moved")
+            Pose(a, 3.0f, 0.0f);
+        else if (change == "rest normal")
+        {
+            const float up[3] = {0.0f, 1.0f, 0.0f};
+            mesh.SetNormal(0, up);
+        }
+        else if (change == "rest vertex")
+            mesh.GetSkinVertex(0).position[2] = 2.0f;
+        else if (change == "weight")
+            mesh.AddWeight(0, &b, 0.5f);
+        mesh.SetTransform(identity.m, false);
+        EXPECT_EQ(c.bends, mesh.GetRenderVertices()[0].position[2] != -50.0f) << c.change;
     }
 }
 

@@ -1,5 +1,5 @@
-// Textures of the GL device drawn for real: formats, filters and mipmaps, the stage combiners, coordinate
-// sets and matrices, sphere maps, render targets with their copies and read-backs, resets, and textures
+// Textures of the GL device drawn for real: formats, filters and mipmaps, the stage combiners, specular
+// light over textures, coordinate sets and matrices, sphere maps, render targets with their copies and read-backs, resets, and textures
 // made and released on other threads.
 #include "GlDeviceFixture.h"
 
@@ -248,6 +248,40 @@ TEST_F(GlTextureTest, StageCombinersMixAsTheirOperationsSay)
         c.setUp();
         WholeTextureQuad(0, 0, kSize, kSize, c.vertexColor);
         EXPECT_TRUE(ColorNear(Pixel(32, 32), c.expected.r, c.expected.g, c.expected.b, 2)) << c.what;
+    }
+}
+
+// Specular light is added after texturing, so it shows over a black texture; with the specular switch
+// off there is none, also after it was on.
+TEST_F(GlTextureTest, SpecularLightIsAddedAfterTexturingOnlyWhileSwitchedOn)
+{
+    m_device->SetState(RenderState::Lighting, 1);
+    m_device->SetState(RenderState::Ambient, 0);
+    m_device->SetState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
+    cGfxLight light;
+    light.kind = LightKind::Directional;
+    light.direction = {0, 0, 1};
+    light.specular = {1, 1, 1, 1};
+    ASSERT_EQ(m_device->SetLight(0, &light), GfxResult::Ok);
+    m_device->EnableLight(0, true);
+    cGfxMaterial material;
+    material.specular = {1, 1, 1, 1};
+    material.power = 1;
+    m_device->SetMaterial(&material);
+    m_device->BindTexture(0, Solid(0xFF000000));
+    const struct {
+        uint32_t specular;
+        bool lit;
+    } cases[] = {{0, false}, {1, true}, {0, false}};
+    for (const auto& c : cases) {
+        m_device->SetState(RenderState::SpecularEnable, c.specular);
+        m_device->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000, 1.0f, 0);
+        LitQuad(0, 0, kSize, kSize, 0.5f, 0xFFFFFFFF);
+        const cRgb pixel = Pixel(32, 32);
+        if (c.lit)
+            EXPECT_GT(pixel.r, 100) << "specular " << c.specular;
+        else
+            EXPECT_TRUE(ColorNear(pixel, 0, 0, 0, 1)) << "specular " << c.specular;
     }
 }
 
