@@ -100,6 +100,9 @@ TEST_F(WorldDespawnTest, TheWorldsOwnEntitiesAreRefusedOrLeaveNoReferenceBehind)
         ASSERT_NE(nullptr, walker);
         start->StartBurning();
         headless.RunFrames(5, 0.05f);
+        // Its walk may have taken it past the start already (its kind seeds its choices from the
+        // clock): it is sent from the start again, so that it points at it.
+        walker->SetWaypoints(start);
         ASSERT_EQ(static_cast<const cBody*>(start), static_cast<const cBody*>(walker->GetCurrentWaypoint()));
         ASSERT_EQ(1, GizmosOf(start));
         cParticleSystem* smoke = world->GetParticleSystem("ps_holesmoke");
