@@ -77,7 +77,7 @@ void cModel::QueuePart(int index)
 {
     cModelPart& part = parts[index];
     part.queued = true;
-    if (!part.listed && part.material != nullptr && part.allocation != 0)
+    if (part.material != nullptr)
         part.material->ListQueuedPart(this, index);
 }
 
