@@ -146,6 +146,12 @@ cHashRange cHashSpace::ChooseRange(const cBoundedObject* object) const
 
 void cHashSpace::InsertObject(cBoundedObject* object, const cHashRange& range)
 {
+    FileInCells(object, range);
+    LinkGathered(object);
+}
+
+void cHashSpace::FileInCells(cBoundedObject* object, const cHashRange& range)
+{
     object->hashSpace = this;
     gathered.SetSize(0);
     for (int x = range.x0; x <= range.x1; ++x)
@@ -158,7 +164,7 @@ void cHashSpace::InsertObject(cBoundedObject* object, const cHashRange& range)
                 object->cells.Add(cell);
             }
     object->hashRange = range;
-    LinkGathered(object);
+    KeepDistinctGathered(object);
 }
 
 void cHashSpace::GatherChain(const cHashSection* cell)
@@ -181,23 +187,58 @@ void cHashSpace::GatherObjectsOf(const cHashSection* cell)
         gathered.Add(cell->objects.GetAt(i));
 }
 
-void cHashSpace::LinkGathered(cBoundedObject* object)
+void cHashSpace::KeepDistinctGathered(const cBoundedObject* object)
 {
     // Objects filed in several of the cells are gathered several times: sorting by address brings
-    // the repeats together without reading the objects, and only the distinct ones are then put in
-    // pair order. A crowded region's list is long, so each neighbour list takes one insertion and the
-    // object's own list is filled in one go rather than one sorted insertion per neighbour.
+    // the repeats together without reading the objects.
     cBoundedObject** first = gathered.GetData();
     cBoundedObject** last = first + gathered.GetCount();
     std::sort(first, last, std::less<cBoundedObject*>());
     last = std::unique(first, last);
     last = std::remove(first, last, object);
-    std::sort(first, last, [](const cBoundedObject* a, const cBoundedObject* b) {
+    gathered.SetSize(static_cast<int>(last - first));
+}
+
+void cHashSpace::SortGatheredInPairOrder()
+{
+    std::sort(gathered.begin(), gathered.end(), [](const cBoundedObject* a, const cBoundedObject* b) {
         return cBoundedObject::ComparePairOrder(a, b) < 0;
     });
-    gathered.SetSize(static_cast<int>(last - first));
+}
+
+void cHashSpace::LinkGathered(cBoundedObject* object)
+{
+    // Only the distinct objects are put in pair order. A crowded region's list is long, so each
+    // neighbour list takes one insertion and the object's own list is filled in one go rather than
+    // one sorted insertion per neighbour.
+    SortGatheredInPairOrder();
     for (cBoundedObject* other : gathered)
         other->neighbours.Add(object);
+    object->neighbours.AddSorted(gathered);
+}
+
+void cHashSpace::RelinkGathered(cBoundedObject* object)
+{
+    // The old and the new neighbours compared by address, so that no object is read: those left
+    // behind drop the object, those met take it, and those it keeps are not touched.
+    kept.SetSize(0);
+    for (int i = 0; i < object->neighbours.GetCount(); ++i)
+        kept.Add(object->neighbours.GetAt(i));
+    std::sort(kept.begin(), kept.end(), std::less<cBoundedObject*>());
+    cBoundedObject* const* now = gathered.begin();
+    for (cBoundedObject* before : kept)
+    {
+        while (now != gathered.end() && *now < before)
+            (*now++)->neighbours.Add(object);
+        if (now != gathered.end() && *now == before)
+            ++now;
+        else
+            before->neighbours.Remove(object);
+    }
+    for (; now != gathered.end(); ++now)
+        (*now)->neighbours.Add(object);
+    SortGatheredInPairOrder();
+    object->neighbours.Empty();
     object->neighbours.AddSorted(gathered);
 }
 
@@ -206,13 +247,7 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
     if (object->hashSpace != this)
         return;
     oversized.Remove(object);
-    cSearchList& cells = object->cells;
-    while (cells.GetCount() > 0)
-    {
-        cHashSection* cell = static_cast<cHashSection*>(cells.GetAt(cells.GetCount() - 1));
-        cell->objects.Remove(object);
-        cells.Remove(cell);
-    }
+    LeaveCells(object);
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
         object->neighbours.GetAt(i)->neighbours.Remove(object);
     object->neighbours.Empty();
@@ -226,10 +261,41 @@ void cHashSpace::UpdateObject(cBoundedObject* object)
         return;
     const cHashRange range = GetCellRange(object->hashRange.level, cellSize, object->worldBox);
     if (range != object->hashRange)
+        Refile(object);
+}
+
+void cHashSpace::LeaveCells(cBoundedObject* object)
+{
+    cSearchList& cells = object->cells;
+    while (cells.GetCount() > 0)
+    {
+        cHashSection* cell = static_cast<cHashSection*>(cells.GetAt(cells.GetCount() - 1));
+        cell->objects.Remove(object);
+        cells.Remove(cell);
+    }
+}
+
+void cHashSpace::Refile(cBoundedObject* object)
+{
+    // Filed where a removal and a new addition would file it, with the same neighbours in the end;
+    // a moving body mostly keeps its neighbours, so their lists are left as they are. An object
+    // that is or becomes too large to file takes the full way, which also logs it.
+    if (oversized.Contains(object))
     {
         RemoveObject(object);
         AddObject(object);
+        return;
     }
+    LeaveCells(object);
+    const cHashRange range = ChooseRange(object);
+    if (range.count > MaxCellsPerObject)
+    {
+        RemoveObject(object);
+        AddObject(object);
+        return;
+    }
+    FileInCells(object, range);
+    RelinkGathered(object);
 }
 
 void cHashSpace::Clear()

@@ -73,7 +73,18 @@ private:
     void GatherChain(const cHashSection* cell);
     void GatherSubtree(const cHashSection* cell);
     void GatherObjectsOf(const cHashSection* cell);
+    // Files the object in every cell of the range and leaves in gathered, by address, the distinct
+    // objects it now shares a chain of cells with.
+    void FileInCells(cBoundedObject* object, const cHashRange& range);
+    void KeepDistinctGathered(const cBoundedObject* object);
+    void SortGatheredInPairOrder();
+    // Links the object with each gathered object, none of which was its neighbour.
     void LinkGathered(cBoundedObject* object);
+    // Makes the gathered objects the object's neighbours in place of its present ones.
+    void RelinkGathered(cBoundedObject* object);
+    void LeaveCells(cBoundedObject* object);
+    // Files a filed object again for its new box.
+    void Refile(cBoundedObject* object);
 
     float cellSize = 100.0f;
     cHashTable sections;
@@ -86,4 +97,6 @@ private:
     // The objects that InsertObject gathers; kept between calls so that filing allocates nothing once
     // it has grown.
     cArray<cBoundedObject*> gathered;
+    // A moving object's neighbours before it is filed again, by address.
+    cArray<cBoundedObject*> kept;
 };

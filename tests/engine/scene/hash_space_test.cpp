@@ -192,6 +192,74 @@ TEST_F(HashSpaceTest, NeighboursFollowMovesAndRemovals)
     EXPECT_EQ(space.CountObjects(cHashSpace::GetCellRange(0, 100.0f, Box({0, 0, 0}, {199, 0, 0}))), 3);
 }
 
+// A crowd walking about (levels split by the threshold, cells crossed every few steps): a space that
+// files each moved object again in place ends with the same cells and neighbours, in the same order,
+// as one that takes each object that left its range out and adds it anew.
+TEST_F(HashSpaceTest, ARefiledCrowdKeepsTheCellsAndNeighboursOfAFreshFiling)
+{
+    cHashSpace moved;
+    cHashSpace fresh;
+    moved.SetThreshold(6);
+    fresh.SetThreshold(6);
+    std::vector<std::unique_ptr<cBoundedObject>> walkers;
+    std::vector<std::unique_ptr<cBoundedObject>> twins;
+    unsigned seed = 12345u;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 60; ++i)
+    {
+        const std::string name = "W" + std::to_string(i % 20); // equal names keep creation order
+        const cVector3 at(next(300), next(300), 0.0f);
+        const float size = 2.0f + next(20);
+        const cBox box = Box({0, 0, 0}, {size, size, size});
+        walkers.push_back(Object(name.c_str(), box));
+        twins.push_back(Object(name.c_str(), box));
+        for (cBoundedObject* object : {walkers.back().get(), twins.back().get()})
+        {
+            object->SetPosition(at);
+            object->UpdateBounds();
+        }
+        moved.AddObject(walkers.back().get());
+        fresh.AddObject(twins.back().get());
+    }
+    for (int step = 0; step < 40; ++step)
+    {
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            const cVector3 to = walkers[i]->GetPosition() + cVector3(next(41) - 20.0f, next(41) - 20.0f, 0.0f);
+            walkers[i]->SetPosition(to);
+            walkers[i]->UpdateBounds();
+            moved.UpdateObject(walkers[i].get());
+            twins[i]->SetPosition(to);
+            twins[i]->UpdateBounds();
+            // Filed again, as before, only once it has left the range of its level.
+            const cHashRange range = cHashSpace::GetCellRange(twins[i]->GetHashRange().level, fresh.GetCellSize(),
+                                                              twins[i]->GetWorldBox());
+            if (range != twins[i]->GetHashRange())
+            {
+                fresh.RemoveObject(twins[i].get());
+                fresh.AddObject(twins[i].get());
+            }
+        }
+        // Neighbours by their place in the crowd, since names repeat.
+        auto places = [](const cBoundedObject& object, const std::vector<std::unique_ptr<cBoundedObject>>& crowd) {
+            std::vector<int> found;
+            for (int n = 0; n < object.GetNeighbours().GetCount(); ++n)
+                for (std::size_t k = 0; k < crowd.size(); ++k)
+                    if (crowd[k].get() == object.GetNeighbours().GetAt(n))
+                        found.push_back(static_cast<int>(k));
+            return found;
+        };
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            ASSERT_EQ(CellNames(*walkers[i]), CellNames(*twins[i])) << "walker " << i << " at step " << step;
+            ASSERT_EQ(places(*walkers[i], walkers), places(*twins[i], twins)) << "walker " << i << " at step " << step;
+        }
+    }
+}
+
 TEST_F(HashSpaceTest, NeighboursLinkAcrossLevelsThroughTheParentChain)
 {
     cHashSpace space;
