@@ -2,18 +2,22 @@
 // level_01 loaded the way the game loads it, in play, with 200 bugs of both sides on its lanes.
 // Each iteration is one frame of 1/60 s as the engine runs it: the game's update (the level, the
 // world's simulation steps and transforms), the renderer's frame and the sound manager, each part
-// timed (update_ms, draw_ms, sound_ms). Measured in the same run: that frame without bugs and with
-// the 200, the same frame with the interface layer switched off and with the particle holders'
-// systems hidden, and the same renderer's empty frame (every layer switched off:
+// timed (update_ms, draw_ms, sound_ms), with the processor time of all the process's threads
+// (threads_ms: the main thread's and the rasteriser threads'). Measured in the same run: that frame
+// without bugs and with the 200, the same frame with the interface layer switched off and with the
+// particle holders' systems hidden, and the same renderer's empty frame (every layer switched off:
 // device test, clear, material updates, present). After the run the frames per second of each and
 // the ratios to the empty frame are printed; the goal is 120 frames per second for the whole frame.
+// The particles' share is measured on frames in turn (as they are, with the flows' particles shrunk
+// to nothing, with the systems hidden) and printed split into our update with the device's vertex
+// work, and the rasteriser's blended fill.
 // Then the same mission on the recording device counts what one frame asks of the device: draws,
 // vertices, state changes, texture bindings. ZARN_BENCH_SCREEN=1600x1200 runs at another size.
 #include "base/Random.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/SoundManager.h"
 #include "engine/render/Layer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleFlow.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/bugs/Bug.h"
@@ -30,6 +34,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +53,8 @@ int g_screenWidth = 800;
 int g_screenHeight = 600;
 // Off for the recording device's count after the timed runs.
 bool g_useGl = true;
+// The particles' share of the frame, printed after the run.
+std::string g_particleShare;
 
 cGame& Game()
 {
@@ -96,6 +104,14 @@ void CountBugs(benchmark::State& state)
     state.counters["bugs"] = static_cast<double>(world->GetBugCount(0) + world->GetBugCount(1));
 }
 
+// Processor seconds of every thread of the process so far.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // One frame as the engine runs it, timed in its three parts.
 void RunTimedFrames(benchmark::State& state)
 {
@@ -103,6 +119,7 @@ void RunTimedFrames(benchmark::State& state)
     double update = 0.0;
     double draw = 0.0;
     double sound = 0.0;
+    const double threadsAtStart = ProcessCpuSeconds();
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double>(to - from).count();
@@ -120,6 +137,7 @@ void RunTimedFrames(benchmark::State& state)
         sound += seconds(drawn, Clock::now());
     }
     const double frames = static_cast<double>(state.iterations());
+    state.counters["threads_ms"] = (ProcessCpuSeconds() - threadsAtStart) * 1000.0 / frames;
     state.counters["update_ms"] = update * 1000.0 / frames;
     state.counters["draw_ms"] = draw * 1000.0 / frames;
     state.counters["sound_ms"] = sound * 1000.0 / frames;
@@ -166,19 +184,30 @@ void BM_MissionFrameWithoutInterface(benchmark::State& state)
     RunTimedFrames(state);
 }
 
+// The particle systems of the world's particle holders.
+std::vector<cParticleSystem*> HeldParticleSystems()
+{
+    std::vector<cParticleSystem*> systems;
+    cGameWorld* world = Game().GetWorld();
+    for (int i = 0; i < world->GetChildren().GetCount(); ++i)
+    {
+        auto* holder = dynamic_cast<ceParticleHolder*>(static_cast<cModule*>(world->GetChildren().GetAt(i)));
+        if (holder != nullptr && holder->GetParticleSystem() != nullptr)
+            systems.push_back(holder->GetParticleSystem());
+    }
+    return systems;
+}
+
 // The particle holders' systems (dust, wind, smoke, glows, sparks) hidden for the length of a
-// benchmark: what the blended particle quads cost the rasteriser.
+// benchmark: what the blended particle quads cost, all told.
 class cParticleSwitch
 {
 public:
     cParticleSwitch()
     {
-        cGameWorld* world = Game().GetWorld();
-        for (int i = 0; i < world->GetChildren().GetCount(); ++i)
+        for (cParticleSystem* system : HeldParticleSystems())
         {
-            auto* holder = dynamic_cast<ceParticleHolder*>(static_cast<cModule*>(world->GetChildren().GetAt(i)));
-            cParticleSystem* system = holder != nullptr ? holder->GetParticleSystem() : nullptr;
-            if (system != nullptr && system->IsVisible())
+            if (system->IsVisible())
             {
                 system->SetVisible(false);
                 hidden.push_back(system);
@@ -202,6 +231,101 @@ void BM_MissionFrameWithoutParticles(benchmark::State& state)
     RunTimedFrames(state);
 }
 
+// The holders' flows (the smoke, the glows and the sparks) with a size curve of 0 for the length of a
+// benchmark: their particles are emitted, moved, shaded and turned into quads and drawn as before,
+// but the quads cover no pixel. Against the frame with them hidden this is the work of our update and
+// of the device's vertex processing; against the whole frame, the rasteriser's blended fill.
+class cFlatParticleSwitch
+{
+public:
+    cFlatParticleSwitch()
+    {
+        for (cParticleSystem* system : HeldParticleSystems())
+        {
+            auto* flow = dynamic_cast<cpsFlow*>(system);
+            if (flow == nullptr)
+                continue;
+            cCharacteristic& sizes = flow->GetSizeCurve();
+            flattened.push_back({flow, {sizes.GetPoints().begin(), sizes.GetPoints().end()}});
+            sizes.Clear();
+            sizes.AddValue(0.0f, 0.0f);
+        }
+    }
+    ~cFlatParticleSwitch()
+    {
+        for (const cFlattened& f : flattened)
+        {
+            cCharacteristic& sizes = f.flow->GetSizeCurve();
+            sizes.Clear();
+            for (const cCharacteristicPoint& point : f.sizes)
+                sizes.AddValue(point.key, point.value);
+        }
+    }
+
+private:
+    struct cFlattened
+    {
+        cpsFlow* flow;
+        std::vector<cCharacteristicPoint> sizes;
+    };
+    std::vector<cFlattened> flattened;
+};
+
+// What the particles cost, measured on frames in turn so that a loaded machine weighs on each the
+// same: a frame as it is, one with the flows flattened and one with the systems hidden. Each counter
+// is milliseconds per frame of that kind: *_ms the whole frame, *_threads_ms the processor time of all
+// threads in it.
+void BM_MissionFrameParticleShare(benchmark::State& state)
+{
+    FillField(Bugs);
+    cGame& game = Game();
+    enum
+    {
+        AsItIs,
+        Flat,
+        Hidden,
+        Kinds
+    };
+    double wall[Kinds] = {};
+    double threads[Kinds] = {};
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        for (int kind = 0; kind < Kinds; ++kind)
+        {
+            std::optional<cFlatParticleSwitch> flat;
+            std::optional<cParticleSwitch> hidden;
+            if (kind == Flat)
+                flat.emplace();
+            else if (kind == Hidden)
+                hidden.emplace();
+            const Clock::time_point start = Clock::now();
+            const double threadsAtStart = ProcessCpuSeconds();
+            game.UpdateApplication(FrameSeconds);
+            g_renderer->RenderFrame(FrameSeconds);
+            g_soundManager->Update(FrameSeconds);
+            wall[kind] += std::chrono::duration<double>(Clock::now() - start).count();
+            threads[kind] += ProcessCpuSeconds() - threadsAtStart;
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const char* const names[Kinds] = {"whole", "flat", "hidden"};
+    for (int kind = 0; kind < Kinds; ++kind)
+    {
+        state.counters[std::string(names[kind]) + "_ms"] = wall[kind] * 1000.0 / frames;
+        state.counters[std::string(names[kind]) + "_threads_ms"] = threads[kind] * 1000.0 / frames;
+    }
+    CountBugs(state);
+    char line[400];
+    std::snprintf(line, sizeof(line),
+                  "particles, frames in turn: %.2f ms a frame, of which update and vertices %.2f ms, fill %.2f ms; "
+                  "processor time of all threads %.2f ms, of which fill %.2f ms\n",
+                  (wall[AsItIs] - wall[Hidden]) * 1000.0 / frames, (wall[Flat] - wall[Hidden]) * 1000.0 / frames,
+                  (wall[AsItIs] - wall[Flat]) * 1000.0 / frames, (threads[AsItIs] - threads[Hidden]) * 1000.0 / frames,
+                  (threads[AsItIs] - threads[Flat]) * 1000.0 / frames);
+    g_particleShare = line;
+}
+
 void BM_EmptyFrame(benchmark::State& state)
 {
     Game();
@@ -215,6 +339,7 @@ BENCHMARK(BM_EmptyFrame)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(Bugs)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MissionFrameWithoutInterface)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MissionFrameWithoutParticles)->Iterations(Frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrameParticleShare)->Iterations(Frames / 3)->Unit(benchmark::kMillisecond);
 
 // What one frame asks of the device, counted on the recording device: the calls by kind and the
 // vertices and primitives drawn.
@@ -329,6 +454,7 @@ int main(int argc, char** argv)
             std::printf("%-32s %.1f frames per second (%.3f ms), %.1f x the empty frame\n", name, 1.0 / frame,
                         frame * 1000.0, frame / empty);
     }
+    std::printf("%s", g_particleShare.c_str());
     std::printf("goal: 120 frames per second for the whole mission frame\n");
     return 0;
 }
