@@ -176,6 +176,13 @@ public:
 protected:
     // Kinds that compute their vertices on demand set verticesPending and write them here.
     virtual void UpdatePendingVertices();
+    // A kind that has just written its vertices, and met every position on the way, hands in their
+    // box (as GetVertexBounds would find it) so that no reader scans them again.
+    void KeepVertexBounds(const cBox& box)
+    {
+        bounds = box;
+        boundsValid = true;
+    }
 
     std::uint8_t* vertexData = nullptr;
     cArray<cModelPart> parts;

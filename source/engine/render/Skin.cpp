@@ -190,6 +190,7 @@ void cSkin::MarkRestChanged()
         UpdatePendingVertices();
     restChanged = true;
     boxesValid = false;
+    poseBoundValid = false;
 }
 
 void cSkin::BakeTransform()
@@ -234,6 +235,7 @@ void cSkin::AwaitPoseChange()
                           (count == 0 || std::memcmp(poses.GetData(), nextPoses.GetData(),
                                                      sizeof(cMatrix4) * static_cast<size_t>(count)) == 0);
     verticesPending = !samePose;
+    poseBoundValid = false;
     // The vertex count is right at once: readers of the count alone do not bend.
     if (verticesPending)
         SizeRenderVertices();
@@ -307,6 +309,11 @@ bool cSkin::GetPendingBounds(cBox& box) const
 {
     if (!verticesPending)
         return GetVertexBounds(box);
+    if (poseBoundValid)
+    {
+        box = poseBound;
+        return true;
+    }
     if (!boxesValid)
         ComputeDeformerBoxes();
     const int deformerCount = deformers.GetCount();
@@ -324,7 +331,9 @@ bool cSkin::GetPendingBounds(cBox& box) const
     }
     if (!(low[0] <= high[0]))
         return false;
-    box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+    poseBound.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+    poseBoundValid = true;
+    box = poseBound;
     return true;
 }
 
@@ -335,6 +344,9 @@ void cSkin::Bend()
     restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
     const int deformerCount = deformers.GetCount();
+    // The box of the bent positions, kept for the view test that reads them next.
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (int v = 0; v < count; ++v)
     {
         const cSkinVertex& vertex = skinVertices[v];
@@ -370,9 +382,16 @@ void cSkin::Bend()
         }
         cSkinRenderVertex& target = out[v];
         for (int c = 0; c < 3; ++c)
+        {
             target.position[c] = total != 0.0f ? p[c] / total : vertex.position[c];
+            low[c] = std::min(low[c], target.position[c]);
+            high[c] = std::max(high[c], target.position[c]);
+        }
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         for (int c = 0; c < 3; ++c)
             target.normal[c] = length != 0.0f ? n[c] / length : n[c];
     }
+    cBox box;
+    box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+    KeepVertexBounds(box);
 }

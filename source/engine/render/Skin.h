@@ -156,4 +156,7 @@ private:
     mutable cArray<cDeformerBox> deformerBoxes;
     mutable bool boxesValid = false;
     mutable bool boxesBounded = false;
+    // The pose bound of the waiting bend, once computed (every part of the skin is tested by it).
+    mutable cBox poseBound;
+    mutable bool poseBoundValid = false;
 };

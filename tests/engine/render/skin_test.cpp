@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -284,15 +285,31 @@ TEST(SkinPoseBoundTest, ATransformLeavesTheBendToTheFirstReaderAndThePoseBoundHo
         Pose(b, c.b);
         expected.Deform();
         ASSERT_EQ(expected.GetVertexCount(), skin.GetVertexCount());
+        cBox exact;
+        ASSERT_TRUE(skin.GetVertexBounds(exact)) << c.what;
+        float low[3] = {1e30f, 1e30f, 1e30f};
+        float high[3] = {-1e30f, -1e30f, -1e30f};
         for (int v = 0; v < skin.GetVertexCount(); ++v)
         {
             const float* p = bent[v].position;
+            for (int k = 0; k < 3; ++k)
+            {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(expected.GetRenderVertices()[v].position[k], p[k]) << c.what << " vertex " << v;
             EXPECT_TRUE(bound.min.x <= p[0] && p[0] <= bound.max.x && bound.min.y <= p[1] && p[1] <= bound.max.y &&
                         bound.min.z <= p[2] && p[2] <= bound.max.z)
                 << c.what << " vertex " << v << " at " << p[0] << " " << p[1] << " " << p[2];
         }
+        // The box the view test then uses is that of the bent vertices.
+        EXPECT_EQ(low[0], exact.min.x) << c.what;
+        EXPECT_EQ(low[1], exact.min.y) << c.what;
+        EXPECT_EQ(low[2], exact.min.z) << c.what;
+        EXPECT_EQ(high[0], exact.max.x) << c.what;
+        EXPECT_EQ(high[1], exact.max.y) << c.what;
+        EXPECT_EQ(high[2], exact.max.z) << c.what;
     }
 }
 
