@@ -57,7 +57,7 @@ public:
     cSkin();
     ~cSkin() override;
 
-    // The render vertices are written by SetTransform; nothing here.
+    // The render vertices are bent from the poses SetTransform takes, when read; nothing here.
     void Rebuild() override;
     // Not visible: nothing. Not skinned: the model's transform. Skinned: the first call folds the
     // model's own matrix into the rest pose and bends the render vertices; then every call (or every
