@@ -287,8 +287,7 @@ TEST_F(LayerTest, ASkinOutOfViewIsNeitherBentNorDrawnAndIsBentForWhoeverReadsIt)
         EXPECT_FLOAT_EQ(f.x + 1.0f, skin->GetRenderVertices()[3].position[0]) << f.what;
         EXPECT_FLOAT_EQ(1.0f, skin->GetRenderVertices()[3].position[1]) << f.what;
     }
-    delete body;
-    delete skin;
+    delete body; // and its skin
 }
 
 TEST_F(LayerTest, PerspectiveFollowsTheScreenAndOrthoStays)
