@@ -2,7 +2,8 @@
 //
 // 200 animated objects, each a skinned mesh of 1,000 vertices bound to four bones that play a looping
 // animation, are animated (tracks advanced, poses built), transformed and deformed once per iteration,
-// so the time of an iteration is the time of one frame. The baseline applies the same four-bone
+// so the time of an iteration is the time of one frame; the same without reading the vertices is the
+// frame of models out of view. The baseline applies the same four-bone
 // weights of the same vertices with the same four precomputed matrices in a plain loop. After the run
 // the ratio of the two is printed.
 //
@@ -149,20 +150,37 @@ cContext& Context()
     return context;
 }
 
-void BM_AnimateAndDeformSkinnedModels(benchmark::State& state)
+// Every model animated and transformed; when `read`, its vertices are read as a draw reads them,
+// which bends a skin whose bend waits. Unread is the frame of models out of view.
+void AnimateSkinnedModels(benchmark::State& state, bool read)
 {
     cContext& context = Context();
     const cMatrix4 identity;
+    std::vector<const cModel*> skins;
+    for (auto& model : context.models)
+        skins.push_back(cAnimatedObject::GetSkin(model->FindBone("Skin")));
     for (auto _ : state)
     {
-        for (auto& model : context.models)
+        for (size_t i = 0; i < context.models.size(); ++i)
         {
-            model->Update(0.01f, 0.016f);
-            model->UpdateTransform(identity, false);
+            context.models[i]->Update(0.01f, 0.016f);
+            context.models[i]->UpdateTransform(identity, false);
+            if (read)
+                benchmark::DoNotOptimize(skins[i]->GetVertexData());
         }
     }
     benchmark::DoNotOptimize(cAnimatedObject::GetSkin(context.models[0]->FindBone("Skin"))->GetRenderVertices());
     state.SetItemsProcessed(state.iterations() * kModels * kVertices);
+}
+
+void BM_AnimateAndDeformSkinnedModels(benchmark::State& state)
+{
+    AnimateSkinnedModels(state, true);
+}
+
+void BM_AnimateSkinnedModelsNobodyReads(benchmark::State& state)
+{
+    AnimateSkinnedModels(state, false);
 }
 
 // The same weights, positions and normals with four fixed matrices in one plain loop.
@@ -251,6 +269,7 @@ void BM_SampleModelBinaryLoad(benchmark::State& state)
 
 BENCHMARK(BM_BaselineFourBoneLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimateAndDeformSkinnedModels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimateSkinnedModelsNobodyReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleModelFirstLoadConversion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleModelBinaryLoad)->Unit(benchmark::kMillisecond);
 

@@ -11,8 +11,6 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/os/Lock.h"
 
-#include <algorithm>
-#include <cfloat>
 #include <cstring>
 
 namespace
@@ -26,27 +24,12 @@ const float FarZ = 1000.0f;
 // half-pixel shift and its rounding at the border never drop a model that touches the screen.
 const float ViewMargin = 0.01f;
 
-// Whether the box of the model's vertex positions lies wholly beyond one side of the view volume
-// (clip space: x and y within w, depth from 0 to w). Such a model cannot give a single pixel.
-bool IsOutOfView(const cModel& model, const cMatrix4& viewProjection)
+// Whether the box, in the model's space, lies wholly beyond one side of the view volume (clip space:
+// x and y within w, depth from 0 to w). Such a box holds nothing that could give a single pixel.
+bool IsBoxOutOfView(const cBox& box, const cModel& model, const cMatrix4& viewProjection)
 {
-    const int count = model.GetVertexCount();
-    const int stride = cModel::GetVertexStride(model.GetVertexType());
-    const std::uint8_t* vertex = model.GetVertexData();
-    if (count <= 0 || stride <= 0 || vertex == nullptr)
-        return false;
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    for (int v = 0; v < count; ++v, vertex += stride)
-    {
-        float p[3];
-        std::memcpy(p, vertex, sizeof(p));
-        for (int k = 0; k < 3; ++k)
-        {
-            low[k] = std::min(low[k], p[k]);
-            high[k] = std::max(high[k], p[k]);
-        }
-    }
+    const float low[3] = {box.min.x, box.min.y, box.min.z};
+    const float high[3] = {box.max.x, box.max.y, box.max.z};
     cMatrix4 world;
     std::memcpy(world.m, model.GetWorldMatrix(), sizeof(world.m));
     cMatrix4 toClip;
@@ -67,6 +50,17 @@ bool IsOutOfView(const cModel& model, const cMatrix4& viewProjection)
         beyondAll &= beyond;
     }
     return beyondAll != 0;
+}
+
+// Whether the box of the model's vertex positions lies wholly outside the view. Vertices still
+// pending (a skin not yet bent to its pose) are first tested by the box the model knows holds them:
+// one out of view is never brought up to date for this frame; the others are, by their reading here.
+bool IsOutOfView(const cModel& model, const cMatrix4& viewProjection)
+{
+    cBox box;
+    if (model.AreVerticesPending() && model.GetPendingBounds(box) && IsBoxOutOfView(box, model, viewProjection))
+        return true;
+    return model.GetVertexBounds(box) && IsBoxOutOfView(box, model, viewProjection);
 }
 
 // A part taken from its material's queue that is still queued: a part drawn once is not drawn again.

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 namespace
@@ -55,6 +56,44 @@ void cModel::Rebuild()
 
 void cModel::Update(float)
 {
+}
+
+void cModel::UpdatePendingVertices()
+{
+    verticesPending = false;
+}
+
+bool cModel::GetPendingBounds(cBox&) const
+{
+    return false;
+}
+
+bool cModel::GetVertexBounds(cBox& box) const
+{
+    const std::uint8_t* vertex = GetVertexData();
+    const int count = GetVertexCount();
+    const int stride = GetVertexStride(vertexType);
+    if (count <= 0 || stride <= 0 || vertex == nullptr)
+        return false;
+    if (!boundsValid)
+    {
+        float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+        float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+        for (int v = 0; v < count; ++v, vertex += stride)
+        {
+            float p[3];
+            std::memcpy(p, vertex, sizeof(p));
+            for (int k = 0; k < 3; ++k)
+            {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+        }
+        bounds.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+        boundsValid = true;
+    }
+    box = bounds;
+    return true;
 }
 
 void cModel::SetTransform(const float parent[16], bool queue)
@@ -116,6 +155,7 @@ void cModel::ClearParts()
     vertexData = nullptr;
     vertexBytesUsed = 0;
     vertexBytesAllocated = 0;
+    boundsValid = false;
     parts.SetSize(1);
     std::memset(static_cast<void*>(&parts[0]), 0, sizeof(cModelPart));
 }
@@ -147,6 +187,7 @@ void cModel::SetVertexCapacity(int n)
     const int bytes = GetVertexStride(vertexType) * std::max(n, 0);
     if (bytes == vertexBytesAllocated)
         return;
+    boundsValid = false;
     vertexData = Resize(vertexData, vertexBytesAllocated, bytes);
     vertexBytesAllocated = bytes;
     vertexBytesUsed = std::min(vertexBytesUsed, vertexBytesAllocated);
@@ -157,7 +198,10 @@ void cModel::SetVertexCount(int n, bool grow)
     const int bytes = GetVertexStride(vertexType) * std::max(n, 0);
     if (grow && bytes > vertexBytesAllocated)
         SetVertexCapacity(n);
-    vertexBytesUsed = std::min(bytes, vertexBytesAllocated);
+    const int used = std::min(bytes, vertexBytesAllocated);
+    if (used != vertexBytesUsed)
+        boundsValid = false;
+    vertexBytesUsed = used;
 }
 
 void cModel::SetIndexCapacity(int part, int n)

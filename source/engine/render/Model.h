@@ -14,6 +14,7 @@
 #pragma once
 
 #include "base/Array.h"
+#include "base/Box.h"
 #include "base/Matrix4.h"
 #include "base/String.h"
 
@@ -85,11 +86,35 @@ public:
     void SetIndexCapacity(int part, int n);
     void SetIndexCount(int part, int n, bool grow);
 
-    std::uint8_t* GetVertexData() { return vertexData; }
-    const std::uint8_t* GetVertexData() const { return vertexData; }
+    // The vertices, brought up to date first when they wait for it (see AreVerticesPending). The
+    // mutable one is the writers': the vertex box is computed anew after it. Readers that only read
+    // take the constant one, which keeps the box.
+    std::uint8_t* GetVertexData()
+    {
+        BringVerticesUpToDate();
+        boundsValid = false;
+        return vertexData;
+    }
+    const std::uint8_t* GetVertexData() const
+    {
+        BringVerticesUpToDate();
+        return vertexData;
+    }
     int GetVertexCount() const;
+    // The box of the vertex positions in model space, computed when first asked after the vertices
+    // changed; false without vertices.
+    bool GetVertexBounds(cBox& box) const;
+    // Whether the vertices wait for an update that their next reader brings (a skin's deformation).
+    bool AreVerticesPending() const { return verticesPending; }
+    // While the vertices are pending: a box sure to hold them as the update will leave them, got
+    // without that update; false when the kind knows none.
+    virtual bool GetPendingBounds(cBox& box) const;
     int GetVertexType() const { return vertexType; }
-    void SetVertexType(int typeIndex) { vertexType = typeIndex; }
+    void SetVertexType(int typeIndex)
+    {
+        vertexType = typeIndex;
+        boundsValid = false;
+    }
     int GetIndexType() const { return indexType; }
     // Bytes per index: 2 for 16-bit indices, 4 for 32-bit ones.
     int GetIndexSize() const { return indexType == 0 ? 2 : 4; }
@@ -149,6 +174,16 @@ public:
     void SetClipSize(float width, float height);
 
 protected:
+    // Kinds that compute their vertices on demand set verticesPending and write them here.
+    virtual void UpdatePendingVertices();
+    // A kind that has just written its vertices, and met every position on the way, hands in their
+    // box (as GetVertexBounds would find it) so that no reader scans them again.
+    void KeepVertexBounds(const cBox& box)
+    {
+        bounds = box;
+        boundsValid = true;
+    }
+
     std::uint8_t* vertexData = nullptr;
     cArray<cModelPart> parts;
     int vertexBytesUsed = 0;
@@ -166,10 +201,22 @@ protected:
     bool lineList = false;
     bool cameraFacing = false;
     float roll = 0.0f;
+    bool verticesPending = false;
 
 private:
+    // A reader that finds the vertices pending updates them first, through a constant model too: the
+    // vertices it then sees are the ones the model stands for.
+    void BringVerticesUpToDate() const
+    {
+        if (verticesPending)
+            const_cast<cModel*>(this)->UpdatePendingVertices();
+    }
     // Queued, and listed with its material when it holds an allocation of one.
     void QueuePart(int part);
     // A block of newBytes keeping the first bytes of the old one (null for 0 bytes).
     static std::uint8_t* Resize(std::uint8_t* data, int oldBytes, int newBytes);
+
+    // The box of GetVertexBounds while boundsValid.
+    mutable cBox bounds;
+    mutable bool boundsValid = false;
 };

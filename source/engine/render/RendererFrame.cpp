@@ -290,6 +290,8 @@ void cRenderer::DrawPart(cModel* model, int index)
     }
     const int stride = cModel::GetVertexStride(model->GetVertexType());
     const int vertexCount = model->GetVertexCount();
+    // Read only: the model keeps its vertex box.
+    const std::uint8_t* vertexData = static_cast<const cModel*>(model)->GetVertexData();
     vertices += vertexCount;
     indices += n;
     triangles += n / 3;
@@ -299,7 +301,7 @@ void cRenderer::DrawPart(cModel* model, int index)
     g_d3dDevice->DrawIndexed(lines ? PrimitiveKind::LineList : PrimitiveKind::TriangleList, 0,
                              static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(lines ? n / 2 : n / 3),
                              part.indexData, model->GetIndexType() == 0 ? PixelFormat::Index16 : PixelFormat::Index32,
-                             model->GetVertexData(), static_cast<std::uint32_t>(stride));
+                             vertexData, static_cast<std::uint32_t>(stride));
     part.queued = false;
 }
 

@@ -4,6 +4,8 @@
 #include "base/Vector3.h"
 #include "engine/render/Bone.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +24,36 @@ inline __attribute__((always_inline)) void Transform(const cMatrix4& m, const fl
         if (translate)
             out[c] += m.m[12 + c];
     }
+}
+
+// A bound's margin, as a share of the sizes summed in it, for the rounding of a bend's arithmetic
+// (its transforms and its division by the weights' sum), a few ulps of those sizes.
+const float RoundingMargin = 1e-5f;
+
+// Grows the box (low, high) to hold the box (from, to) moved by m, with the rounding margin; false
+// when the moved box is no box of numbers (a pose or a rest position out of range).
+bool UniteMoved(const cMatrix4& m, const float from[3], const float to[3], float low[3], float high[3])
+{
+    for (int c = 0; c < 3; ++c)
+    {
+        float centre = m.m[12 + c];
+        float reach = 0.0f;
+        float size = std::fabs(m.m[12 + c]);
+        for (int r = 0; r < 3; ++r)
+        {
+            const float middle = (from[r] + to[r]) * 0.5f;
+            const float half = (to[r] - from[r]) * 0.5f;
+            centre += middle * m.m[4 * r + c];
+            reach += half * std::fabs(m.m[4 * r + c]);
+            size += (std::fabs(middle) + half) * std::fabs(m.m[4 * r + c]);
+        }
+        reach += size * RoundingMargin;
+        if (!std::isfinite(centre - reach) || !std::isfinite(centre + reach))
+            return false;
+        low[c] = std::min(low[c], centre - reach);
+        high[c] = std::max(high[c], centre + reach);
+    }
+    return true;
 }
 } // namespace
 
@@ -53,8 +85,8 @@ void cSkin::AddVertex(float x, float y, float z)
     vertex.normal[2] = -1.0f;
     for (cSkinInfluence& influence : vertex.influences)
         influence.deformer = -1;
+    MarkRestChanged();
     skinVertices.Add(vertex);
-    restChanged = true;
 }
 
 void cSkin::ReserveSkinVertices(int n)
@@ -70,16 +102,16 @@ void cSkin::SetNormal(int i, const float n[3])
 {
     if (i < 0 || i >= skinVertices.GetCount())
         return;
+    MarkRestChanged();
     std::memcpy(skinVertices[i].normal, n, sizeof(float) * 3);
-    restChanged = true;
 }
 
 void cSkin::SetSkinVertices(const cSkinVertex* records, int count)
 {
+    MarkRestChanged();
     skinVertices.SetSize(count);
     if (count > 0)
         std::memcpy(skinVertices.GetData(), records, sizeof(cSkinVertex) * static_cast<size_t>(count));
-    restChanged = true;
 }
 
 void cSkin::AddWeight(int vertex, cBone* bone, float weight)
@@ -113,9 +145,9 @@ void cSkin::AddInfluence(int vertex, int j, float weight)
     }
     if (slots[k].weight < weight)
     {
+        MarkRestChanged();
         slots[k].deformer = j;
         slots[k].weight = weight;
-        restChanged = true;
     }
 }
 
@@ -147,13 +179,23 @@ void cSkin::SetTransform(const float parent[16], bool queue)
     cModel::SetTransform(parent, queue);
     if (deform)
     {
-        DeformWhenPoseChanged();
+        AwaitPoseChange();
         Rebuild();
     }
 }
 
+void cSkin::MarkRestChanged()
+{
+    if (verticesPending)
+        UpdatePendingVertices();
+    restChanged = true;
+    boxesValid = false;
+    poseBoundValid = false;
+}
+
 void cSkin::BakeTransform()
 {
+    MarkRestChanged();
     for (cSkinVertex& vertex : skinVertices)
     {
         float moved[3];
@@ -164,7 +206,6 @@ void cSkin::BakeTransform()
     }
     localMatrix.SetIdentity();
     baked = true;
-    restChanged = true;
 }
 
 void cSkin::ComputePoses(cArray<cMatrix4>& into) const
@@ -181,26 +222,36 @@ void cSkin::ComputePoses(cArray<cMatrix4>& into) const
 
 void cSkin::Deform()
 {
+    verticesPending = false;
     ComputePoses(poses);
     Bend();
 }
 
-void cSkin::DeformWhenPoseChanged()
+void cSkin::AwaitPoseChange()
 {
     ComputePoses(nextPoses);
     const int count = deformers.GetCount();
     const bool samePose = !restChanged && GetVertexCount() == skinVertices.GetCount() && poses.GetCount() == count &&
                           (count == 0 || std::memcmp(poses.GetData(), nextPoses.GetData(),
                                                      sizeof(cMatrix4) * static_cast<size_t>(count)) == 0);
-    if (samePose)
-        return;
+    verticesPending = !samePose;
+    poseBoundValid = false;
+    // The vertex count is right at once: readers of the count alone do not bend.
+    if (verticesPending)
+        SizeRenderVertices();
+}
+
+void cSkin::UpdatePendingVertices()
+{
+    verticesPending = false;
+    const int count = nextPoses.GetCount();
     poses.SetSize(count);
     if (count > 0)
         std::memcpy(poses.GetData(), nextPoses.GetData(), sizeof(cMatrix4) * static_cast<size_t>(count));
     Bend();
 }
 
-void cSkin::Bend()
+void cSkin::SizeRenderVertices()
 {
     const int count = skinVertices.GetCount();
     const int had = GetVertexCount();
@@ -212,9 +263,90 @@ void cSkin::Bend()
             sizeof(cSkinRenderVertex) * static_cast<size_t>(count - had));
     }
     SetVertexCount(count, true);
+}
+
+void cSkin::ComputeDeformerBoxes() const
+{
+    const int deformerCount = deformers.GetCount();
+    deformerBoxes.SetSize(deformerCount + 1);
+    for (cDeformerBox& box : deformerBoxes)
+    {
+        std::fill(box.low, box.low + 3, FLT_MAX);
+        std::fill(box.high, box.high + 3, -FLT_MAX);
+    }
+    boxesBounded = true;
+    const auto grow = [](cDeformerBox& box, const float p[3]) {
+        for (int c = 0; c < 3; ++c)
+        {
+            box.low[c] = std::min(box.low[c], p[c]);
+            box.high[c] = std::max(box.high[c], p[c]);
+        }
+    };
+    cDeformerBox& rest = deformerBoxes[deformerCount];
+    for (const cSkinVertex& vertex : skinVertices)
+    {
+        bool influenced = false;
+        for (const cSkinInfluence& influence : vertex.influences)
+        {
+            const float w = influence.weight;
+            if (w == 0.0f)
+                continue;
+            // A bent vertex is its influences' average only while every weight is a positive number.
+            if (!(w > 0.0f) || !std::isfinite(w))
+                boxesBounded = false;
+            const int d = influence.deformer;
+            const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
+            grow(bent ? deformerBoxes[d] : rest, vertex.position);
+            influenced = true;
+        }
+        if (!influenced)
+            grow(rest, vertex.position);
+    }
+    boxesValid = true;
+}
+
+bool cSkin::GetPendingBounds(cBox& box) const
+{
+    if (!verticesPending)
+        return GetVertexBounds(box);
+    if (poseBoundValid)
+    {
+        box = poseBound;
+        return true;
+    }
+    if (!boxesValid)
+        ComputeDeformerBoxes();
+    const int deformerCount = deformers.GetCount();
+    if (!boxesBounded || nextPoses.GetCount() != deformerCount)
+        return false;
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    const cMatrix4 identity;
+    for (int d = 0; d <= deformerCount; ++d)
+    {
+        const cDeformerBox& moved = deformerBoxes[d];
+        if (moved.low[0] <= moved.high[0] &&
+            !UniteMoved(d < deformerCount ? nextPoses[d] : identity, moved.low, moved.high, low, high))
+            return false;
+    }
+    if (!(low[0] <= high[0]))
+        return false;
+    poseBound.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+    poseBoundValid = true;
+    box = poseBound;
+    return true;
+}
+
+void cSkin::Bend()
+{
+    SizeRenderVertices();
+    const int count = skinVertices.GetCount();
     restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
     const int deformerCount = deformers.GetCount();
+    // The box of the bent positions, kept for the view test that reads them next.
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (int v = 0; v < count; ++v)
     {
         const cSkinVertex& vertex = skinVertices[v];
@@ -250,9 +382,16 @@ void cSkin::Bend()
         }
         cSkinRenderVertex& target = out[v];
         for (int c = 0; c < 3; ++c)
+        {
             target.position[c] = total != 0.0f ? p[c] / total : vertex.position[c];
+            low[c] = std::min(low[c], target.position[c]);
+            high[c] = std::max(high[c], target.position[c]);
+        }
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         for (int c = 0; c < 3; ++c)
             target.normal[c] = length != 0.0f ? n[c] / length : n[c];
     }
+    cBox box;
+    box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+    KeepVertexBounds(box);
 }

@@ -8,6 +8,11 @@
 // they were loaded with. A skin can deform only on every n-th transform (the skinning interval). A
 // transform that finds every deformer in the pose of the last deformation, and the rest pose as it was,
 // leaves the render vertices as they are: they already hold that pose.
+//
+// A transform that does deform only takes the deformers' poses; the vertices are bent from them when
+// first read (drawn, or read by anyone else), so a skin that nobody reads, such as one out of view, is
+// not bent at all. Until then the pose bound holds them: each deformer's box of the rest vertices it
+// influences, moved by that deformer's pose, all united.
 // The deformer bones belong to the model's bone tree; an entry may be null (a name not found).
 #pragma once
 
@@ -52,12 +57,16 @@ public:
     cSkin();
     ~cSkin() override;
 
-    // The render vertices are written by SetTransform; nothing here.
+    // The render vertices are bent from the poses SetTransform takes, when read; nothing here.
     void Rebuild() override;
     // Not visible: nothing. Not skinned: the model's transform. Skinned: the first call folds the
-    // model's own matrix into the rest pose; then every call (or every skinInterval-th one) bends the
-    // render vertices from the deformers' poses, unless they hold those poses already.
+    // model's own matrix into the rest pose and bends the render vertices; then every call (or every
+    // skinInterval-th one) takes the deformers' poses for the next reader to bend the vertices from,
+    // unless the vertices hold those poses already.
     void SetTransform(const float parent[16], bool queue) override;
+    // While a bend waits: the pose bound, in the model's space (false when a weight is negative or
+    // not a number, as then a vertex may leave its deformers' boxes).
+    bool GetPendingBounds(cBox& box) const override;
 
     // Appends a rest vertex at the position, normal (0, 0, -1), no influences.
     void AddVertex(float x, float y, float z);
@@ -74,7 +83,7 @@ public:
     // Appends a deformer entry (null allowed) and returns its index.
     int AddDeformer(cBone* bone)
     {
-        restChanged = true;
+        MarkRestChanged();
         return deformers.Add(bone);
     }
 
@@ -88,28 +97,47 @@ public:
     // The caller may change the rest vertex, so the next transform bends the mesh whatever the pose.
     cSkinVertex& GetSkinVertex(int i)
     {
-        restChanged = true;
+        MarkRestChanged();
         return skinVertices[i];
     }
     // Replaces the rest pose by count records (the binary model file's skin block).
     void SetSkinVertices(const cSkinVertex* records, int count);
     int GetDeformerCount() const { return deformers.GetCount(); }
     cBone* GetDeformer(int i) const { return deformers[i]; }
-    // The render vertices.
-    cSkinRenderVertex* GetRenderVertices() { return reinterpret_cast<cSkinRenderVertex*>(vertexData); }
+    // The render vertices, bent first when a bend waits.
+    cSkinRenderVertex* GetRenderVertices() { return reinterpret_cast<cSkinRenderVertex*>(GetVertexData()); }
 
     // Writes the render vertices from the rest pose and the deformers' poses.
     void Deform();
 
+protected:
+    // The waiting bend, from the poses of the transform that asked for it.
+    void UpdatePendingVertices() override;
+
 private:
+    struct cDeformerBox
+    {
+        float low[3];
+        float high[3];
+    };
+
+    // A change of the rest vertices or the deformers comes after a waiting bend, which sees the rest
+    // as it was when its poses were taken.
+    void MarkRestChanged();
     // Moves the rest pose by the world matrix once and makes the model's own matrix the identity.
     void BakeTransform();
     // Each deformer's inverse bind x skeleton matrix into `into` (the identity for a null entry).
     void ComputePoses(cArray<cMatrix4>& into) const;
-    // Deform, unless the rest pose is unchanged and every deformer is in the pose of the last Deform.
-    void DeformWhenPoseChanged();
+    // Takes this transform's poses for a bend on demand, unless the rest pose is unchanged and every
+    // deformer is in the pose of the last bend.
+    void AwaitPoseChange();
+    // One render vertex per skin vertex; vertices the loader did not fill are zeroed.
+    void SizeRenderVertices();
     // Writes the render vertices from the rest pose and `poses`.
     void Bend();
+    // For each deformer, and last for the rest pose itself (vertices that null, missing or no
+    // deformers leave in place), the box of the rest positions it moves.
+    void ComputeDeformerBoxes() const;
 
     cArray<cBone*> deformers;
     bool skinned = false;
@@ -117,9 +145,18 @@ private:
     cArray<cSkinVertex> skinVertices;
     int skinInterval = 0;
     int transformCount = 0;
-    // Each deformer's inverse bind x skeleton matrix at the last Deform, and this transform's.
+    // Each deformer's inverse bind x skeleton matrix at the last bend, and at the transform that asked
+    // for the waiting one.
     cArray<cMatrix4> poses;
     cArray<cMatrix4> nextPoses;
-    // The rest vertices or the deformers changed since the last Deform (or there was none yet).
+    // The rest vertices or the deformers changed since the last bend (or there was none yet).
     bool restChanged = true;
+    // The boxes of ComputeDeformerBoxes, while boxesValid; boxesBounded is false when a weight is
+    // negative or not a number.
+    mutable cArray<cDeformerBox> deformerBoxes;
+    mutable bool boxesValid = false;
+    mutable bool boxesBounded = false;
+    // The pose bound of the waiting bend, once computed (every part of the skin is tested by it).
+    mutable cBox poseBound;
+    mutable bool poseBoundValid = false;
 };

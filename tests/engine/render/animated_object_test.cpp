@@ -441,6 +441,8 @@ TEST_F(ModelFileTest, BonesMoveBeforeTheMeshesTheyBendFromEitherFileWithoutKeysF
         const cVector3 rest(p[0], p[1], p[2]);
         ant->FindBone("Tip")->GetLocalMatrix().m[14] += 5.0f;
         ant->UpdateTransform(cMatrix4(), false);
+        // Bent when read, from the poses its transform took.
+        p = body->GetRenderVertices()[2].position;
         const cVector3 now(p[0], p[1], p[2]);
         EXPECT_NEAR(5.0f, (now - rest).Length(), 1e-4f);
     }

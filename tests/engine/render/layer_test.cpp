@@ -1,10 +1,14 @@
 // Layers on the recording device: 3D layers draw the shared queue material by material in name order,
 // opaque before blended, two-sided parts twice; a layer that drives its bodies draws what its own
 // update queued, also while paused; interface layers walk their item trees parents first; nothing
-// deleted is drawn afterwards; parts wholly outside the view are left out; projections follow the
-// screen or stay orthographic.
+// deleted is drawn afterwards; parts wholly outside the view are left out, skins by their pose bound
+// before they are bent, other models by the box of their vertices as last written; projections follow
+// the screen or stay orthographic.
 #include "CountingModel.h"
 #include "LayerTestSupport.h"
+
+#include "engine/render/Bone.h"
+#include "engine/render/Skin.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,110 @@ TEST_F(LayerTest, PartsWhollyOutsideTheViewAreLeftOutAndDoneWith)
             EXPECT_EQ(empty, story) << c.what << ": no draw, and no state for a material with nothing in view";
         EXPECT_FALSE(model->GetPart(0).queued) << c.what;
     }
+}
+
+// One body's quad, rewritten between some frames: the view test follows the vertices as last written.
+TEST_F(LayerTest, AModelIsTestedOnItsVerticesAsLastWritten)
+{
+    Material("M/a");
+    Layer(128);
+    cBody* body = Body("Quad", "M/a", 0.0f);
+    cModel* model = body->GetModel(0);
+    const struct
+    {
+        float x;
+        bool rewritten;
+        bool drawn;
+    } frames[] = {
+        {0, true, true}, {500, true, false}, {500, false, false}, {0, true, true}, {0, false, true}, {-500, true, false},
+    };
+    Frame();
+    for (const auto& f : frames)
+    {
+        if (f.rewritten)
+        {
+            for (int v = 0; v < 4; ++v)
+            {
+                const float position[3] = {f.x + static_cast<float>(v % 2), static_cast<float>(v / 2), 0.0f};
+                std::memcpy(model->GetVertexData() + 16 * v, position, sizeof(position));
+            }
+        }
+        Queue(body);
+        const Story story = Frame();
+        EXPECT_EQ(f.drawn, std::find(story.begin(), story.end(), "Triangles 2") != story.end())
+            << f.x << (f.rewritten ? " rewritten" : " kept");
+    }
+}
+
+// A bone whose bind pose is the identity and whose pose now moves points by dx.
+void PoseBone(cBone& bone, float dx)
+{
+    const cMatrix4 identity;
+    bone.SetPositionXYZ(0.0f, 0.0f, 0.0f);
+    bone.UpdateTransform(identity, false);
+    bone.SetPositionXYZ(dx, 0.0f, 0.0f);
+    bone.UpdateTransform(identity, false);
+}
+
+// A quad bent by one bone: out of view by its pose bound it is neither bent nor drawn; back in view it
+// is bent to the pose of its last transform and drawn. Whoever reads its vertices sees them bent.
+TEST_F(LayerTest, ASkinOutOfViewIsNeitherBentNorDrawnAndIsBentForWhoeverReadsIt)
+{
+    Material("M/a");
+    Layer(128);
+    cBone bone;
+    PoseBone(bone, 0.0f);
+    cSkin* skin = new cSkin();
+    for (int v = 0; v < 4; ++v)
+    {
+        skin->AddVertex(static_cast<float>(v % 2), static_cast<float>(v / 2), Depth);
+        skin->AddWeight(v, &bone, 1.0f);
+    }
+    skin->SetSkinned();
+    skin->SetIndexCount(0, 6, true);
+    const std::uint16_t indices[6] = {0, 1, 2, 3, 2, 1};
+    std::memcpy(skin->GetIndexData(0), indices, sizeof(indices));
+    skin->SetPartMaterialByName(0, "M/a");
+    cBody* body = new cBody();
+    body->AddModel(skin);
+    Frame();
+    const Story empty = Frame();
+    const struct
+    {
+        const char* what;
+        float x;
+        bool drawn;
+    } frames[] = {
+        {"in view", 0, true},
+        {"right of the view", 500, false},
+        {"further right", 800, false},
+        {"back in view", 10, true},
+        {"in view, unmoved", 10, true},
+        {"left of the view", -500, false},
+        {"back in view near the left border", -60, true},
+    };
+    for (const auto& f : frames)
+    {
+        PoseBone(bone, f.x);
+        Queue(body);
+        const Story story = Frame();
+        if (f.drawn)
+        {
+            EXPECT_NE(story.end(), std::find(story.begin(), story.end(), "Triangles 2")) << f.what;
+            EXPECT_FALSE(skin->AreVerticesPending()) << f.what << ": bent for its draw";
+        }
+        else
+        {
+            EXPECT_EQ(empty, story) << f.what << ": no draw, and no state for a material with nothing in view";
+            EXPECT_TRUE(skin->AreVerticesPending()) << f.what << ": not bent";
+        }
+        EXPECT_FALSE(skin->GetPart(0).queued) << f.what;
+        // Moved on before the vertices are read: they show the pose of the transform.
+        PoseBone(bone, 3000.0f);
+        EXPECT_FLOAT_EQ(f.x + 1.0f, skin->GetRenderVertices()[3].position[0]) << f.what;
+        EXPECT_FLOAT_EQ(1.0f, skin->GetRenderVertices()[3].position[1]) << f.what;
+    }
+    delete body; // and its skin
 }
 
 TEST_F(LayerTest, PerspectiveFollowsTheScreenAndOrthoStays)

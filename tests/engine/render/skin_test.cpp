@@ -1,13 +1,16 @@
 // Skinned meshes: vertices bent by one or two bones, weights normalised by their sum, empty and null
 // influences on the rest position, the four strongest weights, the skinning interval, a transform in
-// the pose of the last deformation that rewrites nothing, and a skin without deformers that is never
-// rewritten.
+// the pose of the last deformation that rewrites nothing, a skin without deformers that is never
+// rewritten, and the bend on demand: a transform only takes the poses, the first reader of the
+// vertices bends them, and until then the pose bound holds them.
 #include "engine/render/Skin.h"
 
 #include "engine/render/Bone.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -21,6 +24,32 @@ void Pose(cBone& bone, float dx, float dy)
     bone.UpdateTransform(identity, false);
     bone.SetPositionXYZ(dx, dy, 0.0f);
     bone.UpdateTransform(identity, false);
+}
+
+// A bone whose bind pose is the identity and whose pose now is the matrix.
+void Pose(cBone& bone, const cMatrix4& pose)
+{
+    const cMatrix4 identity;
+    bone.SetLocalMatrix(identity);
+    bone.UpdateTransform(identity, false);
+    bone.SetLocalMatrix(pose);
+    bone.UpdateTransform(identity, false);
+}
+
+cMatrix4 Turned(float angleZ, float angleX, float scale, float dx, float dy, float dz)
+{
+    cMatrix4 z;
+    z.RotateZ(angleZ);
+    cMatrix4 x;
+    x.RotateX(angleX);
+    cMatrix4 pose;
+    pose.Multiply(z, x);
+    for (int i = 0; i < 12; ++i)
+        pose.m[i] *= (i % 4 == 3) ? 1.0f : scale;
+    pose.m[12] = dx;
+    pose.m[13] = dy;
+    pose.m[14] = dz;
+    return pose;
 }
 
 class SkinTest : public testing::Test
@@ -184,6 +213,124 @@ TEST(SkinPlainTest, ASkinWithoutDeformersMovesWithItsBoneAndKeepsItsVertices)
     EXPECT_FLOAT_EQ(9.0f, skin.GetRenderVertices()[0].position[0]);
     EXPECT_FLOAT_EQ(5.0f, skin.GetWorldMatrix()[12]);
     EXPECT_FALSE(skin.IsBaked());
+}
+
+} // namespace
+
+namespace
+{
+
+// Vertices under every kind of influence: one bone, two blended, a weight sum other than 1, a null
+// deformer, an index naming no deformer, and none at all.
+void BindMixedVertices(cSkin& skin, cBone& a, cBone& b)
+{
+    const float rest[][3] = {{1, 0, 0}, {0, 2, 0}, {-1, -1, 3}, {2, 2, -2}, {0.5f, -3, 1}, {-2, 1, -1}, {3, 3, 3}};
+    for (const auto& p : rest)
+        skin.AddVertex(p[0], p[1], p[2]);
+    skin.AddWeight(0, &a, 1.0f);
+    skin.AddWeight(1, &b, 1.0f);
+    skin.AddWeight(2, &a, 0.3f);
+    skin.AddWeight(2, &b, 0.7f);
+    skin.AddWeight(3, &a, 2.0f);
+    skin.AddWeight(3, &b, 0.5f);
+    skin.AddWeight(4, &a, 0.5f);
+    skin.AddWeight(4, nullptr, 0.5f);
+    skin.AddWeight(5, &b, 1.0f);
+    skin.GetSkinVertex(5).influences[0] = {9, 1.0f};
+    skin.SetSkinned();
+}
+
+TEST(SkinPoseBoundTest, ATransformLeavesTheBendToTheFirstReaderAndThePoseBoundHoldsWhatItBends)
+{
+    const float Pi = 3.14159265f;
+    const struct
+    {
+        const char* what;
+        cMatrix4 a, b;
+    } cases[] = {
+        {"rest", cMatrix4(), cMatrix4()},
+        {"moved apart", Turned(0, 0, 1, 50, 0, 0), Turned(0, 0, 1, -20, 7, 300)},
+        {"turned", Turned(Pi / 3, 0, 1, 0, 0, 0), Turned(-Pi / 4, Pi / 5, 1, 1, 2, 3)},
+        {"turned about two axes and moved", Turned(2.5f, 1.2f, 1, -400, 1000, -5), Turned(0.1f, -2.9f, 1, 3, -8, 0)},
+        {"scaled", Turned(0.7f, 0, 2.5f, 10, 0, 0), Turned(0, 0.4f, 0.2f, 0, 0, 0)},
+        {"far off, nearly undoing each other", Turned(0, 0, 1, 1e4f, 0, 0), Turned(Pi, 0, 1, -1e4f, 0, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        cBone a;
+        cBone b;
+        Pose(a, cMatrix4());
+        Pose(b, cMatrix4());
+        cSkin skin;
+        BindMixedVertices(skin, a, b);
+        const cMatrix4 identity;
+        skin.SetTransform(identity.m, false); // bakes and bends in the rest pose
+        EXPECT_FALSE(skin.AreVerticesPending()) << c.what;
+        Pose(a, c.a);
+        Pose(b, c.b);
+        skin.SetTransform(identity.m, false);
+        const bool moved = std::string(c.what) != "rest";
+        EXPECT_EQ(moved, skin.AreVerticesPending()) << c.what << ": only a changed pose waits for a bend";
+        cBox bound;
+        ASSERT_TRUE(skin.GetPendingBounds(bound)) << c.what;
+        // The poses of the transform count, not those the bones have when the vertices are read.
+        const cMatrix4 later = Turned(0, 0, 1, 5000, 0, 0);
+        Pose(a, later);
+        Pose(b, later);
+        const cSkinRenderVertex* bent = skin.GetRenderVertices();
+        EXPECT_FALSE(skin.AreVerticesPending()) << c.what;
+        cSkin expected;
+        BindMixedVertices(expected, a, b);
+        Pose(a, c.a);
+        Pose(b, c.b);
+        expected.Deform();
+        ASSERT_EQ(expected.GetVertexCount(), skin.GetVertexCount());
+        cBox exact;
+        ASSERT_TRUE(skin.GetVertexBounds(exact)) << c.what;
+        float low[3] = {1e30f, 1e30f, 1e30f};
+        float high[3] = {-1e30f, -1e30f, -1e30f};
+        for (int v = 0; v < skin.GetVertexCount(); ++v)
+        {
+            const float* p = bent[v].position;
+            for (int k = 0; k < 3; ++k)
+            {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(expected.GetRenderVertices()[v].position[k], p[k]) << c.what << " vertex " << v;
+            EXPECT_TRUE(bound.min.x <= p[0] && p[0] <= bound.max.x && bound.min.y <= p[1] && p[1] <= bound.max.y &&
+                        bound.min.z <= p[2] && p[2] <= bound.max.z)
+                << c.what << " vertex " << v << " at " << p[0] << " " << p[1] << " " << p[2];
+        }
+        // The box the view test then uses is that of the bent vertices.
+        EXPECT_EQ(low[0], exact.min.x) << c.what;
+        EXPECT_EQ(low[1], exact.min.y) << c.what;
+        EXPECT_EQ(low[2], exact.min.z) << c.what;
+        EXPECT_EQ(high[0], exact.max.x) << c.what;
+        EXPECT_EQ(high[1], exact.max.y) << c.what;
+        EXPECT_EQ(high[2], exact.max.z) << c.what;
+    }
+}
+
+TEST(SkinPoseBoundTest, AWeightBelowZeroLeavesNoPoseBound)
+{
+    cBone a;
+    Pose(a, cMatrix4());
+    cSkin skin;
+    skin.AddVertex(1.0f, 0.0f, 0.0f);
+    skin.AddVertex(4.0f, 0.0f, 0.0f);
+    skin.AddWeight(0, &a, 1.0f);
+    skin.GetSkinVertex(1).influences[0] = {0, -0.5f};
+    skin.GetSkinVertex(1).influences[1] = {-1, 1.0f};
+    skin.SetSkinned();
+    const cMatrix4 identity;
+    skin.SetTransform(identity.m, false);
+    Pose(a, Turned(0, 0, 1, 10, 0, 0));
+    skin.SetTransform(identity.m, false);
+    cBox bound;
+    EXPECT_TRUE(skin.AreVerticesPending());
+    EXPECT_FALSE(skin.GetPendingBounds(bound)) << "(4 - 0.5 x 14) / 0.5 = -6 lies outside every deformer's box";
 }
 
 } // namespace
