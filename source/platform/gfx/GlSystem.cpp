@@ -6,12 +6,33 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+// A software GL sorts every frame into some tens of megabytes of fresh heap blocks and frees them once
+// the frame is drawn. With the C library's defaults the freed top of the heap goes back to the kernel at
+// once (and blocks of a megabyte or more are mapped apart), so that every frame maps the same memory
+// again, faults it in page by page and has it cleared. The heap keeps what it grew to instead.
+void KeepHeapAcrossFrames()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+}  // namespace
 
 cGlSystem* cGlSystem::Create()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    KeepHeapAcrossFrames();
     return new cGlSystem();
 }
 
