@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -14,10 +15,12 @@ namespace platform {
 
 namespace {
 
-// A software GL sorts every frame into some tens of megabytes of fresh heap blocks and frees them once
-// the frame is drawn. With the C library's defaults the freed top of the heap goes back to the kernel at
-// once (and blocks of a megabyte or more are mapped apart), so that every frame maps the same memory
-// again, faults it in page by page and has it cleared. The heap keeps what it grew to instead.
+// A software GL sorts every frame into a few hundred fresh 64 KB heap blocks (some tens of megabytes)
+// and frees them once the frame is drawn. With the C library's defaults the freed top of the heap goes
+// back to the kernel at once, so that every frame maps the same memory again, faults it in page by page
+// and has it cleared. The heap keeps up to 64 MB of freed memory instead. Fixing that limit also fixes the
+// size from which blocks are mapped apart, so that size is set to the 32 MB the library grows it to by
+// itself.
 void KeepHeapAcrossFrames()
 {
 #ifdef __GLIBC__
