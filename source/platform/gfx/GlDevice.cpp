@@ -889,9 +889,9 @@ int32_t cGlDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, 
     return GfxResult::Ok;
 }
 
-// A software GL only collects the draws of a frame and rasterises them, on threads of its own, when
-// the picture is asked for (a copy, a read-back, the present); meanwhile this thread waits. Handing
-// them over after every few thousand primitives lets those threads rasterise while the next draws are
+// A software GL collects a frame's draws and starts rasterising them, on threads of its own, only when
+// the picture is asked for (a copy, a read-back, the present); this thread then waits for them. Handing
+// the draws over every 20,000 primitives or so lets those threads rasterise while the next draws are
 // transformed and sorted into tiles here. The picture is the same: GL rasterises the batches in order.
 void cGlDevice::HandOverDraws(uint32_t primitiveCount)
 {
