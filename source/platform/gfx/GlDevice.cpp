@@ -27,6 +27,9 @@ struct cStateValue {
 
 constexpr uint32_t kFloatOne = 0x3F800000u;
 
+// How many primitives the device draws before it hands them to GL to rasterise (see HandOverDraws).
+constexpr uint32_t kPrimitivesPerFlush = 20000;
+
 // What every render state holds when a device is created or reset (the depth test follows the
 // presence of a depth buffer and is set apart).
 constexpr cStateValue kInitialRenderStates[] = {
@@ -407,6 +410,7 @@ int32_t cGlDevice::Present()
     glBlitFramebuffer(0, 0, m_width, m_height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_window);
+    m_primitivesSinceFlush = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, m_renderTarget->GetFrameBuffer());
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
@@ -881,7 +885,21 @@ int32_t cGlDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, 
                         minVertexIndex + vertexCount - 1, GLsizei(IndexCountOf(primitiveKind, primitiveCount)),
                         IndexSizeOf(indexFormat) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indexData);
     m_lights.RestoreAfterDraw();
+    HandOverDraws(primitiveCount);
     return GfxResult::Ok;
+}
+
+// A software GL collects a frame's draws and starts rasterising them, on threads of its own, only when
+// the picture is asked for (a copy, a read-back, the present); this thread then waits for them. Handing
+// the draws over every 20,000 primitives or so lets those threads rasterise while the next draws are
+// transformed and sorted into tiles here. The picture is the same: GL rasterises the batches in order.
+void cGlDevice::HandOverDraws(uint32_t primitiveCount)
+{
+    m_primitivesSinceFlush += primitiveCount;
+    if (m_primitivesSinceFlush < kPrimitivesPerFlush)
+        return;
+    glFlush();
+    m_primitivesSinceFlush = 0;
 }
 
 int32_t cGlDevice::GetTarget(cGfxSurface** surface)

@@ -91,6 +91,7 @@ private:
     void UpdateVertexArrays(const void* vertices, uint32_t stride);
     void FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
     void ApplyStages();
+    void HandOverDraws(uint32_t primitiveCount);
     void ReleaseBindings();
     cGlSurface* OwnSurface(cGfxSurface* surface) const;
     void LoadProjection();
@@ -141,6 +142,9 @@ private:
     bool m_arraysKnown = false;
     bool m_normalArray = false;
     bool m_colorArray = false;
+
+    // Primitives drawn since GL last got the draws to rasterise (see HandOverDraws).
+    uint32_t m_primitivesSinceFlush = 0;
 };
 
 }  // namespace platform

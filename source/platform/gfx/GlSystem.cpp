@@ -6,12 +6,36 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+// A software GL sorts every frame into a few hundred fresh 64 KB heap blocks (some tens of megabytes)
+// and frees them once the frame is drawn. With the C library's defaults the freed top of the heap goes
+// back to the kernel at once, so that every frame maps the same memory again, faults it in page by page
+// and has it cleared. The heap keeps up to 64 MB of freed memory instead. Fixing that limit also fixes the
+// size from which blocks are mapped apart, so that size is set to the 32 MB the library grows it to by
+// itself.
+void KeepHeapAcrossFrames()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+}  // namespace
 
 cGlSystem* cGlSystem::Create()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    KeepHeapAcrossFrames();
     return new cGlSystem();
 }
 
