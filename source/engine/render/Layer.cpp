@@ -259,6 +259,7 @@ void cLayer::GatherDrawnParts(cMaterial& material)
 void cLayer::DrawItems(cRenderer& renderer)
 {
     renderer.SetCullMode(platform::CullMode::None);
+    viewProjection.Multiply(view, drawnProjection);
     for (cBody* body : bodies)
     {
         if (body != nullptr && body->IsEnabled())
@@ -273,7 +274,22 @@ void cLayer::DrawItemTree(cRenderer& renderer, cBody* body)
         DrawItemTree(renderer, child);
 }
 
+// A model wholly off the screen (an item slid out, a side's panel parked above it) is done with as
+// if drawn: every drawn model sets its own matrix, scissor and states, so leaving one out changes
+// nothing for the others.
 void cLayer::DrawItem(cRenderer& renderer, cBody* body)
 {
-    renderer.DrawBodyModels(body);
+    if (!body->IsEnabled())
+        return;
+    for (int i = 0; i < body->GetModelCount(); ++i)
+    {
+        cModel* model = body->GetModel(i);
+        if (model == nullptr || !IsOutOfView(*model, viewProjection))
+        {
+            renderer.DrawModel(model, -1);
+            continue;
+        }
+        for (int part = 0; part < model->GetPartCount(); ++part)
+            model->GetPart(part).queued = false;
+    }
 }

@@ -9,7 +9,7 @@
 // from the materials' queues, in the order of each material's users. A queued part
 // whose model lies wholly outside the layer's view is not drawn but counts as done for the frame. An interface
 // layer (the GUI flag, set by the interface subclass) walks its bodies' trees parents first, children
-// in name order, and draws every model of every visited body. A layer with a target texture has the
+// in name order, and draws every model of every visited body that is not wholly outside its view. A layer with a target texture has the
 // back buffer copied into it right after its turn in the frame, enabled or not.
 //
 // The layer owns the bodies it made itself (CreateBody), whether or not they are still in its list,
@@ -108,7 +108,8 @@ public:
 
 protected:
     void SetGui(bool on) { gui = on; }
-    // One visited body of the interface walk: its models, whole. The interface layer may extend it.
+    // One visited body of the interface walk, when active and not disabled: its models, whole, but for
+    // those wholly outside the view, which are done with undrawn. The interface layer may extend it.
     virtual void DrawItem(cRenderer& renderer, cBody* body);
     // The interface walk over one tree: the body, then each enabled child's subtree in name order.
     void DrawItemTree(cRenderer& renderer, cBody* body);

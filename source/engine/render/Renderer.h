@@ -85,8 +85,6 @@ public:
     // Draws the queued parts of the model (only part `part` unless it is -1) with their materials and
     // textures; each drawn part, and each empty or material-less one, is no longer queued.
     void DrawModel(cModel* model, int part);
-    // Every model of the body, whole, when the body is active and not disabled.
-    void DrawBodyModels(cBody* body);
     // Culling, which layers and two-sided materials switch; sent when it differs from what the device
     // was last given.
     void SetCullMode(std::uint32_t mode);

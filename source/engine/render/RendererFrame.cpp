@@ -211,14 +211,6 @@ void cRenderer::SetCullMode(std::uint32_t mode)
     cullMode = mode;
 }
 
-void cRenderer::DrawBodyModels(cBody* body)
-{
-    if (body == nullptr || !body->IsEnabled())
-        return;
-    for (int i = 0; i < body->GetModelCount(); ++i)
-        DrawModel(body->GetModel(i), -1);
-}
-
 void cRenderer::DrawModel(cModel* model, int part)
 {
     if (model == nullptr || g_d3dDevice == nullptr)

@@ -17,11 +17,16 @@
 #include <string>
 #include <vector>
 
-// A layer with the interface flag, as the interface layer sets it.
+// A layer with the interface flag and the interface's projection (1600 x 1200 units from the top left
+// corner), as the interface layer sets them.
 class cItemLayer : public cLayer
 {
 public:
-    cItemLayer() { SetGui(true); }
+    cItemLayer()
+    {
+        SetGui(true);
+        SetOrtho(1600.0f, 1200.0f, 0.0f, 0.0f);
+    }
 };
 
 class LayerTest : public TextureTest

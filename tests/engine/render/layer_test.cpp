@@ -118,6 +118,53 @@ TEST_F(LayerTest, InterfaceLayerDrawsTreesParentsFirstChildrenInNameOrder)
     EXPECT_EQ((Story{"Clear all", "Clear depth", "View 0", "World 7"}), Frame()) << "the culling is still off";
 }
 
+// An item's model wholly off the 1600 x 1200 interface is done with undrawn; the models drawn around
+// it keep their own matrices and draws.
+TEST_F(LayerTest, InterfaceModelsWhollyOffTheScreenAreLeftOutAndDoneWith)
+{
+    Material("M/ui");
+    cItemLayer* items = Layer<cItemLayer>(5000);
+    struct cCase
+    {
+        const char* what;
+        float x, y, half;
+        bool drawn;
+    };
+    const cCase cases[] = {
+        {"on the screen", 800, 600, 10, true},
+        {"left of the screen", -100, 600, 10, false},
+        {"right of the screen", 1700, 600, 10, false},
+        {"parked above the screen", 800, -200, 50, false},
+        {"below the screen", 800, 1300, 50, false},
+        {"across the top border", 800, 0, 50, true},
+        {"across the right border", 1600, 600, 50, true},
+    };
+    Frame(); // the cull mode is set by then
+    for (const cCase& c : cases)
+    {
+        cBody* body = Body(c.what, "M/ui", 1.0f);
+        body->AddModel(Quad("M/ui", 2.0f));
+        cModel* model = body->GetModel(0);
+        const float corners[4][2] = {{-c.half, -c.half}, {c.half, -c.half}, {-c.half, c.half}, {c.half, c.half}};
+        for (int v = 0; v < 4; ++v)
+        {
+            const float position[3] = {corners[v][0], corners[v][1], 0.0f};
+            std::memcpy(model->GetVertexData() + 16 * v, position, sizeof(position));
+        }
+        model->SetLocalPosition(c.x, c.y, 0.0f);
+        // The second model stands on the screen where its quad's single point lies.
+        body->GetModel(1)->SetLocalPosition(800.0f, 600.0f, 0.0f);
+        Queue(body);
+        items->AddBody(body);
+        const Story drawn = {"Clear all", "Clear depth", "View 0", "World " + Number(c.x), "Triangles 2",
+                             "World 800", "Triangles 2"};
+        const Story second = {"Clear all", "Clear depth", "View 0", "World 800", "Triangles 2"};
+        EXPECT_EQ(c.drawn ? drawn : second, Frame()) << c.what;
+        EXPECT_FALSE(model->GetPart(0).queued) << c.what;
+        items->RemoveBody(body);
+    }
+}
+
 TEST_F(LayerTest, DeletedOrUnregisteredPartsAreNeverDrawnByA3DLayer)
 {
     Material("M/a");
