@@ -48,6 +48,9 @@ void cText::UseFont(cFont* newFont)
 
 void cText::SetColors(std::uint32_t top, std::uint32_t bottom)
 {
+    // Items that restyle their texts every frame would otherwise lay them out every frame.
+    if (style.colors.top == top && style.colors.bottom == bottom)
+        return;
     style.colors = {top, bottom};
     dirty = true;
 }

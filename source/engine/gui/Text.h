@@ -27,6 +27,7 @@ public:
     // when it is the font the text has already.
     void UseFont(cFont* newFont);
     cFont* GetFont() const { return font; }
+    // The text's own top and bottom colours; marks the item dirty only when they change.
     void SetColors(std::uint32_t top, std::uint32_t bottom);
     // Every style value at once; the font's advances are used (proportional).
     void SetStyle(std::uint32_t top, int alignment, float glyphWidth, float lineHeight, float spacing,

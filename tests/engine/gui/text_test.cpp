@@ -66,6 +66,10 @@ TEST_F(TextTest, RefreshLaysOutTheTextInItsFontAndMeasuresIt)
     EXPECT_FALSE(text->IsDirty()) << "the same text changes nothing";
     text->UseFont(&one);
     EXPECT_FALSE(text->IsDirty()) << "the same font changes nothing";
+    text->SetColors(0xFF00FF00u, 0xFF0000FFu);
+    EXPECT_FALSE(text->IsDirty()) << "the same colours change nothing";
+    text->SetColors(0xFF00FF00u, 0xFF00FFFFu);
+    EXPECT_TRUE(text->IsDirty()) << "a new bottom colour is laid out anew";
     text->UseFont(&two);
     EXPECT_EQ(model->GetPartTexture(0, 0), two.GetTexture());
     text->SetText("abcd");
