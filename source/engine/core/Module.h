@@ -98,6 +98,9 @@ public:
     // The names from just below root down to this module, joined by separator. With root null the
     // path starts at the topmost ancestor; with root the parent it is this module's name alone.
     cString GetPath(const cModule* root, const cString& separator) const;
+    // Counts the changes to the child list (a child attached, removed, renamed, deleted or re-sorted),
+    // so that what was found among the children can be kept until the count moves.
+    unsigned GetChildListChanges() const { return childListChanges; }
     // The children in name order (elements are cModule).
     const cSearchList& GetChildren() const { return children; }
 
@@ -142,12 +145,15 @@ public:
     void LockProperty(const cString& name);
 
 protected:
+    void NoteChildListChanged() { ++childListChanges; }
+
     // Each class's constructor assigns its own upper-case type ("TEXTURE", "GAMEWORLD", ...).
     cString type;
     cSearchList children;
     cSearchList properties;
     cModule* parent = nullptr;
     int childCursor = 0;
+    unsigned childListChanges = 0;
     // The groups this module belongs to, by name (elements are cGroup).
     cSearchList groups;
     bool persistent = true;

@@ -120,6 +120,81 @@ void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
     TakeBindPose();
 }
 
+const cArray<cAnimatedObject::cWalkedBody>& cAnimatedObject::WalkedBodies() const
+{
+    bool current = walkedBodies.GetCount() > 0;
+    for (int i = 0; current && i < walkedBodies.GetCount(); ++i)
+    {
+        const cWalkedBody& walked = walkedBodies[i];
+        current = walked.bone == nullptr || walked.bone->GetChildListChanges() == walked.childListChanges;
+    }
+    if (!current)
+    {
+        walkedBodies.SetSize(0);
+        AddWalkedBody(const_cast<cAnimatedObject*>(this));
+    }
+    return walkedBodies;
+}
+
+void cAnimatedObject::AddWalkedBody(cBody* body) const
+{
+    cBone* bone = body->AsBone();
+    walkedBodies.Add({body, bone, bone != nullptr ? bone->GetChildListChanges() : 0u});
+    if (bone == nullptr)
+        return;
+    // Every child of a bone is a body, as the bone's own walks take it.
+    const cSearchList& children = bone->GetChildren();
+    for (int c = 0; c < children.GetCount(); ++c)
+        AddWalkedBody(static_cast<cBody*>(static_cast<cModule*>(children.GetAt(c))));
+}
+
+void cAnimatedObject::Update(float step, float frameTime)
+{
+    if (step == 0.0f && frameTime == 0.0f)
+        return;
+    const cArray<cWalkedBody>& walked = WalkedBodies();
+    // By position: a body updated here may change the tree, and the list with it.
+    for (int i = 0; i < walked.GetCount(); ++i)
+    {
+        if (walked[i].bone != nullptr)
+            walked[i].bone->AnimateWithModels(frameTime);
+        else
+            walked[i].body->Update(step, frameTime);
+    }
+}
+
+void cAnimatedObject::SetAnimationSpeed(int i, float speed)
+{
+    for (const cWalkedBody& walked : WalkedBodies())
+    {
+        if (walked.bone != nullptr)
+            walked.bone->SetOwnAnimationSpeed(i, speed);
+    }
+}
+
+const cBoneTrack* cAnimatedObject::FindShownTrack() const
+{
+    for (const cWalkedBody& walked : WalkedBodies())
+    {
+        const cBoneTrack* track = walked.bone != nullptr ? walked.bone->OwnShownTrack() : nullptr;
+        if (track != nullptr)
+            return track;
+    }
+    return nullptr;
+}
+
+int cAnimatedObject::GetLoopCount() const
+{
+    const cBoneTrack* track = FindShownTrack();
+    return track != nullptr ? track->GetLoopCount() : -1;
+}
+
+float cAnimatedObject::GetAnimationTime() const
+{
+    const cBoneTrack* track = FindShownTrack();
+    return track != nullptr ? track->GetTime() : -1.0f;
+}
+
 bool cAnimatedObject::ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written)
 {
     if (!written)

@@ -34,6 +34,13 @@ public:
     // own stays the identity), then the object's own models and bind pose. Nothing when dying or
     // disabled.
     void UpdateTransform(const cMatrix4& parent, bool queue) override;
+    // The bone's Update, SetAnimationSpeed, GetLoopCount and GetAnimationTime with the same results,
+    // walking the tree from the kept list of its bodies (see walkedBodies) instead of down the child
+    // lists: a bug asks them every frame, and each step down costs cache misses.
+    void Update(float step, float frameTime) override;
+    void SetAnimationSpeed(int i, float speed);
+    int GetLoopCount() const;
+    float GetAnimationTime() const;
 
     // Loads "Models/" + name (text form first, converting it, else the binary form), then scales
     // positions and bone translations by scale, gives pure-white vertices the red, green and blue of
@@ -81,8 +88,28 @@ private:
     // a warning when it was not, which keeps the text file.
     bool ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written);
 
+    // A body that the tree walks reach; bone is the body as a bone, null for any other body, which
+    // the walks do not enter.
+    struct cWalkedBody
+    {
+        cBody* body;
+        cBone* bone;
+        // The bone's child-list count when the list was made.
+        unsigned childListChanges;
+    };
+    // The walked bodies, brought up to date first.
+    const cArray<cWalkedBody>& WalkedBodies() const;
+    void AddWalkedBody(cBody* body) const;
+    // The track of the shown animation in the first bone of the walk that has one.
+    const cBoneTrack* FindShownTrack() const;
+
     float scale = 1.0f;
     cArray<cBone*> bones;
+    // The object and every body below it that a walk from bone to child bone reaches, depth first in
+    // child-list order, as the bone's own walks visit them. It is made again when the child list of
+    // a bone in it has changed since, which the bones before it in the list tell first, so a
+    // removed or deleted bone is never looked at.
+    mutable cArray<cWalkedBody> walkedBodies;
     // The interval the meshes of the bones were last given, valid while skinIntervalSet: a bug sets
     // it every frame, and finding the meshes among the bones costs more than the setting itself.
     int skinInterval = 0;

@@ -79,12 +79,7 @@ protected:
     // track writes the owed pose first.
     void WriteDueLocalMatrix() override;
 
-    cMatrix4 inverseBindMatrix;
-    cMatrix4 skeletonMatrix;
-    bool bindPoseTaken = false;
-    cArray<cBoneTrack*> tracks;
-    int currentAnimation = -1;
-    int pendingAnimation = -1;
+    // The fields that every frame's animation step reads come first, together.
     // The tracks of currentAnimation and pendingAnimation (null when the bone has none): every frame
     // reads them, and the look-up through the track list would cost a cache miss per bone.
     cBoneTrack* currentTrack = nullptr;
@@ -95,8 +90,23 @@ protected:
     float posedBlend = 0.0f;
     float blendTime = 0.0f;
     float blendElapsed = 0.0f;
+    int currentAnimation = -1;
+    int pendingAnimation = -1;
+    cMatrix4 inverseBindMatrix;
+    cMatrix4 skeletonMatrix;
+    bool bindPoseTaken = false;
+    cArray<cBoneTrack*> tracks;
 
 private:
+    // The animated object walks its bones from a list of its own and does each bone's own part.
+    friend class cAnimatedObject;
+
+    // The bone's own part of Update: its tracks, then its models.
+    void AnimateWithModels(float frameTime);
+    // The bone's own part of SetAnimationSpeed.
+    void SetOwnAnimationSpeed(int i, float speed);
+    // The track of the shown animation, when this bone has it.
+    const cBoneTrack* OwnShownTrack() const { return pendingAnimation != -1 ? pendingTrack : currentTrack; }
     cBone* ChildBone(int i) const;
     cBoneTrack* TrackAt(int i) const { return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr; }
     // Track i when it exists, else null, found through currentTrack or pendingTrack when it is one
