@@ -68,7 +68,7 @@ void cModule::SetName(const char* newName)
     if (listed)
     {
         parent->children.Add(this);
-        parent->NoteChildListChanged();
+        parent->OnChildListChanged();
     }
     RejoinGroupMemberLists();
 }
@@ -106,13 +106,13 @@ void cModule::AttachChild(cModule* child)
     if (renamed)
         child->RejoinGroupMemberLists();
     child->parent = this;
-    NoteChildListChanged();
+    OnChildListChanged();
 }
 
 void cModule::RemoveChild(cModule* child)
 {
     children.Remove(child);
-    NoteChildListChanged();
+    OnChildListChanged();
 }
 
 cModule* cModule::FindChild(const cString& childName) const
@@ -157,7 +157,7 @@ cModule* cModule::GetNextChild(bool restart)
 void cModule::SortChildren()
 {
     children.SortIndex();
-    NoteChildListChanged();
+    OnChildListChanged();
     for (int i = 0; i < children.GetCount(); ++i)
         static_cast<cModule*>(children.GetAt(i))->SortChildren();
 }

@@ -98,9 +98,6 @@ public:
     // The names from just below root down to this module, joined by separator. With root null the
     // path starts at the topmost ancestor; with root the parent it is this module's name alone.
     cString GetPath(const cModule* root, const cString& separator) const;
-    // Counts the changes to the child list (a child attached, removed, renamed, deleted or re-sorted),
-    // so that what was found among the children can be kept until the count moves.
-    unsigned GetChildListChanges() const { return childListChanges; }
     // The children in name order (elements are cModule).
     const cSearchList& GetChildren() const { return children; }
 
@@ -145,7 +142,9 @@ public:
     void LockProperty(const cString& name);
 
 protected:
-    void NoteChildListChanged() { ++childListChanges; }
+    // Told after the child list changed: a child attached, removed or renamed, the list re-sorted or
+    // the children deleted. A module that keeps what it found among its children forgets it here.
+    virtual void OnChildListChanged() {}
 
     // Each class's constructor assigns its own upper-case type ("TEXTURE", "GAMEWORLD", ...).
     cString type;
@@ -153,7 +152,6 @@ protected:
     cSearchList properties;
     cModule* parent = nullptr;
     int childCursor = 0;
-    unsigned childListChanges = 0;
     // The groups this module belongs to, by name (elements are cGroup).
     cSearchList groups;
     bool persistent = true;

@@ -120,20 +120,23 @@ void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
     TakeBindPose();
 }
 
-const cArray<cAnimatedObject::cWalkedBody>& cAnimatedObject::WalkedBodies() const
+const cAnimatedObject::cWalkedBody* cAnimatedObject::WalkedBody(int i) const
 {
-    bool current = walkedBodies.GetCount() > 0;
-    for (int i = 0; current && i < walkedBodies.GetCount(); ++i)
+    if (walkedBodies.GetCount() == 0)
+        MakeWalk();
+    if (i > 0 && i <= walkedBodies.GetCount())
     {
-        const cWalkedBody& walked = walkedBodies[i];
-        current = walked.bone == nullptr || walked.bone->GetChildListChanges() == walked.childListChanges;
+        const cWalkedBody& before = walkedBodies[i - 1];
+        if (before.bone != nullptr && before.bone->GetChildListChanges() != before.childListChanges)
+            MakeWalk();
     }
-    if (!current)
-    {
-        walkedBodies.SetSize(0);
-        AddWalkedBody(const_cast<cAnimatedObject*>(this));
-    }
-    return walkedBodies;
+    return i < walkedBodies.GetCount() ? &walkedBodies[i] : nullptr;
+}
+
+void cAnimatedObject::MakeWalk() const
+{
+    walkedBodies.SetSize(0);
+    AddWalkedBody(const_cast<cAnimatedObject*>(this));
 }
 
 void cAnimatedObject::AddWalkedBody(cBody* body) const
@@ -152,31 +155,30 @@ void cAnimatedObject::Update(float step, float frameTime)
 {
     if (step == 0.0f && frameTime == 0.0f)
         return;
-    const cArray<cWalkedBody>& walked = WalkedBodies();
-    // By position: a body updated here may change the tree, and the list with it.
-    for (int i = 0; i < walked.GetCount(); ++i)
+    for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
     {
-        if (walked[i].bone != nullptr)
-            walked[i].bone->AnimateWithModels(frameTime);
+        if (walked->bone != nullptr)
+            walked->bone->AnimateWithModels(frameTime);
         else
-            walked[i].body->Update(step, frameTime);
+            walked->body->Update(step, frameTime);
     }
 }
 
 void cAnimatedObject::SetAnimationSpeed(int i, float speed)
 {
-    for (const cWalkedBody& walked : WalkedBodies())
+    for (int w = 0; const cWalkedBody* walked = WalkedBody(w); ++w)
     {
-        if (walked.bone != nullptr)
-            walked.bone->SetOwnAnimationSpeed(i, speed);
+        if (walked->bone != nullptr)
+            walked->bone->SetOwnAnimationSpeed(i, speed);
     }
 }
 
 const cBoneTrack* cAnimatedObject::FindShownTrack() const
 {
-    for (const cWalkedBody& walked : WalkedBodies())
+    // The walk stops at the answer: the bodies after it are not looked at.
+    for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
     {
-        const cBoneTrack* track = walked.bone != nullptr ? walked.bone->OwnShownTrack() : nullptr;
+        const cBoneTrack* track = walked->bone != nullptr ? walked->bone->OwnShownTrack() : nullptr;
         if (track != nullptr)
             return track;
     }

@@ -97,8 +97,11 @@ private:
         // The bone's child-list count when the list was made.
         unsigned childListChanges;
     };
-    // The walked bodies, brought up to date first.
-    const cArray<cWalkedBody>& WalkedBodies() const;
+    // Body i of a walk that has gone through the bodies before it, null past the last. The list is
+    // made when there is none, and made again when the bone before i has had its child list changed
+    // since (the bodies up to i stay the same then, as each bone before it was looked at in turn).
+    const cWalkedBody* WalkedBody(int i) const;
+    void MakeWalk() const;
     void AddWalkedBody(cBody* body) const;
     // The track of the shown animation in the first bone of the walk that has one.
     const cBoneTrack* FindShownTrack() const;
@@ -106,9 +109,8 @@ private:
     float scale = 1.0f;
     cArray<cBone*> bones;
     // The object and every body below it that a walk from bone to child bone reaches, depth first in
-    // child-list order, as the bone's own walks visit them. It is made again when the child list of
-    // a bone in it has changed since, which the bones before it in the list tell first, so a
-    // removed or deleted bone is never looked at.
+    // child-list order, as the bone's own walks visit them. A removed or deleted bone is never looked
+    // at: the bone it was taken from comes before it and tells of the change first.
     mutable cArray<cWalkedBody> walkedBodies;
     // The interval the meshes of the bones were last given, valid while skinIntervalSet: a bug sets
     // it every frame, and finding the meshes among the bones costs more than the setting itself.

@@ -65,6 +65,9 @@ public:
     // Sets the persistent flag (bones that carry a mesh are written to scripts).
     void SetPersistent() { persistent = true; }
 
+    // Counts the changes to the child list, so that a walk of the tree can be kept until it moves.
+    unsigned GetChildListChanges() const { return childListChanges; }
+
 protected:
     // The bind pose from the skeleton matrix as it is now, once.
     void TakeBindPose();
@@ -78,6 +81,7 @@ protected:
     // posedBlend. The tracks keep the time they had then, since everything that moves or edits a
     // track writes the owed pose first.
     void WriteDueLocalMatrix() override;
+    void OnChildListChanged() override { ++childListChanges; }
 
     // The fields that every frame's animation step reads come first, together.
     // The tracks of currentAnimation and pendingAnimation (null when the bone has none): every frame
@@ -92,6 +96,8 @@ protected:
     float blendElapsed = 0.0f;
     int currentAnimation = -1;
     int pendingAnimation = -1;
+    // Kept beside the animation fields, which every walk of the tree reads as well.
+    unsigned childListChanges = 0;
     cMatrix4 inverseBindMatrix;
     cMatrix4 skeletonMatrix;
     bool bindPoseTaken = false;

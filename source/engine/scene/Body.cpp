@@ -349,7 +349,7 @@ void cBody::DeleteChildren()
         delete child;
     }
     children.Empty();
-    NoteChildListChanged();
+    OnChildListChanged();
     DeleteModels();
 }
 
