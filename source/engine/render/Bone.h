@@ -83,21 +83,21 @@ protected:
     void WriteDueLocalMatrix() override;
     void OnChildListChanged() override { ++childListChanges; }
 
-    // The fields that every frame's animation step reads come first, together.
+    // The fields that every frame's animation step reads come first, together; those that every walk
+    // of the tree reads (the played tracks, the animation numbers, the child-list count) first of all.
     // The tracks of currentAnimation and pendingAnimation (null when the bone has none): every frame
     // reads them, and the look-up through the track list would cost a cache miss per bone.
     cBoneTrack* currentTrack = nullptr;
     cBoneTrack* pendingTrack = nullptr;
-    // What the owed pose is made of (see WriteDueLocalMatrix).
-    cBoneTrack* posedTrack = nullptr;
-    cBoneTrack* blendTrack = nullptr;
-    float posedBlend = 0.0f;
-    float blendTime = 0.0f;
-    float blendElapsed = 0.0f;
     int currentAnimation = -1;
     int pendingAnimation = -1;
-    // Kept beside the animation fields, which every walk of the tree reads as well.
     unsigned childListChanges = 0;
+    // What the owed pose is made of (see WriteDueLocalMatrix).
+    float posedBlend = 0.0f;
+    cBoneTrack* posedTrack = nullptr;
+    cBoneTrack* blendTrack = nullptr;
+    float blendTime = 0.0f;
+    float blendElapsed = 0.0f;
     cMatrix4 inverseBindMatrix;
     cMatrix4 skeletonMatrix;
     bool bindPoseTaken = false;
