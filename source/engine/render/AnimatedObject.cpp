@@ -126,8 +126,8 @@ const cAnimatedObject::cWalkedBody* cAnimatedObject::WalkedBody(int i) const
         MakeWalk();
     if (i > 0 && i <= walkedBodies.GetCount())
     {
-        const cWalkedBody& before = walkedBodies[i - 1];
-        if (before.bone != nullptr && before.bone->GetChildListChanges() != before.childListChanges)
+        const cBone* before = walkedBodies[i - 1].Bone();
+        if (before != nullptr && before->GetChildListChanges() != walkedBodies[i - 1].childListChanges)
             MakeWalk();
     }
     return i < walkedBodies.GetCount() ? &walkedBodies[i] : nullptr;
@@ -142,7 +142,7 @@ void cAnimatedObject::MakeWalk() const
 void cAnimatedObject::AddWalkedBody(cBody* body) const
 {
     cBone* bone = body->AsBone();
-    walkedBodies.Add({body, bone, bone != nullptr ? bone->GetChildListChanges() : 0u});
+    walkedBodies.Add({body, bone != nullptr ? bone->GetChildListChanges() : 0u, bone != nullptr});
     if (bone == nullptr)
         return;
     // Every child of a bone is a body, as the bone's own walks take it.
@@ -157,8 +157,8 @@ void cAnimatedObject::Update(float step, float frameTime)
         return;
     for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
     {
-        if (walked->bone != nullptr)
-            walked->bone->AnimateWithModels(frameTime);
+        if (cBone* bone = walked->Bone())
+            bone->AnimateWithModels(frameTime);
         else
             walked->body->Update(step, frameTime);
     }
@@ -168,8 +168,8 @@ void cAnimatedObject::SetAnimationSpeed(int i, float speed)
 {
     for (int w = 0; const cWalkedBody* walked = WalkedBody(w); ++w)
     {
-        if (walked->bone != nullptr)
-            walked->bone->SetOwnAnimationSpeed(i, speed);
+        if (cBone* bone = walked->Bone())
+            bone->SetOwnAnimationSpeed(i, speed);
     }
 }
 
@@ -178,7 +178,8 @@ const cBoneTrack* cAnimatedObject::FindShownTrack() const
     // The walk stops at the answer: the bodies after it are not looked at.
     for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
     {
-        const cBoneTrack* track = walked->bone != nullptr ? walked->bone->OwnShownTrack() : nullptr;
+        const cBone* bone = walked->Bone();
+        const cBoneTrack* track = bone != nullptr ? bone->OwnShownTrack() : nullptr;
         if (track != nullptr)
             return track;
     }

@@ -88,14 +88,15 @@ private:
     // a warning when it was not, which keeps the text file.
     bool ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written);
 
-    // A body that the tree walks reach; bone is the body as a bone, null for any other body, which
-    // the walks do not enter.
+    // A body that the tree walks reach: a bone, or any other body, which the walks do not enter.
     struct cWalkedBody
     {
         cBody* body;
-        cBone* bone;
         // The bone's child-list count when the list was made.
         unsigned childListChanges;
+        bool isBone;
+
+        cBone* Bone() const { return isBone ? static_cast<cBone*>(body) : nullptr; }
     };
     // Body i of a walk that has gone through the bodies before it, null past the last. The list is
     // made when there is none, and made again when the bone before i has had its child list changed
