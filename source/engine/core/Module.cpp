@@ -66,7 +66,10 @@ void cModule::SetName(const char* newName)
         parent->children.Remove(this);
     name = newNameCopy;
     if (listed)
+    {
         parent->children.Add(this);
+        parent->OnChildListChanged();
+    }
     RejoinGroupMemberLists();
 }
 
@@ -103,11 +106,13 @@ void cModule::AttachChild(cModule* child)
     if (renamed)
         child->RejoinGroupMemberLists();
     child->parent = this;
+    OnChildListChanged();
 }
 
 void cModule::RemoveChild(cModule* child)
 {
     children.Remove(child);
+    OnChildListChanged();
 }
 
 cModule* cModule::FindChild(const cString& childName) const
@@ -152,6 +157,7 @@ cModule* cModule::GetNextChild(bool restart)
 void cModule::SortChildren()
 {
     children.SortIndex();
+    OnChildListChanged();
     for (int i = 0; i < children.GetCount(); ++i)
         static_cast<cModule*>(children.GetAt(i))->SortChildren();
 }

@@ -142,6 +142,10 @@ public:
     void LockProperty(const cString& name);
 
 protected:
+    // Told after the child list changed: a child attached, removed or renamed, the list re-sorted or
+    // the children deleted. A module that keeps what it found among its children forgets it here.
+    virtual void OnChildListChanged() {}
+
     // Each class's constructor assigns its own upper-case type ("TEXTURE", "GAMEWORLD", ...).
     cString type;
     cSearchList children;

@@ -120,6 +120,84 @@ void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
     TakeBindPose();
 }
 
+const cAnimatedObject::cWalkedBody* cAnimatedObject::WalkedBody(int i) const
+{
+    if (walkedBodies.GetCount() == 0)
+        MakeWalk();
+    if (i > 0 && i <= walkedBodies.GetCount())
+    {
+        const cBone* before = walkedBodies[i - 1].Bone();
+        if (before != nullptr && before->GetChildListChanges() != walkedBodies[i - 1].childListChanges)
+            MakeWalk();
+    }
+    return i < walkedBodies.GetCount() ? &walkedBodies[i] : nullptr;
+}
+
+void cAnimatedObject::MakeWalk() const
+{
+    walkedBodies.SetSize(0);
+    AddWalkedBody(const_cast<cAnimatedObject*>(this));
+}
+
+void cAnimatedObject::AddWalkedBody(cBody* body) const
+{
+    cBone* bone = body->AsBone();
+    walkedBodies.Add({body, bone != nullptr ? bone->GetChildListChanges() : 0u, bone != nullptr});
+    if (bone == nullptr)
+        return;
+    // Every child of a bone is a body, as the bone's own walks take it.
+    const cSearchList& children = bone->GetChildren();
+    for (int c = 0; c < children.GetCount(); ++c)
+        AddWalkedBody(static_cast<cBody*>(static_cast<cModule*>(children.GetAt(c))));
+}
+
+void cAnimatedObject::Update(float step, float frameTime)
+{
+    if (step == 0.0f && frameTime == 0.0f)
+        return;
+    for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
+    {
+        if (cBone* bone = walked->Bone())
+            bone->AnimateWithModels(frameTime);
+        else
+            walked->body->Update(step, frameTime);
+    }
+}
+
+void cAnimatedObject::SetAnimationSpeed(int i, float speed)
+{
+    for (int w = 0; const cWalkedBody* walked = WalkedBody(w); ++w)
+    {
+        if (cBone* bone = walked->Bone())
+            bone->SetOwnAnimationSpeed(i, speed);
+    }
+}
+
+const cBoneTrack* cAnimatedObject::FindShownTrack() const
+{
+    // The walk stops at the answer: the bodies after it are not looked at.
+    for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
+    {
+        const cBone* bone = walked->Bone();
+        const cBoneTrack* track = bone != nullptr ? bone->OwnShownTrack() : nullptr;
+        if (track != nullptr)
+            return track;
+    }
+    return nullptr;
+}
+
+int cAnimatedObject::GetLoopCount() const
+{
+    const cBoneTrack* track = FindShownTrack();
+    return track != nullptr ? track->GetLoopCount() : -1;
+}
+
+float cAnimatedObject::GetAnimationTime() const
+{
+    const cBoneTrack* track = FindShownTrack();
+    return track != nullptr ? track->GetTime() : -1.0f;
+}
+
 bool cAnimatedObject::ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written)
 {
     if (!written)

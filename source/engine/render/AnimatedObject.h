@@ -34,6 +34,13 @@ public:
     // own stays the identity), then the object's own models and bind pose. Nothing when dying or
     // disabled.
     void UpdateTransform(const cMatrix4& parent, bool queue) override;
+    // The bone's Update, SetAnimationSpeed, GetLoopCount and GetAnimationTime with the same results,
+    // walking the tree from the kept list of its bodies (see walkedBodies) instead of down the child
+    // lists: a bug asks them every frame, and each step down costs cache misses.
+    void Update(float step, float frameTime) override;
+    void SetAnimationSpeed(int i, float speed);
+    int GetLoopCount() const;
+    float GetAnimationTime() const;
 
     // Loads "Models/" + name (text form first, converting it, else the binary form), then scales
     // positions and bone translations by scale, gives pure-white vertices the red, green and blue of
@@ -81,8 +88,31 @@ private:
     // a warning when it was not, which keeps the text file.
     bool ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written);
 
+    // A body that the tree walks reach: a bone, or any other body, which the walks do not enter.
+    struct cWalkedBody
+    {
+        cBody* body;
+        // The bone's child-list count when the list was made.
+        unsigned childListChanges;
+        bool isBone;
+
+        cBone* Bone() const { return isBone ? static_cast<cBone*>(body) : nullptr; }
+    };
+    // Body i of a walk that has gone through the bodies before it, null past the last. The list is
+    // made when there is none, and made again when the bone before i has had its child list changed
+    // since (the bodies up to i stay the same then, as each bone before it was looked at in turn).
+    const cWalkedBody* WalkedBody(int i) const;
+    void MakeWalk() const;
+    void AddWalkedBody(cBody* body) const;
+    // The track of the shown animation in the first bone of the walk that has one.
+    const cBoneTrack* FindShownTrack() const;
+
     float scale = 1.0f;
     cArray<cBone*> bones;
+    // The object and every body below it that a walk from bone to child bone reaches, depth first in
+    // child-list order, as the bone's own walks visit them. A removed or deleted bone is never looked
+    // at: the bone it was taken from comes before it and tells of the change first.
+    mutable cArray<cWalkedBody> walkedBodies;
     // The interval the meshes of the bones were last given, valid while skinIntervalSet: a bug sets
     // it every frame, and finding the meshes among the bones costs more than the setting itself.
     int skinInterval = 0;

@@ -125,6 +125,11 @@ void cBone::SetAnimationSpeed(int i, float speed)
         if (cBone* child = ChildBone(c))
             child->SetAnimationSpeed(i, speed);
     }
+    SetOwnAnimationSpeed(i, speed);
+}
+
+void cBone::SetOwnAnimationSpeed(int i, float speed)
+{
     // The speed tells only how the next steps move the track, not the pose it owes now.
     if (cBoneTrack* track = PlayedTrack(i))
         track->SetSpeed(speed);
@@ -132,7 +137,7 @@ void cBone::SetAnimationSpeed(int i, float speed)
 
 const cBoneTrack* cBone::FindShownTrack() const
 {
-    if (const cBoneTrack* track = pendingAnimation != -1 ? pendingTrack : currentTrack)
+    if (const cBoneTrack* track = OwnShownTrack())
         return track;
     for (int c = 0; c < children.GetCount(); ++c)
     {
@@ -212,11 +217,16 @@ void cBone::Update(float step, float frameTime)
 {
     if (step == 0.0f && frameTime == 0.0f)
         return;
+    AnimateWithModels(frameTime);
+    for (int c = 0; c < children.GetCount(); ++c)
+        static_cast<cBody*>(static_cast<cModule*>(children.GetAt(c)))->Update(step, frameTime);
+}
+
+void cBone::AnimateWithModels(float frameTime)
+{
     Animate(frameTime);
     for (cModel* model : models)
         model->Update(frameTime);
-    for (int c = 0; c < children.GetCount(); ++c)
-        static_cast<cBody*>(static_cast<cModule*>(children.GetAt(c)))->Update(step, frameTime);
 }
 
 void cBone::UpdateTransform(const cMatrix4& parent, bool queue)

@@ -65,6 +65,9 @@ public:
     // Sets the persistent flag (bones that carry a mesh are written to scripts).
     void SetPersistent() { persistent = true; }
 
+    // Counts the changes to the child list, so that a walk of the tree can be kept until it moves.
+    unsigned GetChildListChanges() const { return childListChanges; }
+
 protected:
     // The bind pose from the skeleton matrix as it is now, once.
     void TakeBindPose();
@@ -78,25 +81,38 @@ protected:
     // posedBlend. The tracks keep the time they had then, since everything that moves or edits a
     // track writes the owed pose first.
     void WriteDueLocalMatrix() override;
+    void OnChildListChanged() override { ++childListChanges; }
 
-    cMatrix4 inverseBindMatrix;
-    cMatrix4 skeletonMatrix;
-    bool bindPoseTaken = false;
-    cArray<cBoneTrack*> tracks;
-    int currentAnimation = -1;
-    int pendingAnimation = -1;
+    // The fields that every frame's animation step reads come first, together; those that every walk
+    // of the tree reads (the played tracks, the animation numbers, the child-list count) first of all.
     // The tracks of currentAnimation and pendingAnimation (null when the bone has none): every frame
     // reads them, and the look-up through the track list would cost a cache miss per bone.
     cBoneTrack* currentTrack = nullptr;
     cBoneTrack* pendingTrack = nullptr;
+    int currentAnimation = -1;
+    int pendingAnimation = -1;
+    unsigned childListChanges = 0;
     // What the owed pose is made of (see WriteDueLocalMatrix).
+    float posedBlend = 0.0f;
     cBoneTrack* posedTrack = nullptr;
     cBoneTrack* blendTrack = nullptr;
-    float posedBlend = 0.0f;
     float blendTime = 0.0f;
     float blendElapsed = 0.0f;
+    cMatrix4 inverseBindMatrix;
+    cMatrix4 skeletonMatrix;
+    bool bindPoseTaken = false;
+    cArray<cBoneTrack*> tracks;
 
 private:
+    // The animated object walks its bones from a list of its own and does each bone's own part.
+    friend class cAnimatedObject;
+
+    // The bone's own part of Update: its tracks, then its models.
+    void AnimateWithModels(float frameTime);
+    // The bone's own part of SetAnimationSpeed.
+    void SetOwnAnimationSpeed(int i, float speed);
+    // The track of the shown animation, when this bone has it.
+    const cBoneTrack* OwnShownTrack() const { return pendingAnimation != -1 ? pendingTrack : currentTrack; }
     cBone* ChildBone(int i) const;
     cBoneTrack* TrackAt(int i) const { return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr; }
     // Track i when it exists, else null, found through currentTrack or pendingTrack when it is one

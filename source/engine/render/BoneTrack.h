@@ -72,7 +72,7 @@ private:
     // Forgets the key times kept beside the cursor, after the keys changed.
     void ForgetCursorTimes() { cursorTimesKnown = false; }
 
-    cArray<cBoneKey> keys;
+    // What every frame's Advance reads comes first, together, the key list after it.
     float time = 0.0f;
     float speed = 1.0f;
     bool looping = false;
@@ -86,6 +86,7 @@ private:
     // are far from it in memory, and every bone of every model moves its track every frame.
     float cursorTime = 0.0f;
     float nextTime = 0.0f;
+    cArray<cBoneKey> keys;
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float position[3] = {0.0f, 0.0f, 0.0f};
 };

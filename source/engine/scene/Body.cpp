@@ -349,6 +349,7 @@ void cBody::DeleteChildren()
         delete child;
     }
     children.Empty();
+    OnChildListChanged();
     DeleteModels();
 }
 

@@ -2,6 +2,7 @@
 // count asked of a tree, the update that does nothing, and the skeleton matrix with its bind pose.
 #include "engine/render/Bone.h"
 
+#include "engine/render/AnimatedObject.h"
 #include "engine/render/BoneTrack.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +78,12 @@ TEST(BoneTest, ASecondPlayDuringABlendMakesTheOldTargetCurrent)
     EXPECT_EQ(-1, fresh.GetPendingAnimation());
 }
 
-TEST(BoneTest, SubtreeOperationsReachEveryChildAndTheLoopCountComesFromTheFirstTrack)
+// The animated object walks its tree from a list of its own: the subtree cases run with a plain bone
+// and with an animated object at the root.
+template <class Root>
+void SubtreeOperationsReachEveryChild()
 {
-    cBone* root = new cBone();
+    Root* root = new Root();
     cBone* first = new cBone();
     cBone* second = new cBone();
     first->SetName("first");
@@ -105,11 +109,12 @@ TEST(BoneTest, SubtreeOperationsReachEveryChildAndTheLoopCountComesFromTheFirstT
     delete root;
 }
 
-TEST(BoneTest, SubtreeOperationsPassOverChildrenThatAreNotBones)
+template <class Root>
+void SubtreeOperationsPassOverChildrenThatAreNotBones()
 {
     // A plain body between two bones ends the subtree there: its bone child is not reached, while a
     // bone after it in the child list is.
-    cBone* root = new cBone();
+    Root* root = new Root();
     cBody* holder = new cBody();
     cBone* below = new cBone();
     cBone* after = new cBone();
@@ -132,6 +137,66 @@ TEST(BoneTest, SubtreeOperationsPassOverChildrenThatAreNotBones)
     EXPECT_EQ(nullptr, holder->AsBone());
     EXPECT_EQ(after, static_cast<cBody*>(after)->AsBone());
     delete root;
+}
+
+TEST(BoneTest, SubtreeOperationsReachEveryChildAndTheLoopCountComesFromTheFirstTrack)
+{
+    SubtreeOperationsReachEveryChild<cBone>();
+    SubtreeOperationsReachEveryChild<cAnimatedObject>();
+}
+
+TEST(BoneTest, SubtreeOperationsPassOverChildrenThatAreNotBones)
+{
+    SubtreeOperationsPassOverChildrenThatAreNotBones<cBone>();
+    SubtreeOperationsPassOverChildrenThatAreNotBones<cAnimatedObject>();
+}
+
+TEST(BoneTest, AnAnimatedObjectsWalksFollowEveryChangeToItsTree)
+{
+    // Each change is made after the walks have run over the tree as it was; the walks that follow
+    // reach the tree as it is now.
+    cAnimatedObject object;
+    cBone* leg = new cBone();
+    leg->SetName("leg");
+    object.AttachChild(leg);
+    object.SetAnimation(1);
+    object.Update(0.01f, 0.1f);
+    EXPECT_EQ(-1.0f, object.GetAnimationTime());
+
+    // A bone attached below a bone, deep in the tree, that has the track.
+    cBone* foot = new cBone();
+    foot->SetName("foot");
+    leg->AttachChild(foot);
+    Animate(*foot, 1, 1.0f);
+    foot->SetAnimation(1);
+    object.SetAnimationSpeed(1, 2.0f);
+    object.Update(0.01f, 0.1f);
+    EXPECT_NEAR(0.2f, object.GetAnimationTime(), 1e-6f);
+
+    // A bone with its own time attached before it in the child list now answers first.
+    cBone* arm = new cBone();
+    arm->SetName("arm");
+    object.AttachChild(arm);
+    Animate(*arm, 1, 1.0f);
+    arm->SetAnimation(1);
+    arm->GetTrack(1)->SetTime(0.7f);
+    EXPECT_NEAR(0.7f, object.GetAnimationTime(), 1e-6f);
+
+    // Renamed past the leg, the arm comes after it and the foot answers again.
+    arm->SetName("wing");
+    EXPECT_NEAR(0.2f, object.GetAnimationTime(), 1e-6f);
+
+    // A removed bone is not moved any more.
+    leg->RemoveChild(foot);
+    object.Update(0.01f, 0.1f);
+    EXPECT_NEAR(0.2f, foot->GetAnimationTime(), 1e-6f);
+    EXPECT_NEAR(0.8f, object.GetAnimationTime(), 1e-6f);
+    delete foot;
+
+    // Deleted children leave nothing to walk.
+    object.ClearBones();
+    object.Update(0.01f, 0.1f);
+    EXPECT_EQ(-1, object.GetLoopCount());
 }
 
 TEST(BoneTest, UpdateWithoutTimeDoesNothingAndAStepAloneRebuildsThePose)
