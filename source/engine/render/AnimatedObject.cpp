@@ -186,18 +186,6 @@ const cBoneTrack* cAnimatedObject::FindShownTrack() const
     return nullptr;
 }
 
-int cAnimatedObject::GetLoopCount() const
-{
-    const cBoneTrack* track = FindShownTrack();
-    return track != nullptr ? track->GetLoopCount() : -1;
-}
-
-float cAnimatedObject::GetAnimationTime() const
-{
-    const cBoneTrack* track = FindShownTrack();
-    return track != nullptr ? track->GetTime() : -1.0f;
-}
-
 bool cAnimatedObject::ConvertedText(const cString& name, const char* textExtension, const char* kind, bool written)
 {
     if (!written)

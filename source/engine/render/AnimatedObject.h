@@ -34,13 +34,12 @@ public:
     // own stays the identity), then the object's own models and bind pose. Nothing when dying or
     // disabled.
     void UpdateTransform(const cMatrix4& parent, bool queue) override;
-    // The bone's Update, SetAnimationSpeed, GetLoopCount and GetAnimationTime with the same results,
-    // walking the tree from the kept list of its bodies (see walkedBodies) instead of down the child
-    // lists: a bug asks them every frame, and each step down costs cache misses.
+    // The bone's Update, SetAnimationSpeed and search for the shown track (which GetLoopCount and
+    // GetAnimationTime read) with the same results, walking the tree from the kept list of its bodies
+    // (see walkedBodies) instead of down the child lists: a bug asks them every frame, and each step
+    // down costs cache misses.
     void Update(float step, float frameTime) override;
     void SetAnimationSpeed(int i, float speed);
-    int GetLoopCount() const;
-    float GetAnimationTime() const;
 
     // Loads "Models/" + name (text form first, converting it, else the binary form), then scales
     // positions and bone translations by scale, gives pure-white vertices the red, green and blue of
@@ -105,7 +104,7 @@ private:
     void MakeWalk() const;
     void AddWalkedBody(cBody* body) const;
     // The track of the shown animation in the first bone of the walk that has one.
-    const cBoneTrack* FindShownTrack() const;
+    const cBoneTrack* FindShownTrack() const override;
 
     float scale = 1.0f;
     cArray<cBone*> bones;

@@ -121,6 +121,6 @@ private:
     // Sets currentTrack and pendingTrack after the animation numbers or the track list changed.
     void FindPlayedTracks();
     // The track of the shown animation in the first bone of the subtree that has one, this bone
-    // first, then the children depth first.
-    const cBoneTrack* FindShownTrack() const;
+    // first, then the children depth first (GetLoopCount and GetAnimationTime read it).
+    virtual const cBoneTrack* FindShownTrack() const;
 };
