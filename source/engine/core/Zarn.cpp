@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
 #include "platform/files/FileIo.h"
+#include "platform/files/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/os/Time.h"
 #include "platform/window/MessagePump.h"
@@ -120,6 +121,10 @@ void cZarn::Initialize()
     // A file-size limit makes a write fail like a full disk does, never end the game (before the
     // configuration's run rewrites any file).
     platform::IgnoreFileSizeSignal();
+
+    // The command line's user folder stands for the application-data folder from the first use on.
+    if (!app->resetPending)
+        platform::SetUserFolder(static_cast<const char*>(app->runOptions.userFolder));
 
     // A second start for the same user: the running instance shows its window, and this one ends
     // through its first frame.
@@ -232,7 +237,7 @@ void cZarn::CreateSubsystems(cZarn* app)
     // The title is this literal, not the application's name.
     app->renderer = ZNEW cRenderer();
     app->renderer->Init();
-    app->renderer->InitDevice("Moltara", app->width, app->height, app->windowed);
+    app->renderer->InitDevice("Moltara", app->RunWidth(), app->RunHeight(), app->RunsWindowed());
 
     // Then the interface layer, whose mouse positions are scaled by the screen's size, and which
     // from now on receives the window's input. The console view, attached to the console, becomes a
@@ -405,6 +410,30 @@ void cZarn::Shutdown(cZarn* app)
     app->running = false;
 }
 
+bool cZarn::RunsWindowed() const
+{
+    if (runOptions.screenMode == rs_configured)
+        return windowed;
+    return runOptions.screenMode == rs_window;
+}
+
+int cZarn::RunWidth() const
+{
+    return runOptions.HasScreenSize() ? runOptions.width : width;
+}
+
+int cZarn::RunHeight() const
+{
+    return runOptions.HasScreenSize() ? runOptions.height : height;
+}
+
+void cZarn::DropScreenOverride()
+{
+    runOptions.screenMode = rs_configured;
+    runOptions.width = 0;
+    runOptions.height = 0;
+}
+
 void cZarn::Quit()
 {
     quitRequested = true;
@@ -504,12 +533,13 @@ void cZarn::Reset()
     DestroySubsystems(this);
     // Full screen is reached by way of a window: the subsystems are built once windowed and taken
     // down again before the full-screen ones are built.
-    if (!windowed)
+    if (!RunsWindowed())
     {
-        windowed = true;
+        const cRunOptions kept = runOptions;
+        runOptions.screenMode = rs_window;
         CreateSubsystems(this);
         DestroySubsystems(this);
-        windowed = false;
+        runOptions = kept;
     }
 
     RunConfiguration();
