@@ -1,10 +1,12 @@
-// The program "moltara": reads its command line, then runs the engine's entry point with the game
-// as its application. --help, --version and a command line that cannot be read end here, before
-// anything of the game starts.
+// The program "moltara": reads its command line, finds the game's data, then runs the engine's
+// entry point with the game as its application. --help, --version, a command line that cannot be
+// read and data that cannot be found end here, before anything of the game starts.
 #include "base/MemoryManager.h"
 #include "engine/core/WinMain.h"
 #include "game/Game.h"
+#include "engine/core/FatalError.h"
 #include "moltara/CommandLine.h"
+#include "platform/files/DataFolder.h"
 
 #include <cstdio>
 
@@ -26,5 +28,16 @@ int main(int argc, char** argv)
     case cCommandLine::cl_run:
         break;
     }
+
+    // The folder the command line names, or the first of the usual places that holds the data.
+    const cString& dataFolder = line.options.dataFolder;
+    const platform::DataSearch data = dataFolder.GetLength() > 0 ? platform::FindDataIn(static_cast<const char*>(dataFolder))
+                                                                 : platform::FindGameData();
+    if (!data.Found())
+    {
+        FatalError(platform::DataNotFoundMessage(data).c_str());
+        return ExitNoData;
+    }
+    platform::SetDataHome(data.found);
     return WinMain([]() -> cZarn* { return ZNEW cGame(); }, line.options);
 }

@@ -11,6 +11,7 @@
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
 #include "platform/os/Process.h"
@@ -179,6 +180,7 @@ void cZarn::Initialize()
             app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
     }
     app->Log("User path: " + gameFolder, 0);
+    app->LogDataPath();
 
     app->interpreter->LoadLanguage();
     app->RegisterCommands();
@@ -205,6 +207,13 @@ void cZarn::Initialize()
 
     app->AttachChild(app->fileSystem);
     app->AttachChild(app->interpreter);
+}
+
+void cZarn::LogDataPath()
+{
+    const std::string& home = platform::GetDataHome();
+    const cString folder = home.empty() ? cString("Data") : cString(home.c_str()) + "/Data";
+    Log("Data path: " + folder + (platform::IsInReadOnlyDataHome(home) ? " (installed, never written)" : ""), 0);
 }
 
 void cZarn::RunConfiguration()

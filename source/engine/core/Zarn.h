@@ -150,6 +150,8 @@ public:
     std::atomic<bool> resetPending{false};  // the next frame runs "reset" and nothing else
 
 private:
+    // "Data path: " and the data folder in use, as the start-up logs it after the user path.
+    void LogDataPath();
     // Runs the configuration file of the user folder when it exists, logging as the start-up does.
     void RunConfiguration();
     // The sound manager, with the kept volumes.
