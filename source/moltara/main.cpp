@@ -7,6 +7,7 @@
 #include "engine/core/FatalError.h"
 #include "moltara/CommandLine.h"
 #include "platform/files/DataFolder.h"
+#include "platform/os/CrashReport.h"
 
 #include <cstdio>
 
@@ -39,5 +40,9 @@ int main(int argc, char** argv)
         return ExitNoData;
     }
     platform::SetDataHome(data.found);
+#ifndef ZARN_SANITIZER_BUILD
+    // The sanitizers report crashes themselves, better than a handler of ours would.
+    platform::InstallCrashReport();
+#endif
     return WinMain([]() -> cZarn* { return ZNEW cGame(); }, line.options);
 }

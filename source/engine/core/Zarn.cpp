@@ -14,6 +14,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
+#include "platform/os/CrashReport.h"
 #include "platform/os/Process.h"
 #include "platform/os/Time.h"
 #include "platform/window/MessagePump.h"
@@ -145,6 +146,8 @@ void cZarn::Initialize()
 
     app->console = ZNEW cConsole();
     app->console->Init();
+    const cString& logPath = app->runOptions.logFile;
+    const bool logFileOpen = logPath.GetLength() == 0 || app->console->OpenLogFile(logPath);
     g_console = app->console;
     app->console->SetLineSink(ForwardLineToEditor);
 
@@ -153,6 +156,8 @@ void cZarn::Initialize()
     LogPlain(" ");
     LogPlain(" ");
     LogPlain(Dashes);
+    if (!logFileOpen)
+        cConsole::Log("Cannot open the log file '" + logPath + "'. No log file is written.", 2, "Zarn", "");
     LogZarn("Initializing...");
 
     app->jobHandler = ZNEW cJobHandler();
@@ -180,6 +185,7 @@ void cZarn::Initialize()
             app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
     }
     app->Log("User path: " + gameFolder, 0);
+    platform::SetCrashFolder(gameFolder);
     app->LogDataPath();
 
     app->interpreter->LoadLanguage();
@@ -200,6 +206,7 @@ void cZarn::Initialize()
     app->SendToEditor("start", nullptr, 0);
     app->running = true;
 
+    app->framePacer = cFramePacer(app->runOptions.fpsLimit);
     app->counterLast = platform::GetPerformanceCounter();
     app->counterFrequency = platform::GetPerformanceFrequency();
     app->tickLast = app->tickNow = platform::GetTickCount();
@@ -324,6 +331,11 @@ bool cZarn::Frame()
         if (deviceReady)
             app->jobHandler->Wait();
         app->soundManager->Update(dt);
+
+        char line[FormatBufferSize];
+        if (app->runOptions.showFps && app->frameRateLog.CountFrame(platform::GetPerformanceCounter(), line))
+            LogPlain(line);
+        app->framePacer.Wait();
     }
 
     app->tickLast = app->tickNow;

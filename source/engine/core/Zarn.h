@@ -16,6 +16,7 @@
 #include "base/Array.h"
 #include "base/Random.h"
 #include "base/String.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/HeldLines.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/Module.h"
@@ -173,6 +174,9 @@ private:
     bool resetRunning = false;
     // Editor lines kept by RunEditorLine.
     cHeldLines heldEditorLines;
+    // The run's frame limit and frame-rate line, from runOptions at the start-up.
+    cFramePacer framePacer{0};
+    cFrameRateLog frameRateLog;
 };
 
 // The application object, set by its constructor; script paths start at it.

@@ -291,6 +291,11 @@ std::FILE* OpenFileForReading(const char* path)
     return file;
 }
 
+std::FILE* OpenFileForAppending(const char* path)
+{
+    return std::fopen(path, "a");
+}
+
 FileStatus RemoveFile(const char* path)
 {
     ResolvedPath resolved = ResolvePath(path);

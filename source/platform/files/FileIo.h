@@ -51,6 +51,10 @@ FileStatus WriteWholeFile(const char* path, const void* data, int size);
 // opened, so nothing waits on it.
 std::FILE* OpenFileForReading(const char* path);
 
+// The file at path, as the system takes it (a path of the command line, not resolved like the
+// engine's), opened for appending ("a") and made when missing; null when that fails.
+std::FILE* OpenFileForAppending(const char* path);
+
 // Deletes one file: NotFound, ReadOnly (a read-only file stays) or Failed (a folder, or refused).
 FileStatus RemoveFile(const char* path);
 
