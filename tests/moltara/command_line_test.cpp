@@ -155,4 +155,34 @@ TEST(CommandLine, ProgramAnswersBeforeAnythingStarts)
     }
 }
 
+// The program where no place holds the data: beside a copy of it nothing, no shared data folders.
+TEST(CommandLine, ProgramWithoutDataSaysWhereItLookedAndEndsWithOne)
+{
+    cTempFolder folder;
+    ASSERT_TRUE(folder.Make("zarn-cli-nodata-"));
+    const std::string work = folder.Path() + "/work";
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(folder.Path() + "/bin");
+    const std::string program = folder.Path() + "/bin/moltara";
+    std::filesystem::copy_file(ZARN_GAME_PROGRAM, program);
+    ::setenv("XDG_DATA_DIRS", (folder.Path() + "/none").c_str(), 1);
+    const pid_t child = SpawnInFolder({program, "--user", folder.Path() + "/user"}, work, folder.Path() + "/out.txt",
+                                      folder.Path() + "/err.txt");
+    ::unsetenv("XDG_DATA_DIRS");
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(ExitNoData, WaitForExit(child, 60.0));
+    const std::string p = folder.Path();
+    EXPECT_EQ("Fatal Error!: Cannot find the game's data. Looked in: " + p + "/work, " + p + "/bin/run, " + p +
+                  "/share/moltara, " + p + "/none/moltara.\n",
+              ReadFile(p + "/err.txt"));
+    EXPECT_FALSE(std::filesystem::exists(p + "/user"));
+    EXPECT_TRUE(std::filesystem::is_empty(work));
+
+    // --data naming a folder that holds no data says so of that folder alone.
+    const pid_t named = SpawnInFolder({program, "--data", work}, work, p + "/out.txt", p + "/err.txt");
+    ASSERT_GT(named, 0);
+    EXPECT_EQ(ExitNoData, WaitForExit(named, 60.0));
+    EXPECT_EQ("Fatal Error!: Cannot find the game's data. Looked in: " + work + ".\n", ReadFile(p + "/err.txt"));
+}
+
 } // namespace
