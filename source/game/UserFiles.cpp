@@ -122,6 +122,8 @@ cString LeafOf(const cString& path)
 
 } // namespace
 
+const char SaveNumberProperty[] = "Save_Number";
+
 bool EndsWithLine(cFS_File* file)
 {
     const int size = file->GetSize();

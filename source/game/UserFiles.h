@@ -31,6 +31,10 @@ bool FileExists(const cString& path);
 // Replaces the file at path (a file-system path, "@..." for the user folder) by the text, through the
 // file system's whole-file write. False, with the old file left as it was, when it cannot be written.
 bool WriteTextFile(const cString& path, const cString& text);
+// The number property of the level and of the world that the closing line of each half of a saved
+// mission sets: the number of the save that wrote the half. It is locked, so neither module's own
+// script writes it; only that closing line does.
+extern const char SaveNumberProperty[];
 // Whether the file's bytes end with CR LF, as every line the game writes does: a file cut short by a
 // kill or a damaged disk almost never does. False for a file without bytes.
 bool EndsWithLine(cFS_File* file);
