@@ -25,8 +25,6 @@ const char UserFolder[] = "@TovinGames\\Moltara\\";
 const char LineEnd[] = "\r\n";
 // How long a save waits for bug kinds still loading on the job thread.
 const int BugKindWaitMs = 5000;
-// Save numbers count up to this and start again at 1; a property's float holds each exactly.
-const int LastSaveNumber = 9999999;
 
 // No bug of the world has a kind job queued or running.
 bool AllBugKindsLoaded(void* context)
@@ -74,50 +72,6 @@ bool IsLevelHalf(cFS_File* file, const cSearchList& levels)
     return false;
 }
 
-// The line each half of save number n ends with. It sets the locked save number of the level or the
-// world, so every reader of the script takes it without a word.
-cString ClosingPrefix()
-{
-    return cString("sp \"") + game::SaveNumberProperty + "\" ";
-}
-
-cString ClosingLine(int number)
-{
-    return ClosingPrefix() + cString(number, 0) + LineEnd;
-}
-
-// The save number that the half's last line names, or 0 when that line is no closing line: the half
-// was cut short, also at a line end, or never closed.
-int ClosingNumber(cFS_File* file)
-{
-    static const int Window = 64;
-    const int size = file->GetSize();
-    if (!game::EndsWithLine(file))
-        return 0;
-    const int tail = size < Window ? size : Window;
-    char bytes[Window + 1] = {};
-    if (!file->ReadAt(size - tail, bytes, tail))
-        return 0;
-    bytes[tail - 2] = '\0';
-    const char* line = tail == size ? bytes : nullptr;
-    for (const char* c = bytes; c + 1 < bytes + tail - 2; ++c)
-    {
-        if (c[0] == '\r' && c[1] == '\n')
-            line = c + 2;
-    }
-    const cString prefix = ClosingPrefix();
-    if (line == nullptr || std::strncmp(line, prefix, prefix.StrLen()) != 0)
-        return 0;
-    const char* digits = line + prefix.StrLen();
-    long number = 0;
-    int count = 0;
-    for (; digits[count] >= '0' && digits[count] <= '9' && count < 8; ++count)
-        number = number * 10 + (digits[count] - '0');
-    if (count == 0 || digits[count] != '\0' || number < 1 || number > LastSaveNumber)
-        return 0;
-    return static_cast<int>(number);
-}
-
 } // namespace
 
 const char* cGame::SavedHalfProblem(const cString& path, bool levelHalf, int& number) const
@@ -133,7 +87,7 @@ const char* cGame::SavedHalfProblem(const cString& path, bool levelHalf, int& nu
     {
         // The closing line is written last: a half cut short by a kill, a full disk or a damaged
         // disk has lost it, also when the cut fell on a line end.
-        number = ClosingNumber(file);
+        number = game::SaveNumberOf(file);
         if (number == 0 || (levelHalf && !IsLevelHalf(file, levelList)))
             problem = "damaged";
     }
@@ -164,12 +118,12 @@ int cGame::NextSaveNumber(const cString& stem) const
     for (const char* half : {"_level", "_world"})
     {
         cFS_File* file = g_fileSystem->Open(UserFolder + stem + half + ".zsc");
-        const int number = file->Exists() ? ClosingNumber(file) : 0;
+        const int number = file->Exists() ? game::SaveNumberOf(file) : 0;
         g_fileSystem->CloseFile(file);
         if (number > last)
             last = number;
     }
-    return last < LastSaveNumber ? last + 1 : 1;
+    return last < game::LastSaveNumber ? last + 1 : 1;
 }
 
 void cGame::SaveGame()
@@ -205,7 +159,7 @@ void cGame::SaveGame()
         return;
     }
     // A number neither old half names, so that an old half beside a new one never pairs with it.
-    const cString closingLine = ClosingLine(NextSaveNumber(stem));
+    const cString closingLine = game::SaveNumberLine(NextSaveNumber(stem));
     const cString levelPath = UserFolder + stem + "_level.zsc";
     cFS_File* previous = g_fileSystem->Open(levelPath);
     bool saved = SaveLevelHalf(stem, previous, closingLine);

@@ -35,6 +35,13 @@ bool WriteTextFile(const cString& path, const cString& text);
 // mission sets: the number of the save that wrote the half. It is locked, so neither module's own
 // script writes it; only that closing line does.
 extern const char SaveNumberProperty[];
+// Save numbers count up to this and start again at 1; a property's float holds each exactly.
+constexpr int LastSaveNumber = 9999999;
+// The closing line of each half of save number n: "sp \"Save_Number\" n" and CR LF, written last.
+cString SaveNumberLine(int number);
+// The save number that the file's last line names as a closing line, or 0 when its last line is no
+// closing line: the half was cut short (also at a line end) or never closed.
+int SaveNumberOf(cFS_File* file);
 // Whether the file's bytes end with CR LF, as every line the game writes does: a file cut short by a
 // kill or a damaged disk almost never does. False for a file without bytes.
 bool EndsWithLine(cFS_File* file);

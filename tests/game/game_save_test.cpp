@@ -312,6 +312,7 @@ TEST_F(GameSaveTest, ResumingADamagedHalfClearsTheMarkAndLoadsNothing)
         {"a closing line without a number", openLevel + "sp \"Save_Number\" \r\n", savedWorld, damagedLevel},
         {"a closing line of save 0", level, openWorld + "sp \"Save_Number\" 0\r\n", damagedWorld},
         {"a closing line with more after it", openLevel + "sp \"Save_Number\" 1 2\r\n", savedWorld, damagedLevel},
+        {"a closing line not as a save writes it", openLevel + "sp \"Save_Number\" 01\r\n", savedWorld, damagedLevel},
         {"halves of two saves", level, Closed(openWorld, 7),
          "Warning: Cannot resume the saved mission. The files 'profile0_level.zsc' and 'profile0_world.zsc' come "
          "from different saves."},
