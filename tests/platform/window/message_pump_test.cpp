@@ -3,6 +3,7 @@
 
 #include "platform/input/Keyboard.h"
 
+#include "support/KeyboardInput.h"
 #include "support/SdlEvents.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::cKeyboard::ClearTestInput();
+        keyboard_input::Clear();
         MessagePumpTest::TearDown();
     }
     static void SetSystemKeys(const SDL_Scancode* down, bool focused, int count = 0)
@@ -268,7 +269,7 @@ protected:
         std::uint8_t scancodes[SDL_NUM_SCANCODES] = {};
         for (int i = 0; i < count; ++i)
             scancodes[down[i]] = 1;
-        platform::cKeyboard::SetTestInput(scancodes, SDL_NUM_SCANCODES, focused);
+        keyboard_input::Set(scancodes, SDL_NUM_SCANCODES, focused);
     }
 
     // The test input stands in for the window's focus.
