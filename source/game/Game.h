@@ -103,8 +103,9 @@ public:
     void LoadLevel(const cString& name);
     // Writes the world into "Worlds/" + name + ".zsc" (with a backup of the old file) or, with
     // userFolder, into the user folder. A read-only target is left untouched with a warning; a failed
-    // write leaves the old file as it was. True when the file was written.
-    bool SaveWorld(const cString& name, bool userFolder);
+    // write leaves the old file as it was. True when the file was written. A closing line (a mission
+    // save's number) is written last, after every block.
+    bool SaveWorld(const cString& name, bool userFolder, const cString& closingLine = cString());
     // The world file's text, as SaveWorld writes it; nectar only with userFolder.
     cString GetWorldScript(bool userFolder) const;
 
@@ -114,10 +115,11 @@ public:
     // only when both are written marks the profile as having a mission in progress; before the
     // mission has started it saves the profile alone. LoadSavedGame runs the level half on the
     // current level (made when there is none) and loads the world half through the job thread; with
-    // a half missing it clears the profile's mark instead. Main thread; without a slot-0 profile
-    // neither does anything.
+    // a half missing, damaged or from another save it clears the profile's mark instead and answers
+    // false, so that the caller shows the refusal. Main thread; without a slot-0 profile neither does
+    // anything (and LoadSavedGame answers false).
     void SaveGame();
-    void LoadSavedGame();
+    bool LoadSavedGame();
 
     // Requests a screen state; while quitting is requested, any request ends the game at once.
     void SetFadeState(int state);
@@ -126,6 +128,8 @@ public:
     int GetRequestedFadeState() const { return requestedFadeState; }
     // Set for the length of UpdateApplication; a world load waits until it is clear.
     bool IsUpdating() const { return updating; }
+    // A world load is queued or running: the world there is on its way out or being rebuilt.
+    bool IsWorldLoadPending() const { return pendingLoads > 0; }
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }
@@ -197,10 +201,16 @@ private:
     void RemoveProfileFile(const cString& path, bool mayBeMissing);
     // SaveGame's level half over the file as previous read it; a read-only file is left untouched
     // with a warning. True when written.
-    bool SaveLevelHalf(const cString& stem, const cFS_File* previous);
+    bool SaveLevelHalf(const cString& stem, const cFS_File* previous, const cString& closingLine);
     // What keeps the saved half at path from being resumed, "missing" or "damaged"; null when it is
-    // there and whole (a level half must also begin with the light and name a level of the game).
-    const char* SavedHalfProblem(const cString& path, bool levelHalf) const;
+    // there and whole: it ends with the closing line that names its save's number (given back in
+    // number), and a level half also begins with the light and names a level of the game.
+    const char* SavedHalfProblem(const cString& path, bool levelHalf, int& number) const;
+    // Why the slot-0 profile's saved mission of that stem cannot be resumed, as the end of a
+    // sentence; empty when both halves are whole and come from one save.
+    cString SavedMissionProblem(const cString& stem) const;
+    // The number of the next mission save: one more than either half of the last one names.
+    int NextSaveNumber(const cString& stem) const;
     // Waits, bounded and with the interpreter lock given up, until no bug has its kind job queued or
     // running. False when the time ran out.
     bool WaitForBugKinds() const;

@@ -1,6 +1,8 @@
 // Saving and resuming a one-player mission. A saved mission is a pair of scripts in the user folder,
 // named after the slot-0 profile: the level half and the world half; the profile's mission mark says
-// the pair is there. Each half replaces its file whole or not at all. Before the first half is
+// the pair is there. Each half replaces its file whole or not at all, and ends with a closing line
+// written last that names the save's number: a half without it was cut short, and two halves that
+// name different numbers come from different saves. Before the first half is
 // replaced the profile is written without the mark, and the mark comes back only once both halves
 // are written, so a save ended at any moment (a kill, a power cut) never leaves the profile offering
 // a level half beside the world half of another save.
@@ -72,20 +74,56 @@ bool IsLevelHalf(cFS_File* file, const cSearchList& levels)
 
 } // namespace
 
-const char* cGame::SavedHalfProblem(const cString& path, bool levelHalf) const
+const char* cGame::SavedHalfProblem(const cString& path, bool levelHalf, int& number) const
 {
     cFS_File* file = g_fileSystem->Open(path);
     const char* problem = nullptr;
+    number = 0;
     if (!file->Exists())
+    {
         problem = "missing";
-    // Every line either half holds ends with CR LF, the last one too: one cut short by a kill or a
-    // full disk does not.
-    else if (!game::EndsWithLine(file))
-        problem = "damaged";
-    else if (levelHalf && !IsLevelHalf(file, levelList))
-        problem = "damaged";
+    }
+    else
+    {
+        // The closing line is written last: a half cut short by a kill, a full disk or a damaged
+        // disk has lost it, also when the cut fell on a line end.
+        number = game::SaveNumberOf(file);
+        if (number == 0 || (levelHalf && !IsLevelHalf(file, levelList)))
+            problem = "damaged";
+    }
     g_fileSystem->CloseFile(file);
     return problem;
+}
+
+cString cGame::SavedMissionProblem(const cString& stem) const
+{
+    const char* const halves[2] = {"_level", "_world"};
+    int numbers[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const cString leaf = stem + halves[i] + ".zsc";
+        const char* problem =
+            game::IsProfileStem(stem) ? SavedHalfProblem(UserFolder + leaf, i == 0, numbers[i]) : "missing";
+        if (problem != nullptr)
+            return "The file '" + leaf + "' is " + problem + ".";
+    }
+    if (numbers[0] != numbers[1])
+        return "The files '" + stem + "_level.zsc' and '" + stem + "_world.zsc' come from different saves.";
+    return cString();
+}
+
+int cGame::NextSaveNumber(const cString& stem) const
+{
+    int last = 0;
+    for (const char* half : {"_level", "_world"})
+    {
+        cFS_File* file = g_fileSystem->Open(UserFolder + stem + half + ".zsc");
+        const int number = file->Exists() ? game::SaveNumberOf(file) : 0;
+        g_fileSystem->CloseFile(file);
+        if (number > last)
+            last = number;
+    }
+    return last < game::LastSaveNumber ? last + 1 : 1;
 }
 
 void cGame::SaveGame()
@@ -120,15 +158,22 @@ void cGame::SaveGame()
         Log("Cannot save game. The profile could not be written. The saved mission stays as it was.", 2);
         return;
     }
+    // A number neither old half names, so that an old half beside a new one never pairs with it.
+    const cString closingLine = game::SaveNumberLine(NextSaveNumber(stem));
     const cString levelPath = UserFolder + stem + "_level.zsc";
     cFS_File* previous = g_fileSystem->Open(levelPath);
-    bool saved = SaveLevelHalf(stem, previous);
+    bool saved = SaveLevelHalf(stem, previous, closingLine);
     bool pairWhole = true;
-    if (saved && !SaveWorld(stem + "_world", true))
+    if (saved && !SaveWorld(stem + "_world", true, closingLine))
     {
         saved = false;
-        // The old level half belongs to the old world half: it is put back.
-        if (previous->Exists() && !RestoreFile(levelPath, previous))
+        // The old level half belongs to the old world half: it is put back. Without an old level
+        // half there was no whole pair before, and the new one lacks its world half: none is offered.
+        if (!previous->Exists())
+        {
+            pairWhole = false;
+        }
+        else if (!RestoreFile(levelPath, previous))
         {
             Log("Cannot restore the previous level half of '" + stem + "'.", 2);
             pairWhole = false;
@@ -150,7 +195,7 @@ void cGame::KeepSavedMission(cProfile* profile, bool offered, const char* reason
     profile->Save(offered);
 }
 
-bool cGame::SaveLevelHalf(const cString& stem, const cFS_File* previous)
+bool cGame::SaveLevelHalf(const cString& stem, const cFS_File* previous, const cString& closingLine)
 {
     const cString name = stem + "_level";
     if (previous->Exists() && !previous->IsWritable())
@@ -158,7 +203,7 @@ bool cGame::SaveLevelHalf(const cString& stem, const cFS_File* previous)
         Log("Cannot save level. World '" + name + "' is read only.", 2);
         return false;
     }
-    if (!game::WriteTextFile(UserFolder + name + ".zsc", level->GetScript("", false) + LineEnd))
+    if (!game::WriteTextFile(UserFolder + name + ".zsc", level->GetScript("", false) + LineEnd + closingLine))
     {
         Log("Cannot save level '" + name + "'. The file could not be written.", 2);
         return false;
@@ -171,26 +216,24 @@ bool cGame::WaitForBugKinds() const
     return interpreter->WaitUnlocked(jobHandler, &AllBugKindsLoaded, world, BugKindWaitMs);
 }
 
-void cGame::LoadSavedGame()
+bool cGame::LoadSavedGame()
 {
     cProfile* profile = GetProfile(0);
     if (profile == nullptr)
-        return;
+        return false;
     const cString stem = profile->GetFileStem();
-    for (const char* half : {"_level", "_world"})
+    const cString problem = SavedMissionProblem(stem);
+    if (problem.StrLen() > 0)
     {
-        const char* problem = game::IsProfileStem(stem)
-                                  ? SavedHalfProblem(UserFolder + stem + half + ".zsc", half[1] == 'l')
-                                  : "missing";
-        if (problem == nullptr)
-            continue;
-        // Without both halves whole there is nothing to resume: the profile stops offering it.
-        Log("Cannot resume the saved mission. The file '" + stem + half + ".zsc' is " + problem + ".", 2);
+        // Without both halves of one save whole there is nothing to resume: the profile stops
+        // offering it.
+        Log("Cannot resume the saved mission. " + problem, 2);
         profile->Save(false);
-        return;
+        return false;
     }
     cLevel* current = EnsureLevel();
     current->Clear();
     current->Load(stem + "_level", true);
     LoadWorld(stem + "_world", true, true);
+    return true;
 }

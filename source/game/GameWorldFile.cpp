@@ -81,7 +81,7 @@ cString cGame::FreeBackupPath(const cString& name) const
     return path;
 }
 
-bool cGame::SaveWorld(const cString& name, bool userFolder)
+bool cGame::SaveWorld(const cString& name, bool userFolder, const cString& closingLine)
 {
     if (!game::AcceptFolderName(*this, "save", "world", name))
         return false;
@@ -117,7 +117,7 @@ bool cGame::SaveWorld(const cString& name, bool userFolder)
     }
     target->Free();
     target->Seek(0);
-    const cString script = GetWorldScript(userFolder);
+    const cString script = GetWorldScript(userFolder) + closingLine;
     const bool written = target->Write(static_cast<const char*>(script), script.StrLen()) && target->Flush();
     g_fileSystem->CloseFile(target);
     if (!written)

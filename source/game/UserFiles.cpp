@@ -122,6 +122,49 @@ cString LeafOf(const cString& path)
 
 } // namespace
 
+const char SaveNumberProperty[] = "Save_Number";
+
+cString SaveNumberLine(int number)
+{
+    return cString("sp \"") + SaveNumberProperty + "\" " + cString(number, 0) + "\r\n";
+}
+
+int SaveNumberOf(cFS_File* file)
+{
+    // The closing line is short: the last bytes hold it whole, with the line end before it.
+    static const int Window = 64;
+    const int size = file->GetSize();
+    if (!EndsWithLine(file))
+        return 0;
+    const int tail = size < Window ? size : Window;
+    char bytes[Window] = {};
+    if (!file->ReadAt(size - tail, bytes, tail))
+        return 0;
+    const char* end = bytes + tail - 2;
+    const char* line = tail == size ? bytes : nullptr;
+    for (const char* c = bytes; c + 1 < end; ++c)
+    {
+        if (c[0] == '\r' && c[1] == '\n')
+            line = c + 2;
+    }
+    const cString prefix = cString("sp \"") + SaveNumberProperty + "\" ";
+    const int prefixLength = prefix.StrLen();
+    if (line == nullptr || end - line <= prefixLength || end - line > prefixLength + 7 ||
+        std::memcmp(line, static_cast<const char*>(prefix), prefixLength) != 0)
+        return 0;
+    // Exactly as the save writes it: no leading zero.
+    if (line[prefixLength] == '0')
+        return 0;
+    int number = 0;
+    for (const char* digit = line + prefixLength; digit < end; ++digit)
+    {
+        if (*digit < '0' || *digit > '9')
+            return 0;
+        number = number * 10 + (*digit - '0');
+    }
+    return number >= 1 && number <= LastSaveNumber ? number : 0;
+}
+
 bool EndsWithLine(cFS_File* file)
 {
     const int size = file->GetSize();

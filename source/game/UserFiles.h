@@ -31,6 +31,17 @@ bool FileExists(const cString& path);
 // Replaces the file at path (a file-system path, "@..." for the user folder) by the text, through the
 // file system's whole-file write. False, with the old file left as it was, when it cannot be written.
 bool WriteTextFile(const cString& path, const cString& text);
+// The number property of the level and of the world that the closing line of each half of a saved
+// mission sets: the number of the save that wrote the half. It is locked, so neither module's own
+// script writes it; only that closing line does.
+extern const char SaveNumberProperty[];
+// Save numbers count up to this and start again at 1; a property's float holds each exactly.
+constexpr int LastSaveNumber = 9999999;
+// The closing line of each half of save number n: "sp \"Save_Number\" n" and CR LF, written last.
+cString SaveNumberLine(int number);
+// The save number that the file's last line names as a closing line, or 0 when its last line is no
+// closing line: the half was cut short (also at a line end) or never closed.
+int SaveNumberOf(cFS_File* file);
 // Whether the file's bytes end with CR LF, as every line the game writes does: a file cut short by a
 // kill or a damaged disk almost never does. False for a file without bytes.
 bool EndsWithLine(cFS_File* file);

@@ -6,7 +6,9 @@
 // results page, the status page, and the profile deleted from the profile list. A second walk in a
 // window of 1920 x 1200 goes as far as the mission, where the map button lies elsewhere. A third
 // saves a mission, opens the two-player map with a second profile, continues the saved mission,
-// closes the window in it, starts again, and the mission is still there to continue.
+// closes the window in it, starts again, and the mission is still there to continue. A fourth starts
+// with a saved mission whose world half is damaged: Yes to continue it leaves the player on the map,
+// told so, and credited nothing.
 //
 // Every click goes where the screens' construction puts its item. After each screen has settled its
 // frame is read back from the X server into artefacts/ and a probe pixel or two decide; the profile,
@@ -33,13 +35,14 @@ namespace
 const char* const UnderX = "ZARN_FRONT_END_WALK_TEST_UNDER_XVFB";
 const char* const SavedMissionWalk = "FrontEndWalkUnderX.ASavedMissionContinuedAfterTheTwoPlayerMapSurvivesAClose";
 const char* const InstalledWalk = "FrontEndWalkUnderX.AnInstalledGameStartedFromAnyFolderLeavesItsPrefixAsItWas";
+const char* const DamagedSaveWalk = "FrontEndWalkUnderX.ADamagedSavedMissionLeavesThePlayerOnTheMapWithTheMessage";
 
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger than
 // either window.
 TEST(FrontEndWalkTest, UnderAnXServer)
 {
     RunOneTestUnderXServer(UnderX,
-                           ("FrontEndWalkUnderX.*:-" + std::string(SavedMissionWalk) + ":" + InstalledWalk).c_str(),
+                           ("FrontEndWalkUnderX.*:-" + std::string(SavedMissionWalk) + ":" + InstalledWalk + ":" + DamagedSaveWalk).c_str(),
                            "-screen 0 2200x1400x24", 2);
 }
 
@@ -53,6 +56,12 @@ TEST(FrontEndWalkTest, TheInstalledGameUnderAnXServer)
 TEST(FrontEndWalkTest, TheSavedMissionWalkUnderAnXServer)
 {
     RunOneTestUnderXServer(UnderX, SavedMissionWalk, "-screen 0 2200x1400x24");
+}
+
+// So does the walk with a saved mission that cannot be continued.
+TEST(FrontEndWalkTest, TheDamagedSaveWalkUnderAnXServer)
+{
+    RunOneTestUnderXServer(UnderX, DamagedSaveWalk, "-screen 0 2200x1400x24");
 }
 
 struct cPoint
@@ -189,12 +198,12 @@ protected:
 
     // Starts the game in a window of width x height on the fresh user folder (only the window's size
     // configured) and waits for its window.
-    bool StartGame(int width, int height)
+    bool StartGame(int width, int height, const std::string& moreConfig = "")
     {
         w = width;
         h = height;
         std::ofstream(user + "/config.zsc", std::ios::binary)
-            << "screensize " << width << " " << height << "\r\nfullscreen 0\r\n";
+            << "screensize " << width << " " << height << "\r\nfullscreen 0\r\n" << moreConfig;
         gamePid = SpawnInFolder({game}, folder, log);
         return gamePid > 0 && Await(30, [&] { return !(window = FindGameWindow()).empty(); }) &&
                RunXdotool({"windowfocus", "--sync", window});
@@ -313,6 +322,7 @@ protected:
     void WinTheMission();
     void LeaveResultsForStatus();
     void DeleteTheProfile();
+    void RefusedSavedMissionLeavesThePlayerOnTheMap();
 
     std::string log;
     std::string window;
@@ -639,6 +649,77 @@ void FrontEndWalkUnderX::DeleteTheProfile()
     ASSERT_FALSE(after.Empty());
 }
 
+// The hint caption's place at the top of the map (W/4 to 3W/4, down to 256): how many of its pixels
+// show the caption's glyphs, cream at the top to orange at the bottom, brighter than the map.
+int HintPixels(const cWindowFrame& f, int w)
+{
+    int lit = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = w / 4; x < 3 * w / 4; ++x)
+        {
+            const unsigned char* p = f.At(x, y);
+            lit += p[0] > 235 && p[1] > 150 && p[2] < 215 && p[0] - p[2] > 40 ? 1 : 0;
+        }
+    return lit;
+}
+
+// Yes to continue a saved mission that cannot be continued: the campaign map comes with the message
+// where its hint stands; the profile stops offering the mission and is credited nothing, and the
+// map stays (Escape pauses no mission). The map visited again shows its hint, shorter than the message.
+void FrontEndWalkUnderX::RefusedSavedMissionLeavesThePlayerOnTheMap()
+{
+    const cLayout at(w);
+    const cPoint popup = at.popupPanel();
+    const auto asked = [&](const cWindowFrame& f) { return PanelAt(f, popup, {315, 214}, probes.popupPanel); };
+    ASSERT_TRUE(ClickUntil(at.storyButton(), 20, [&] { return asked(ReadWindowFrame(window)); })) << Log();
+    ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_ContinueDamagedQuestion", asked).Empty());
+    const std::string refusal = "Cannot resume the saved mission. The file 'profile0_world.zsc' is damaged.";
+    ASSERT_TRUE(ClickUntil(at.yesButton(), 10, [&] { return Logged(refusal) > 0; })) << Log();
+
+    const cPoint button = at.MapButton(Level01MapX, Level01MapY);
+    MoveTo(button);
+    const auto markerShown = [&](const cWindowFrame& f) {
+        return Near(f.At(button.x - 10, button.y - 10), probes.newMarker, 16);
+    };
+    // The map at rest, its marker blinking; the caption faded in with the buttons.
+    const cWindowFrame message = AwaitFrame(15, "FrontEndWalkUnderX_MapAfterRefusedResume", [&](const cWindowFrame& f) {
+        return markerShown(f) && HintPixels(f, w) > 1500;
+    }, false);
+    ASSERT_FALSE(message.Empty()) << Log();
+    // With the pointer off the buttons no briefing opens beside it: the message alone at the top.
+    MoveTo({w - 300, h - 200});
+    EXPECT_FALSE(AwaitFrame(5, "FrontEndWalkUnderX_MapMessageAtRest", [&](const cWindowFrame& f) {
+                     return HintPixels(f, w) > 1500;
+                 }).Empty());
+    // The map follows the pointer sideways: back on the button, the marker is where it was.
+    MoveTo(button);
+    EXPECT_TRUE(Contains(UserFile("profile0.zsc"), "MissionInProgress 0")) << UserFile("profile0.zsc");
+    ASSERT_TRUE(HoldKey("Escape"));
+    ::usleep(2000 * 1000);
+    const std::string profile = UserFile("profile0.zsc");
+    EXPECT_TRUE(Contains(profile, "sp \"TotalLosses\" 2.0000000000")) << profile;
+    EXPECT_TRUE(Contains(profile, "sp \"PlayTime\" 600.0000000000")) << profile;
+    EXPECT_EQ(0, Logged("Game saved.")) << Log();
+    EXPECT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_MapAfterEscape", markerShown, false).Empty())
+        << "still the map";
+
+    // The main menu and the map again: its own hint, no question first.
+    ASSERT_TRUE(ClickUntil(at.mapMenuButton(), 40, [&] {
+        const cWindowFrame f = ReadWindowFrame(window);
+        return Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
+    })) << Log();
+    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterRefusedResume");
+    ASSERT_TRUE(ClickUntil(at.storyButton(), 20, [&] {
+        MoveTo(button);
+        return markerShown(ReadWindowFrame(window));
+    })) << Log();
+    const int messagePixels = HintPixels(message, w);
+    const cWindowFrame hint = AwaitFrame(15, "FrontEndWalkUnderX_MapHintAgain", [&](const cWindowFrame& f) {
+        return markerShown(f) && HintPixels(f, w) > 200 && HintPixels(f, w) * 3 < messagePixels * 2;
+    }, false);
+    EXPECT_FALSE(hint.Empty()) << "the message shows " << messagePixels << " pixels";
+}
+
 // The test's copy of level_01 begins its timeline with a wait for 900 nectar and then brings the
 // enemy base down, so that the console's nectar wins the mission.
 void AddScriptedWin(const std::string& dataFolder)
@@ -746,6 +827,24 @@ TEST_F(FrontEndWalkUnderX, AnInstalledGameStartedFromAnyFolderLeavesItsPrefixAsI
         EXPECT_TRUE(installed.count(path) == 1 && installed.at(path) == bytes) << "changed or added: " << path;
     for (const auto& [path, bytes] : installed)
         EXPECT_EQ(1u, after.count(path)) << "removed: " << path;
+}
+
+// A player whose saved mission lost its world half's closing line (cut at its last line end but one)
+// answers Yes to continue it.
+TEST_F(FrontEndWalkUnderX, ADamagedSavedMissionLeavesThePlayerOnTheMapWithTheMessage)
+{
+    WriteFile(user + "/profile0.zsc",
+              "MissionInProgress 1\r\nUnlockLevel \"level_01\"\r\nUnlockLevel \"multi_01\"\r\n"
+              "UnlockBug \"ant\"\r\nUnlockBug \"bee\"\r\nUnlockBug \"littlebeetle\"\r\n"
+              "sp \"PlayTime\" 600.0000000000\r\nsp \"PlayerName\" \"" + name + "\"\r\n"
+              "sp \"TotalLosses\" 2.0000000000\r\n\r\n");
+    WriteFile(user + "/profile0_level.zsc",
+              "setlight 0 ff000000 80808080 ffffffff 1.00 60.00 0.00 30.00 0.00\r\nsethintfreq 20.00\r\n"
+              "sp \"OriginalName\" \"level_01\"\r\nsp \"World\" \"field_01\"\r\n\r\nsp \"Save_Number\" 3\r\n");
+    WriteFile(user + "/profile0_world.zsc", "sp \"FogType\" 0.0000000000\r\n\r\n");
+    ASSERT_TRUE(StartGame(1600, 1200, "LastProfile profile0\r\n")) << Log();
+    ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_MainMenuWithDamagedSave"));
+    ASSERT_NO_FATAL_FAILURE(RefusedSavedMissionLeavesThePlayerOnTheMap());
 }
 
 // At 1920 x 1200 the screens stand elsewhere (W = 1920), and the map scrolls by another amount.

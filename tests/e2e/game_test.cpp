@@ -1,7 +1,7 @@
 // The program "moltara" end to end, on a copy of the ready data folder with a user folder of its own,
 // driven through the editor link by the editor test peer: the start-up lines reach the editor in
-// order and then "start", a line from the editor runs, a second start gives way at once, and "quit"
-// ends the game through its shut-down.
+// order and then "start", a line from the editor runs, a second start gives way at once and says so
+// on standard error, and "quit" ends the game through its shut-down.
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
 
@@ -130,11 +130,12 @@ TEST_F(GameTest, RunsInsideTheEditorTakesItsLinesAndQuitsThroughItsShutDown)
     ASSERT_GT(first, 0);
     ASSERT_TRUE(AwaitOutput("hi", 30)) << Output("first") << Output("peer");
 
-    // A second start for the same user folder gives way at once, saying nothing.
+    // A second start for the same user folder gives way at once, saying why on standard error.
     const pid_t second = Spawn({game}, "second");
     ASSERT_GT(second, 0);
     EXPECT_EQ(0, WaitForExit(second, 10));
-    EXPECT_EQ("", Output("second"));
+    EXPECT_EQ("", ReadFile(folder + "/second.out"));
+    EXPECT_EQ("Moltara is already running. Its window was brought to the front.\n", ReadFile(folder + "/second.err"));
 
     const std::string quit = "quit\n";
     ASSERT_EQ(static_cast<ssize_t>(quit.size()), ::write(peerInput[1], quit.data(), quit.size()));

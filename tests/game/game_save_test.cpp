@@ -38,6 +38,19 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A half as a save numbered n closes it.
+std::string Closed(const std::string& half, int n)
+{
+    return half + "sp \"Save_Number\" " + std::to_string(n) + "\r\n";
+}
+
+// The last line of a half, without its CR LF.
+std::string LastLine(const std::string& text)
+{
+    const std::size_t start = text.rfind("\r\n", text.size() - 3);
+    return text.substr(start + 2, text.size() - start - 4);
+}
+
 class GameSaveTest : public testing::Test
 {
 protected:
@@ -103,11 +116,31 @@ TEST_F(GameSaveTest, SavingWritesBothHalvesThenMarksTheProfile)
     const std::string level = ReadFile(UserFile("profile0_level.zsc"));
     EXPECT_TRUE(StartsWith(level, "setlight 0 ")) << level.substr(0, 60);
     EXPECT_NE(std::string::npos, level.find("sp \"OriginalName\" \"lane\"\r\n"));
-    EXPECT_EQ("\r\n\r\n", level.substr(level.size() - 4)) << "the script, then a line end";
+    EXPECT_NE(std::string::npos, level.find("\r\n\r\nsp \"Save_Number\" 1\r\n")) << "the script, a line end, then the closing line";
     const std::string savedWorld = ReadFile(UserFile("profile0_world.zsc"));
     EXPECT_NE(std::string::npos, savedWorld.find("> \"Ant\"\r\n\tSetBugClass ant\r\n\tSave_SetWaypoints \"w1\" "));
+    // Each half closes with the save's number, written last; the next save counts on.
+    EXPECT_EQ("sp \"Save_Number\" 1", LastLine(level));
+    EXPECT_EQ("sp \"Save_Number\" 1", LastLine(savedWorld));
+    Game().SaveGame();
+    EXPECT_EQ("sp \"Save_Number\" 2", LastLine(ReadFile(UserFile("profile0_level.zsc"))));
+    EXPECT_EQ("sp \"Save_Number\" 2", LastLine(ReadFile(UserFile("profile0_world.zsc"))));
     // A world saved for a mission never touches the data folder.
     EXPECT_FALSE(std::filesystem::exists(headless.Folder() + "/Data/Worlds/profile0_world.zsc"));
+}
+
+// A world saved into the data folder has no closing line, and neither module writes its save number
+// in its own lines.
+TEST_F(GameSaveTest, OnlyTheMissionHalvesCarryTheSaveNumber)
+{
+    ASSERT_TRUE(StartMission());
+    Game().SaveGame();
+    cModule::Execute(&Game(), "SaveWorld lane");
+    EXPECT_EQ(std::string::npos, ReadFile(headless.Folder() + "/Data/Worlds/lane.zsc").find("Save_Number"));
+    const std::string level = ReadFile(UserFile("profile0_level.zsc"));
+    EXPECT_EQ(level.rfind("Save_Number"), level.find("Save_Number"));
+    const std::string savedWorld = ReadFile(UserFile("profile0_world.zsc"));
+    EXPECT_EQ(savedWorld.rfind("Save_Number"), savedWorld.find("Save_Number"));
 }
 
 TEST_F(GameSaveTest, BeforeTheMissionHasStartedOnlyTheProfileIsSavedWithoutAMission)
@@ -185,6 +218,23 @@ TEST_F(GameSaveTest, AHalfThatCannotBeWrittenKeepsThePreviousPairAndTheMark)
     }
 }
 
+// The level half of the offered pair went missing; the next save writes a new level half, then
+// cannot write the world half. The new level half has no world half of its own, and there is no old
+// pair to go back to: nothing is offered.
+TEST_F(GameSaveTest, AFailedWorldHalfAfterAMissingLevelHalfOffersNothing)
+{
+    ASSERT_TRUE(StartMission());
+    Game().SaveGame();
+    ASSERT_TRUE(Profile()->IsMissionInProgress());
+    std::filesystem::remove(UserFile("profile0_level.zsc"));
+    std::filesystem::permissions(UserFile("profile0_world.zsc"), std::filesystem::perms::owner_read);
+    Game().SaveGame();
+    std::filesystem::permissions(UserFile("profile0_world.zsc"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(Logged("Warning: Cannot save world. World 'profile0_world' is read only."));
+    EXPECT_FALSE(Profile()->IsMissionInProgress());
+    EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
+}
+
 TEST_F(GameSaveTest, ACloseRequestWhileTheResumedMissionLoadsKeepsTheMark)
 {
     ASSERT_TRUE(StartMission());
@@ -210,11 +260,11 @@ TEST_F(GameSaveTest, ResumingWithAHalfMissingClearsTheMarkAndLoadsNothing)
     for (const char* missing : {"profile0_level.zsc", "profile0_world.zsc"})
     {
         SCOPED_TRACE(missing);
-        headless.WriteFile("@profile0_level.zsc", std::string(LevelLight) + "sp \"OriginalName\" \"lane\"\r\n");
-        headless.WriteFile("@profile0_world.zsc", lane_world::World());
+        headless.WriteFile("@profile0_level.zsc", Closed(std::string(LevelLight) + "sp \"OriginalName\" \"lane\"\r\n", 3));
+        headless.WriteFile("@profile0_world.zsc", Closed(lane_world::World(), 3));
         std::filesystem::remove(UserFile(missing));
         ASSERT_TRUE(Profile()->Save(true));
-        Game().LoadSavedGame();
+        EXPECT_FALSE(Game().LoadSavedGame());
         EXPECT_TRUE(Logged("Warning: Cannot resume the saved mission. The file '" + std::string(missing) +
                            "' is missing."));
         EXPECT_FALSE(Profile()->IsMissionInProgress());
@@ -238,20 +288,34 @@ TEST_F(GameSaveTest, ResumingADamagedHalfClearsTheMarkAndLoadsNothing)
     unknownLevel.replace(original, std::string("sp \"OriginalName\" \"lane\"").size(), "sp \"OriginalName\" \"lame\"");
     std::string noName = level;
     noName.erase(original, level.find("\r\n", original) + 2 - original);
+    // The halves without their closing lines, and with closing lines that name no save.
+    const std::string openLevel = level.substr(0, level.rfind("sp \"Save_Number\""));
+    const std::string openWorld = savedWorld.substr(0, savedWorld.rfind("sp \"Save_Number\""));
+    const std::string damagedLevel = "Warning: Cannot resume the saved mission. The file 'profile0_level.zsc' is damaged.";
+    const std::string damagedWorld = "Warning: Cannot resume the saved mission. The file 'profile0_world.zsc' is damaged.";
     struct Case
     {
         const char* name;
         std::string levelHalf;
         std::string worldHalf;
-        const char* file;
+        std::string warning;
     };
     const Case cases[] = {
-        {"empty level half", "", savedWorld, "profile0_level.zsc"},
-        {"half a level half", level.substr(0, level.size() / 2), savedWorld, "profile0_level.zsc"},
-        {"no light first", level.substr(level.find("\r\n") + 2), savedWorld, "profile0_level.zsc"},
-        {"an unknown level", unknownLevel, savedWorld, "profile0_level.zsc"},
-        {"no level named", noName, savedWorld, "profile0_level.zsc"},
-        {"half a world half", level, savedWorld.substr(0, savedWorld.size() / 2), "profile0_world.zsc"},
+        {"empty level half", "", savedWorld, damagedLevel},
+        {"half a level half", level.substr(0, level.size() / 2), savedWorld, damagedLevel},
+        {"no light first", level.substr(level.find("\r\n") + 2), savedWorld, damagedLevel},
+        {"an unknown level", unknownLevel, savedWorld, damagedLevel},
+        {"no level named", noName, savedWorld, damagedLevel},
+        {"half a world half", level, savedWorld.substr(0, savedWorld.size() / 2), damagedWorld},
+        {"a level half without its closing line", openLevel, savedWorld, damagedLevel},
+        {"a world half without its closing line", level, openWorld, damagedWorld},
+        {"a closing line without a number", openLevel + "sp \"Save_Number\" \r\n", savedWorld, damagedLevel},
+        {"a closing line of save 0", level, openWorld + "sp \"Save_Number\" 0\r\n", damagedWorld},
+        {"a closing line with more after it", openLevel + "sp \"Save_Number\" 1 2\r\n", savedWorld, damagedLevel},
+        {"a closing line not as a save writes it", openLevel + "sp \"Save_Number\" 01\r\n", savedWorld, damagedLevel},
+        {"halves of two saves", level, Closed(openWorld, 7),
+         "Warning: Cannot resume the saved mission. The files 'profile0_level.zsc' and 'profile0_world.zsc' come "
+         "from different saves."},
     };
     for (const Case& c : cases)
     {
@@ -260,9 +324,8 @@ TEST_F(GameSaveTest, ResumingADamagedHalfClearsTheMarkAndLoadsNothing)
         headless.WriteFile("@profile0_world.zsc", c.worldHalf);
         ASSERT_TRUE(Profile()->Save(true));
         const float losses = Profile()->GetProperty("TotalLosses");
-        Game().LoadSavedGame();
-        EXPECT_TRUE(Logged("Warning: Cannot resume the saved mission. The file '" + std::string(c.file) +
-                           "' is damaged."));
+        EXPECT_FALSE(Game().LoadSavedGame()) << "the refusal is told to the caller";
+        EXPECT_TRUE(Logged(c.warning));
         EXPECT_FALSE(Profile()->IsMissionInProgress());
         EXPECT_TRUE(StartsWith(ReadFile(UserFile("profile0.zsc")), "MissionInProgress 0\r\n"));
         EXPECT_EQ(0, Game().GetJobHandler()->GetJobCount()) << "no world load";
@@ -275,10 +338,10 @@ TEST_F(GameSaveTest, ResumingADamagedHalfClearsTheMarkAndLoadsNothing)
 TEST_F(GameSaveTest, ResumingWithoutACurrentLevelMakesOne)
 {
     headless.WriteFile("@profile0_level.zsc",
-                       std::string(LevelLight) + "sp \"OriginalName\" \"lane\"\r\nsp \"Save_PlayerNectar\" 35\r\n");
-    headless.WriteFile("@profile0_world.zsc", lane_world::World());
+                       Closed(std::string(LevelLight) + "sp \"OriginalName\" \"lane\"\r\nsp \"Save_PlayerNectar\" 35\r\n", 4));
+    headless.WriteFile("@profile0_world.zsc", Closed(lane_world::World(), 4));
     ASSERT_EQ(nullptr, Game().GetLevel());
-    Game().LoadSavedGame();
+    EXPECT_TRUE(Game().LoadSavedGame());
     ASSERT_NE(nullptr, Game().GetLevel());
     EXPECT_STREQ("lane", Game().GetLevel()->GetName());
     ASSERT_TRUE(ReachGame());

@@ -19,6 +19,7 @@
 #include "platform/os/Time.h"
 #include "platform/window/MessagePump.h"
 
+#include <cstdio>
 #include <cstdint>
 
 cZarn* g_app = nullptr;
@@ -132,6 +133,9 @@ void cZarn::Initialize()
     // through its first frame.
     if (!app->resetPending && !app->instanceGuard.Claim(WindowClass, InstanceTitle()))
     {
+        // There is no console yet: the one line a person starting the game again sees.
+        std::fprintf(stderr, "%s is already running. Its window was brought to the front.\n", WindowTitle);
+        std::fflush(stderr);
         app->quitRequested = true;
         return;
     }

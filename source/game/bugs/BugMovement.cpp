@@ -328,7 +328,10 @@ void ceBug::ArriveHome()
     }
     returning = false;
     nextWaypoint = LinkCount(currentWaypoint) > 0 ? Link(currentWaypoint, 0) : nullptr;
+    // The bug turns about and aims where it now faces: the steering of the rest of this frame would
+    // otherwise swing it back toward the home it just left.
     SetDirection(GetDirection() * -1.0f);
+    targetDirection = GetDirection();
 }
 
 void ceBug::RaiseHiveAlarm()

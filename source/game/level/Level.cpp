@@ -141,6 +141,8 @@ void cLevel::RegisterProperties()
         else
             RegisterProperty(definition.name, definition.id, definition.value);
     }
+    RegisterProperty(game::SaveNumberProperty, -1, 0.0f);
+    LockProperty(game::SaveNumberProperty);
 }
 
 void cLevel::ResetProperties()

@@ -87,7 +87,8 @@ public:
     // A close request: saves the running mission, or the current profiles with their saved-mission
     // flags kept.
     void SaveOnQuit();
-    // No save and quit for the rest of the mission.
+    // No save and quit for the rest of the mission; not heard while a world load is pending, when
+    // the world that asks belongs to the mission being left.
     void DisableSaveQuit();
 
     // For the game's tests and the other screens.
@@ -400,6 +401,9 @@ private:
     cText* popupText = nullptr;
     cButton* mapMenuButton = nullptr;
     cText* mapHint = nullptr;
+    // The text key the map's hint caption shows in place of its hint, or null: what went wrong on the
+    // way to the map (a saved mission that could not be continued).
+    const char* mapNotice = nullptr;
     cButton* mapStatusButton = nullptr;
     cButton* gameMenuButton = nullptr;
     cButton* gameHelpButton = nullptr;

@@ -196,5 +196,10 @@ void cMenuInterface::SaveOnQuit()
 
 void cMenuInterface::DisableSaveQuit()
 {
+    // The world of a mission just left runs on until the load of the next one takes it: what
+    // happens there switches nothing off for the mission that follows.
+    cGame* game = cGame::GetGame();
+    if (game != nullptr && game->IsWorldLoadPending())
+        return;
     saveQuitButton->SetEnabled(false);
 }

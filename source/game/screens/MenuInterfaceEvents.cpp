@@ -440,8 +440,14 @@ void cMenuInterface::OnContinueConfirmClick(cInterfaceObject* sender)
 {
     if (sender == yesButton)
     {
-        Game()->LoadSavedGame();
-        SetMode(mm_ingame);
+        if (Game()->LoadSavedGame())
+        {
+            SetMode(mm_ingame);
+            return;
+        }
+        // Nothing was resumed: the player stays on the campaign map and is told so there.
+        mapNotice = "GUI_MISSIONNOTCONTINUED";
+        SetMode(mm_map);
     }
     else if (sender == noButton)
     {

@@ -159,7 +159,9 @@ void cMenuInterface::UpdateMapHint(cProfile* p0, cProfile* p1)
 {
     if (mode == mm_map)
     {
-        if (p1 != nullptr)
+        if (mapNotice != nullptr)
+            mapHint->SetText(cInterpreter::GetText(mapNotice));
+        else if (p1 != nullptr)
         {
             mapHint->SetText(p0->GetStringProperty("PlayerName") + " " + cInterpreter::GetText("GUI_VERSUS") + " " +
                              p1->GetStringProperty("PlayerName"));

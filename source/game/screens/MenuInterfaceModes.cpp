@@ -58,6 +58,9 @@ void cMenuInterface::SetMode(int newMode)
 {
     if (newMode == mode)
         return;
+    // A notice of the map is said during one visit only.
+    if (newMode != mm_map)
+        mapNotice = nullptr;
     // Leaving the results page early keeps the whole credit of its mission.
     if (mode == mm_results && newMode != mm_herochoice)
         CreditOutstanding();

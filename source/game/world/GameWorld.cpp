@@ -10,6 +10,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/TickSource.h"
+#include "game/UserFiles.h"
 #include "game/entities/ParticleHolder.h"
 #include "game/players/Player.h"
 #include "game/players/Start.h"
@@ -91,6 +92,8 @@ void cGameWorld::RegisterProperties()
     RegisterStringProperty("DustParticle", PropertyDustParticle, "");
     RegisterProperty("DustType", PropertyDustType, 0.0f);
     RegisterStringProperty("AmbientSfx", PropertyAmbientSfx, "sfx/ambient_field_01");
+    RegisterProperty(game::SaveNumberProperty, -1, 0.0f);
+    LockProperty(game::SaveNumberProperty);
 }
 
 void cGameWorld::UpdateProperty(cProperty* property)

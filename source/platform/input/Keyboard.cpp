@@ -6,17 +6,10 @@
 
 #include <cstring>
 #include <deque>
-#include <vector>
 
 namespace platform {
 
 namespace {
-
-struct cTestInput {
-    bool active = false;
-    bool focused = false;
-    std::vector<uint8_t> scancodes;
-};
 
 struct cKeyChange {
     int scancode;
@@ -29,11 +22,18 @@ struct cKeyChanges {
     uint8_t reported[SDL_NUM_SCANCODES] = {};
 };
 
-// Main thread only, as the keyboard.
-cTestInput& TestInput()
+// SDL's keyboard state, and whether the window has SDL's keyboard focus.
+bool SdlState(SDL_Window* window, const uint8_t** states, int* count)
 {
-    static cTestInput input;
-    return input;
+    *states = SDL_GetKeyboardState(count);
+    return window != nullptr && SDL_GetKeyboardFocus() == window;
+}
+
+// Main thread only, as the keyboard.
+cKeyboard::StateSource& Source()
+{
+    static cKeyboard::StateSource source = SdlState;
+    return source;
 }
 
 cKeyChanges& KeyChanges()
@@ -70,15 +70,14 @@ const uint8_t* TakeKeyChanges(const uint8_t* live, int count)
 
 bool cKeyboard::GetState(uint8_t keys[256]) const
 {
-    const cTestInput& test = TestInput();
-    const bool focused = test.active ? test.focused : m_window != nullptr && SDL_GetKeyboardFocus() == m_window;
-    if (!m_acquired || !focused) {
+    const uint8_t* live = nullptr;
+    int count = 0;
+    const bool focused = Source()(m_window, &live, &count);
+    if (!m_acquired || !focused || live == nullptr) {
         // Changes made while the game could not read them belong to no frame of it.
         KeyChanges().waiting.clear();
         return false;
     }
-    int count = int(test.scancodes.size());
-    const uint8_t* live = test.active ? test.scancodes.data() : SDL_GetKeyboardState(&count);
     BuildKeyState(TakeKeyChanges(live, count), SDL_NUM_SCANCODES, keys);
     return true;
 }
@@ -92,20 +91,11 @@ void cKeyboard::QueueKeyChange(int scancode, bool down)
     changes.waiting.push_back({scancode, down});
 }
 
-void cKeyboard::SetTestInput(const uint8_t* scancodes, int count, bool focused)
+void cKeyboard::SetStateSource(StateSource source)
 {
-    cTestInput& test = TestInput();
-    test.active = true;
-    test.focused = focused;
-    test.scancodes.assign(scancodes, scancodes + count);
-}
-
-void cKeyboard::ClearTestInput()
-{
-    cTestInput& test = TestInput();
-    test.active = false;
-    test.scancodes.clear();
-    KeyChanges().waiting.clear();
+    Source() = source != nullptr ? source : SdlState;
+    if (source == nullptr)
+        KeyChanges().waiting.clear();
 }
 
 }  // namespace platform

@@ -38,10 +38,12 @@ public:
     // thread only, like the reads.
     static void QueueKeyChange(int scancode, bool down);
 
-    // For tests: until cleared, every keyboard reads these SDL scancode states (`count` entries,
-    // non-zero = down) in place of SDL's, and has the focus when `focused` is set.
-    static void SetTestInput(const uint8_t* scancodes, int count, bool focused);
-    static void ClearTestInput();
+    // Where every keyboard's reads take the keys and the focus from: SDL's unless another source is
+    // set. A source gives the SDL scancode states (non-zero = down) in `states` and their number in
+    // `count`, and answers whether `window` has the keyboard focus. Null puts SDL's back and forgets
+    // the waiting changes, which belonged to the other source.
+    using StateSource = bool (*)(SDL_Window* window, const uint8_t** states, int* count);
+    static void SetStateSource(StateSource source);
 
 private:
     SDL_Window* m_window;

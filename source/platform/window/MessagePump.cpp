@@ -119,6 +119,7 @@ void MessagePump::AttachWindow(SDL_Window* newWindow)
     leaveRequested = false;
     pictureWidth = 0;
     pictureHeight = 0;
+    stretchWaiting = false;
     if (window == nullptr)
     {
         windowIdentity = 0;
@@ -214,6 +215,7 @@ void MessagePump::Gather()
     }
     if (instance != nullptr && instance->TakeShowRequest())
         BringToFront();
+    TellKeptStretch();
     if (editor != nullptr)
     {
         editor->Poll();
@@ -377,6 +379,19 @@ void MessagePump::NoticeStretch(int windowWidth, int windowHeight)
 {
     // A display that keeps its own mode (a virtual or nested display) may leave a full-screen window
     // at its size, also some time after the mode was asked for.
+    stretchWaiting = stretchNotice != nullptr && pictureWidth != 0 && windowWidth > 0 && windowHeight > 0 &&
+                     (windowWidth != pictureWidth || windowHeight != pictureHeight);
+    stretchSeenAt = SDL_GetTicks();
+}
+
+void MessagePump::TellKeptStretch()
+{
+    if (!stretchWaiting || window == nullptr || SDL_GetTicks() - stretchSeenAt < StretchSettleMs)
+        return;
+    stretchWaiting = false;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     if (stretchNotice == nullptr || pictureWidth == 0 || windowWidth <= 0 || windowHeight <= 0 ||
         (windowWidth == pictureWidth && windowHeight == pictureHeight) ||
         (windowWidth == noticedWidth && windowHeight == noticedHeight))

@@ -46,11 +46,13 @@ public:
     // hits what is drawn under it even where the display kept another size than the one asked for.
     // 0 by 0 (also after AttachWindow): the window's drawable pixels.
     void SetPictureSize(int width, int height);
-    // Told the window's size and the picture's whenever a picture size is set or the window changes
-    // its size, and the window then has a size other than the picture's (once for each such size);
-    // null: none.
+    // Told the window's size and the picture's when, after a picture size is set or the window
+    // changes its size, the window keeps a size other than the picture's for StretchSettleMs (once
+    // for each such size): a display settles a window's size in steps (leaving full screen the
+    // window passes its old size first), and only a size it keeps stretches the picture. Null: none.
     using StretchNotice = void (*)(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
     void SetStretchNotice(StretchNotice notice) { stretchNotice = notice; }
+    static constexpr std::uint32_t StretchSettleMs = 500;
     SDL_Window* GetWindow() const { return window; }
 
     // Lines of this link become EditorLine messages (null: none). The link stays the caller's.
@@ -95,8 +97,11 @@ private:
     bool IsOurs(std::uint32_t windowId) const { return window != nullptr && windowId == windowIdentity; }
     bool IsShown() const;
     void UpdateScreenSaver();
-    // Gives the stretch notice when the window's size differs from the picture's.
+    // A window size other than the picture's starts the wait before the stretch notice; the
+    // picture's size ends it.
     void NoticeStretch(int windowWidth, int windowHeight);
+    // The stretch notice for the size the window has kept since the wait began.
+    void TellKeptStretch();
 
     SDL_Window* window = nullptr;
     std::uint32_t windowIdentity = 0;
@@ -110,6 +115,9 @@ private:
     // The window size of the last stretch notice, so that each size is told once.
     int noticedWidth = 0;
     int noticedHeight = 0;
+    // A window size other than the picture's was seen at stretchSeenAt (SDL ticks) and not told yet.
+    bool stretchWaiting = false;
+    std::uint32_t stretchSeenAt = 0;
     EditorSocket* editor = nullptr;
     SingleInstance* instance = nullptr;
     std::deque<Queued> queue;

@@ -8,6 +8,7 @@
 #include "engine/gui/Interface.h"
 #include "engine/render/RenderTestSupport.h"
 #include "platform/input/Keyboard.h"
+#include "support/KeyboardInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        platform::cKeyboard::ClearTestInput();
+        keyboard_input::Clear();
         root.RemoveChild(layer);
         delete layer;
         delete interpreter;
@@ -100,16 +101,16 @@ TEST_F(InterfaceTest, KeysComeFromTheKeyboardDeviceAndAnUnreadableFrameChangesNo
     const std::uint8_t aDown[SDL_SCANCODE_A + 1] = {};
     std::uint8_t scancodes[SDL_SCANCODE_A + 1] = {};
     scancodes[SDL_SCANCODE_A] = 1;
-    platform::cKeyboard::SetTestInput(scancodes, SDL_SCANCODE_A + 1, true);
+    keyboard_input::Set(scancodes, SDL_SCANCODE_A + 1, true);
     layer->Update(0.02f);
     layer->Update(0.02f);
     EXPECT_EQ((std::vector<std::string>{"Item keydown 30"}), recorder.Take());
 
     // The window loses the focus: the keyboard cannot be read, and nothing is reported.
-    platform::cKeyboard::SetTestInput(aDown, SDL_SCANCODE_A + 1, false);
+    keyboard_input::Set(aDown, SDL_SCANCODE_A + 1, false);
     layer->Update(0.02f);
     EXPECT_TRUE(recorder.Take().empty());
-    platform::cKeyboard::SetTestInput(aDown, SDL_SCANCODE_A + 1, true);
+    keyboard_input::Set(aDown, SDL_SCANCODE_A + 1, true);
     layer->Update(0.02f);
     EXPECT_EQ((std::vector<std::string>{"Item keyup 30"}), recorder.Take());
 }

@@ -190,8 +190,19 @@ TEST_F(BugMovementTest, AGathererTurnsRoundAtItsStraightLanesEndAndBringsItsNect
     ASSERT_TRUE(RunUntil([&] { return player->GetNectarCount() == before + 3; }, 30.0f)) << "home with its nectar";
     EXPECT_GT(ant->GetPhysicsPosition().y, -30.0f);
     EXPECT_FALSE(ant->IsReturning());
+    // Turned about, it faces down its lane from the frame it got home on, without a swing aside.
+    float widest = 0.0f;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        cVector3 facing = ant->GetDirection();
+        facing.z = 0.0f;
+        facing.Normalize();
+        widest = std::max(widest, std::acos(std::min(1.0f, -facing.y)) * 57.29578f);
+        headless.RunFrames(1, 0.02f);
+    }
+    EXPECT_LT(widest, 2.0f) << "degrees off the lane";
     // Home again, it sets off along its lane once more.
-    headless.RunFrames(150, 0.02f);
+    headless.RunFrames(140, 0.02f);
     EXPECT_LT(ant->GetPhysicsPosition().y, -30.0f);
 }
 

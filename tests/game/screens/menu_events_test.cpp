@@ -71,6 +71,15 @@ protected:
             menu->OnEvent(nullptr, InterfaceEvent::Char, 0, static_cast<float>(c), 0.0f, nullptr);
     }
 
+    // Frames until the map has zoomed and faded in (at least one, which sets its hint).
+    void ShowMapFully()
+    {
+        int frames = 0;
+        do
+            owner->RunFrames(1, 0.02f);
+        while (++frames < 200 && (menu->GetMapFade() < 1.0f || menu->GetMapFadeRate() != 0.0f));
+    }
+
     cInterfaceObject* LevelButton(const char* name) const
     {
         return dynamic_cast<cInterfaceObject*>(menu->GetMapBackground()->FindChild(name));
@@ -475,6 +484,205 @@ TEST_F(MenuEventsTest, AMissionStartedWithoutTheMapIsSavedWhenTheWindowCloses)
         EXPECT_EQ("level_01", std::string(game->GetLevel()->GetName()));
         EXPECT_TRUE(game->GetLevel()->IsFromSave());
     }
+}
+
+// Each case: a saved mission that cannot be continued. Yes to the question leaves the player on the
+// campaign map with the message in the hint's place; no world loads, the in-game screens never come,
+// and the profile is credited nothing. The question is not asked again.
+TEST_F(MenuEventsTest, ARefusedResumeStaysOnTheMapWithItsMessageAndCreditsNothing)
+{
+    Start({Profile("profile0", "Anna")});
+    PlayMission();
+    menu->SetMode(cMenu::mm_pause);
+    Click(menu->GetSaveQuitButton());
+    Settle();
+    const std::string firstLevel = UserFile("profile0_level.zsc");
+    // A second save: its halves name another save than the first one's.
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(0));
+    ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
+    Click(menu->GetYesButton());
+    Settle();
+    game->GetWorld()->GetInterface()->SetState(cGameInterface::hs_playing);
+    owner->RunFrames(1, 0.02f);
+    ASSERT_TRUE(game->GetLevel()->IsMissionStarted());
+    menu->SetMode(cMenu::mm_pause);
+    Click(menu->GetSaveQuitButton());
+    Settle();
+    for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
+        owner->RunFrames(1, 0.02f);
+    const std::string level = UserFile("profile0_level.zsc");
+    const std::string world = UserFile("profile0_world.zsc");
+    ASSERT_NE(firstLevel, level);
+    // Cut at its last line end but one: every line but the one written last.
+    auto cutLastLine = [](const std::string& text) { return text.substr(0, text.rfind("\r\n", text.size() - 3) + 2); };
+    struct sCase
+    {
+        const char* name;
+        std::string levelHalf;
+        std::string worldHalf; // "" for none
+    };
+    const sCase cases[] = {
+        {"no world half", level, ""},
+        {"a world half cut at a line end", level, cutLastLine(world)},
+        {"a level half cut at a line end", cutLastLine(level), world},
+        {"the level half of another save", firstLevel, world},
+    };
+    cProfile* profile = game->GetProfile(0);
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        owner->WriteFile("@profile0_level.zsc", c.levelHalf);
+        if (c.worldHalf.empty())
+            std::filesystem::remove(owner->UserFolder() + "/profile0_world.zsc");
+        else
+            owner->WriteFile("@profile0_world.zsc", c.worldHalf);
+        ASSERT_TRUE(profile->Save(true));
+        const float losses = profile->GetProperty("TotalLosses");
+        const float playTime = profile->GetProperty("PlayTime");
+        menu->SetMode(cMenu::mm_mainmenu);
+        Click(menu->GetMainButton(0));
+        ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
+        Click(menu->GetYesButton());
+
+        EXPECT_EQ(cMenu::mm_map, menu->GetMode());
+        EXPECT_FALSE(game->IsWorldLoadPending()) << "no world load";
+        EXPECT_FALSE(profile->IsMissionInProgress());
+        EXPECT_EQ(0u, UserFile("profile0.zsc").find("MissionInProgress 0\r\n"));
+        ShowMapFully();
+        // The sentence in lines that fit the caption at every width.
+        EXPECT_EQ("The saved\nmission\ncould not be\ncontinued.", std::string(menu->GetMapHint()->GetText()));
+        EXPECT_EQ(cGame::fs_game, game->GetFadeState());
+        // What the phantom mission answered to: Escape does not pause a mission that is not there.
+        Key(KeyEscape);
+        EXPECT_EQ(cMenu::mm_map, menu->GetMode());
+        owner->RunFrames(50, 0.05f);
+        EXPECT_EQ(cMenu::mm_map, menu->GetMode());
+        EXPECT_FLOAT_EQ(losses, profile->GetProperty("TotalLosses"));
+        EXPECT_FLOAT_EQ(playTime, profile->GetProperty("PlayTime"));
+
+        // The message is said for that visit; the story button now goes straight to the map.
+        Click(menu->GetMapMenuButton());
+        Settle();
+        for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
+            owner->RunFrames(1, 0.02f);
+        Click(menu->GetMainButton(0));
+        EXPECT_EQ(cMenu::mm_map, menu->GetMode());
+        ShowMapFully();
+        EXPECT_EQ("Start at the sign!", std::string(menu->GetMapHint()->GetText()));
+    }
+}
+
+// Each case: one half of a saved mission cut at one of its line ends, the other half whole. None
+// resumes and none credits anything; the whole pair, last, resumes.
+TEST_F(MenuEventsTest, NoSavedHalfCutAtALineEndResumes)
+{
+    Start({Profile("profile0", "Anna")});
+    PlayMission();
+    menu->SetMode(cMenu::mm_pause);
+    Click(menu->GetSaveQuitButton());
+    Settle();
+    for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
+        owner->RunFrames(1, 0.02f);
+    const std::string halves[2] = {UserFile("profile0_level.zsc"), UserFile("profile0_world.zsc")};
+    const char* const files[2] = {"@profile0_level.zsc", "@profile0_world.zsc"};
+    cProfile* profile = game->GetProfile(0);
+    const float losses = profile->GetProperty("TotalLosses");
+    const float playTime = profile->GetProperty("PlayTime");
+    int cuts = 0;
+    for (int cut = 0; cut < 2; ++cut)
+    {
+        const std::string& whole = halves[cut];
+        for (std::size_t end = whole.find("\r\n"); end + 2 < whole.size(); end = whole.find("\r\n", end + 2))
+        {
+            SCOPED_TRACE(std::string(files[cut]) + " cut after byte " + std::to_string(end + 2));
+            owner->WriteFile(files[cut], whole.substr(0, end + 2));
+            owner->WriteFile(files[1 - cut], halves[1 - cut]);
+            ASSERT_TRUE(profile->Save(true));
+            menu->SetMode(cMenu::mm_mainmenu);
+            Click(menu->GetMainButton(0));
+            ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
+            Click(menu->GetYesButton());
+            ASSERT_EQ(cMenu::mm_map, menu->GetMode());
+            ASSERT_FALSE(game->IsWorldLoadPending()) << "no world load";
+            ASSERT_FALSE(profile->IsMissionInProgress());
+            owner->RunFrames(3, 0.05f);
+            ASSERT_FLOAT_EQ(losses, profile->GetProperty("TotalLosses"));
+            ASSERT_FLOAT_EQ(playTime, profile->GetProperty("PlayTime"));
+            ++cuts;
+        }
+    }
+    EXPECT_GT(cuts, 50);
+    owner->WriteFile(files[0], halves[0]);
+    owner->WriteFile(files[1], halves[1]);
+    ASSERT_TRUE(profile->Save(true));
+    menu->SetMode(cMenu::mm_mainmenu);
+    Click(menu->GetMainButton(0));
+    Click(menu->GetYesButton());
+    EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
+    Settle();
+    EXPECT_TRUE(game->GetLevel()->IsFromSave());
+}
+
+// Save and quit switched off in a mission (a toxic hero's rider jumped off its dying tick) stays off
+// when the mission goes on from the pause or the help panel, by whichever way it is left.
+TEST_F(MenuEventsTest, SaveAndQuitSwitchedOffStaysOffBackFromThePauseAndHelp)
+{
+    Start({Profile("profile0", "Anna")});
+    PlayMission();
+    ASSERT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+    menu->DisableSaveQuit();
+    struct sRoute
+    {
+        const char* name;
+        std::vector<cSender> clicks;
+    };
+    const sRoute routes[] = {
+        {"pause, continue", {[](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); },
+                             [](cMenu* m) -> cInterfaceObject* { return m->GetContinueButton(); }}},
+        {"help, OK", {[](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); },
+                      [](cMenu* m) -> cInterfaceObject* { return m->GetHelpOkButton(); }}},
+        {"pause, help, OK",
+         {[](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); },
+          [](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); },
+          [](cMenu* m) -> cInterfaceObject* { return m->GetHelpOkButton(); }}},
+    };
+    for (const sRoute& route : routes)
+    {
+        SCOPED_TRACE(route.name);
+        for (cSender sender : route.clicks)
+            Click(sender(menu));
+        ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
+        EXPECT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
+    }
+    Key(KeyEscape);
+    Key(KeyEscape);
+    ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
+    EXPECT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
+}
+
+// A new mission started from the map while the old world still runs (until its load takes it): a
+// toxic hero's tick jumping off there switches nothing off for the new mission, while one of the
+// new mission does.
+TEST_F(MenuEventsTest, TheOldWorldSwitchesNothingOffForTheNextMission)
+{
+    Start({Profile("profile0", "Anna")});
+    PlayMission();
+    menu->SetMode(cMenu::mm_map);
+    for (int i = 0; i < 150 && menu->GetMapFade() < 1.0f; ++i)
+        owner->RunFrames(1, 0.02f);
+    Click(LevelButton("level_01"));
+    ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
+    ASSERT_TRUE(game->IsWorldLoadPending());
+    // Frames of the old world before the load takes it, and a jump off a tick in it.
+    owner->RunFrames(5, 0.02f);
+    menu->DisableSaveQuit();
+    EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+    Settle();
+    ASSERT_FALSE(game->IsWorldLoadPending());
+    EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+    menu->DisableSaveQuit();
+    EXPECT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
 }
 
 TEST_F(MenuEventsTest, SaveAndQuitLateInTheEndBannerHandsNothingToTheNextMission)

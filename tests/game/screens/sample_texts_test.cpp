@@ -331,7 +331,7 @@ std::vector<cShownIn> SampleTextsTest::ScreenTexts()
           Text("GUI_YOUNEED") + " 1000 " + Text("GUI_MOREESSENCE3")}},
         {"the welcome line", {menu->GetWelcomeText()}, 1, {"GUI_WELCOME", "GUI_WELCOMEX"}, {Text("GUI_WELCOMEX") + " " + name + "!"}},
         {"the map's hint", {menu->GetMapHint()}, 0,
-         {"HINT_MAP_BEGIN", "HINT_MAP_CHOOSE", "GUI_CHOOSEMISSION", "GUI_VERSUS"},
+         {"HINT_MAP_BEGIN", "HINT_MAP_CHOOSE", "GUI_CHOOSEMISSION", "GUI_VERSUS", "GUI_MISSIONNOTCONTINUED"},
          {name + " " + Text("GUI_VERSUS") + " " + name}},
         {"the legal notice", Showing(menu, "GAME_LEGAL"), 0, {"GAME_LEGAL"}},
         {"a map button's label", {MapLabel()}, 1, {"GUI_STARTHEREMAP", "GUI_NEWMISSION", "GUI_NEWCHALLENGE"}},

@@ -1,6 +1,7 @@
 // The keyboard: SDL scancodes become key indexes, and reading fails without the focus.
 #include "platform/input/KeyIndex.h"
 #include "platform/input/Keyboard.h"
+#include "support/KeyboardInput.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST(KeyIndexTest, ScancodesMapToSetOneCodes)
 
 class KeyboardTest : public testing::Test {
 protected:
-    void TearDown() override { cKeyboard::ClearTestInput(); }
+    void TearDown() override { keyboard_input::Clear(); }
 };
 
 TEST_F(KeyboardTest, ReadsOnlyWhileAcquiredAndFocused)
@@ -45,7 +46,7 @@ TEST_F(KeyboardTest, ReadsOnlyWhileAcquiredAndFocused)
     cKeyboard keyboard(nullptr);
     uint8_t keys[256];
 
-    cKeyboard::SetTestInput(scancodes, SDL_NUM_SCANCODES, true);
+    keyboard_input::Set(scancodes, SDL_NUM_SCANCODES, true);
     std::memset(keys, 0x55, sizeof(keys));
     EXPECT_FALSE(keyboard.GetState(keys));  // not acquired yet
     EXPECT_EQ(keys[0], 0x55);
@@ -55,13 +56,13 @@ TEST_F(KeyboardTest, ReadsOnlyWhileAcquiredAndFocused)
     for (int k = 0; k < 256; ++k)
         EXPECT_EQ(keys[k], (k == 0x1E || k == 0xC8) ? 0x80 : 0) << "key " << k;
 
-    cKeyboard::SetTestInput(scancodes, SDL_NUM_SCANCODES, false);
+    keyboard_input::Set(scancodes, SDL_NUM_SCANCODES, false);
     std::memset(keys, 0x55, sizeof(keys));
     EXPECT_FALSE(keyboard.GetState(keys));
     EXPECT_EQ(keys[0x1E], 0x55);
 
     keyboard.Unacquire();
-    cKeyboard::SetTestInput(scancodes, SDL_NUM_SCANCODES, true);
+    keyboard_input::Set(scancodes, SDL_NUM_SCANCODES, true);
     EXPECT_FALSE(keyboard.GetState(keys));
 }
 

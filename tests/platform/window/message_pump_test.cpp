@@ -3,12 +3,16 @@
 
 #include "platform/input/Keyboard.h"
 
+#include "support/KeyboardInput.h"
 #include "support/SdlEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -178,20 +182,55 @@ SDL_Event SizeChanged(Uint32 window, int width, int height)
     return event;
 }
 
-TEST_F(MessagePumpTest, AWindowSizeOtherThanThePicturesIsToldOnceForEachSize)
+// The notices the pump has given once it has drained its events until `count` are there, or the
+// milliseconds have passed.
+std::vector<std::string> AwaitStretches(platform::MessagePump& pump, std::size_t count, int milliseconds)
 {
-    g_stretches.clear();
-    pump.SetStretchNotice(RecordStretch);
-    pump.SetPictureSize(128, 96);
-    PushAndDrain({SizeChanged(id, 64, 48), SizeChanged(id, 128, 96), SizeChanged(id, 200, 100),
-                  SizeChanged(id, 200, 100)});
-    EXPECT_EQ((std::vector<std::string>{"64x48 for 128x96", "200x100 for 128x96"}), g_stretches);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (g_stretches.size() < count && std::chrono::steady_clock::now() < until)
+    {
+        Drain(pump);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return g_stretches;
+}
 
-    g_stretches.clear();
-    pump.SetPictureSize(64, 48);
-    pump.AttachWindow(window);
-    PushAndDrain({SizeChanged(id, 32, 32)});
-    EXPECT_TRUE(g_stretches.empty()) << "the window as large as the picture, then no picture";
+// Each case: the window's sizes as the display gives them, in turn, after a picture of 128 x 96;
+// what the pump tells once the window has kept its last size.
+TEST_F(MessagePumpTest, AWindowSizeOtherThanThePicturesIsToldOnceTheWindowKeepsIt)
+{
+    struct sCase
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> sizes;
+        std::vector<std::string> told;
+    };
+    const sCase cases[] = {
+        {"kept at another size", {{200, 100}}, {"200x100 for 128x96"}},
+        {"a step through the old size to the picture's", {{64, 48}, {128, 96}}, {}},
+        {"a step through the picture's to another", {{128, 96}, {300, 200}}, {"300x200 for 128x96"}},
+    };
+    pump.SetStretchNotice(RecordStretch);
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_stretches.clear();
+        SDL_SetWindowSize(window, 64, 48);
+        pump.SetPictureSize(128, 96);
+        for (const auto& [width, height] : c.sizes)
+        {
+            SDL_SetWindowSize(window, width, height);
+            PushAndDrain({SizeChanged(id, width, height)});
+        }
+        // What is told comes once the last size has been kept for the settling time (nothing more
+        // comes in twice that); a second report of the same size tells nothing more.
+        const int settled = 2 * static_cast<int>(platform::MessagePump::StretchSettleMs);
+        if (!c.told.empty())
+            EXPECT_EQ(c.told, AwaitStretches(pump, c.told.size(), 10000));
+        EXPECT_EQ(c.told, AwaitStretches(pump, c.told.size() + 1, settled));
+        PushAndDrain({SizeChanged(id, c.sizes.back().first, c.sizes.back().second)});
+        EXPECT_EQ(c.told, AwaitStretches(pump, c.told.size() + 1, settled));
+    }
     pump.SetStretchNotice(nullptr);
 }
 
@@ -222,7 +261,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::cKeyboard::ClearTestInput();
+        keyboard_input::Clear();
         MessagePumpTest::TearDown();
     }
     static void SetSystemKeys(const SDL_Scancode* down, bool focused, int count = 0)
@@ -230,7 +269,7 @@ protected:
         std::uint8_t scancodes[SDL_NUM_SCANCODES] = {};
         for (int i = 0; i < count; ++i)
             scancodes[down[i]] = 1;
-        platform::cKeyboard::SetTestInput(scancodes, SDL_NUM_SCANCODES, focused);
+        keyboard_input::Set(scancodes, SDL_NUM_SCANCODES, focused);
     }
 
     // The test input stands in for the window's focus.

@@ -1,0 +1,28 @@
+// The closing line of a saved mission's half through the resume's check: the input is the user
+// folder's "profile1_world.zsc", whose last line must name the save's number for the half to count
+// as whole. A number found is one the closing line of that save would end the file with.
+#include "FuzzEngine.h"
+#include "game/UserFiles.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    cFuzzEngine& engine = cFuzzEngine::Get();
+    engine.WriteFile(engine.Folder() + "/UserData/TovinGames/Moltara/profile1_world.zsc", data, size);
+    cFS_File* file = g_fileSystem->Open("@TovinGames\\Moltara\\profile1_world.zsc");
+    const int number = game::SaveNumberOf(file);
+    g_fileSystem->CloseFile(file);
+    if (number != 0)
+    {
+        const cString line = game::SaveNumberLine(number);
+        const std::size_t length = static_cast<std::size_t>(line.StrLen());
+        if (number < 1 || number > game::LastSaveNumber || size < length ||
+            std::memcmp(data + size - length, static_cast<const char*>(line), length) != 0)
+            std::abort();
+    }
+    return 0;
+}
