@@ -70,7 +70,10 @@ int main(int argc, char** argv)
     }
     platform::SetDataHome({argv[1], false});
     cFileSystem* fileSystem = ZNEW cFileSystem();
+    // Initialised, so that its destructor takes the textures that the models name with it (without a
+    // device they hold names and no texels).
     cResourceManager* resources = ZNEW cResourceManager();
+    resources->Init();
 
     for (const std::string& model : NamesWithExtension(".z3dt"))
     {

@@ -125,9 +125,9 @@ void cZarn::Initialize()
     // configuration's run rewrites any file).
     platform::IgnoreFileSizeSignal();
 
-    // The command line's user folder stands for the application-data folder from the first use on.
-    if (!app->resetPending)
-        platform::SetUserFolder(static_cast<const char*>(app->runOptions.userFolder));
+    // The command line's user folder (when it names one) stands for the application-data folder from
+    // the first use on.
+    platform::SetUserFolder(static_cast<const char*>(app->runOptions.userFolder));
 
     // A second start for the same user: the running instance shows its window, and this one ends
     // through its first frame.
