@@ -18,6 +18,7 @@
 #include "game/support/LogLines.h"
 #include "support/FileSizeLimit.h"
 #include "support/BlockingWorker.h"
+#include "game/support/BugSetters.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +90,9 @@ protected:
         ant->SetBugClass("ant", false);
         ant->SetPositionXYZ(0.0f, -70.0f, 0.0f);
         ant->SetWaypoints(static_cast<ceWayPoint*>(world->FindChild("w1")));
-        ant->SetWaypointPercent(0.2f);
+        cBugSetters::SetWaypointPercent(ant, 0.2f);
         ant->SetState(bs_walk);
-        ant->SetHealth(7.0f);
+        cBugSetters::SetHealth(ant, 7.0f);
         return Game().GetLevel()->IsMissionStarted();
     }
 

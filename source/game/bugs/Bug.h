@@ -180,10 +180,8 @@ public:
     bool CanGather() const { return canGather; }
     bool CanFly() const { return canFly; }
     bool IsFlying() const { return flying; }
-    void SetFlying(bool on) { flying = on; }
     float GetHealthFraction() const;
     float GetHealth() const { return health; }
-    void SetHealth(float value) { health = value; }
     float GetInitialHealth() const { return initialHealth; }
     float GetSpeed() const { return speed; }
     int GetState() const { return state; }
@@ -193,9 +191,7 @@ public:
     bool IsFollowingPath() const { return followPath; }
     ceWayPoint* GetCurrentWaypoint() const { return currentWaypoint; }
     ceWayPoint* GetNextWaypoint() const { return nextWaypoint; }
-    void SetNextWaypoint(ceWayPoint* waypoint) { nextWaypoint = waypoint; }
     float GetWaypointPercent() const { return waypointPercent; }
-    void SetWaypointPercent(float percent) { waypointPercent = percent; }
     void SetWaypoints(ceWayPoint* waypoint);
     const cVector3& GetTargetPosition() const { return targetPosition; }
     ceNectar* GetCarriedNectar() const { return carriedNectar; }
@@ -242,10 +238,8 @@ public:
     void ForgetParticleSystem(const cParticleSystem* system);
 
     float GetFreezeTimer() const { return freezeTimer; }
-    void SetFreezeTimer(float seconds) { freezeTimer = seconds; }
     float GetPoisonTimer() const { return poisonTimer; }
     ceBug* GetPoisoner() const { return poisoner; }
-    void SetWait(float seconds) { wait = seconds; }
     float GetAge() const { return age; }
     float GetReloadTimer() const { return reloadTimer; }
     void SetReloadTimer(float seconds) { reloadTimer = seconds; }
@@ -257,7 +251,6 @@ public:
             hitHighlightTime = seconds;
     }
     float GetAlertTime() const { return alertTime; }
-    void SetAlertTime(float seconds) { alertTime = seconds; }
     float GetMeleeDamage() const { return meleeDamage; }
     float GetMarkerTargetSize() const { return markerTargetSize; }
     float GetTextDuration() const { return textDuration; }
@@ -268,7 +261,6 @@ public:
     // The carried spike of slot i (0 to 4), or null.
     ceProjectile* GetSpike(int i) const { return spikes[i]; }
     bool IsCharging() const { return charging; }
-    void SetCharging(bool on) { charging = on; }
 
     // Dying, death, rescue, riding and jumping, and the feedback shown over the bug.
     float GetFlyTime() const { return flyTime; }
@@ -285,6 +277,8 @@ public:
     const cpeSimplePointEmitter& GetSmokeEmitter() const { return smokeEmitter; }
 
 private:
+    // The tests' way to put a bug into a state without playing up to it (tests/game/support).
+    friend struct cBugSetters;
     // The state machine and movement (BugStates.cpp, BugMovement.cpp).
     // The once-per-frame part; false when the bug is frozen and the update ends there.
     bool RunFrame(float frameTime);

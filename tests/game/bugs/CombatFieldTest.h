@@ -8,6 +8,7 @@
 
 #include "engine/render/AnimatedObject.h"
 #include "game/bugs/BugFieldFixture.h"
+#include "game/support/BugSetters.h"
 
 #include <string>
 #include <utility>
@@ -65,7 +66,7 @@ protected:
             return nullptr;
         bug->SetPosition(at);
         bug->SetDirection(cVector3(0.0f, -1.0f, 0.0f));
-        bug->SetFlying(bug->CanFly());
+        cBugSetters::SetFlying(bug, bug->CanFly());
         bug->SetWaypoints(nullptr);
         return bug;
     }

@@ -6,6 +6,7 @@
 #include "game/entities/Projectile.h"
 
 #include "CombatFieldTest.h"
+#include "game/support/BugSetters.h"
 
 #include <algorithm>
 #include <vector>
@@ -74,7 +75,7 @@ TEST_F(BugCombatTest, AMeleeAttackerWhoseTargetDiedStrikesNoMore)
 {
     ceBug* fighter = Place("fighter", 0, cVector3(0.0f, -100.0f, 0.0f));
     ceBug* dummy = Place("dummy", 1, cVector3(0.0f, -105.0f, 0.0f));
-    dummy->SetHealth(3.0f);
+    cBugSetters::SetHealth(dummy, 3.0f);
     HitTimes(fighter, dummy, bs_melee, 3.0f);
     EXPECT_EQ(0.0f, dummy->GetHealth());
     EXPECT_EQ(1, fighter->GetKills()) << "one kill, no second blow on the dying";
@@ -95,10 +96,10 @@ TEST_F(BugCombatTest, AFullChargeDealsTheSpecialDamagePushesAndWalksOn)
 {
     ceBug* rhino = Place("rhinobeetle", 0, cVector3(0.0f, -100.0f, 0.0f));
     ceBug* dummy = Place("dummy", 1, cVector3(0.0f, -105.0f, 0.0f));
-    dummy->SetFreezeTimer(10.0f);
-    rhino->SetFreezeTimer(0.0f);
+    cBugSetters::SetFreezeTimer(dummy, 10.0f);
+    cBugSetters::SetFreezeTimer(rhino, 0.0f);
     rhino->SetVelocity(cVector3(0.0f, -40.0f, 0.0f));
-    rhino->SetCharging(true);
+    cBugSetters::SetCharging(rhino, true);
     rhino->SetState(bs_melee);
     headless.RunFrames(1, 0.02f);
     EXPECT_NEAR(70.0f, dummy->GetHealth(), 0.5f) << "4 x speed gives exactly the special damage";
@@ -152,7 +153,7 @@ TEST_F(BugCombatTest, AToxicSprayHurtsAndPoisonsEveryEnemyInItsCone)
     ceBug* aside = Place("dummy", 1, cVector3(30.0f, -62.0f, 0.0f));
     ceBug* far = Place("dummy", 1, cVector3(0.0f, -130.0f, 0.0f));
     for (ceBug* bug : {ahead, aside, far})
-        bug->SetFreezeTimer(10.0f);
+        cBugSetters::SetFreezeTimer(bug, 10.0f);
     toxic->SetState(bs_ranged);
     ASSERT_TRUE(RunUntil([&] { return toxic->GetState() == bs_wait; }, 3.0f));
     // Sprayed from 0.1 to 0.6 s of the animation at 10 per second.
@@ -185,7 +186,7 @@ TEST_F(BugCombatTest, SpecialAttacksFireAtTheirTimesPerClass)
         const bool flies = std::string(c.kind) == "wasphero";
         ceBug* bug = Place(c.kind, 0, cVector3(0.0f, -60.0f, flies ? -60.0f : 0.0f));
         ceBug* victim = Place(c.flyerTarget ? "hornet" : "dummy", 1, cVector3(0.0f, -100.0f, c.flyerTarget ? -60.0f : 0.0f));
-        victim->SetFreezeTimer(100.0f);
+        cBugSetters::SetFreezeTimer(victim, 100.0f);
         bug->SetReloadTimer(0.0f);
         headless.RunFrames(1, 0.02f);
         const int slots = static_cast<int>(c.times.size());
@@ -293,7 +294,7 @@ TEST_F(BugCombatTest, ABomberBeeBombsTheStrongestWalkerButNeverAGatherer)
     ceBug* bomber = Place("bomberbee", 0, cVector3(0.0f, -60.0f, -60.0f));
     bomber->SetReloadTimer(0.0f);
     ceBug* gatherer = Place("gatherer", 1, cVector3(0.0f, -70.0f, 0.0f));
-    gatherer->SetFreezeTimer(100.0f);
+    cBugSetters::SetFreezeTimer(gatherer, 100.0f);
     bomber->SetState(bs_special);
     headless.RunFrames(1, 0.02f);
     EXPECT_EQ(bs_walk, bomber->GetState());
@@ -301,7 +302,7 @@ TEST_F(BugCombatTest, ABomberBeeBombsTheStrongestWalkerButNeverAGatherer)
 
     world->DeleteEntity(gatherer);
     ceBug* dummy = Place("dummy", 1, cVector3(0.0f, -70.0f, 0.0f));
-    dummy->SetFreezeTimer(100.0f);
+    cBugSetters::SetFreezeTimer(dummy, 100.0f);
     bomber->SetState(bs_special);
     ASSERT_TRUE(RunUntil([&] { return bomber->GetState() == bs_walk; }, 3.0f));
     EXPECT_EQ(3u, Projectiles().size()) << "one bomb per hit frame";

@@ -10,6 +10,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/bugs/BugFieldFixture.h"
 #include "game/players/Player.h"
+#include "game/support/BugSetters.h"
 
 #include <algorithm>
 #include <string>
@@ -66,7 +67,7 @@ protected:
 TEST_F(BugDyingTest, ADyingWalkerLiesUntilItsHurtAnimationEndsThenSinksAndIsRemoved)
 {
     ceBug* ant = Spawn("ant");
-    ant->SetFreezeTimer(0.0f);
+    cBugSetters::SetFreezeTimer(ant, 0.0f);
     ant->ReceiveDamage(100.0f, 0.0f, 0.0f, nullptr);
     ASSERT_EQ(bs_dying, ant->GetState());
     // The hurt animation of 1 s plays at speed 1.5.
@@ -85,7 +86,7 @@ TEST_F(BugDyingTest, ADyingWalkerLiesUntilItsHurtAnimationEndsThenSinksAndIsRemo
 TEST_F(BugDyingTest, ADyingFlyerFallsAndDiesNearTheGround)
 {
     ceBug* flyer = Spawn("flyer");
-    flyer->SetFlying(true);
+    cBugSetters::SetFlying(flyer, true);
     flyer->SetPosition(cVector3(0.0f, -60.0f, -60.0f));
     flyer->ReceiveDamage(1000.0f, 0.0f, 0.0f, nullptr);
     headless.RunFrames(1, 0.02f);
@@ -114,10 +115,10 @@ TEST_F(BugDyingTest, ATrappedBugIsRescuedByABugOfSideZeroWithinReach)
     const cVector3 at = trapped->GetPhysicsPosition();
     // Reach: 1.5 x (2 + 2 + 5) = 13.5.
     ceBug* enemy = Spawn("ant", 1);
-    enemy->SetFreezeTimer(100.0f);
+    cBugSetters::SetFreezeTimer(enemy, 100.0f);
     enemy->SetPosition(at + cVector3(5.0f, 0.0f, 0.0f));
     ceBug* friendly = Spawn("ant");
-    friendly->SetFreezeTimer(100.0f);
+    cBugSetters::SetFreezeTimer(friendly, 100.0f);
     friendly->SetPosition(at + cVector3(13.6f, 0.0f, 0.0f));
     headless.RunFrames(10, 0.02f);
     EXPECT_EQ(bs_trapped, trapped->GetState()) << "an enemy and a friend out of reach free no one";
@@ -144,7 +145,7 @@ TEST_F(BugDyingTest, ARescuedFlyerTakesOffAtOnce)
 {
     ceBug* trapped = world->SpawnBug("flyer", 1, 0, true, true);
     ceBug* rescuer = Spawn("ant");
-    rescuer->SetFreezeTimer(100.0f);
+    cBugSetters::SetFreezeTimer(rescuer, 100.0f);
     rescuer->SetPosition(trapped->GetPhysicsPosition());
     headless.RunFrames(1, 0.02f);
     EXPECT_EQ(bs_walk, trapped->GetState());

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "game/entities/WayPoint.h"
 #include "game/bugs/BugFieldFixture.h"
+#include "game/support/BugSetters.h"
 
 #include <algorithm>
 #include <string>
@@ -150,7 +151,7 @@ TEST_F(BugFeedbackTest, AFloatingTextWaitsFadesInHoldsAndFadesOut)
 TEST_F(BugFeedbackTest, TheHealthMarkerShrinksTowardTheHealthLeftAndHidesFiveSecondsAfterTheHit)
 {
     ceBug* ant = Spawn("ant");
-    ant->SetFreezeTimer(0.0f);
+    cBugSetters::SetFreezeTimer(ant, 0.0f);
     ant->ReceiveDamage(5.0f, 0.0f, 0.0f, nullptr);
     EXPECT_FLOAT_EQ(7.7f, ant->GetMarkerTargetSize());
     ant->Update(0.01f, 0.1f);

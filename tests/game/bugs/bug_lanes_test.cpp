@@ -9,6 +9,7 @@
 #include "game/level/Level.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/BugSetters.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ protected:
         bug->SetPosition(spec.position);
         bug->SetBugClass(spec.kind, false);
         bug->SetState(spec.state);
-        bug->SetFlying(spec.flying);
+        cBugSetters::SetFlying(bug, spec.flying);
         return bug;
     }
 
@@ -209,11 +210,11 @@ TEST_F(BugLanesTest, LaneNeighboursAreCountedInWaypointStepsUpToAForkOrACycle)
             lane[3]->ConnectTo(lane[0]);
         ceBug* me = MakeBug({"Me", "walker", 0, {0, 0, 0}});
         me->SetWaypoints(lane[0]);
-        me->SetWaypointPercent(0.2f);
+        cBugSetters::SetWaypointPercent(me, 0.2f);
         auto place = [&](const cBugSpec& spec, int point, float percent, bool returning) {
             ceBug* bug = MakeBug(spec);
             bug->SetWaypoints(lane[point]);
-            bug->SetWaypointPercent(percent);
+            cBugSetters::SetWaypointPercent(bug, percent);
             bug->SetReturning(returning);
         };
         place({"Far", "walker", 0, {}}, 2, 0.5f, false);   // gap 2.3
@@ -241,7 +242,7 @@ TEST_F(BugLanesTest, EqualLaneGapsGoToTheEarlierPointThenTheFirstName)
     {
         ceBug* bug = MakeBug({name, "walker", 0, {}});
         bug->SetWaypoints(lane[point]);
-        bug->SetWaypointPercent(percent);
+        cBugSetters::SetWaypointPercent(bug, percent);
     }
     ceBug* ahead = nullptr;
     me->FindLaneNeighbours(&ahead, nullptr);
@@ -366,14 +367,14 @@ TEST_F(BugLanesTest, PickingUpNectarTurnsTheBugHome)
     auto* nectar = static_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
 
     ceBug* dead = MakeBug({"Dead", "gatherer", 0, {}});
-    dead->SetHealth(0.0f);
+    cBugSetters::SetHealth(dead, 0.0f);
     dead->PickUpNectar(nectar);
     EXPECT_EQ(nullptr, dead->GetCarriedNectar());
     EXPECT_FALSE(dead->IsReturning());
 
     ceBug* walker = MakeBug({"Walker", "gatherer", 0, {}});
     walker->SetWaypoints(lane[0]);
-    walker->SetNextWaypoint(lane[1]);
+    cBugSetters::SetNextWaypoint(walker, lane[1]);
     walker->PickUpNectar(nectar);
     EXPECT_EQ(nectar, walker->GetCarriedNectar());
     EXPECT_TRUE(walker->IsReturning());

@@ -11,6 +11,7 @@
 #include "game/players/Start.h"
 #include "game/players/Player.h"
 #include "game/bugs/BugFieldFixture.h"
+#include "game/support/BugSetters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,7 @@ protected:
     {
         bug->SetState(bs_walk);
         bug->SetWaypoints(from);
-        bug->SetNextWaypoint(to);
+        cBugSetters::SetNextWaypoint(bug, to);
         bug->SetPosition(at);
         cVector3 along = to->GetPosition() - from->GetPosition();
         along.Normalize();
@@ -94,7 +95,7 @@ protected:
         ceBug* bug = world->SpawnBug(kind, side, 0, false, true);
         bug->SetWaypoints(nullptr);
         bug->SetPosition(at);
-        bug->SetFreezeTimer(1000.0f);
+        cBugSetters::SetFreezeTimer(bug, 1000.0f);
         return bug;
     }
 
@@ -102,7 +103,7 @@ protected:
     ceBug* InFlight(const char* kind, const cVector3& at)
     {
         ceBug* bug = Spawn(kind);
-        bug->SetFlying(true);
+        cBugSetters::SetFlying(bug, true);
         bug->SetProperty("Save_FollowPathOn", 0.0f);
         bug->SetWaypoints(nullptr);
         bug->SetPosition(at);
@@ -226,13 +227,13 @@ TEST_F(BugMovementTest, AFlyingMeleeBugHitsInEveryAttack)
     ceBug* hornet = world->SpawnBug("hornet", 1, 0, false, true);
     for (ceBug* bug : {wasp, hornet})
     {
-        bug->SetFlying(true);
+        cBugSetters::SetFlying(bug, true);
         bug->SetProperty("Save_FollowPathOn", 0.0f);
         bug->SetWaypoints(nullptr);
     }
     wasp->SetPosition(cVector3(0.0f, -100.0f, -40.0f));
     hornet->SetPosition(cVector3(0.0f, -160.0f, -40.0f));
-    hornet->SetFreezeTimer(1000.0f);
+    cBugSetters::SetFreezeTimer(hornet, 1000.0f);
     // It chases the hornet into melee ...
     wasp->SetState(bs_walk);
     ASSERT_TRUE(RunUntil([&] { return wasp->GetState() == bs_melee; }, 10.0f));
@@ -263,12 +264,12 @@ TEST_F(BugMovementTest, AFlyingMeleeBugHitsInEveryAttack)
 TEST_F(BugMovementTest, AHoveringFlyerPicksItsNextFlightTargetOverTheField)
 {
     ceBug* bee = world->SpawnBug("hornet", 0, 0, false, true);
-    bee->SetFlying(true);
+    cBugSetters::SetFlying(bee, true);
     bee->SetPosition(cVector3(0.0f, -100.0f, -40.0f));
     for (int i = 0; i < 50; ++i)
     {
         bee->SetState(bs_wait);
-        bee->SetWait(0.0f);
+        cBugSetters::SetWait(bee, 0.0f);
         bee->Update(0.01f, 0.02f);
         ASSERT_EQ(bs_walk, bee->GetState());
         const cVector3 target = bee->GetTargetPosition();
@@ -359,7 +360,7 @@ TEST_F(BugMovementTest, ABigBangBugBlowsItselfUpAtAWalkerButNotAtAFlyer)
         ceBug* bomb = Spawn("bigbangbug");
         PutOnLink(bomb, Point("w1"), Point("w2"), cVector3(0.0f, -70.0f, 0.0f));
         ceBug* enemy = Obstacle(c.enemy, 1, cVector3(0.0f, -74.0f, 0.0f));
-        enemy->SetFlying(c.flying);
+        cBugSetters::SetFlying(enemy, c.flying);
         bomb->Update(0.01f, 0.02f);
         EXPECT_EQ(c.state, bomb->GetState()) << c.enemy;
         EXPECT_FLOAT_EQ(c.flying ? 0.0f : 8.0f, bomb->GetTextDuration()) << c.enemy;
@@ -380,13 +381,13 @@ TEST_F(BugMovementTest, InARescueLevelEnemiesOnTheGroundGuardTheirPlace)
     // A flyer that has not taken off waits as a guard too, with its short wait.
     ceBug* flyer = world->SpawnBug("bee", 1, 0, false, true);
     flyer->SetState(bs_wait);
-    flyer->SetWait(0.0f);
+    cBugSetters::SetWait(flyer, 0.0f);
     flyer->Update(0.01f, 0.02f);
     EXPECT_EQ(bs_wait, flyer->GetState());
     EXPECT_FLOAT_EQ(0.1f, flyer->GetWait());
     // A guard that was attacked moves on.
-    guard->SetAlertTime(6.0f);
-    guard->SetWait(0.0f);
+    cBugSetters::SetAlertTime(guard, 6.0f);
+    cBugSetters::SetWait(guard, 0.0f);
     guard->SetState(bs_walk);
     guard->Update(0.01f, 0.02f);
     EXPECT_EQ(bs_walk, guard->GetState());
@@ -399,8 +400,8 @@ TEST_F(BugMovementTest, AReturningBugStepsAsideForOneOfItsSideComingTheOtherWay)
     ant->SetReturning(true);
     ceBug* beetle = Obstacle("beetle", 0, cVector3(0.0f, -138.0f, 0.0f));
     beetle->SetWaypoints(Point("w2"));
-    beetle->SetNextWaypoint(Point("w3"));
-    beetle->SetWaypointPercent(0.3f);
+    cBugSetters::SetNextWaypoint(beetle, Point("w3"));
+    cBugSetters::SetWaypointPercent(beetle, 0.3f);
     ant->Update(0.01f, 0.02f);
     cVector3 aside(0.7f, 1.0f, 0.0f);
     aside.Normalize();

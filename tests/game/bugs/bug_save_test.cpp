@@ -9,6 +9,7 @@
 #include "game/support/HeadlessGame.h"
 #include "game/support/LaneWorld.h"
 #include "support/FileContents.h"
+#include "game/support/BugSetters.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,10 @@ TEST_F(BugSaveTest, AKnownBugWritesItsGoldenBlock)
     ceBug* bug = Spawn("Saved", "wasp", 1);
     bug->SetPositionXYZ(5.0f, -90.0f, -60.0f);
     bug->SetWaypoints(Waypoint("w2"));
-    bug->SetNextWaypoint(Waypoint("w3"));
-    bug->SetWaypointPercent(0.25f);
+    cBugSetters::SetNextWaypoint(bug, Waypoint("w3"));
+    cBugSetters::SetWaypointPercent(bug, 0.25f);
     bug->SetState(bs_walk);
-    bug->SetHealth(12.5f);
+    cBugSetters::SetHealth(bug, 12.5f);
     const std::string block = static_cast<const char*>(bug->GetScript("\t", true));
     EXPECT_EQ(ReadFile(std::string(ZARN_TEST_FIXTURES) + "/golden/bug_save_lines.zsc"), block);
 }
@@ -86,7 +87,7 @@ TEST_F(BugSaveTest, NamesWithBlanksAndCommasComeBackWhole)
     ceBug* host = Spawn("Host", "ant", 0);
     ceBug* saved = Spawn("Saved", "ant", 0);
     saved->SetWaypoints(Waypoint("far point"));
-    saved->SetNextWaypoint(Waypoint("a,b"));
+    cBugSetters::SetNextWaypoint(saved, Waypoint("a,b"));
     saved->RideOn(host);
     const std::string block = static_cast<const char*>(saved->GetScript("\t", false));
     EXPECT_NE(std::string::npos, block.find("\tSave_SetWaypoints \"far point\" \"a,b\" \r\n"));
@@ -106,8 +107,8 @@ TEST_F(BugSaveTest, SaveLoadSaveGivesTheSameWorldButTheNextWaypoint)
     ceBug* walker = Spawn("Walker", "ant", 0);
     walker->SetPositionXYZ(0.0f, -70.0f, 0.0f);
     walker->SetWaypoints(Waypoint("w1"));
-    walker->SetNextWaypoint(Waypoint("w2"));
-    walker->SetWaypointPercent(0.2f);
+    cBugSetters::SetNextWaypoint(walker, Waypoint("w2"));
+    cBugSetters::SetWaypointPercent(walker, 0.2f);
     walker->SetState(bs_walk);
     ceBug* enemy = Spawn("Enemy", "wasp", 1);
     enemy->SetWaypoints(Waypoint("w3"));

@@ -17,6 +17,7 @@
 #include "game/world/GameWorld.h"
 #include "game/bugs/BugFieldFixture.h"
 #include "game/support/WorldPointer.h"
+#include "game/support/BugSetters.h"
 
 #include <gtest/gtest.h>
 
@@ -96,16 +97,16 @@ TEST_F(BugStateTest, ARearBugSlowsFrom30AndQueuesWithin20)
     ceBug* front = Spawn("ant");
     ceBug* rear = Spawn("ant");
     front->SetPosition(cVector3(0.0f, -100.0f, 0.0f));
-    front->SetFreezeTimer(100.0f);
+    cBugSetters::SetFreezeTimer(front, 100.0f);
     for (ceBug* bug : {front, rear})
     {
         bug->SetState(bs_walk);
         bug->SetWaypoints(static_cast<ceWayPoint*>(world->FindChild("w1")));
-        bug->SetNextWaypoint(static_cast<ceWayPoint*>(world->FindChild("w2")));
+        cBugSetters::SetNextWaypoint(bug, static_cast<ceWayPoint*>(world->FindChild("w2")));
         bug->SetDirection(cVector3(0.0f, -1.0f, 0.0f));
     }
     // The lane order counts by the share of the link walked, which a frozen bug does not update.
-    front->SetWaypointPercent(40.0f / 60.0f);
+    cBugSetters::SetWaypointPercent(front, 40.0f / 60.0f);
     rear->SetPosition(cVector3(0.0f, -75.0f, 0.0f));
     rear->Update(0.01f, 0.02f);
     EXPECT_EQ(bs_walk, rear->GetState());
@@ -136,7 +137,7 @@ TEST_F(BugStateTest, AFrozenBugCountsItsTimersButNeitherDecidesNorMovesNorSuffer
     ceBug* ant = Spawn("ant");
     ceBug* poisoner = Spawn("ant", 1);
     ant->ReceiveDamage(0.0f, 1.0f, 4.0f, poisoner);
-    ant->SetWait(1.0f);
+    cBugSetters::SetWait(ant, 1.0f);
     const cVector3 at = ant->GetPhysicsPosition();
     ant->Update(0.01f, 0.5f);
     EXPECT_FLOAT_EQ(0.5f, ant->GetWait());

@@ -6,6 +6,7 @@
 #include "game/entities/Projectile.h"
 
 #include "game/bugs/CombatFieldTest.h"
+#include "game/support/BugSetters.h"
 
 #include <algorithm>
 #include <string>
@@ -21,7 +22,7 @@ protected:
     {
         cCombatFieldTest::SetUp();
         owner = Place("dummy", 0, cVector3(100.0f, 0.0f, 0.0f));
-        owner->SetFreezeTimer(1000.0f);
+        cBugSetters::SetFreezeTimer(owner, 1000.0f);
     }
 
     // A projectile at the place, launched with the owner and let go.
@@ -39,7 +40,7 @@ protected:
     ceBug* Still(const char* kind, int side, const cVector3& at)
     {
         ceBug* bug = Place(kind, side, at);
-        bug->SetFreezeTimer(1000.0f);
+        cBugSetters::SetFreezeTimer(bug, 1000.0f);
         return bug;
     }
 
@@ -57,7 +58,7 @@ protected:
 TEST_F(ProjectileTest, AShotFollowsItsTargetHitsAndCreditsTheKill)
 {
     ceBug* dummy = Place("dummy", 1, cVector3(0.0f, -120.0f, 0.0f));
-    dummy->SetHealth(5.0f);
+    cBugSetters::SetHealth(dummy, 5.0f);
     ceProjectile* shot = Fire(cVector3(0.0f, -60.0f, -3.0f), pk_shot, 55.0f, 60.0f, cVector3(0.0f, 0.0f, -5.0f),
                               6.0f, 0.0f, dummy);
     headless.Sounds().Clear();
@@ -242,7 +243,7 @@ TEST_F(ProjectileTest, ATargetKilledDuringTheCreditsIsDroppedAndNeverReadAgain)
 TEST_F(ProjectileTest, AnOwnerDeletedInFlightIsForgottenAndItsCarriedSpikeGoesWithIt)
 {
     ceBug* dummy = Place("dummy", 1, cVector3(0.0f, -120.0f, 0.0f));
-    dummy->SetHealth(3.0f);
+    cBugSetters::SetHealth(dummy, 3.0f);
     ceProjectile* shot = Fire(cVector3(0.0f, -60.0f, -3.0f), pk_shot, 55.0f, 60.0f, cVector3(0.0f, 0.0f, -5.0f),
                               6.0f, 0.0f, dummy);
     auto* spike = static_cast<ceProjectile*>(world->SpawnEntity("Projectile", "PROJECTILE"));

@@ -5,6 +5,7 @@
 #include "game/level/Flow.h"
 #include "game/level/LevelField.h"
 #include "game/players/Start.h"
+#include "game/support/BugSetters.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST_F(LevelFlowsTest, AFullFieldHoldsTheFlowsBackUntilABugHasGone)
     {
         ceBug* bug = field.world->SpawnBug("ant", 1, i % 2, false, true);
         ASSERT_NE(nullptr, bug);
-        bug->SetFreezeTimer(1000.0f);
+        cBugSetters::SetFreezeTimer(bug, 1000.0f);
         enemies.push_back(bug);
     }
     field.NewBugs();
