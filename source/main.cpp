@@ -2,8 +2,12 @@
 #include "base/MemoryManager.h"
 #include "engine/core/WinMain.h"
 #include "game/Game.h"
+#include "game/replay/ReplayLaunch.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return WinMain([]() -> cZarn* { return ZNEW cGame(); });
+    replay::cLaunch launch;
+    if (!launch.Prepare(argc, argv))
+        return launch.ExitCode();
+    return launch.Finish(WinMain([]() -> cZarn* { return ZNEW cGame(); }));
 }

@@ -12,6 +12,7 @@
 #include "game/bugs/Bug.h"
 #include "game/level/Level.h"
 #include "game/players/Profile.h"
+#include "game/replay/ReplaySession.h"
 #include "game/world/GameWorld.h"
 
 #include <cstring>
@@ -100,6 +101,8 @@ void cGame::SaveGame()
         profile->Save(level != nullptr && level->IsFromSave() && profile->IsMissionInProgress());
         return;
     }
+    if (replay::cSession* session = replay::cSession::Active())
+        session->OnSave();
     const cString stem = profile->GetFileStem();
     if (world == nullptr || !world->IsReady() || pendingLoads > 0)
     {
@@ -189,6 +192,8 @@ void cGame::LoadSavedGame()
         profile->Save(false);
         return;
     }
+    if (replay::cSession* session = replay::cSession::Active())
+        session->OnResume(*this);
     cLevel* current = EnsureLevel();
     current->Clear();
     current->Load(stem + "_level", true);

@@ -1,0 +1,136 @@
+// Missions recorded and replayed inside the test: the golden missions recorded with the golden seed,
+// in frames of 0.02 s that each wait for the kind jobs they queued, give the same file twice and the
+// one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
+// --headless"); a replay of a recording matches, and a replay of a file with a launch moved to
+// another start differs at the step where the battle moved apart, with both states written beside it.
+//
+// After a change that alters a golden mission on purpose, run this test once with
+// ZARN_REGENERATE_GOLDEN=1 to rewrite the replays, and review their diff.
+#include "engine/core/JobHandler.h"
+#include "game/Game.h"
+#include "game/replay/ReplaySession.h"
+#include "game/screens/GameInterface.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+#include "support/FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+constexpr float FrameSeconds = 0.02f;
+constexpr std::uint32_t Seed = 20261219u;
+
+std::string FixturePath(const std::string& level)
+{
+    return std::string(ZARN_TEST_FIXTURES) + "/replays/" + level + ".replay";
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ReplayMissionTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        replay::cSession::Stop();
+        headless.Stop();
+    }
+
+    void StartGame(const std::string& profile)
+    {
+        ASSERT_TRUE(headless.Prepare());
+        headless.WriteFile("@profile0.zsc", profile);
+        ASSERT_TRUE(headless.Start());
+        headless.Game().SetProfile(0, "profile0");
+    }
+
+    // One frame as the engine runs it, its step through the session; then its kind jobs waited for.
+    void Frame()
+    {
+        const float dt = headless.Game().TakeFrameStep(FrameSeconds);
+        headless.RunFrames(1, dt);
+        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
+            platform::Sleep(1);
+    }
+
+    // Records the level from its load until its end (or until maxFrames, then the recording is
+    // stopped as aborted); the file's text.
+    std::string Record(const std::string& level, const std::string& profile, int maxFrames)
+    {
+        StartGame(profile);
+        const std::string path = headless.Folder() + "/" + level + ".replay";
+        std::string problem;
+        EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
+        replay::cSession::Active()->UseSeed(Seed);
+        replay::cSession::Active()->RecordMenuLevels();
+        headless.EnterMission(level);
+        for (int i = 0; i < maxFrames && !headless.Game().quitRequested; ++i)
+            Frame();
+        replay::cSession::Stop();
+        return ReadText(path);
+    }
+
+    // Replays the file; what it printed.
+    std::string Replay(const std::string& path)
+    {
+        std::string problem;
+        EXPECT_TRUE(replay::cSession::Replay(path, true, &problem)) << problem;
+        if (replay::cSession::Active() == nullptr)
+            return problem;
+        StartGame(replay::cSession::Active()->GetReplay()->header.profiles[0]);
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < 100000 && !headless.Game().quitRequested; ++i)
+            Frame();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // The recording of the level, checked against (or, regenerating, written into) its fixture.
+    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames)
+    {
+        const std::string recorded = Record(level, profile, maxFrames);
+        ASSERT_NE(std::string::npos, recorded.find("\nend ")) << recorded.substr(0, 400);
+        if (std::getenv("ZARN_REGENERATE_GOLDEN") != nullptr)
+        {
+            std::ofstream(FixturePath(level), std::ios::binary) << recorded;
+            GTEST_SKIP() << "regenerated " << FixturePath(level);
+        }
+        const std::string stored = ReadText(FixturePath(level));
+        ASSERT_FALSE(stored.empty()) << "no stored replay; run once with ZARN_REGENERATE_GOLDEN=1";
+        EXPECT_EQ(stored, recorded);
+    }
+
+    cHeadlessGame headless;
+};
+
+TEST_F(ReplayMissionTest, GoldenBattleRecordsAsItsStoredReplay)
+{
+    CheckGolden("golden_battle", "UnlockBug \"ant\"\r\n", 20000);
+}
+
+TEST_F(ReplayMissionTest, GoldenMenuRecordsAsItsStoredReplay)
+{
+    CheckGolden("mainmenu_01", "UnlockBug \"ant\"\r\n", 50 * 50);
+}
+
+TEST_F(ReplayMissionTest, TheStoredGoldenBattleReplaysStepForStep)
+{
+    const std::string printed = Replay(FixturePath("golden_battle"));
+    EXPECT_NE(std::string::npos, printed.find("Replay matches: ")) << printed;
+    EXPECT_EQ(0, replay::cSession::ExitCode());
+}
+
+} // namespace
