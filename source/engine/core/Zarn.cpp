@@ -11,7 +11,9 @@
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/FileIo.h"
+#include "platform/files/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/os/Time.h"
 #include "platform/window/MessagePump.h"
@@ -123,6 +125,10 @@ void cZarn::Initialize()
     // configuration's run rewrites any file).
     platform::IgnoreFileSizeSignal();
 
+    // The command line's user folder stands for the application-data folder from the first use on.
+    if (!app->resetPending)
+        platform::SetUserFolder(static_cast<const char*>(app->runOptions.userFolder));
+
     // A second start for the same user: the running instance shows its window, and this one ends
     // through its first frame.
     if (!app->resetPending && !app->instanceGuard.Claim(WindowClass, InstanceTitle()))
@@ -176,6 +182,7 @@ void cZarn::Initialize()
             app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
     }
     app->Log("User path: " + gameFolder, 0);
+    app->LogDataPath();
 
     app->interpreter->LoadLanguage();
     app->RegisterCommands();
@@ -202,6 +209,13 @@ void cZarn::Initialize()
 
     app->AttachChild(app->fileSystem);
     app->AttachChild(app->interpreter);
+}
+
+void cZarn::LogDataPath()
+{
+    const std::string& home = platform::GetDataHome();
+    const cString folder = home.empty() ? cString("Data") : cString(home.c_str()) + "/Data";
+    Log("Data path: " + folder + (platform::IsInReadOnlyDataHome(home) ? " (installed, never written)" : ""), 0);
 }
 
 void cZarn::RunConfiguration()
@@ -234,7 +248,7 @@ void cZarn::CreateSubsystems(cZarn* app)
     // The title is this literal, not the application's name.
     app->renderer = ZNEW cRenderer();
     app->renderer->Init();
-    app->renderer->InitDevice("Moltara", app->width, app->height, app->windowed);
+    app->renderer->InitDevice("Moltara", app->RunWidth(), app->RunHeight(), app->RunsWindowed());
 
     // Then the interface layer, whose mouse positions are scaled by the screen's size, and which
     // from now on receives the window's input. The console view, attached to the console, becomes a
@@ -408,6 +422,30 @@ void cZarn::Shutdown(cZarn* app)
     app->running = false;
 }
 
+bool cZarn::RunsWindowed() const
+{
+    if (runOptions.screenMode == rs_configured)
+        return windowed;
+    return runOptions.screenMode == rs_window;
+}
+
+int cZarn::RunWidth() const
+{
+    return runOptions.HasScreenSize() ? runOptions.width : width;
+}
+
+int cZarn::RunHeight() const
+{
+    return runOptions.HasScreenSize() ? runOptions.height : height;
+}
+
+void cZarn::DropScreenOverride()
+{
+    runOptions.screenMode = rs_configured;
+    runOptions.width = 0;
+    runOptions.height = 0;
+}
+
 void cZarn::Quit()
 {
     quitRequested = true;
@@ -507,12 +545,13 @@ void cZarn::Reset()
     DestroySubsystems(this);
     // Full screen is reached by way of a window: the subsystems are built once windowed and taken
     // down again before the full-screen ones are built.
-    if (!windowed)
+    if (!RunsWindowed())
     {
-        windowed = true;
+        const cRunOptions kept = runOptions;
+        runOptions.screenMode = rs_window;
         CreateSubsystems(this);
         DestroySubsystems(this);
-        windowed = false;
+        runOptions = kept;
     }
 
     RunConfiguration();

@@ -5,7 +5,8 @@
 // Files are read and written whole: a read fills the caller's buffer in one go, and a write goes to a
 // temporary file in the same folder that is flushed to the disk and then renamed over the old file,
 // so a write that fails leaves the previous file as it was. Read-only means the owner write bit is
-// clear, whoever runs the program (the superuser included).
+// clear, whoever runs the program (the superuser included), or that the file lies in an installed
+// data home (DataFolder.h), which nothing writes.
 #pragma once
 
 #include "platform/files/Paths.h"
