@@ -145,6 +145,8 @@ void cGame::InitApplication()
 
     platform::Sleep(StartUpPauseMs);
     interpreter->RunFile(IsEditorPresent() ? "scripts/initeditor" : "scripts/init", nullptr);
+    if (replay::cSession* session = replay::cSession::Active())
+        session->Attach(*this);
 }
 
 void cGame::LoadBugInfos()

@@ -194,6 +194,11 @@ private:
             profileOf[1] != (header.players == 2))
             return Fail("the players line is wrong");
         ++at;
+        int editor = 0;
+        if (!Next(&words) || words.size() != 2 || words[0] != "editor" || !ToInt(words[1], 0, 1, &editor))
+            return Fail("the editor line is wrong");
+        header.insideEditor = editor == 1;
+        ++at;
         if (!Next(&words) || words.size() != 2 || words[0] != "seed" || words[1].size() > 10)
             return Fail("the seed line is wrong");
         char* end = nullptr;
@@ -359,6 +364,7 @@ std::string HeaderText(const sHeader& header)
         AppendProfile(&text, slot, header.profiles[slot]);
     AppendFormatted(&text, "screen %d %d %d\n", header.width, header.height, header.interfaceWidth);
     AppendFormatted(&text, "players %d\n", header.players);
+    AppendFormatted(&text, "editor %d\n", header.insideEditor ? 1 : 0);
     AppendFormatted(&text, "seed %" PRIu32 "\n", header.seed);
     return text;
 }

@@ -7,6 +7,7 @@
 //   | UnlockBug "bee"
 //   screen 1920 1080 2133        the screen's width and height and the interface's width
 //   players 1                    1, or 2 with a profile for each slot
+//   editor 0                     1: the game ran inside the external editor
 //   seed 20261219                the virtual clock's seed
 //
 // then one block of lines per frame, closed by its frame line:
@@ -62,6 +63,7 @@ struct sHeader
     int height = 0;
     int interfaceWidth = 0;
     int players = 1;
+    bool insideEditor = false;
     std::uint32_t seed = 0;
 };
 

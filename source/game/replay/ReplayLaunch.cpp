@@ -2,6 +2,7 @@
 
 #include "game/replay/ReplaySession.h"
 #include "platform/files/Paths.h"
+#include "platform/window/GameWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,72 +30,47 @@ cLaunch::~cLaunch()
     Finish(0);
 }
 
-bool cLaunch::Prepare(int argc, char** argv)
+bool cLaunch::Prepare(cRunOptions* options)
 {
-    std::string record;
-    std::string replayFile;
-    bool headless = false;
-    for (int i = 1; i < argc; ++i)
-    {
-        const bool takesFile = std::strcmp(argv[i], "--record") == 0 || std::strcmp(argv[i], "--replay") == 0;
-        if (takesFile && i + 1 < argc)
-        {
-            (argv[i][4] == 'o' ? record : replayFile) = argv[i + 1];
-            ++i;
-        }
-        else if (std::strcmp(argv[i], "--headless") == 0)
-        {
-            headless = true;
-        }
-        else
-        {
-            std::fprintf(stderr, "moltara: unknown option '%s' (known: --record FILE, --replay FILE, --headless).\n",
-                         argv[i]);
-            exitCode = 2;
-            return false;
-        }
-    }
-    if (!record.empty() && !replayFile.empty())
-    {
-        std::fprintf(stderr, "moltara: --record and --replay cannot be given together.\n");
-        exitCode = 2;
-        return false;
-    }
-    if (headless)
+    if (options->headless)
     {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("ZARN_HEADLESS", "1", 1);
     }
     std::string problem;
+    const std::string replayFile = static_cast<const char*>(options->replayFile);
+    const std::string record = static_cast<const char*>(options->recordFile);
     if (!replayFile.empty())
     {
-        if (!cSession::Replay(replayFile, headless, &problem))
+        if (!cSession::Replay(replayFile, options->headless, &problem))
         {
             std::fprintf(stderr, "%s\n", problem.c_str());
             exitCode = 1;
             return false;
         }
         replaying = true;
-        return PrepareReplay(headless);
+        return PrepareReplay(options);
     }
-    if (!record.empty())
+    if (record.empty())
+        return true;
+    std::string path = record;
+    if (record.find('/') == std::string::npos)
     {
-        const std::string path =
-            record.find('/') != std::string::npos
-                ? record
-                : platform::GetUserFolder().path + GameFolder + "/Replays/" + record;
-        if (!cSession::Record(path, &problem))
-        {
-            std::fprintf(stderr, "%s\n", problem.c_str());
-            exitCode = 1;
-            return false;
-        }
+        const std::string user = options->userFolder.GetLength() > 0 ? static_cast<const char*>(options->userFolder)
+                                                                    : platform::GetUserFolder().path;
+        path = user + GameFolder + "/Replays/" + record;
+    }
+    if (!cSession::Record(path, &problem))
+    {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        exitCode = 1;
+        return false;
     }
     return true;
 }
 
-bool cLaunch::PrepareReplay(bool headless)
+bool cLaunch::PrepareReplay(cRunOptions* options)
 {
     const sReplay* file = cSession::Active()->GetReplay();
     char pattern[] = "/tmp/moltara-replay-XXXXXX";
@@ -105,19 +81,24 @@ bool cLaunch::PrepareReplay(bool headless)
         return false;
     }
     replayFolder = pattern;
-    const std::string folder = replayFolder + "/user" + GameFolder;
+    const std::string user = replayFolder + "/user";
+    const std::string folder = user + GameFolder;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const sHeader& header = file->header;
-    std::string config = "screensize " + std::to_string(header.width) + " " + std::to_string(header.height) +
-                         "\r\nfullscreen 0\r\nLastProfile profile0\r\n";
-    WriteText(folder + "/config.zsc", config);
+    WriteText(folder + "/config.zsc", "LastProfile profile0\r\n");
     for (int slot = 0; slot < header.players; ++slot)
         WriteText(folder + "/profile" + std::to_string(slot) + ".zsc", header.profiles[slot]);
-    ::setenv("ZARN_USER_DATA_PATH", (replayFolder + "/user").c_str(), 1);
+    options->userFolder = user.c_str();
+    options->screenMode = rs_window;
+    options->width = header.width;
+    options->height = header.height;
+    // The offscreen display of a headless run has no size of its own: it is as large as the
+    // recorded window needs, which a window must fit into.
+    if (options->headless)
+        platform::SetTestDisplay({0, 0, header.width * 2, header.height * 2}, {});
     // No external editor takes the replay in.
     ::setenv("ZARN_EDITOR_SOCKET", (replayFolder + "/editor.sock").c_str(), 1);
-    (void)headless;
     return true;
 }
 

@@ -1,11 +1,11 @@
-// The program's replay options and what they set up around the engine's start:
-//   --record FILE   the next mission recorded into FILE (a bare name: into the user folder's
-//                   "Replays" folder)
-//   --replay FILE   the recorded mission played back; the game runs on a user folder of its own
-//                   (the recorded profiles and screen, nothing of the player's touched)
-//   --headless      offscreen video, dummy audio, message boxes on standard error; a replay then
-//                   runs without pacing
+// What the program's options --record FILE, --replay FILE and --headless set up around the engine's
+// run. A recording goes into FILE, or, for a bare name, into the user folder's "Replays" folder. A
+// replay runs on a user folder of its own, made for the run and removed after it, that holds the
+// recorded profiles (nothing of the player's is read or written), in a window of the recorded size.
+// Headless: offscreen video, dummy audio, message boxes on standard error, and a replay unpaced.
 #pragma once
+
+#include "engine/core/RunOptions.h"
 
 #include <string>
 
@@ -20,15 +20,15 @@ public:
     cLaunch(const cLaunch&) = delete;
     cLaunch& operator=(const cLaunch&) = delete;
 
-    // Reads the options out of the command line and prepares the start. False when the program must
-    // end before the engine starts; ExitCode then says with what (the message is printed).
-    bool Prepare(int argc, char** argv);
+    // Prepares the run the options ask for, changing them as a replay needs. False when the program
+    // must end before the engine starts; ExitCode then says with what (the message is printed).
+    bool Prepare(cRunOptions* options);
     // The program's exit code after the engine ran and ended with engineCode.
     int Finish(int engineCode);
     int ExitCode() const { return exitCode; }
 
 private:
-    bool PrepareReplay(bool headless);
+    bool PrepareReplay(cRunOptions* options);
 
     std::string replayFolder; // the replay's own user folder, removed at the end
     bool replaying = false;

@@ -13,7 +13,6 @@
 #include "game/screens/MenuInterface.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
-#include "platform/files/FileIo.h"
 #include "platform/os/Thread.h"
 #include "platform/os/Time.h"
 
@@ -58,22 +57,24 @@ std::string StepText(const char* format, int step)
     return text;
 }
 
+// The file as the command line names it (relative to the working folder, not to the game's data).
 bool ReadWhole(const std::string& path, std::string* bytes, std::string* problem)
 {
-    const platform::FileInfo info = platform::GetFileInfo(path.c_str());
-    if (!info.Exists())
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
     {
         *problem = "The replay '" + path + "' cannot be found.";
         return false;
     }
-    if (info.tooLarge || info.size > MaxFileBytes)
+    if (size > static_cast<std::uintmax_t>(MaxFileBytes))
     {
         *problem = "The replay '" + path + "' is too large.";
         return false;
     }
-    bytes->resize(static_cast<std::size_t>(info.size));
-    const platform::ReadResult read = platform::ReadWholeFile(path.c_str(), bytes->data(), static_cast<int>(info.size));
-    if (read.status != platform::FileStatus::Ok || read.bytesRead != static_cast<int>(info.size))
+    std::ifstream in(path, std::ios::binary);
+    bytes->resize(static_cast<std::size_t>(size));
+    if (!in.read(bytes->data(), static_cast<std::streamsize>(size)))
     {
         *problem = "The replay '" + path + "' cannot be read.";
         return false;
@@ -169,11 +170,15 @@ cSession::~cSession()
         g_mainApp->windowInput = g_mainApp->interface;
 }
 
-float cSession::TakeFrameStep(cGame& game, float measured)
+void cSession::Attach(cGame& game)
 {
-    // The interface layer receives the window's input through the session.
     if (game.interface != nullptr && game.windowInput == game.interface)
         game.windowInput = this;
+}
+
+float cSession::TakeFrameStep(cGame& game, float measured)
+{
+    Attach(game);
     if (!replaying)
         return measured;
     if (!begun)
@@ -216,19 +221,37 @@ void cSession::BeginReplay(cGame& game)
         Finish(game, nullptr, 1);
         return;
     }
+    if (game.renderer != nullptr &&
+        (game.renderer->GetScreenWidth() != header.width || game.renderer->GetScreenHeight() != header.height ||
+         game.renderer->GetGuiWidth() != header.interfaceWidth))
+        std::fprintf(stderr, "The replay was recorded on a screen of %d x %d (interface %d), it plays on %d x %d (%d).\n",
+                     header.width, header.height, header.interfaceWidth, game.renderer->GetScreenWidth(),
+                     game.renderer->GetScreenHeight(), game.renderer->GetGuiWidth());
     if (header.players == 2)
     {
         game.SetProfile(1, "profile1");
         game.SetTwoPlayer(true);
     }
+    cMenuInterface* menu = game.GetMenu();
+    if (header.insideEditor)
+    {
+        // Inside the editor the menu is away and the editor loads the level.
+        if (menu != nullptr)
+        {
+            menu->SetMode(cMenuInterface::mm_hidden);
+            menu->SetActive(false);
+        }
+        game.LoadLevel(header.level.c_str());
+        return;
+    }
     // What the campaign map's click does: the menu in its in-mission mode over the loading level.
-    if (cMenuInterface* menu = game.GetMenu())
+    if (menu != nullptr)
     {
         menu->SetActive(true);
         menu->GetFader()->FadeOut(0.0f);
     }
     game.LoadLevel(header.level.c_str());
-    if (cMenuInterface* menu = game.GetMenu())
+    if (menu != nullptr)
         menu->SetMode(cMenuInterface::mm_ingame);
 }
 
@@ -277,6 +300,7 @@ bool cSession::TakeLine(char kind, const cString& line)
 
 void cSession::OnLevelLoad(cGame& game, const cString& name, bool menuLevel)
 {
+
     if (finished)
         return;
     if (started)
@@ -286,7 +310,7 @@ void cSession::OnLevelLoad(cGame& game, const cString& name, bool menuLevel)
             Close("aborted");
         return;
     }
-    if (menuLevel && !menuLevels)
+    if (menuLevel)
     {
         pendingLevel.clear();
         return;
@@ -308,6 +332,7 @@ void cSession::OnLevelLoad(cGame& game, const cString& name, bool menuLevel)
         header.height = game.renderer->GetScreenHeight();
         header.interfaceWidth = game.renderer->GetGuiWidth();
     }
+    header.insideEditor = game.IsInsideEditor();
     header.seed = seed;
     // The mission's loading reads the clock at its start.
     game::SetVirtualTime(0);
@@ -400,7 +425,10 @@ void cSession::EndFrame(cGame& game)
         if (checksumDue)
         {
             block.hasChecksum = true;
-            block.checksum = Checksum(DescribeWorld(game.GetWorld(), game.GetLevel()));
+            const std::string state = DescribeWorld(game.GetWorld(), game.GetLevel());
+            block.checksum = Checksum(state);
+            if (const char* folder = std::getenv("ZARN_REPLAY_DUMP"))
+                std::ofstream(std::string(folder) + "/step" + std::to_string(step) + ".txt", std::ios::binary) << state;
         }
         if (MissionOver(game))
             Close(game.GetWorld()->GetInterface()->IsWon() ? "won" : "lost");

@@ -55,10 +55,10 @@ public:
     // Recording: the virtual clock's seed in place of the one drawn at the start (a test's, a
     // benchmark's), before the mission starts.
     void UseSeed(std::uint32_t fixedSeed);
-    // Recording: a level with Type "menu" is recorded as well (the golden menu mission).
-    void RecordMenuLevels() { menuLevels = true; }
 
-    // The game's points.
+    // The game's points. Attach: the window's input passes through the session from now on (again
+    // after the interface layer was made anew).
+    void Attach(cGame& game);
     float TakeFrameStep(cGame& game, float measured);
     bool TakeKeys(std::uint8_t* keys, bool read);
     bool TakeLine(char kind, const cString& line);
@@ -101,7 +101,6 @@ private:
 
     bool replaying = false;
     bool headless = false;
-    bool menuLevels = false;
     bool started = false;
     bool finished = false;
     std::string path;

@@ -1,4 +1,4 @@
-// Missions recorded and replayed inside the test: the golden missions recorded with the golden seed,
+// Missions recorded and replayed inside the test: the golden battle recorded with the golden seed,
 // in frames of 0.02 s that each wait for the kind jobs they queued, give the same file twice and the
 // one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
 // --headless"); a replay of a recording matches, and a replay of a file with a launch moved to
@@ -27,6 +27,8 @@ namespace
 
 constexpr float FrameSeconds = 0.02f;
 constexpr std::uint32_t Seed = 20261219u;
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 360;
 
 std::string FixturePath(const std::string& level)
 {
@@ -54,16 +56,22 @@ protected:
     {
         ASSERT_TRUE(headless.Prepare());
         headless.WriteFile("@profile0.zsc", profile);
+        // A small screen of the usual shape: CI plays the replays back drawing every frame.
+        headless.SetScreenSize(ScreenWidth, ScreenHeight);
         ASSERT_TRUE(headless.Start());
         headless.Game().SetProfile(0, "profile0");
     }
 
-    // One frame as the engine runs it, its step through the session; then its kind jobs waited for.
+    // One frame as the engine runs it, its step through the session; then, once the world has
+    // loaded (its load needs frames), the kind jobs it queued waited for.
     void Frame()
     {
-        const float dt = headless.Game().TakeFrameStep(FrameSeconds);
+        cGame& game = headless.Game();
+        const float dt = game.TakeFrameStep(FrameSeconds);
         headless.RunFrames(1, dt);
-        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
+        if (game.GetPendingLoads() > 0 || game.GetFadeState() != cGame::fs_game)
+            return;
+        while (game.GetJobHandler()->GetJobCount() > 0)
             platform::Sleep(1);
     }
 
@@ -76,7 +84,6 @@ protected:
         std::string problem;
         EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
         replay::cSession::Active()->UseSeed(Seed);
-        replay::cSession::Active()->RecordMenuLevels();
         headless.EnterMission(level);
         for (int i = 0; i < maxFrames && !headless.Game().quitRequested; ++i)
             Frame();
@@ -119,11 +126,6 @@ protected:
 TEST_F(ReplayMissionTest, GoldenBattleRecordsAsItsStoredReplay)
 {
     CheckGolden("golden_battle", "UnlockBug \"ant\"\r\n", 20000);
-}
-
-TEST_F(ReplayMissionTest, GoldenMenuRecordsAsItsStoredReplay)
-{
-    CheckGolden("mainmenu_01", "UnlockBug \"ant\"\r\n", 50 * 50);
 }
 
 TEST_F(ReplayMissionTest, TheStoredGoldenBattleReplaysStepForStep)
