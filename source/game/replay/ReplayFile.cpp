@@ -199,6 +199,11 @@ private:
             return Fail("the editor line is wrong");
         header.insideEditor = editor == 1;
         ++at;
+        if (!Next(&words) || words.size() != 3 || words[0] != "pointer" ||
+            !ToInt(words[1], -MaxCoordinate, MaxCoordinate, &header.pointerX) ||
+            !ToInt(words[2], -MaxCoordinate, MaxCoordinate, &header.pointerY))
+            return Fail("the pointer line is wrong");
+        ++at;
         if (!Next(&words) || words.size() != 2 || words[0] != "seed" || words[1].size() > 10)
             return Fail("the seed line is wrong");
         char* end = nullptr;
@@ -365,6 +370,7 @@ std::string HeaderText(const sHeader& header)
     AppendFormatted(&text, "screen %d %d %d\n", header.width, header.height, header.interfaceWidth);
     AppendFormatted(&text, "players %d\n", header.players);
     AppendFormatted(&text, "editor %d\n", header.insideEditor ? 1 : 0);
+    AppendFormatted(&text, "pointer %d %d\n", header.pointerX, header.pointerY);
     AppendFormatted(&text, "seed %" PRIu32 "\n", header.seed);
     return text;
 }

@@ -8,6 +8,7 @@
 //   screen 1920 1080 2133        the screen's width and height and the interface's width
 //   players 1                    1, or 2 with a profile for each slot
 //   editor 0                     1: the game ran inside the external editor
+//   pointer 512 384              where the pointer was in the window when the mission started
 //   seed 20261219                the virtual clock's seed
 //
 // then one block of lines per frame, closed by its frame line:
@@ -64,6 +65,8 @@ struct sHeader
     int interfaceWidth = 0;
     int players = 1;
     bool insideEditor = false;
+    int pointerX = 512;
+    int pointerY = 384;
     std::uint32_t seed = 0;
 };
 

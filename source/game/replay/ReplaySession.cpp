@@ -232,6 +232,8 @@ void cSession::BeginReplay(cGame& game)
         game.SetProfile(1, "profile1");
         game.SetTwoPlayer(true);
     }
+    if (game.interface != nullptr)
+        game.interface->OnMouseMove(header.pointerX, header.pointerY);
     cMenuInterface* menu = game.GetMenu();
     if (header.insideEditor)
     {
@@ -375,7 +377,15 @@ float cSession::BeginFrame(cGame& game, float dt)
             return dt;
         started = true;
         if (!replaying)
+        {
+            // Where the pointer stands is part of the state the mission starts from.
+            if (game.interface != nullptr)
+            {
+                header.pointerX = game.interface->GetMouseX();
+                header.pointerY = game.interface->GetMouseY();
+            }
             StartFile(game);
+        }
     }
     if (game.GetFadeState() != cGame::fs_game)
         return dt;
@@ -541,6 +551,8 @@ void cSession::Differs(cGame& game, const std::string& state)
 {
     std::ofstream(path + ".replayed.txt", std::ios::binary) << "step " << step << "\n" << state;
     std::ofstream(path + ".matched.txt", std::ios::binary) << (lastMatch.empty() ? "step 0\n" : lastMatch);
+    if (const char* folder = std::getenv("ZARN_REPLAY_DUMP"))
+        std::ofstream(std::string(folder) + "/replayed" + std::to_string(step) + ".txt", std::ios::binary) << state;
     Finish(game, StepText("Replay differs at step %d.", step).c_str(), 1);
 }
 

@@ -157,6 +157,7 @@ TEST(ReplayFileTest, DamagedAndForeignFilesAreRefusedWithTheirFault)
          "the screen line is wrong"},
         {"two players with one profile", replaced("players 1\n", "players 2\n"), "the players line is wrong"},
         {"no editor line", replaced("editor 0\n", ""), "the editor line is wrong"},
+        {"a pointer without its y", replaced("pointer 512 384\n", "pointer 512\n"), "the pointer line is wrong"},
         {"a seed beyond 32 bits", replaced("seed 4000000000\n", "seed 4300000000\n"), "the seed line is wrong"},
         {"a frame left out", replaced("f 7 0.0199999996\n", ""), "the frames are out of order"},
         {"frames swapped", replaced("f 7 0.0199999996\nf 8 0.0199999996\n", "f 8 0.0199999996\nf 7 0.0199999996\n"),
