@@ -135,4 +135,43 @@ TEST_F(ReplayMissionTest, TheStoredGoldenBattleReplaysStepForStep)
     EXPECT_EQ(0, replay::cSession::ExitCode());
 }
 
+// A checksum changed in the file: the replay stops there and says so, and writes the state it
+// reached and the last one that matched beside the file.
+TEST_F(ReplayMissionTest, AChangedChecksumIsReportedAsADifferenceAtItsStep)
+{
+    std::string text = ReadText(FixturePath("golden_battle"));
+    const std::size_t second = text.find("\ns ", text.find("\ns ") + 1);
+    ASSERT_NE(std::string::npos, second);
+    text[second + 3] = text[second + 3] == '0' ? '1' : '0';
+    cTempFolder folder;
+    ASSERT_TRUE(folder.Make("zarn-replay-"));
+    const std::string path = folder.Path() + "/changed.replay";
+    std::ofstream(path, std::ios::binary) << text;
+    const std::string printed = Replay(path);
+    EXPECT_EQ("Replay differs at step 200.\n", printed);
+    EXPECT_EQ(1, replay::cSession::ExitCode());
+    EXPECT_EQ(0u, ReadText(path + ".replayed.txt").find("step 200\nlevel clock "));
+    EXPECT_EQ(0u, ReadText(path + ".matched.txt").find("step 100\nlevel clock "));
+}
+
+TEST_F(ReplayMissionTest, RecordReplayTakesABareNameOnlyAndRecordsIntoTheReplaysFolder)
+{
+    StartGame("UnlockBug \"ant\"\r\n");
+    for (const char* refused : {"../outside", "sub/name", "..", "back\\slash"})
+    {
+        cModule::Execute(&headless.Game(), (std::string("RecordReplay \"") + refused + "\"").c_str());
+        EXPECT_EQ(nullptr, replay::cSession::Active()) << refused;
+    }
+    cModule::Execute(&headless.Game(), "RecordReplay first");
+    ASSERT_NE(nullptr, replay::cSession::Active());
+    headless.EnterMission("golden_battle");
+    ASSERT_TRUE(headless.FinishJobs());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    replay::cSession::Stop();
+    const std::string recorded = ReadText(headless.UserFolder() + "/Replays/first");
+    EXPECT_EQ(0u, recorded.find("MoltaraReplay 1\nlevel golden_battle\n")) << recorded.substr(0, 200);
+    EXPECT_NE(std::string::npos, recorded.find(" aborted\n"));
+}
+
 } // namespace
