@@ -13,6 +13,10 @@
 // or at the end, the result is printed ("Replay matches: N steps.", "Replay differs at step N.",
 // "The replay ends early, at step N.") and the game quits; ExitCode gives 0 or 1.
 //
+// The file keeps only checksums. To see what moved apart, run the recording with ZARN_REPLAY_DUMP
+// set to a folder: the recording writes the state of every checksum there ("step100.txt", ...), and
+// a replay that differs writes its own state there as well ("replayed200.txt").
+//
 // The game calls it at the points of its frame named below (cGame's overrides of the engine's input
 // points, the level load and the save, the world's update, each bug's take-over of its kind).
 #pragma once
