@@ -7,6 +7,7 @@
 #include "engine/core/JobHandler.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "game/Game.h"
+#include "game/TickSource.h"
 #include "game/bugs/Bug.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
@@ -29,6 +30,7 @@ constexpr int MeasuredSteps = 200;
 const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "bee", "wildbee"};
 constexpr int KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 constexpr int LaneCount = 3;
+constexpr std::uint32_t BenchSeed = 20261224u;
 
 cHeadlessGame* g_headless = nullptr;
 
@@ -38,6 +40,8 @@ cGame& Game()
     {
         g_headless = new cHeadlessGame();
         g_headless->Prepare();
+        // Every seed from a fixed one through the replays' virtual clock: two runs play one battle.
+        game::StartVirtualClock(BenchSeed);
         g_headless->Start();
         cGame& game = g_headless->Game();
         cModule::Execute(&game, "LoadLevel level_01");
@@ -73,6 +77,9 @@ void FillField(cGameWorld* world, int count)
         const cVector3 spot = bug->GetPhysicsPosition();
         bug->SetPosition(spot + cVector3(random.Range(-40.0f, 40.0f), random.Range(-20.0f, 20.0f), 0.0f));
     }
+    // Every kind loaded before the frame that takes them over, whatever the job thread's pace.
+    while (Game().GetJobHandler()->GetJobCount() > 0)
+        Game().GetJobHandler()->Wait();
     // The first frame publishes every bug's kind; the second files the bugs in the physics world's
     // hash where they were placed (the spawn filed them all at the starts).
     world->Update(Step, Step);

@@ -20,6 +20,7 @@
 #include "engine/render/ParticleFlow.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
+#include "game/TickSource.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/ParticleHolder.h"
 #include "game/screens/GameInterface.h"
@@ -45,6 +46,7 @@ namespace
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int Frames = 300;
 constexpr int Bugs = 200;
+constexpr std::uint32_t BenchSeed = 20261224u;
 const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "bee", "wildbee"};
 
 cHeadlessGame* g_headless = nullptr;
@@ -64,6 +66,8 @@ cGame& Game()
     g_headless->SetScreenSize(g_screenWidth, g_screenHeight);
     if (g_useGl)
         g_headless->UseGl();
+    // Every seed from a fixed one through the replays' virtual clock: two runs play one battle.
+    game::StartVirtualClock(BenchSeed);
     g_headless->Start();
     cGame& game = g_headless->Game();
     cModule::Execute(&game, "LoadLevel level_01");
@@ -95,6 +99,9 @@ void FillField(int count)
         if (ceBug* bug = world->SpawnBug(Kinds[(i / 2) % kinds], i % 2, (i / 2) % 3, false, true))
             bug->AdvanceWaypoints(random.Int(4));
     }
+    // Every kind loaded before the frame that takes them over, whatever the job thread's pace.
+    while (Game().GetJobHandler()->GetJobCount() > 0)
+        Game().GetJobHandler()->Wait();
     g_headless->RunFrames(1, FrameSeconds);
 }
 

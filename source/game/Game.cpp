@@ -11,6 +11,7 @@
 #include "game/level/Level.h"
 #include "game/players/BugInfo.h"
 #include "game/players/Profile.h"
+#include "game/replay/ReplaySession.h"
 #include "game/screens/LoadScreen.h"
 #include "game/screens/MenuInterface.h"
 #include "game/world/GameWorld.h"
@@ -72,6 +73,7 @@ void cGame::RegisterCommands()
     interpreter->AddCommand(this, CommandLoadLevel, "LoadLevel default");
     interpreter->AddCommand(this, CommandLastProfile, "LastProfile null");
     interpreter->AddCommand(this, CommandHighScore, "HighScore null null 0");
+    interpreter->AddCommand(this, CommandRecordReplay, "RecordReplay null");
 }
 
 void cGame::OnCommand(cCommand* command)
@@ -93,6 +95,9 @@ void cGame::OnCommand(cCommand* command)
     case CommandLastProfile:
     case CommandHighScore:
         OnConfigCommand(command);
+        break;
+    case CommandRecordReplay:
+        RecordReplay(command->GetArg(0)->GetText());
         break;
     case CommandQuit:
         // The console's "quit" fades out like a close request, but saves nothing.
@@ -140,6 +145,8 @@ void cGame::InitApplication()
 
     platform::Sleep(StartUpPauseMs);
     interpreter->RunFile(IsEditorPresent() ? "scripts/initeditor" : "scripts/init", nullptr);
+    if (replay::cSession* session = replay::cSession::Active())
+        session->Attach(*this);
 }
 
 void cGame::LoadBugInfos()
@@ -185,6 +192,8 @@ void cGame::AddProfile(cProfile* profile)
 
 void cGame::ShutdownApplication()
 {
+    if (replay::cSession* session = replay::cSession::Active())
+        session->OnShutdown();
     delete level;
     level = nullptr;
     for (cProfile*& profile : profiles)

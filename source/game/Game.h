@@ -55,7 +55,8 @@ public:
         CommandSaveWorld = 2,
         CommandLoadLevel = 3,
         CommandLastProfile = 4,
-        CommandHighScore = 5
+        CommandHighScore = 5,
+        CommandRecordReplay = 6
     };
 
     static constexpr int MaxProfiles = 8;
@@ -87,8 +88,14 @@ public:
     void UpdateApplication(float dt) override;
     // A close request: the menu saves, then quitting starts (or, when it runs already, ends now).
     void Quit() override;
-    // The engine's commands, then the game's six.
+    // The engine's commands, then the game's seven.
     void RegisterCommands() override;
+    // The engine's input points, through the recording or the replay that runs, if any
+    // (GameReplay.cpp).
+    float TakeFrameStep(float measured) override;
+    bool TakeKeys(std::uint8_t* keys, bool read) override;
+    bool TakeConsoleLine(const cString& line) override;
+    bool TakeEditorLine(const cString& line) override;
 
     // World loading (GameLoad.cpp). An asynchronous load asked for off the job thread is queued as
     // the job "LoadWorld name" (or "LoadWorldSave name" from a save) and runs there; otherwise the
@@ -219,6 +226,8 @@ private:
 
     // "HighScore" and "LastProfile".
     void OnConfigCommand(cCommand* command);
+    // "RecordReplay name": the next mission recorded into the user folder's "Replays" folder.
+    void RecordReplay(const cString& name);
     // The volumes the configuration and player 0's profile keep: the sound manager's while it has a
     // device, otherwise the application's own.
     float KeptSFXVolume() const;

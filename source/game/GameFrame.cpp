@@ -17,6 +17,7 @@
 #include "engine/gui/Interface.h"
 #include "game/editor/Editor.h"
 #include "game/level/Level.h"
+#include "game/replay/ReplaySession.h"
 #include "game/screens/GameInterface.h"
 #include "game/screens/LoadScreen.h"
 #include "game/screens/MenuInterface.h"
@@ -26,6 +27,9 @@ void cGame::UpdateApplication(float dt)
 {
     updating = true;
     UpdateFade();
+    replay::cSession* replaySession = replay::cSession::Active();
+    if (replaySession != nullptr)
+        dt = replaySession->BeginFrame(*this, dt);
     if (fadeState == fs_game)
     {
         if (editor != nullptr)
@@ -37,6 +41,8 @@ void cGame::UpdateApplication(float dt)
             world->Update(dt, dt);
             world->UpdateTransform(cMatrix4(), true);
         }
+        if (replaySession != nullptr)
+            replaySession->EndFrame(*this);
     }
     else if (world != nullptr)
     {

@@ -23,6 +23,7 @@
 #include "game/UserFiles.h"
 #include "game/editor/Editor.h"
 #include "game/level/Level.h"
+#include "game/replay/ReplaySession.h"
 #include "game/world/GameWorld.h"
 #include "platform/os/Thread.h"
 
@@ -134,5 +135,7 @@ void cGame::LoadLevel(const cString& name)
     cLevel* current = EnsureLevel();
     current->Clear();
     current->Load(name, false);
+    if (replay::cSession* session = replay::cSession::Active())
+        session->OnLevelLoad(*this, name, current->IsMenuMode());
     LoadWorld(current->GetStringProperty("World"), true, false);
 }

@@ -14,6 +14,7 @@
 #include "game/bugs/Bug.h"
 #include "game/level/Level.h"
 #include "game/players/Profile.h"
+#include "game/replay/ReplaySession.h"
 #include "game/world/GameWorld.h"
 
 #include <cstring>
@@ -138,6 +139,8 @@ void cGame::SaveGame()
         profile->Save(level != nullptr && level->IsFromSave() && profile->IsMissionInProgress());
         return;
     }
+    if (replay::cSession* session = replay::cSession::Active())
+        session->OnSave();
     const cString stem = profile->GetFileStem();
     if (world == nullptr || !world->IsReady() || pendingLoads > 0)
     {
@@ -231,6 +234,8 @@ bool cGame::LoadSavedGame()
         profile->Save(false);
         return false;
     }
+    if (replay::cSession* session = replay::cSession::Active())
+        session->OnResume(*this);
     cLevel* current = EnsureLevel();
     current->Clear();
     current->Load(stem + "_level", true);

@@ -126,6 +126,24 @@ bool StoreLog(cCommandLine& line, const char* value)
     return value[0] != '\0';
 }
 
+bool StoreRecord(cCommandLine& line, const char* value)
+{
+    line.options.recordFile = value;
+    return value[0] != '\0';
+}
+
+bool StoreReplay(cCommandLine& line, const char* value)
+{
+    line.options.replayFile = value;
+    return value[0] != '\0';
+}
+
+bool StoreHeadless(cCommandLine& line, const char*)
+{
+    line.options.headless = true;
+    return true;
+}
+
 struct cOptionRow
 {
     const char* name;      // the long name, without "--"
@@ -151,6 +169,11 @@ const cOptionRow Options[] = {
     {"show-fps", 0, nullptr, nullptr, "log the frames per second once a second", StoreShowFps},
     {"skip-intro", 0, nullptr, nullptr, "open at the main menu, without the logos and the notice", StoreSkipIntro},
     {"log", 0, "FILE", "a file name", "append every console line to FILE", StoreLog},
+    {"record", 0, "FILE", "a file name",
+     "record the next mission into FILE (a bare name: in the user folder's Replays)", StoreRecord},
+    {"replay", 0, "FILE", "a file name", "play back the mission recorded in FILE", StoreReplay},
+    {"headless", 0, nullptr, nullptr, "no window, no sound, messages on standard error; replays unpaced",
+     StoreHeadless},
 };
 const int OptionCount = static_cast<int>(sizeof(Options) / sizeof(Options[0]));
 // getopt_long's value for a long option: its row, above every letter.
@@ -240,6 +263,8 @@ cCommandLine ParseCommandLine(int argc, char* const* argv)
     }
     if (optind < argc)
         return Fault(cString("unexpected argument '") + argv[optind] + "'");
+    if (line.options.recordFile.GetLength() > 0 && line.options.replayFile.GetLength() > 0)
+        return Fault("options '--record' and '--replay' cannot be given together");
     if (line.options.dataFolder.GetLength() > 0 && !IsFolder(line.options.dataFolder))
         return Fault("the data folder '" + line.options.dataFolder + "' does not exist");
     return line;
@@ -259,8 +284,8 @@ cString CommandLineUsage()
         FormatBuffer(entry, "  %-24s %s\n", static_cast<const char*>(names), row.help);
         text += entry;
     }
-    text += "\nExit status: 0 when the game ended normally, 1 when its data cannot be found,\n"
-            "2 when the command line cannot be read.\n";
+    text += "\nExit status: 0 when the game ended normally, 1 when its data cannot be found or a replay\n"
+            "is refused or differs, 2 when the command line cannot be read.\n";
     return text;
 }
 

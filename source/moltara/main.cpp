@@ -4,6 +4,7 @@
 #include "base/MemoryManager.h"
 #include "engine/core/WinMain.h"
 #include "game/Game.h"
+#include "game/replay/ReplayLaunch.h"
 #include "engine/core/FatalError.h"
 #include "moltara/CommandLine.h"
 #include "platform/files/DataFolder.h"
@@ -44,5 +45,10 @@ int main(int argc, char** argv)
     // The sanitizers report crashes themselves, better than a handler of ours would.
     platform::InstallCrashReport();
 #endif
-    return WinMain([]() -> cZarn* { return ZNEW cGame(); }, line.options);
+    // A recording or a replay is set up around the engine's run.
+    cRunOptions options = line.options;
+    replay::cLaunch launch;
+    if (!launch.Prepare(&options))
+        return launch.ExitCode();
+    return launch.Finish(WinMain([]() -> cZarn* { return ZNEW cGame(); }, options));
 }

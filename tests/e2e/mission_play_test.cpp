@@ -9,6 +9,10 @@
 // each tooltip and of the ant turned and home are read back from the X server into
 // artefacts/; probe pixels decide. The test waits on console lines and frames, never on a clock.
 //
+// The game records the mission as it is played (--record): its headless replay matches at every
+// checksum; the same file with the launch click moved off the start differs, and the step is named;
+// cut before its end line it plays to its last frame and says so.
+//
 // MissionPlayTest runs this same program again under xvfb-run with only the MissionPlayUnderX test;
 // outside that run it is skipped.
 #include "support/FrameArtefact.h"
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -269,6 +274,15 @@ protected:
         return count;
     }
 
+    // "moltara --replay FILE --headless": what it printed, and its exit code in *code.
+    std::string Replay(const std::string& path, int* code)
+    {
+        const std::string out = folder + "/replay.out";
+        const pid_t child = SpawnInFolder({game, "--replay", path, "--headless"}, folder, out);
+        *code = child > 0 ? WaitForExit(child, 900) : -1;
+        return ReadFile(out);
+    }
+
     std::string window;
     pid_t gamePid = 0;
     pid_t peerPid = 0;
@@ -299,7 +313,8 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     ASSERT_GT(peerPid, 0);
     ASSERT_TRUE(Await(10, [&] { return std::filesystem::exists(socket); }));
     const std::string log = folder + "/game.log";
-    gamePid = SpawnInFolder({game}, folder, log);
+    const std::string recording = folder + "/play.replay";
+    gamePid = SpawnInFolder({game, "--record", recording}, folder, log);
     ASSERT_GT(gamePid, 0);
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
 
@@ -430,7 +445,8 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     };
     ASSERT_TRUE(Await(40, returning)) << "the ant never turned round";
     const cPoint3 turned = Vector("GameWorld/" + launched, "Position");
-    EXPECT_LT(turned.y, start.y - 30.0) << "it turned well along its lane";
+    // Where it turns depends on where the nectar lies, which the recording's seed decides.
+    EXPECT_LT(turned.y, start.y - 10.0) << "it turned along its lane";
     Frames(10);
     EXPECT_FALSE(AwaitFrame(5, "MissionPlayUnderX_Turned", [](const cWindowFrame&) { return true; }).Empty());
     ASSERT_TRUE(Await(40, [&] { return !returning(); })) << "the ant never came home";
@@ -445,6 +461,37 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     peerInput = -1;
     EXPECT_EQ(0, WaitForExit(peerPid, 30)) << ReadFile(folder + "/peer.log");
     peerPid = 0;
+
+    // The recording, ended by the quit.
+    const std::string played = ReadFile(recording);
+    ASSERT_NE(std::string::npos, played.find("\nend ")) << played.substr(0, 2000);
+    EXPECT_NE(std::string::npos, played.find("\nd 0\n")) << "the clicks are in it";
+    int code = -1;
+    std::string printed = Replay(recording, &code);
+    EXPECT_NE(std::string::npos, printed.find("Replay matches: ")) << printed;
+    EXPECT_EQ(0, code);
+
+    // The launch click's pointer move, taken 300 pixels to the left of the start's arrow: no ant
+    // walks that lane, the battle takes another course.
+    const std::string launchMove =
+        "\nm " + std::to_string(std::lround(at.x)) + " " + std::to_string(std::lround(at.y)) + "\n";
+    const std::size_t moved = played.rfind(launchMove);
+    ASSERT_NE(std::string::npos, moved) << launchMove;
+    std::string changed = played;
+    changed.replace(moved, launchMove.size(),
+                    "\nm " + std::to_string(std::lround(at.x) - 300) + " " + std::to_string(std::lround(at.y)) + "\n");
+    std::ofstream(folder + "/changed.replay", std::ios::binary) << changed;
+    printed = Replay(folder + "/changed.replay", &code);
+    EXPECT_NE(std::string::npos, printed.find("Replay differs at step ")) << printed;
+    EXPECT_EQ(1, code);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/changed.replay.replayed.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/changed.replay.matched.txt"));
+
+    // Cut before its end line, as a kill leaves it.
+    std::ofstream(folder + "/cut.replay", std::ios::binary) << played.substr(0, played.rfind("end "));
+    printed = Replay(folder + "/cut.replay", &code);
+    EXPECT_NE(std::string::npos, printed.find("The replay ends early, at step ")) << printed;
+    EXPECT_EQ(0, code);
 }
 
 } // namespace

@@ -3,8 +3,26 @@
 #include "engine/core/Console.h"
 #include "engine/core/FatalError.h"
 
+namespace
+{
+
+std::atomic<cJobHandler::StampSource> stampSource{nullptr};
+thread_local const cJob* runningOnThisThread = nullptr;
+
+} // namespace
+
 void cWorker::DoJob(cJob*)
 {
+}
+
+void cJobHandler::SetStampSource(StampSource source)
+{
+    stampSource.store(source);
+}
+
+const cJob* cJobHandler::RunningJob()
+{
+    return runningOnThisThread;
 }
 
 cJobHandler::cJobHandler()
@@ -41,6 +59,8 @@ void cJobHandler::AddJob(cWorker* worker, int number, const cString& text)
     cJob* job = ZNEW cJob();
     job->Set(false, "Job", number, text);
     job->worker = worker;
+    if (const StampSource source = stampSource.load())
+        job->stamp = source();
     platform::ScopedLock<platform::Lock> guard(lock);
     if (worker != nullptr)
         ++worker->pendingJobs;
@@ -104,8 +124,10 @@ bool cJobHandler::RunFirstJob()
         runningJob = job;
     }
     // No lock while the job runs, so that it can queue further jobs.
+    runningOnThisThread = job;
     if (job->worker != nullptr)
         job->worker->DoJob(job);
+    runningOnThisThread = nullptr;
     {
         platform::ScopedLock<platform::Lock> guard(lock);
         jobs.RemoveAt(0);

@@ -12,6 +12,7 @@
 #include "platform/os/Thread.h"
 
 #include <atomic>
+#include <cstdint>
 
 class cJob;
 
@@ -37,6 +38,8 @@ class cJob : public cCommand
 {
 public:
     cWorker* worker = nullptr; // not owned
+    // What the handler's stamp source gave when the job was queued (0 without a source).
+    std::uint32_t stamp = 0;
 };
 
 class cJobHandler
@@ -74,6 +77,13 @@ public:
     // Set once Stop was called: waits of running jobs end when they see it.
     bool IsStopping() const { return stop.load(); }
     bool HasThread() const { return hasThread; }
+
+    // A clock whose value each job keeps from the moment it was queued, so that what a job draws
+    // does not depend on when the thread got to it; null (the default) stamps nothing.
+    using StampSource = std::uint32_t (*)();
+    static void SetStampSource(StampSource source);
+    // The job the calling thread is running, or null outside a job.
+    static const cJob* RunningJob();
 
 private:
     static void ThreadLoop(void* handler);

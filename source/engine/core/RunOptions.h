@@ -27,6 +27,9 @@ struct cRunOptions
     bool showFps = false;                    // the frames of the last second are logged once a second
     bool skipIntro = false;                  // the game opens at the main menu, without logo and notice
     cString logFile;                         // every console line is appended to it; empty: none
+    cString recordFile;                      // the next mission is recorded into it; empty: none
+    cString replayFile;                      // the mission recorded in it is played back; empty: none
+    bool headless = false;                   // offscreen video, dummy audio, message boxes on stderr
 
     bool HasScreenSize() const { return width > 0 && height > 0; }
 };

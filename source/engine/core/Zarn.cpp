@@ -55,6 +55,8 @@ void ForwardLineToEditor(const cString& displayedLine)
 // A line completed in the console's input runs as a script line with no module.
 void RunConsoleLine(const cString& line)
 {
+    if (g_mainApp != nullptr && !g_mainApp->TakeConsoleLine(line))
+        return;
     if (g_interpreter != nullptr)
         g_interpreter->ExecuteLine(nullptr, line);
 }
@@ -310,6 +312,7 @@ bool cZarn::Frame()
     // inside it), the world stands still.
     if (g_messagePump == nullptr || g_messagePump->IsMinimised() || !g_messagePump->IsForeground())
         dt = 0.0f;
+    dt = app->TakeFrameStep(dt);
 
     // The reset waits for an empty job queue; a queued world load needs frames to finish, so until
     // the queue is empty the reset stays pending and the frame runs as usual.
@@ -377,7 +380,7 @@ void cZarn::RunEditorLine(const char* line)
         heldEditorLines.Hold(line);
         return;
     }
-    if (interpreter != nullptr)
+    if (interpreter != nullptr && TakeEditorLine(line))
         interpreter->ExecuteLine(nullptr, line);
 }
 
@@ -386,7 +389,7 @@ void cZarn::RunHeldEditorLines()
     cString line;
     while (heldEditorLines.TakeReady(line))
     {
-        if (interpreter != nullptr)
+        if (interpreter != nullptr && TakeEditorLine(line))
             interpreter->ExecuteLine(nullptr, line);
     }
 }

@@ -86,6 +86,15 @@ public:
     virtual void Quit();
     // Registers the application commands for this module's type.
     virtual void RegisterCommands();
+    // Where a frame's input passes on its way in, so that an application can keep it (a recording)
+    // or put its own in place (a replay). The step the frame runs with, from the one measured:
+    virtual float TakeFrameStep(float measured) { return measured; }
+    // The keyboard's state as the interface layer read it this frame (read false: none was read);
+    // returns whether keys holds a state.
+    virtual bool TakeKeys(std::uint8_t* /*keys*/, bool read) { return read; }
+    // A console line or a line of the external editor about to run; false keeps it from running.
+    virtual bool TakeConsoleLine(const cString& /*line*/) { return true; }
+    virtual bool TakeEditorLine(const cString& /*line*/) { return true; }
 
     static cZarn* GetApp();
     // The interface layer of g_mainApp (null while there is none).

@@ -164,7 +164,9 @@ void cInterface::Update(float dt)
         mousePointer->SetActive(app == nullptr || app->customCursors);
     }
     std::uint8_t keys[256];
-    const bool keysRead = keyboard != nullptr && keyboard->GetState(keys);
+    bool keysRead = keyboard != nullptr && keyboard->GetState(keys);
+    if (cZarn* app = cZarn::GetApp())
+        keysRead = app->TakeKeys(keys, keysRead);
     UpdateInput(dt, keysRead ? keys : nullptr);
     cLayer::Update(dt);
 }

@@ -76,8 +76,10 @@ public:
     void ClearInputItems();
     // Called by every item as it is deleted: each pointer to it is cleared, the focus included.
     void ForgetItem(const cInterfaceObject* item);
-    // The current pixel position in interface units.
+    // The current pixel position in interface units, and in window pixels.
     cVector3 GetMousePosition() const;
+    int GetMouseX() const { return mouseX; }
+    int GetMouseY() const { return mouseY; }
     float GetGuiMouseX() const { return guiMouseX; }
     float GetGuiMouseY() const { return guiMouseY; }
     int GetMouseMaxX() const { return mouseMaxX; }

@@ -450,6 +450,9 @@ private:
     void LoadKind(const cString& name);
     // On the main thread, once the kind is ready: the physics world again, the tick, enabled.
     void PublishKind();
+    // Whether a bug whose kind was queued takes it over in this frame: once its job has finished,
+    // in a frame that runs (and, in a replay, in the frame the recording says).
+    bool TakesOverKindNow(float frameTime) const;
     void SpawnRidingTick();
     // The shadow at 3 x radius, shown only for a walker.
     void RebuildShadow();

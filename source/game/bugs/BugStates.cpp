@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
+#include "game/replay/ReplaySession.h"
 #include "game/world/GameWorld.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ void CountDown(float* timer, float frameTime)
 
 void ceBug::Update(float step, float frameTime)
 {
-    if (!IsClassReady() || (kindQueued && frameTime == 0.0f))
+    if (kindQueued ? !TakesOverKindNow(frameTime) : !IsClassReady())
         return;
     // A rider spawned onto its host takes its seat only once its kind is in: the kind's job reads
     // the bug's place.
@@ -65,6 +66,15 @@ void ceBug::Update(float step, float frameTime)
     RunPhysics(step, frameTime);
     // The step moved the bug without its position operations.
     FileInGrid();
+}
+
+bool ceBug::TakesOverKindNow(float frameTime) const
+{
+    if (frameTime == 0.0f)
+        return false;
+    // A recording notes the frame of each take-over; a replay allows it in that frame only.
+    replay::cSession* session = replay::cSession::Active();
+    return session != nullptr ? session->TakesOverKind(*this) : IsClassReady();
 }
 
 bool ceBug::RunFrame(float frameTime)

@@ -1,0 +1,177 @@
+// Missions recorded and replayed inside the test: the golden battle recorded with the golden seed,
+// in frames of 0.02 s that each wait for the kind jobs they queued, give the same file twice and the
+// one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
+// --headless"); a replay of a recording matches, and a replay of a file with a launch moved to
+// another start differs at the step where the battle moved apart, with both states written beside it.
+//
+// After a change that alters a golden mission on purpose, run this test once with
+// ZARN_REGENERATE_GOLDEN=1 to rewrite the replays, and review their diff.
+#include "engine/core/JobHandler.h"
+#include "game/Game.h"
+#include "game/replay/ReplaySession.h"
+#include "game/screens/GameInterface.h"
+#include "game/world/GameWorld.h"
+#include "game/support/HeadlessGame.h"
+#include "support/FileContents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+constexpr float FrameSeconds = 0.02f;
+constexpr std::uint32_t Seed = 20261219u;
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 360;
+
+std::string FixturePath(const std::string& level)
+{
+    return std::string(ZARN_TEST_FIXTURES) + "/replays/" + level + ".replay";
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ReplayMissionTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        replay::cSession::Stop();
+        headless.Stop();
+    }
+
+    void StartGame(const std::string& profile)
+    {
+        ASSERT_TRUE(headless.Prepare());
+        headless.WriteFile("@profile0.zsc", profile);
+        // A small screen of the usual shape: CI plays the replays back drawing every frame.
+        headless.SetScreenSize(ScreenWidth, ScreenHeight);
+        ASSERT_TRUE(headless.Start());
+        headless.Game().SetProfile(0, "profile0");
+    }
+
+    // One frame as the engine runs it, its step through the session; then, once the world has
+    // loaded (its load needs frames), the kind jobs it queued waited for.
+    void Frame()
+    {
+        cGame& game = headless.Game();
+        const float dt = game.TakeFrameStep(FrameSeconds);
+        headless.RunFrames(1, dt);
+        if (game.IsWorldLoadPending() || game.GetFadeState() != cGame::fs_game)
+            return;
+        while (game.GetJobHandler()->GetJobCount() > 0)
+            platform::Sleep(1);
+    }
+
+    // Records the level from its load until its end (or until maxFrames, then the recording is
+    // stopped as aborted); the file's text.
+    std::string Record(const std::string& level, const std::string& profile, int maxFrames)
+    {
+        StartGame(profile);
+        const std::string path = headless.Folder() + "/" + level + ".replay";
+        std::string problem;
+        EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
+        replay::cSession::Active()->UseSeed(Seed);
+        headless.EnterMission(level);
+        for (int i = 0; i < maxFrames && !headless.Game().quitRequested; ++i)
+            Frame();
+        replay::cSession::Stop();
+        return ReadText(path);
+    }
+
+    // Replays the file; what it printed.
+    std::string Replay(const std::string& path)
+    {
+        std::string problem;
+        EXPECT_TRUE(replay::cSession::Replay(path, true, &problem)) << problem;
+        if (replay::cSession::Active() == nullptr)
+            return problem;
+        StartGame(replay::cSession::Active()->GetReplay()->header.profiles[0]);
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < 100000 && !headless.Game().quitRequested; ++i)
+            Frame();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // The recording of the level, checked against (or, regenerating, written into) its fixture.
+    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames)
+    {
+        const std::string recorded = Record(level, profile, maxFrames);
+        ASSERT_NE(std::string::npos, recorded.find("\nend ")) << recorded.substr(0, 400);
+        if (std::getenv("ZARN_REGENERATE_GOLDEN") != nullptr)
+        {
+            std::ofstream(FixturePath(level), std::ios::binary) << recorded;
+            GTEST_SKIP() << "regenerated " << FixturePath(level);
+        }
+        const std::string stored = ReadText(FixturePath(level));
+        ASSERT_FALSE(stored.empty()) << "no stored replay; run once with ZARN_REGENERATE_GOLDEN=1";
+        EXPECT_EQ(stored, recorded);
+    }
+
+    cHeadlessGame headless;
+};
+
+TEST_F(ReplayMissionTest, GoldenBattleRecordsAsItsStoredReplay)
+{
+    CheckGolden("golden_battle", "UnlockBug \"ant\"\r\n", 20000);
+}
+
+TEST_F(ReplayMissionTest, TheStoredGoldenBattleReplaysStepForStep)
+{
+    const std::string printed = Replay(FixturePath("golden_battle"));
+    EXPECT_NE(std::string::npos, printed.find("Replay matches: ")) << printed;
+    EXPECT_EQ(0, replay::cSession::ExitCode());
+}
+
+// A checksum changed in the file: the replay stops there and says so, and writes the state it
+// reached and the last one that matched beside the file.
+TEST_F(ReplayMissionTest, AChangedChecksumIsReportedAsADifferenceAtItsStep)
+{
+    std::string text = ReadText(FixturePath("golden_battle"));
+    const std::size_t second = text.find("\ns ", text.find("\ns ") + 1);
+    ASSERT_NE(std::string::npos, second);
+    text[second + 3] = text[second + 3] == '0' ? '1' : '0';
+    cTempFolder folder;
+    ASSERT_TRUE(folder.Make("zarn-replay-"));
+    const std::string path = folder.Path() + "/changed.replay";
+    std::ofstream(path, std::ios::binary) << text;
+    const std::string printed = Replay(path);
+    EXPECT_EQ("Replay differs at step 200.\n", printed);
+    EXPECT_EQ(1, replay::cSession::ExitCode());
+    EXPECT_EQ(0u, ReadText(path + ".replayed.txt").find("step 200\nlevel clock "));
+    EXPECT_EQ(0u, ReadText(path + ".matched.txt").find("step 100\nlevel clock "));
+}
+
+TEST_F(ReplayMissionTest, RecordReplayTakesABareNameOnlyAndRecordsIntoTheReplaysFolder)
+{
+    StartGame("UnlockBug \"ant\"\r\n");
+    for (const char* refused : {"../outside", "sub/name", "..", "back\\slash"})
+    {
+        cModule::Execute(&headless.Game(), (std::string("RecordReplay \"") + refused + "\"").c_str());
+        EXPECT_EQ(nullptr, replay::cSession::Active()) << refused;
+    }
+    cModule::Execute(&headless.Game(), "RecordReplay first");
+    ASSERT_NE(nullptr, replay::cSession::Active());
+    headless.EnterMission("golden_battle");
+    ASSERT_TRUE(headless.FinishJobs());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    replay::cSession::Stop();
+    const std::string recorded = ReadText(headless.UserFolder() + "/Replays/first");
+    EXPECT_EQ(0u, recorded.find("MoltaraReplay 1\nlevel golden_battle\n")) << recorded.substr(0, 200);
+    EXPECT_NE(std::string::npos, recorded.find(" aborted\n"));
+}
+
+} // namespace
