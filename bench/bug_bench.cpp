@@ -1,8 +1,11 @@
 // A battle of many bugs on the sample field: level_01's three lanes filled with 250, 1,000 or 4,000
-// bugs of both sides, spread along the lanes so that they walk, queue and fight. Each iteration is
-// one simulation step of 0.01 s of the whole world (the bugs' frames, steering, physics and the
-// removal of the dead); the baseline is the physics world's step alone over the same bodies, in the
-// same run. After the run the times per step and the ratios are printed.
+// bugs of both sides, spread along the lanes so that they walk, queue and fight, over an area that
+// grows with their number (as bugs spread over a mission's lanes: the same crowding at every count).
+// Each iteration is one simulation step of 0.01 s of the whole world (the bugs' frames, steering,
+// physics and the removal of the dead); the baseline is the physics world's step alone over the same
+// bodies, in the same run. After the run one line per count gives the world step and its share per
+// bug ("<N> bugs, growing area: world step <ms> ms, <us> us per bug"), then the physics step alone
+// and the goals: 250 bugs at most 0.3 ms, and the step per bug at 4,000 at most 1.5 x that at 250.
 #include "base/Random.h"
 #include "engine/core/JobHandler.h"
 #include "engine/scene/PhysicsWorld.h"
@@ -16,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,6 +35,10 @@ const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "
 constexpr int KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
 constexpr int LaneCount = 3;
 constexpr std::uint32_t BenchSeed = 20261224u;
+// The count whose bugs lie as the lanes place them; n bugs lie sqrt(n / BaseCount) times as far from
+// the middle of the field, so that every count has the same bugs per area.
+constexpr int BaseCount = 250;
+const cVector3 FieldMiddle(0.0f, -50.0f, 0.0f);
 
 cHeadlessGame* g_headless = nullptr;
 
@@ -56,9 +64,11 @@ cGame& Game()
 
 // Empties the field of bugs, then launches count bugs from every start in turn (kinds in turn),
 // each moved 0 to 3 waypoints along its lane and scattered across the field around that point (the
-// lanes are 80 apart), so that a thousand bugs crowd the field without standing on each other.
+// lanes are 80 apart); the whole spread is then stretched away from the field's middle by the square
+// root of count / BaseCount.
 void FillField(cGameWorld* world, int count)
 {
+    const float stretch = std::sqrt(static_cast<float>(count) / static_cast<float>(BaseCount));
     std::vector<ceBug*> old;
     const cSearchList& children = world->GetChildren();
     for (int i = 0; i < children.GetCount(); ++i)
@@ -75,7 +85,9 @@ void FillField(cGameWorld* world, int count)
             continue;
         bug->AdvanceWaypoints(random.Int(4));
         const cVector3 spot = bug->GetPhysicsPosition();
-        bug->SetPosition(spot + cVector3(random.Range(-40.0f, 40.0f), random.Range(-20.0f, 20.0f), 0.0f));
+        const cVector3 scattered = spot + cVector3(random.Range(-40.0f, 40.0f), random.Range(-20.0f, 20.0f), 0.0f);
+        const cVector3 away = scattered - FieldMiddle;
+        bug->SetPosition(FieldMiddle + cVector3(away.x * stretch, away.y * stretch, away.z));
     }
     // Every kind loaded before the frame that takes them over, whatever the job thread's pace.
     while (Game().GetJobHandler()->GetJobCount() > 0)
@@ -116,20 +128,35 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     delete g_headless;
     g_headless = nullptr;
-    double previous = 0.0;
-    for (const char* bugs : {"250", "1000", "4000"})
+    double perBugAtBase = 0.0;
+    double perBugAtLargest = 0.0;
+    double baseStep = 0.0;
+    for (int bugs : {250, 1000, 4000})
     {
-        const std::string runs = std::string("/") + bugs + "/iterations:" + std::to_string(MeasuredSteps);
+        const std::string runs = "/" + std::to_string(bugs) + "/iterations:" + std::to_string(MeasuredSteps);
         const double whole = reporter.cpuSeconds["BM_WorldStep" + runs];
-        const double physics = reporter.cpuSeconds["BM_PhysicsStep" + runs];
-        if (whole <= 0.0 || physics <= 0.0)
+        if (whole <= 0.0)
             continue;
-        std::printf("%5s bugs: world step %.3f ms (goal < 1 ms at 1000), physics step alone %.3f ms, ratio %.1f",
-                    bugs, whole * 1000.0, physics * 1000.0, whole / physics);
-        if (previous > 0.0)
-            std::printf(", %.1f x the step of a quarter as many bugs", whole / previous);
-        std::printf("\n");
-        previous = whole;
+        const double perBug = whole / bugs;
+        std::printf("%d bugs, growing area: world step %.3f ms, %.2f us per bug\n", bugs, whole * 1000.0, perBug * 1e6);
+        if (bugs == BaseCount)
+        {
+            perBugAtBase = perBug;
+            baseStep = whole;
+        }
+        perBugAtLargest = perBug;
     }
+    for (int bugs : {250, 1000, 4000})
+    {
+        const std::string runs = "/" + std::to_string(bugs) + "/iterations:" + std::to_string(MeasuredSteps);
+        const double physics = reporter.cpuSeconds["BM_PhysicsStep" + runs];
+        if (physics > 0.0)
+            std::printf("%d bugs, growing area: physics step alone %.3f ms, %.2f us per bug\n", bugs, physics * 1000.0,
+                        physics / bugs * 1e6);
+    }
+    if (perBugAtBase > 0.0)
+        std::printf("goal: 250 bugs at most 0.3 ms (now %.3f ms); the step per bug at 4000 at most 1.5 x that at 250 "
+                    "(now %.2f x)\n",
+                    baseStep * 1000.0, perBugAtLargest / perBugAtBase);
     return 0;
 }

@@ -7,7 +7,11 @@
 // without bugs and with the 200, the same frame with the interface layer switched off and with the
 // particle holders' systems hidden, and the same renderer's empty frame (every layer switched off:
 // device test, clear, material updates, present). After the run the frames per second of each and
-// the ratios to the empty frame are printed; the goal is 120 frames per second for the whole frame.
+// the ratios to the empty frame are printed, with the goals: at 800 x 600 the 200-bug frame at least
+// 60 frames a second and the field without bugs at least 300, at 1600 x 1200 the 200-bug frame at
+// least 30. Run with GALLIUM_NOOP=1 GALLIUM_THREAD=0 (Mesa's driver that takes every call and draws
+// nothing, its work on the calling thread) the frames are our own work and the driver's bookkeeping:
+// the bench then prints them as "own work", the goal the 200-bug frame at most 2.5 ms.
 // The particles' share is measured on frames in turn (as they are, with the flows' particles shrunk
 // to nothing, with the systems hidden) and printed split into our update with the device's vertex
 // work, and the rasteriser's blended fill.
@@ -434,6 +438,27 @@ void ReadScreenSize()
     }
 }
 
+// The goals beside what was measured: frame rates in software GL, or with the no-op driver the own
+// work of the 200-bug frame.
+void PrintGoals(double field, double crowded)
+{
+    if (field <= 0.0 || crowded <= 0.0)
+        return;
+    if (std::getenv("GALLIUM_NOOP") != nullptr)
+    {
+        std::printf("own work: the field without bugs %.3f ms, 200 bugs %.3f ms (goal: 200 bugs at most 2.5 ms)\n",
+                    field * 1000.0, crowded * 1000.0);
+        return;
+    }
+    if (g_screenWidth * g_screenHeight > 800 * 600)
+        std::printf("goal at %d x %d: 200 bugs at least 30 frames per second (now %.1f)\n", g_screenWidth,
+                    g_screenHeight, 1.0 / crowded);
+    else
+        std::printf("goal at %d x %d: 200 bugs at least 60 frames per second (now %.1f), the field without bugs at "
+                    "least 300 (now %.1f)\n",
+                    g_screenWidth, g_screenHeight, 1.0 / crowded, 1.0 / field);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -462,6 +487,6 @@ int main(int argc, char** argv)
                         frame * 1000.0, frame / empty);
     }
     std::printf("%s", g_particleShare.c_str());
-    std::printf("goal: 120 frames per second for the whole mission frame\n");
+    PrintGoals(seconds("BM_MissionFrame/0"), seconds("BM_MissionFrame/200"));
     return 0;
 }

@@ -6,7 +6,8 @@
 // neighbours per sphere, grow with the count; the same step in a field that grows with the count
 // (1,000 spheres per 2,000 x 2,000) shows the cost at a constant crowding. After the run a table
 // gives ms per step, ns per sphere, the growth of the cost per sphere against 1,000 spheres, and the
-// ratio of brute force to the hash.
+// ratio of brute force to the hash; then the goal: in the growing field the step per sphere grows at
+// most 1.5 x from 1,000 to 20,000 spheres.
 #include "engine/scene/PhysicsWorld.h"
 #include "engine/scene/pSphere.h"
 
@@ -176,6 +177,12 @@ int main(int argc, char** argv)
             std::printf("\n");
         }
     }
+    const double grownBase = seconds("BM_PhysicsStepGrowingField/1000") / 1000;
+    const double grownTop = seconds("BM_PhysicsStepGrowingField/20000") / 20000;
+    if (grownBase > 0.0 && grownTop > 0.0)
+        std::printf("goal: in the field growing with the count, the step per sphere at 20,000 at most 1.5 x that at "
+                    "1,000 (now %.2f x)\n",
+                    grownTop / grownBase);
     benchmark::Shutdown();
     return 0;
 }

@@ -254,6 +254,9 @@ Picture Blob()
 Picture GlowStar()
 {
     const int size = 64;
+    // Everything lies within this part of the half size: the margins stay clear, so that the quads
+    // drawing the star can be trimmed to what shows.
+    const double reach = 0.75;
     Picture picture(size, size, {1, 1, 1, 0});
     const double c = size / 2.0;
     for (int y = 0; y < size; ++y)
@@ -262,8 +265,8 @@ Picture GlowStar()
             const double dx = (x + 0.5 - c) / c;
             const double dy = (y + 0.5 - c) / c;
             const double r = std::hypot(dx, dy);
-            const double halo = std::exp(-r * r * 6);
-            const double fade = Clamp01(1 - r);
+            const double fade = Clamp01(1 - r / reach);
+            const double halo = std::exp(-r * r * 6) * Clamp01(fade * 4);
             const double axes = std::exp(-std::min(std::abs(dx), std::abs(dy)) * 40) * fade;
             const double diagonals = std::exp(-std::abs(std::abs(dx) - std::abs(dy)) * 40) * fade * 0.4;
             picture.At(x, y).a = Clamp01(halo + axes + diagonals);

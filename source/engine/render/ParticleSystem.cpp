@@ -4,6 +4,8 @@
 #include "base/Matrix4.h"
 #include "engine/core/Console.h"
 #include "engine/render/FlatVertex.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,41 @@ void FrameOrigin(int frame, int columns, float step, float& u, float& v)
 {
     u = static_cast<float>(frame % columns) * step;
     v = static_cast<float>(frame / columns) * step;
+}
+
+// True when a texel of alpha 0 leaves no mark with the material: the texture's alpha times the
+// vertex alpha is what the alpha test keeps from 1 up, and no second texture changes it.
+bool ClearTexelsVanish(cMaterial& material, const cTexture* secondTexture)
+{
+    const cRenderStateBlock& states = material.GetRenderStates();
+    const bool testFromOne = states.alphaFunc == platform::CompareFunc::Greater ||
+                             (states.alphaFunc == platform::CompareFunc::GreaterEqual && states.alphaRef >= 1);
+    const cMaterialStage& stage = material.GetStage(0);
+    const bool modulated =
+        stage.alphaOp == platform::StageOp::Modulate &&
+        ((stage.alphaArg1 == platform::StageArg::Diffuse && stage.alphaArg2 == platform::StageArg::Texture) ||
+         (stage.alphaArg1 == platform::StageArg::Texture && stage.alphaArg2 == platform::StageArg::Diffuse));
+    return states.alphaTestEnable != 0 && testFromOne && modulated && secondTexture == nullptr &&
+           material.GetStageTexture(1) == nullptr;
+}
+
+// The corners of the shown part of a quad: its points at (u0, v0), (u1, v0), (u0, v1), (u1, v1) of the
+// texture, corner 0 at (0, 0), 1 at (1, 0) and 2 at (0, 1) of it.
+void TrimCorners(const float shown[4], float cx[4], float cy[4])
+{
+    const float acrossX = cx[1] - cx[0];
+    const float acrossY = cy[1] - cy[0];
+    const float downX = cx[2] - cx[0];
+    const float downY = cy[2] - cy[0];
+    const float us[4] = {shown[0], shown[2], shown[0], shown[2]};
+    const float vs[4] = {shown[1], shown[1], shown[3], shown[3]};
+    const float x0 = cx[0];
+    const float y0 = cy[0];
+    for (int k = 0; k < 4; ++k)
+    {
+        cx[k] = x0 + acrossX * us[k] + downX * vs[k];
+        cy[k] = y0 + acrossY * us[k] + downY * vs[k];
+    }
 }
 
 } // namespace
@@ -146,7 +183,23 @@ void cParticleSystem::EnsureQuadCapacity(int quads)
         SetIndexCapacity(0, 6 * quads);
 }
 
-void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step)
+void cParticleSystem::FindShownPart(float rect[4])
+{
+    rect[0] = 0.0f;
+    rect[1] = 0.0f;
+    rect[2] = 1.0f;
+    rect[3] = 1.0f;
+    if (GetPartCount() == 0 || frameColumns != 1)
+        return;
+    cMaterial* material = GetPartMaterial(0);
+    const cTexture* texture = GetPartTexture(0, 0);
+    if (material == nullptr || texture == nullptr || !ClearTexelsVanish(*material, GetPartTexture(0, 1)))
+        return;
+    for (int i = 0; i < 4; ++i)
+        rect[i] = texture->GetShownRect()[i];
+}
+
+void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4])
 {
     float u = 0.0f, v = 0.0f;
     if (p.frame != -1)
@@ -169,8 +222,10 @@ void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step)
     cy[3] = -cx[1];
     cx[2] = cy[3];
     cy[2] = -cx[3];
-    const float us[4] = {u, u + step, u, u + step};
-    const float vs[4] = {v, v, v + step, v + step};
+    if (shown[0] != 0.0f || shown[1] != 0.0f || shown[2] != 1.0f || shown[3] != 1.0f)
+        TrimCorners(shown, cx, cy);
+    const float us[4] = {u + step * shown[0], u + step * shown[2], u + step * shown[0], u + step * shown[2]};
+    const float vs[4] = {v + step * shown[1], v + step * shown[1], v + step * shown[3], v + step * shown[3]};
 
     cTexturedVertex* vertices = FlatVertices<cTexturedVertex>(*this) + 4 * quad;
     for (int k = 0; k < 4; ++k)
@@ -189,6 +244,8 @@ void cParticleSystem::Rebuild()
     const int drawable = std::min(particles.GetCount(), MaxQuads);
     EnsureQuadCapacity(drawable);
     const float step = frame != -1 ? 1.0f / static_cast<float>(frameColumns) : 1.0f;
+    float shown[4];
+    FindShownPart(shown);
 
     liveCount = 0;
     int quads = 0;
@@ -198,7 +255,7 @@ void cParticleSystem::Rebuild()
             continue;
         ++liveCount;
         if (quads < drawable)
-            BuildQuad(p, quads++, step);
+            BuildQuad(p, quads++, step, shown);
     }
     if (liveCount > quads && !overflowLogged)
     {

@@ -3,6 +3,9 @@
 // coordinates taken from one frame of a square texture atlas. The pool and the geometry buffers only
 // grow; the quads are rebuilt from the pool only when something marked the model for a rebuild.
 //
+// Where the texture shows only in part of its square (clear margins) and the material leaves clear
+// texels unseen, the quads are trimmed to that part: the same picture with fewer pixels to fill.
+//
 // Dead slots are reused by a cyclic search from a cursor, and a pool that was full at the last rebuild
 // recycles the slot after the cursor without searching. Pools hold at most 65535 particles (the count
 // is 16-bit) and at most MaxQuads of them are drawn, so that the 16-bit indices never wrap.
@@ -87,8 +90,12 @@ protected:
 private:
     // Grows the vertex array and part 0's index array to hold quads quads.
     void EnsureQuadCapacity(int quads);
-    // Writes the four vertices and six indices of quad number quad.
-    void BuildQuad(const cParticle& particle, int quad, float step);
+    // The part of every quad that is drawn, in 0..1 of the quad from its top left (u0, v0, u1, v1):
+    // the shown rectangle of the stage-0 texture when the system draws that texture whole and its
+    // material lets clear texels leave no mark, else the whole quad. The rest would draw nothing.
+    void FindShownPart(float rect[4]);
+    // Writes the four vertices and six indices of quad number quad, trimmed to the shown part.
+    void BuildQuad(const cParticle& particle, int quad, float step, const float shown[4]);
     // Logged once per system, the first time it has more live particles than it can draw.
     bool overflowLogged = false;
 };

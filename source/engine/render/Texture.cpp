@@ -10,6 +10,7 @@
 #include "platform/gfx/GfxSurface.h"
 #include "platform/gfx/GfxTexture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -142,6 +143,7 @@ bool cTexture::Create(const cString& textureName, int width, int height, int tex
     image.bytesPerPixel = g_textureBytesPerPixel[format];
     name = textureName; // not SetName: the texture is named as it stands in its lists
     lockFailureLogged = false;
+    ShowWhole();
     if (withChannels)
         CreateChannelData();
     kind = textureKind;
@@ -221,6 +223,9 @@ cTextureImage* cTexture::Lock(bool readOnly)
     image.pitch = level.pitch;
     image.bits = static_cast<std::uint8_t*>(level.bits);
     image.locked = true;
+    // Whoever writes the texels may show any of them.
+    if (!readOnly)
+        ShowWhole();
     return &image;
 }
 
@@ -562,6 +567,7 @@ bool cTexture::FillFromFile(cFS_File* file)
         // The file's B, G, R, A order is the memory order of A8R8G8B8.
         for (int y = 0; y < image.height; ++y)
             file->Read(locked->bits + y * locked->pitch, rowBytes);
+        FindShownRect(*locked);
         Unlock();
         if (hasChannelData)
             ReadChannelData();
@@ -580,6 +586,49 @@ bool cTexture::FillFromFile(cFS_File* file)
     }
     MemFree(row);
     return true;
+}
+
+void cTexture::ShowWhole()
+{
+    shownRect[0] = 0.0f;
+    shownRect[1] = 0.0f;
+    shownRect[2] = 1.0f;
+    shownRect[3] = 1.0f;
+}
+
+void cTexture::FindShownRect(const cTextureImage& texels)
+{
+    if (texels.width <= 0 || texels.height <= 0)
+        return;
+    int left = texels.width;
+    int right = -1;
+    int top = texels.height;
+    int bottom = -1;
+    for (int y = 0; y < texels.height; ++y)
+    {
+        const std::uint8_t* row = texels.bits + y * texels.pitch;
+        for (int x = 0; x < texels.width; ++x)
+        {
+            if (row[x * 4 + 3] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+    {
+        shownRect[0] = shownRect[1] = shownRect[2] = shownRect[3] = 0.0f;
+        return;
+    }
+    // A sample filters the two texels nearest to it, so the box reaches one texel further out.
+    const float width = static_cast<float>(texels.width);
+    const float height = static_cast<float>(texels.height);
+    shownRect[0] = static_cast<float>(std::max(left - 1, 0)) / width;
+    shownRect[1] = static_cast<float>(std::max(top - 1, 0)) / height;
+    shownRect[2] = static_cast<float>(std::min(right + 2, texels.width)) / width;
+    shownRect[3] = static_cast<float>(std::min(bottom + 2, texels.height)) / height;
 }
 
 bool cTexture::LoadJpeg(const cString& path, const cString& textureName)

@@ -203,6 +203,11 @@ public:
     // Picture size / texture size; 0 for a texture of no size.
     float GetPictureScaleU() const;
     float GetPictureScaleV() const;
+    // The part of the texture that can show, in 0..1 of its width and height (u0, v0, u1, v1): for a
+    // texture filled from its file, the box of the texels whose alpha is above 0, one texel wider on
+    // every side for the filtering between texels (empty when no texel shows); the whole texture for
+    // any other, and again once its texels are written in any other way.
+    const float* GetShownRect() const { return shownRect; }
 
     bool HasChannelData() const { return hasChannelData; }
     bool IsChannelDataDirty() const { return channelsDirty; }
@@ -231,6 +236,9 @@ private:
     void TransferChannels(const float* const* sourcePlanes, int sourceChannel, int destinationChannel);
     // Loading a ".ztx" file's texels from the file's position, after Create.
     bool FillFromFile(cFS_File* file);
+    void ShowWhole();
+    // The shown rectangle of the texels as locked (A8R8G8B8).
+    void FindShownRect(const cTextureImage& texels);
 
     platform::cGfxTexture* d3dTexture = nullptr;
     cTextureImage image;
@@ -247,4 +255,5 @@ private:
     bool managed = false;
     // A failed lock is logged once per creation, since materials retry every frame.
     bool lockFailureLogged = false;
+    float shownRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };

@@ -4,7 +4,10 @@
 #include "TextureTestSupport.h"
 
 #include "base/MemoryManager.h"
+#include "engine/render/FlatVertex.h"
 #include "engine/render/Jpeg.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,109 @@ TEST_F(TextureTest, AZtxFileFillsTheTextureInFileOrderWhateverTheLetterCaseOfIts
             EXPECT_EQ(cTexel({1, 2, 3, 4}), TexelAt(texture, 0, 0));
         else
             EXPECT_EQ(nullptr, texture.GetD3DTexture());
+    }
+}
+
+// The box of the texels that are not clear, one texel wider on each side and held inside the texture;
+// nothing for a texture all clear; the whole texture again once anyone writes into it.
+TEST_F(TextureTest, AZtxFileShowsTheBoxOfItsTexelsThatAreNotClear)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> seen; // texels of an 8 x 8 file with alpha 1, the rest 0
+        float rect[4];
+    } cases[] = {
+        {"all clear", {}, {0, 0, 0, 0}},
+        {"one texel", {{3, 2}}, {2 / 8.0f, 1 / 8.0f, 5 / 8.0f, 4 / 8.0f}},
+        {"two apart", {{2, 5}, {5, 3}}, {1 / 8.0f, 2 / 8.0f, 7 / 8.0f, 7 / 8.0f}},
+        {"at the edges", {{0, 4}, {7, 0}, {3, 7}}, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::uint8_t> texels(8 * 8 * 4, 0xFF);
+        for (int i = 0; i < 8 * 8; ++i)
+            texels[i * 4 + 3] = 0;
+        for (const auto& [x, y] : c.seen)
+            texels[(y * 8 + x) * 4 + 3] = 1;
+        WriteFile("Data/Textures/shown.ztx", TextureFile(8, 8, 8, 8, texels));
+        cTexture texture;
+        ASSERT_TRUE(texture.Load("shown", "shown", TextureKind::Mipmapped, true)) << c.what;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.rect[i], texture.GetShownRect()[i]) << c.what << ", edge " << i;
+
+        ASSERT_NE(nullptr, texture.Lock(true));
+        texture.Unlock();
+        EXPECT_EQ(c.rect[2], texture.GetShownRect()[2]) << c.what << ": reading changes nothing";
+        ASSERT_NE(nullptr, texture.Lock(false));
+        texture.Unlock();
+        const float whole[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(whole[i], texture.GetShownRect()[i]) << c.what << " written, edge " << i;
+    }
+}
+
+// A particle's quad is cut to the part of its texture that shows, with the texture coordinates of that
+// part, when its material keeps nothing of a clear texel; else, and for an atlas of frames, it stays
+// whole.
+TEST_F(TextureTest, ParticleQuadsAreTrimmedToWhatTheirTextureShows)
+{
+    std::vector<std::uint8_t> texels(8 * 8 * 4, 0);
+    texels[(2 * 8 + 3) * 4 + 3] = 255; // texel (3, 2): shown part u 2/8 .. 5/8, v 1/8 .. 4/8
+    WriteFile("Data/Textures/spot.ztx", TextureFile(8, 8, 8, 8, texels));
+    cTexture texture;
+    ASSERT_TRUE(texture.Load("spot", "spot", TextureKind::Mipmapped, false));
+
+    const struct
+    {
+        const char* what;
+        bool alphaTest;
+        std::uint32_t alphaOp;
+        int columns;
+        bool trimmed;
+    } cases[] = {
+        {"alpha tested and modulated", true, platform::StageOp::Modulate, 1, true},
+        {"no alpha test", false, platform::StageOp::Modulate, 1, false},
+        {"alpha of the vertex alone", true, platform::StageOp::SelectArg1, 1, false},
+        {"atlas of frames", true, platform::StageOp::Modulate, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        cMaterial material;
+        material.GetRenderStates().alphaTestEnable = c.alphaTest ? 1 : 0;
+        material.GetStage(0).alphaOp = c.alphaOp;
+        cParticleSystem system;
+        system.SetParticleCount(1);
+        system.SetFrameColumns(c.columns);
+        system.SetFrame(c.columns == 1 ? -1 : 0);
+        system.SetPartMaterial(0, &material);
+        system.SetPartTexture(0, 0, &texture);
+        cParticle& p = system.GetParticles()[0];
+        p = system.GetTemplate();
+        p.alive = true;
+        p.position = cVector3(10, 20, 0);
+        p.width = p.height = 8.0f;
+        p.scale = 1.0f;
+        system.Rebuild();
+
+        // Corners 0 .. 3: top left, top right, bottom left, bottom right, y up and v down.
+        const cTexturedVertex* v = FlatVertices<cTexturedVertex>(system);
+        const float step = 1.0f / static_cast<float>(c.columns);
+        const float shown[4] = {2 / 8.0f, 1 / 8.0f, 5 / 8.0f, 4 / 8.0f};
+        const float whole[4] = {0, 0, 1, 1};
+        const float* r = c.trimmed ? shown : whole;
+        EXPECT_FLOAT_EQ(10 + (r[0] - 0.5f) * 8, v[0].x) << c.what;
+        EXPECT_FLOAT_EQ(20 + (0.5f - r[1]) * 8, v[0].y) << c.what;
+        EXPECT_FLOAT_EQ(10 + (r[2] - 0.5f) * 8, v[3].x) << c.what;
+        EXPECT_FLOAT_EQ(20 + (0.5f - r[3]) * 8, v[3].y) << c.what;
+        EXPECT_FLOAT_EQ(r[0] * step, v[0].u) << c.what;
+        EXPECT_FLOAT_EQ(r[1] * step, v[0].v) << c.what;
+        EXPECT_FLOAT_EQ(r[2] * step, v[3].u) << c.what;
+        EXPECT_FLOAT_EQ(r[3] * step, v[3].v) << c.what;
+        EXPECT_FLOAT_EQ(v[0].x, v[2].x) << c.what;
+        EXPECT_FLOAT_EQ(v[3].y, v[2].y) << c.what;
+        system.SetPartTexture(0, 0, nullptr);
+        system.SetPartMaterial(0, nullptr);
     }
 }
 
