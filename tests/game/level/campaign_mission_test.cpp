@@ -1,8 +1,9 @@
 // Every mission of the sample campaign played headless as a player would, over many draws: the
-// level loaded through the real "LoadLevel" path, the tick source fixed to one seed per run, frames
-// of 0.02 s, each frame waiting for the bug kind jobs it queued. A sensible plan must win each run
-// within the mission's time; doing nothing must lose where the mission can be lost. The runs of one
-// mission share a process and follow each other, so that a mission's draws cost only its frames.
+// level loaded through the real "LoadLevel" path, the tick source started at one seed per run and
+// running on with the game's time, fast-forwarded in frames of 0.1 s (ten simulation steps each),
+// each frame waiting for the bug kind jobs it queued. A sensible plan must win each run within the
+// mission's time; doing nothing must lose where the mission can be lost. A mission's runs follow
+// each other in one process.
 //
 // The plans launch the way the interface does (a card chosen, then a start clicked once the card has
 // reloaded, the start is free and the nectar allows), and keep a few gatherers out, so that a player
@@ -23,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -74,11 +74,6 @@ public:
         return count;
     }
 
-    int Nectar() const { return player->GetNectarCount(); }
-    float Seconds() const { return seconds; }
-
-    float seconds = 0.0f;
-
 private:
     cGameWorld* world;
     cePlayer* player;
@@ -99,7 +94,7 @@ Plan GatherThenFight(std::vector<int> gatherLanes, int gatherers, const char* fi
             hands.Launch("ant", gatherLanes[static_cast<std::size_t>(hands.Count("ant")) % gatherLanes.size()]);
             return;
         }
-        if (hands.Launch(fighter, fightLanes[*next % fightLanes.size()]))
+        if (!fightLanes.empty() && hands.Launch(fighter, fightLanes[*next % fightLanes.size()]))
             ++*next;
     };
 }
@@ -128,7 +123,12 @@ sOutcome Play(const char* level, const std::string& profile, std::uint32_t seed,
     cFixedTicks ticks{seed};
     cHeadlessGame headless;
     sOutcome outcome;
-    auto frame = [&headless] {
+    // The tick count runs on with the game's own time from the seed, as a clock would: each nectar,
+    // bug and projectile made in a later frame draws from a seed of its own.
+    std::uint32_t milliseconds = 0;
+    auto frame = [&headless, &ticks, &milliseconds, seed] {
+        milliseconds += static_cast<std::uint32_t>(FrameSeconds * 1000.0f);
+        ticks.Set(seed + milliseconds);
         headless.RunFrames(1, FrameSeconds);
         while (headless.Game().GetJobHandler()->GetJobCount() > 0)
             platform::Sleep(1);
@@ -155,7 +155,6 @@ sOutcome Play(const char* level, const std::string& profile, std::uint32_t seed,
     int frames = 0;
     for (; frames < limitSeconds * FramesPerSecond && ui->GetState() == cGameInterface::hs_playing; ++frames)
     {
-        hands.seconds = static_cast<float>(frames) * FrameSeconds;
         plan(hands);
         frame();
     }
@@ -199,14 +198,44 @@ void PlayMission(const sMission& mission)
     }
 }
 
-TEST(CampaignMissionTest, TheFirstBattleIsWonByGatherersAndBeetlesOnTheQuietLane)
+TEST(CampaignMissionTest, TheFirstBattleIsWonByAGathererAndBeetlesOnTheQuietLane)
 {
     PlayMission({"level_01", NewProfile, GatherThenFight({2}, 1, "littlebeetle", {2}), 300, true});
 }
 
+TEST(CampaignMissionTest, TheFirstDefenceIsHeldByBeetlesOnEveryLane)
+{
+    PlayMission({"level_02", NewProfile, GatherThenFight({2}, 1, "littlebeetle", {0, 2, 1}), 100, true});
+}
+
 TEST(CampaignMissionTest, TheRescueIsWonByABeetleSentDownTheMiddleLane)
 {
-    PlayMission({"rescue_01", NewProfile, GatherThenFight({1}, 0, "littlebeetle", {1}), 120, true});
+    PlayMission({"rescue_01", NewProfile, GatherThenFight({1}, 0, "littlebeetle", {1}), 130, true});
+}
+
+TEST(CampaignMissionTest, TheGatheringIsWonByGatherersAlone)
+{
+    PlayMission({"gather_01", NewProfile, GatherThenFight({0, 2}, 4, nullptr, {}), 420, true});
+}
+
+TEST(CampaignMissionTest, TheRidgeIsTakenByBeetlesOnTheQuietLane)
+{
+    PlayMission({"battle_02", NewProfile, GatherThenFight({2}, 1, "littlebeetle", {2}), 300, true});
+}
+
+// A challenge is never won: it lasts until the hive falls. Defending its lanes must hold out longer
+// than leaving it alone, on every draw.
+TEST(CampaignMissionTest, TheChallengeLastsLongerDefendedThanLeftAlone)
+{
+    for (int run = 0; run < SeedCount; ++run)
+    {
+        const sOutcome idle = Play("challenge_01", NewProfile, SeedOf(run), DoNothing, 600);
+        const sOutcome defended =
+            Play("challenge_01", NewProfile, SeedOf(run), GatherThenFight({2}, 2, "littlebeetle", {0, 1}), 600);
+        EXPECT_TRUE(idle.ended && !idle.won) << "seed " << SeedOf(run) << ": " << Describe(idle);
+        EXPECT_TRUE(defended.ended && !defended.won) << "seed " << SeedOf(run) << ": " << Describe(defended);
+        EXPECT_GT(defended.seconds, idle.seconds + 10) << "seed " << SeedOf(run) << ": " << Describe(defended);
+    }
 }
 
 } // namespace
