@@ -218,6 +218,11 @@ TEST(CampaignMissionTest, TheGatheringIsWonByGatherersAlone)
     PlayMission({"gather_01", NewProfile, GatherThenFight({0, 2}, 4, nullptr, {}), 420, true});
 }
 
+TEST(CampaignMissionTest, TheNightDefenceIsHeldByBeetlesOnTheEnemyLanes)
+{
+    PlayMission({"defense_01", NewProfile, GatherThenFight({2}, 1, "littlebeetle", {0, 1}), 190, true});
+}
+
 TEST(CampaignMissionTest, TheRidgeIsTakenByBeetlesOnTheQuietLane)
 {
     PlayMission({"battle_02", NewProfile, GatherThenFight({2}, 1, "littlebeetle", {2}), 300, true});
