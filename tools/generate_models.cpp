@@ -614,5 +614,13 @@ int main(int argc, char** argv)
         written = WriteIfChanged(props / (name + ".zant"),
                                  AnimationText(flower.bones, "Plant", Flower::BloomFrames, UprightPose(Flower::Bloom))) && written;
     }
+    // The plants of a rescue field, which stand without blooming: the same stems and buds.
+    for (const auto& kind : flowers)
+    {
+        if (std::string(kind.name) == "flower_b")
+            continue; // a rescue field has no second kind of flower
+        const Flower flower(kind.height, kind.petals);
+        written = WriteIfChanged(props / (std::string(kind.name) + "_swap.z3dt"), ModelText(flower.bones, "Plant", flower.mesh, "white")) && written;
+    }
     return written ? 0 : 1;
 }

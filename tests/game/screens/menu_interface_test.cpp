@@ -98,7 +98,7 @@ TEST(MenuInterfaceTest, ItemsStandWhereTheTablesPutThemAtTheWidthOfTheStart)
           // The pause panel's volume bars take the mouse; effects above music.
           "InterfaceObject0001 208,144 238x26 avh- 80808080 GUI/Main/maingui_basebar_small",
           "InterfaceObject0002 208,144 238x26 avh- FF60FF30 GUI/Main/maingui_basebar_small",
-          "InterfaceObject0003 64,120 128x72 av-- CFFFFFFF/CFFFFFFF \"Noise\"",
+          "InterfaceObject0003 64,120 128x72 av-- CFFFFFFF/CFFFFFFF \"Audio\"",
           "InterfaceObject0006 64,216 128x72 av-- CFFFFFFF/CFFFFFFF \"Music\"",
           "InterfaceObject0006 64,200 128x72 av-- CFFFFFFF/CFFFFFFF \"Music\"",
           "Button1 60,288 48x48 avh- GUI/menu/check_out", "Button3 60,408 48x48 avh- GUI/menu/check_out",
