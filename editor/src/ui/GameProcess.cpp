@@ -8,12 +8,12 @@
 #include <csignal>
 #include <cstring>
 
-GameProcess::GameProcess(QObject* parent) : QObject(parent)
+GameProcess::GameProcess(QObject* parent) : QObject(parent), process(new QProcess(this))
 {
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(&process, &QProcess::started, this, &GameProcess::started);
-    connect(&process, &QProcess::finished, this, &GameProcess::onFinished);
-    connect(&process, &QProcess::errorOccurred, this, &GameProcess::onError);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(process, &QProcess::started, this, &GameProcess::started);
+    connect(process, &QProcess::finished, this, &GameProcess::onFinished);
+    connect(process, &QProcess::errorOccurred, this, &GameProcess::onError);
 }
 
 void GameProcess::start()
@@ -22,10 +22,10 @@ void GameProcess::start()
         return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZARN_EDITOR_SOCKET"), socketPath);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingFolder);
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(workingFolder);
     connected = false;
-    process.start(gameProgram, gameArguments);
+    process->start(gameProgram, gameArguments);
 }
 
 bool GameProcess::waitForEnd(int timeoutMs)
@@ -36,13 +36,13 @@ bool GameProcess::waitForEnd(int timeoutMs)
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
     loop.exec();
     if (!isRunning())
         return true;
-    process.kill();
-    process.waitForFinished(2000);
+    process->kill();
+    process->waitForFinished(2000);
     return false;
 }
 
@@ -68,5 +68,5 @@ void GameProcess::onFinished(int exitCode, QProcess::ExitStatus status)
 void GameProcess::onError(QProcess::ProcessError error)
 {
     if (error == QProcess::FailedToStart)
-        emit ended(QStringLiteral("Cannot start the game '%1': %2").arg(gameProgram, process.errorString()), true);
+        emit ended(QStringLiteral("Cannot start the game '%1': %2").arg(gameProgram, process->errorString()), true);
 }

@@ -22,7 +22,7 @@ public:
     void setSocketPath(const QString& path) { socketPath = path; }
 
     void start();
-    bool isRunning() const { return process.state() != QProcess::NotRunning; }
+    bool isRunning() const { return process->state() != QProcess::NotRunning; }
     // The game has connected to the link since it was started (a game that gives way to another
     // running one never does).
     void noteConnected() { connected = true; }
@@ -39,7 +39,7 @@ private:
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onError(QProcess::ProcessError error);
 
-    QProcess process;
+    QProcess* process;
     QString gameProgram;
     QString workingFolder;
     QStringList gameArguments;

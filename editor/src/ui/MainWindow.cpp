@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -55,7 +56,7 @@ Display* X11Display()
 } // namespace
 
 MainWindow::MainWindow(const EditorOptions& editorOptions, QWidget* parent)
-    : QMainWindow(parent), options(editorOptions)
+    : QMainWindow(parent), options(editorOptions), game(new GameProcess(this))
 {
     setObjectName(QStringLiteral("ZarnEditorMainWindow"));
     setWindowTitle(QStringLiteral("Zarn Editor"));
@@ -65,6 +66,7 @@ MainWindow::MainWindow(const EditorOptions& editorOptions, QWidget* parent)
     buildDocks();
     buildActions();
     status = new QLabel(this);
+    status->setObjectName(QStringLiteral("gameStatus"));
     statusBar()->addWidget(status, 1);
     setStatus(tr("The game is not running."));
     restoreLayout();
@@ -73,8 +75,8 @@ MainWindow::MainWindow(const EditorOptions& editorOptions, QWidget* parent)
     connect(&link, &GameLink::gameConnected, this, &MainWindow::onGameConnected);
     connect(&link, &GameLink::gameDisconnected, this, &MainWindow::onGameDisconnected);
     connect(&link, &GameLink::linkProblem, console, &ConsolePanel::appendEditorMessage);
-    connect(&game, &GameProcess::ended, this, &MainWindow::onGameEnded);
-    connect(&game, &GameProcess::started, this, &MainWindow::onGameStarted);
+    connect(game, &GameProcess::ended, this, &MainWindow::onGameEnded);
+    connect(game, &GameProcess::started, this, &MainWindow::onGameStarted);
 
     // The game's window appears in the panel some time after the start; it is put into the
     // save-set as soon as it is there.
@@ -234,7 +236,6 @@ void MainWindow::buildActions()
     QAction* restart = make(tr("&Restart game"), QStringLiteral("restartGame"));
     connect(restart, &QAction::triggered, this, &MainWindow::restartGame);
     gameMenu->addAction(restart);
-    statusBar()->addPermanentWidget(new QLabel(this));
 }
 
 void MainWindow::restoreLayout()
@@ -251,11 +252,6 @@ QAction* MainWindow::action(const QString& objectName) const
     return findChild<QAction*>(objectName);
 }
 
-QString MainWindow::statusText() const
-{
-    return status->text();
-}
-
 void MainWindow::setStatus(const QString& text)
 {
     status->setText(text);
@@ -269,22 +265,22 @@ bool MainWindow::startEditing()
         return false;
     }
     link.setPanelWindow(view->nativeId());
-    game.setProgram(options.gameProgram);
-    game.setArguments(options.gameArguments);
-    game.setWorkingFolder(options.workingFolder);
-    game.setSocketPath(link.socketPath());
+    game->setProgram(options.gameProgram);
+    game->setArguments(options.gameArguments);
+    game->setWorkingFolder(options.workingFolder);
+    game->setSocketPath(link.socketPath());
     restartGame();
     return true;
 }
 
 void MainWindow::restartGame()
 {
-    if (game.isRunning())
+    if (game->isRunning())
         return;
     gameStarted = false;
-    setStatus(tr("Starting the game..."));
+    setStatus(tr("Starting the game->.."));
     console->appendEditorMessage(tr("Starting %1").arg(options.gameProgram));
-    game.start();
+    game->start();
 }
 
 void MainWindow::onGameStarted()
@@ -294,13 +290,13 @@ void MainWindow::onGameStarted()
 
 void MainWindow::onGameConnected()
 {
-    game.noteConnected();
+    game->noteConnected();
     setStatus(tr("The game is starting..."));
 }
 
 void MainWindow::onGameDisconnected()
 {
-    if (game.isRunning())
+    if (game->isRunning())
         setStatus(tr("The game has left the link."));
 }
 
@@ -359,6 +355,9 @@ void MainWindow::onBlock(const GameBlock& block)
 void MainWindow::onConsoleLine(const QString& line)
 {
     console->appendGameLine(line);
+    // The view's Delete key logs its key code before it deletes the selection.
+    if (line == QLatin1String("211.00"))
+        worldChanged = true;
     if (!pendingSave.isEmpty())
     {
         if (line.contains(QStringLiteral("World '%1' saved.").arg(pendingSave)))
@@ -410,17 +409,19 @@ void MainWindow::loadWorld(const QString& name)
 void MainWindow::showTree(const QByteArray& payload)
 {
     const QVector<TreeEntry> entries = ParseTreeData(payload);
-    // Entities made or deleted in the view change the tree; switching the mode or the sub-objects
-    // empties it or fills it anew, which changes no world.
+    // Entities made or deleted in the view change a few lines of the tree. Switching the mode or
+    // the sub-objects empties it or fills it anew, and a world load replaces most of it: neither
+    // changes the world.
     const bool subObjects = switchActions.value(QStringLiteral("View_SubObjects"))->isChecked();
     if (editAction->isChecked() && !treeEntries.isEmpty() && !entries.isEmpty() && subObjects == treeWithSubObjects)
     {
-        QStringList before, after;
+        QSet<QString> before, after;
         for (const TreeEntry& entry : treeEntries)
-            before.append(entry.path);
+            before.insert(entry.path);
         for (const TreeEntry& entry : entries)
-            after.append(entry.path);
-        if (before != after)
+            after.insert(entry.path);
+        const qsizetype differing = (before - after).size() + (after - before).size();
+        if (differing > 0 && differing * 4 < qMax(before.size(), after.size()))
             worldChanged = true;
     }
     treeWithSubObjects = subObjects;
@@ -560,7 +561,7 @@ void MainWindow::onCreateParamsChanged()
 
 bool MainWindow::mayDropChanges(const QString& question)
 {
-    if (!worldChanged || !game.isRunning())
+    if (!worldChanged || !game->isRunning())
         return true;
     const auto answer = QMessageBox::question(this, windowTitle(), question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Save)
@@ -679,12 +680,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QSettings settings;
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/state"), saveState());
-    if (game.isRunning())
+    if (game->isRunning())
     {
         setStatus(tr("Waiting for the game to end..."));
         if (link.isConnected())
             sendLine(EditorCommands::quit());
-        if (!game.waitForEnd(QuitWaitMs))
+        if (!game->waitForEnd(QuitWaitMs))
             console->appendEditorMessage(tr("The game did not end in time and was ended."));
     }
     event->accept();

@@ -47,16 +47,8 @@ public:
     // Listens and starts the game; false (with a message box shown) when the link cannot listen.
     bool startEditing();
 
-    // For the tests that drive the window.
-    GameLink& gameLink() { return link; }
-    ViewPanel* viewPanel() const { return view; }
-    QTreeWidget* moduleTree() const { return tree; }
-    QTableWidget* propertyTable() const { return properties; }
-    ConsolePanel* consolePanel() const { return console; }
-    QString statusText() const;
     QString currentWorld() const { return worldName; }
     bool isWorldChanged() const { return worldChanged; }
-    bool isGameRunning() const { return game.isRunning(); }
     QAction* action(const QString& objectName) const;
     // Saves under a name without asking (the name checked as Save as checks it); false when refused.
     bool saveWorldAs(const QString& name);
@@ -100,7 +92,7 @@ private:
 
     EditorOptions options;
     GameLink link;
-    GameProcess game;
+    GameProcess* game;
     ViewPanel* view = nullptr;
     QTreeWidget* tree = nullptr;
     QTableWidget* properties = nullptr;
