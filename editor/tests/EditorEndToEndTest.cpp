@@ -293,10 +293,12 @@ private slots:
         RunXdotool({QStringLiteral("key"), QStringLiteral("Delete")});
         QTRY_VERIFY_WITH_TIMEOUT(TreeItem(window, QStringLiteral("Unnamed")) == nullptr, StepTimeoutMs);
         QVERIFY(TreeItem(window, QStringLiteral("w0_1")) != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentEntity(window), QStringLiteral("GameWorld (GAMEWORLD)"), StepTimeoutMs);
 
         // Play with the editor's window focused: the world runs, and the view's frames change as
         // the flowers move (in Edit the world stands still).
         window.action(QStringLiteral("play"))->trigger();
+        QVERIFY(window.action(QStringLiteral("play"))->isChecked());
         FocusX(static_cast<::Window>(window.winId()));
         const QImage first = GrabEditor(window, QStringLiteral("EditorE2E.PlayMode"));
         const QRect viewArea(viewAt, view->size());

@@ -6,6 +6,7 @@
 #include "ui/ViewPanel.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,6 +104,8 @@ void MainWindow::buildDocks()
     properties->setObjectName(QStringLiteral("propertyTable"));
     properties->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
     properties->horizontalHeader()->setStretchLastSection(true);
+    properties->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    properties->setWordWrap(false);
     properties->verticalHeader()->hide();
     properties->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
@@ -425,6 +428,14 @@ void MainWindow::showTree(const QByteArray& payload)
             worldChanged = true;
     }
     treeWithSubObjects = subObjects;
+    // An entity deleted in the view leaves the table: the game tells what is selected now.
+    if (editAction->isChecked() && !groups.isEmpty() && groups.first().type != QLatin1String("GAMEWORLD"))
+    {
+        const bool listed = std::any_of(entries.cbegin(), entries.cend(),
+                                        [&](const TreeEntry& entry) { return entry.path == groups.first().path; });
+        if (!listed)
+            sendLine(EditorCommands::sendSelectInfo());
+    }
     treeEntries = entries;
     const QString selected = groups.isEmpty() ? QString() : groups.first().path;
     QSignalBlocker blocker(tree);
