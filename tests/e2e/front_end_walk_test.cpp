@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -31,13 +32,21 @@ namespace
 
 const char* const UnderX = "ZARN_FRONT_END_WALK_TEST_UNDER_XVFB";
 const char* const SavedMissionWalk = "FrontEndWalkUnderX.ASavedMissionContinuedAfterTheTwoPlayerMapSurvivesAClose";
+const char* const InstalledWalk = "FrontEndWalkUnderX.AnInstalledGameStartedFromAnyFolderLeavesItsPrefixAsItWas";
 
 // A window is given its size when it takes at most 7/8 of the screen, so the screen is larger than
 // either window.
 TEST(FrontEndWalkTest, UnderAnXServer)
 {
-    RunOneTestUnderXServer(UnderX, ("FrontEndWalkUnderX.*:-" + std::string(SavedMissionWalk)).c_str(),
+    RunOneTestUnderXServer(UnderX,
+                           ("FrontEndWalkUnderX.*:-" + std::string(SavedMissionWalk) + ":" + InstalledWalk).c_str(),
                            "-screen 0 2200x1400x24", 2);
+}
+
+// The installed game's walk, on a server of its own.
+TEST(FrontEndWalkTest, TheInstalledGameUnderAnXServer)
+{
+    RunOneTestUnderXServer(UnderX, InstalledWalk, "-screen 0 2200x1400x24");
 }
 
 // The walk with a saved mission and a restart runs on a server of its own, within its own time.
@@ -682,6 +691,61 @@ TEST_F(FrontEndWalkUnderX, ASavedMissionContinuedAfterTheTwoPlayerMapSurvivesACl
     ASSERT_TRUE(RestartGame()) << Log();
     ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterRestart"));
     ASSERT_NO_FATAL_FAILURE(ContinueTheSavedMission("AfterRestart"));
+}
+
+// Every file below the folder, by its path there, with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        files[std::filesystem::relative(entry.path(), root).string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "";
+    return files;
+}
+
+// The game installed into a prefix of its own (cmake --install), started from a folder that holds no
+// data, with no shared data folders and a fresh user folder, in a window of this run only: it finds
+// its data beside its program, plays a mission through to save and quit, writes its configuration
+// with the configured screen (none: the desktop, full screen), and leaves every file of the prefix as
+// it was.
+TEST_F(FrontEndWalkUnderX, AnInstalledGameStartedFromAnyFolderLeavesItsPrefixAsItWas)
+{
+    const std::string prefix = folder + "/prefix";
+    const pid_t install = SpawnInFolder({ZARN_CMAKE_COMMAND, "--install", ZARN_BUILD_DIR, "--prefix", prefix}, folder,
+                                        folder + "/install.log");
+    ASSERT_GT(install, 0);
+    ASSERT_EQ(0, WaitForExit(install, 120)) << ReadFile(folder + "/install.log");
+    const std::map<std::string, std::string> installed = FilesBelow(prefix);
+    ASSERT_EQ(1u, installed.count("bin/moltara"));
+    ASSERT_EQ(1u, installed.count("share/moltara/Data/Scripts/init.zsc"));
+
+    const std::string elsewhere = folder + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    ::setenv("XDG_DATA_DIRS", "", 1);
+    w = 1600;
+    h = 1200;
+    gamePid = SpawnInFolder({prefix + "/bin/moltara", "--window", "--size", "1600x1200"}, elsewhere, log);
+    ::unsetenv("XDG_DATA_DIRS");
+    ASSERT_GT(gamePid, 0);
+    ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << Log();
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
+    ASSERT_NO_FATAL_FAILURE(ExpectLegalNotice());
+    ASSERT_NO_FATAL_FAILURE(ExpectNewProfileEntry());
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(name));
+    ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_InstalledMainMenu"));
+    ASSERT_NO_FATAL_FAILURE(StartLevel01FromTheMap());
+    ASSERT_NO_FATAL_FAILURE(ExpectMissionPlayed("FrontEndWalkUnderX_InstalledMission"));
+    ASSERT_NO_FATAL_FAILURE(PauseAndSaveAndQuit());
+    ASSERT_TRUE(CloseWindowAndAwaitExit()) << Log();
+
+    EXPECT_EQ(1, Logged("Game[GAME]: Data path: " + prefix + "/share/moltara/Data (installed, never written)")) << Log();
+    EXPECT_EQ(0u, UserFile("config.zsc").rfind("screensize 0 0\r\nfullscreen 1\r\n", 0)) << UserFile("config.zsc");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    // Compared whole, so a changed, added or removed file of the prefix is named.
+    const std::map<std::string, std::string> after = FilesBelow(prefix);
+    for (const auto& [path, bytes] : after)
+        EXPECT_TRUE(installed.count(path) == 1 && installed.at(path) == bytes) << "changed or added: " << path;
+    for (const auto& [path, bytes] : installed)
+        EXPECT_EQ(1u, after.count(path)) << "removed: " << path;
 }
 
 // At 1920 x 1200 the screens stand elsewhere (W = 1920), and the map scrolls by another amount.

@@ -1,6 +1,8 @@
 #include "engine/core/Console.h"
 
 #include "engine/core/JobHandler.h"
+#include "platform/files/FileIo.h"
+#include "platform/os/CrashReport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,8 @@ cConsole::~cConsole()
 {
     SetSize(0);
     initialized = false;
+    if (logFile != nullptr)
+        std::fclose(logFile);
     pendingInput.Clear();
     spare.Clear();
     if (g_console == this)
@@ -87,12 +91,31 @@ void cConsole::Print(int level, const cString& text, const cString& source, cons
             writeIndex = (writeIndex + 1) % lines.GetCount();
         }
         displayed = ComposeDisplayedLine(level, text, source, sourceType);
+        // A crash report shows the last lines; a log file keeps them all, each on disk at once.
+        platform::KeepCrashLine(displayed);
+        if (logFile != nullptr)
+        {
+            std::fprintf(logFile, "%s\n", static_cast<const char*>(displayed));
+            std::fflush(logFile);
+        }
     }
     // Outside the lock: the sink takes the editor link's own lock, and the two are never nested.
     if (mirrorToStderr)
         std::fprintf(stderr, "%s\n", static_cast<const char*>(displayed));
     if (lineSink != nullptr)
         lineSink(displayed);
+}
+
+bool cConsole::OpenLogFile(const char* path)
+{
+    std::FILE* file = platform::OpenFileForAppending(path);
+    if (file == nullptr)
+        return false;
+    platform::ScopedLock<platform::Lock> guard(lock);
+    if (logFile != nullptr)
+        std::fclose(logFile);
+    logFile = file;
+    return true;
 }
 
 void cConsole::Init()

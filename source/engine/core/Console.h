@@ -11,6 +11,8 @@
 // Levels: 0 and 1 information, 2 and 3 warnings ("Warning: "), 4 errors ("Error: ").
 #pragma once
 
+#include <cstdio>
+
 #include "base/Array.h"
 #include "base/String.h"
 #include "engine/core/HeldLines.h"
@@ -84,6 +86,10 @@ public:
     // while no job is queued.
     void RunPendingInput();
 
+    // From now on every displayed line is also appended to the file at path (as the system takes
+    // it), in the order the ring keeps them; false, and no file, when it cannot be opened.
+    bool OpenLogFile(const char* path);
+
     // Set by the application; each may be null.
     void SetLineSink(LineSink sink) { lineSink = sink; }
     void SetLineRunner(LineRunner runner, ModuleNameSource moduleName);
@@ -103,6 +109,7 @@ private:
     cHeldLines pendingInput;
     platform::Lock lock;
 
+    std::FILE* logFile = nullptr; // owned
     LineSink lineSink = nullptr;
     LineRunner lineRunner = nullptr;
     ModuleNameSource moduleNameSource = nullptr;

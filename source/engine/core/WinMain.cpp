@@ -63,7 +63,7 @@ void OnEditorLine(const char* line)
 
 } // namespace
 
-int WinMain(ApplicationMaker makeApplication)
+int WinMain(ApplicationMaker makeApplication, const cRunOptions& options)
 {
     // Without SDL's events only posted messages and editor lines arrive.
     const bool events = SDL_Init(SDL_INIT_EVENTS) == 0;
@@ -74,6 +74,7 @@ int WinMain(ApplicationMaker makeApplication)
 
         // The application's constructor sets g_app as well.
         g_mainApp = makeApplication();
+        g_mainApp->runOptions = options;
         cZarn::Initialize();
 
         platform::Message message;

@@ -7,6 +7,7 @@
 // main thread, so input and editor lines are handled between frames, never during one.
 #pragma once
 
+#include "engine/core/RunOptions.h"
 #include "engine/core/WindowInput.h"
 
 class cZarn;
@@ -21,7 +22,8 @@ struct Message;
 using ApplicationMaker = cZarn* (*)();
 
 // The process's entry point: returns the exit code of a Quit message that ended the loop, else 0.
-int WinMain(ApplicationMaker makeApplication);
+// The application is given the run's options before its start-up.
+int WinMain(ApplicationMaker makeApplication, const cRunOptions& options = cRunOptions());
 // Handles one message of the game's window.
 void WndProc(const platform::Message& message);
 

@@ -11,7 +11,10 @@
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
 #include "platform/editorlink/EditorProtocol.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/FileIo.h"
+#include "platform/files/Paths.h"
+#include "platform/os/CrashReport.h"
 #include "platform/os/Process.h"
 #include "platform/os/Time.h"
 #include "platform/window/MessagePump.h"
@@ -121,6 +124,10 @@ void cZarn::Initialize()
     // configuration's run rewrites any file).
     platform::IgnoreFileSizeSignal();
 
+    // The command line's user folder (when it names one) stands for the application-data folder from
+    // the first use on.
+    platform::SetUserFolder(static_cast<const char*>(app->runOptions.userFolder));
+
     // A second start for the same user: the running instance shows its window, and this one ends
     // through its first frame.
     if (!app->resetPending && !app->instanceGuard.Claim(WindowClass, InstanceTitle()))
@@ -139,6 +146,8 @@ void cZarn::Initialize()
 
     app->console = ZNEW cConsole();
     app->console->Init();
+    const cString& logPath = app->runOptions.logFile;
+    const bool logFileOpen = logPath.GetLength() == 0 || app->console->OpenLogFile(logPath);
     g_console = app->console;
     app->console->SetLineSink(ForwardLineToEditor);
 
@@ -147,6 +156,8 @@ void cZarn::Initialize()
     LogPlain(" ");
     LogPlain(" ");
     LogPlain(Dashes);
+    if (!logFileOpen)
+        cConsole::Log("Cannot open the log file '" + logPath + "'. No log file is written.", 2, "Zarn", "");
     LogZarn("Initializing...");
 
     app->jobHandler = ZNEW cJobHandler();
@@ -174,6 +185,8 @@ void cZarn::Initialize()
             app->Log("Cannot make the folder '" + gameFolder + "'.", 4);
     }
     app->Log("User path: " + gameFolder, 0);
+    platform::SetCrashFolder(gameFolder);
+    app->LogDataPath();
 
     app->interpreter->LoadLanguage();
     app->RegisterCommands();
@@ -193,6 +206,7 @@ void cZarn::Initialize()
     app->SendToEditor("start", nullptr, 0);
     app->running = true;
 
+    app->framePacer = cFramePacer(app->runOptions.fpsLimit);
     app->counterLast = platform::GetPerformanceCounter();
     app->counterFrequency = platform::GetPerformanceFrequency();
     app->tickLast = app->tickNow = platform::GetTickCount();
@@ -200,6 +214,13 @@ void cZarn::Initialize()
 
     app->AttachChild(app->fileSystem);
     app->AttachChild(app->interpreter);
+}
+
+void cZarn::LogDataPath()
+{
+    const std::string& home = platform::GetDataHome();
+    const cString folder = home.empty() ? cString("Data") : cString(home.c_str()) + "/Data";
+    Log("Data path: " + folder + (platform::IsInReadOnlyDataHome(home) ? " (installed, never written)" : ""), 0);
 }
 
 void cZarn::RunConfiguration()
@@ -232,7 +253,7 @@ void cZarn::CreateSubsystems(cZarn* app)
     // The title is this literal, not the application's name.
     app->renderer = ZNEW cRenderer();
     app->renderer->Init();
-    app->renderer->InitDevice("Moltara", app->width, app->height, app->windowed);
+    app->renderer->InitDevice("Moltara", app->RunWidth(), app->RunHeight(), app->RunsWindowed());
 
     // Then the interface layer, whose mouse positions are scaled by the screen's size, and which
     // from now on receives the window's input. The console view, attached to the console, becomes a
@@ -310,6 +331,11 @@ bool cZarn::Frame()
         if (deviceReady)
             app->jobHandler->Wait();
         app->soundManager->Update(dt);
+
+        char line[FormatBufferSize];
+        if (app->runOptions.showFps && app->frameRateLog.CountFrame(platform::GetPerformanceCounter(), line))
+            LogPlain(line);
+        app->framePacer.Wait();
     }
 
     app->tickLast = app->tickNow;
@@ -403,6 +429,30 @@ void cZarn::Shutdown(cZarn* app)
 
     app->shutDown = true;
     app->running = false;
+}
+
+bool cZarn::RunsWindowed() const
+{
+    if (runOptions.screenMode == rs_configured)
+        return windowed;
+    return runOptions.screenMode == rs_window;
+}
+
+int cZarn::RunWidth() const
+{
+    return runOptions.HasScreenSize() ? runOptions.width : width;
+}
+
+int cZarn::RunHeight() const
+{
+    return runOptions.HasScreenSize() ? runOptions.height : height;
+}
+
+void cZarn::DropScreenOverride()
+{
+    runOptions.screenMode = rs_configured;
+    runOptions.width = 0;
+    runOptions.height = 0;
 }
 
 void cZarn::Quit()
@@ -504,12 +554,13 @@ void cZarn::Reset()
     DestroySubsystems(this);
     // Full screen is reached by way of a window: the subsystems are built once windowed and taken
     // down again before the full-screen ones are built.
-    if (!windowed)
+    if (!RunsWindowed())
     {
-        windowed = true;
+        const cRunOptions kept = runOptions;
+        runOptions.screenMode = rs_window;
         CreateSubsystems(this);
         DestroySubsystems(this);
-        windowed = false;
+        runOptions = kept;
     }
 
     RunConfiguration();

@@ -16,9 +16,11 @@
 #include "base/Array.h"
 #include "base/Random.h"
 #include "base/String.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/HeldLines.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/Module.h"
+#include "engine/core/RunOptions.h"
 #include "platform/window/SingleInstance.h"
 
 #include <atomic>
@@ -135,10 +137,22 @@ public:
     bool windowed = false;                  // set by "fullscreen 0"
     int width = 0;                          // the screen size asked for; 0 lets the screen choose
     int height = 0;
+    // The options of this run (the program's command line), given before the start-up.
+    cRunOptions runOptions;
+
+    // The screen of this run: its window mode and size where the run's options ask for them, else
+    // windowed, width and height, which are the configured ones that the configuration file keeps.
+    bool RunsWindowed() const;
+    int RunWidth() const;
+    int RunHeight() const;
+    // The player chose a screen on the options screen: from now on the configured one is used.
+    void DropScreenOverride();
     bool customCursors = true;              // the system cursor is hidden over the window
     std::atomic<bool> resetPending{false};  // the next frame runs "reset" and nothing else
 
 private:
+    // "Data path: " and the data folder in use, as the start-up logs it after the user path.
+    void LogDataPath();
     // Runs the configuration file of the user folder when it exists, logging as the start-up does.
     void RunConfiguration();
     // The sound manager, with the kept volumes.
@@ -160,6 +174,9 @@ private:
     bool resetRunning = false;
     // Editor lines kept by RunEditorLine.
     cHeldLines heldEditorLines;
+    // The run's frame limit and frame-rate line, from runOptions at the start-up.
+    cFramePacer framePacer{0};
+    cFrameRateLog frameRateLog;
 };
 
 // The application object, set by its constructor; script paths start at it.

@@ -168,7 +168,9 @@ void cScreen::Open(const cString& title, int width, int height, int bitDepth, bo
     params.windowed = windowed;
     params.hasDepthBuffer = true;
     params.depthFormat = platform::PixelFormat::D24X8;
-    params.presentationInterval = platform::PresentInterval::Immediate;
+    // Frames are presented at once unless the run asks to wait for the vertical blank.
+    const bool vsync = g_app != nullptr && g_app->runOptions.vsync;
+    params.presentationInterval = vsync ? platform::PresentInterval::One : platform::PresentInterval::Immediate;
     if (windowed)
     {
         // 0 by 0: the device window's client size.

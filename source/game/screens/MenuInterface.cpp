@@ -198,8 +198,13 @@ cMenuInterface::cMenuInterface()
     for (int i = 0; i < WobbledButtons; ++i)
         mainButtons[i]->SetImageMode(1);
 
-    // The first screen: the brand logo's intro when the game carries one, else the legal notice.
-    pendingMode = branded ? mm_intro : mm_legal;
+    // The first screen: the brand logo's intro when the game carries one, else the legal notice;
+    // a run that skips the intro goes the way the notice ends, to the main menu.
+    const cGame* game = cGame::GetGame();
+    if (game != nullptr && game->runOptions.skipIntro)
+        pendingMode = mm_returntomenu;
+    else
+        pendingMode = branded ? mm_intro : mm_legal;
     pendingDelay = 0.1f;
     shownEssence = 0;
     bugRevealStep = 0;

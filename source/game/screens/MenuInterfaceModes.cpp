@@ -291,10 +291,10 @@ void cMenuInterface::EnterOptions(int w)
     mapFadeRate = MapFadeOut;
     SlideTo(optionsPanel, Width(w) - 600, 400, 0.5f);
     cGame* game = Game();
-    const bool ticked[3] = {game != nullptr && !game->windowed, game != nullptr && game->width == 0,
+    const bool ticked[3] = {game != nullptr && !game->RunsWindowed(), game != nullptr && game->RunWidth() == 0,
                             game != nullptr && game->customCursors};
     cButton* boxes[3] = {fullscreenBox, hiresBox, cursorBox};
-    // Checked as well as drawn so: OK compares the boxes' states with the configuration.
+    // Checked as well as drawn so: OK compares the boxes' states with the screen of this run.
     for (int i = 0; i < 3; ++i)
         TickBox(boxes[i], ticked[i]);
 }

@@ -79,12 +79,15 @@ void cMenuInterface::ApplyScreenChoices()
         return;
     const bool fullscreen = fullscreenBox->IsChecked();
     const bool hires = hiresBox->IsChecked();
-    if (fullscreen == !game->windowed && hires == (game->width == 0))
+    // The boxes showed the screen of this run; an unchanged choice keeps it, a changed one becomes
+    // the configured screen.
+    if (fullscreen == !game->RunsWindowed() && hires == (game->RunWidth() == 0))
     {
         game->WriteConfig();
         SetMode(mm_mainmenu);
         return;
     }
+    game->DropScreenOverride();
     game->windowed = !fullscreen;
     if (hires)
     {

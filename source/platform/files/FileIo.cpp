@@ -1,5 +1,6 @@
 #include "platform/files/FileIo.h"
 
+#include "platform/files/DataFolder.h"
 #include "platform/os/Process.h"
 
 #include <dirent.h>
@@ -193,7 +194,7 @@ FileInfo GetFileInfo(const char* path)
     }
     result.status = FileStatus::Ok;
     result.isFolder = S_ISDIR(info.st_mode);
-    result.readOnly = IsReadOnly(info);
+    result.readOnly = IsReadOnly(info) || IsInReadOnlyDataHome(resolved.path);
     if (!result.isFolder) {
         result.tooLarge = info.st_size > kLargestReadableFile;
         result.size = result.tooLarge ? 0 : static_cast<int>(info.st_size);
@@ -249,6 +250,8 @@ FileStatus WriteWholeFile(const char* path, const void* data, int size)
         return resolved.status;
     if (size < 0)
         return FileStatus::Failed;
+    if (IsInReadOnlyDataHome(resolved.path))
+        return FileStatus::ReadOnly;
     struct stat old;
     const bool replacing = stat(resolved.path.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
@@ -288,6 +291,11 @@ std::FILE* OpenFileForReading(const char* path)
     return file;
 }
 
+std::FILE* OpenFileForAppending(const char* path)
+{
+    return std::fopen(path, "a");
+}
+
 FileStatus RemoveFile(const char* path)
 {
     ResolvedPath resolved = ResolvePath(path);
@@ -298,7 +306,7 @@ FileStatus RemoveFile(const char* path)
         return StatusOfMissing();
     if (S_ISDIR(info.st_mode))
         return FileStatus::Failed;
-    if (IsReadOnly(info))
+    if (IsReadOnly(info) || IsInReadOnlyDataHome(resolved.path))
         return FileStatus::ReadOnly;
     return unlink(resolved.path.c_str()) == 0 ? FileStatus::Ok : FileStatus::Failed;
 }
@@ -306,7 +314,7 @@ FileStatus RemoveFile(const char* path)
 int RemoveStaleTemporaries(const char* folder)
 {
     ResolvedPath resolved = ResolvePath(folder);
-    if (resolved.status != FileStatus::Ok)
+    if (resolved.status != FileStatus::Ok || IsInReadOnlyDataHome(resolved.path))
         return 0;
     DIR* listing = opendir(resolved.path.c_str());
     if (listing == nullptr)
@@ -332,6 +340,8 @@ FileStatus MakeFolder(const char* path)
     ResolvedPath resolved = ResolvePath(path);
     if (resolved.status != FileStatus::Ok)
         return resolved.status;
+    if (IsInReadOnlyDataHome(resolved.path))
+        return FileStatus::Failed;
     if (mkdir(resolved.path.c_str(), 0777) == 0)
         return FileStatus::Ok;
     return errno == EEXIST ? FileStatus::AlreadyExists : FileStatus::Failed;

@@ -5,7 +5,8 @@
 // Files are read and written whole: a read fills the caller's buffer in one go, and a write goes to a
 // temporary file in the same folder that is flushed to the disk and then renamed over the old file,
 // so a write that fails leaves the previous file as it was. Read-only means the owner write bit is
-// clear, whoever runs the program (the superuser included).
+// clear, whoever runs the program (the superuser included), or that the file lies in an installed
+// data home (DataFolder.h), which nothing writes.
 #pragma once
 
 #include "platform/files/Paths.h"
@@ -49,6 +50,10 @@ FileStatus WriteWholeFile(const char* path, const void* data, int size);
 // JPEG). Null when it is missing, refused, or no regular file: a FIFO, a device or a folder is never
 // opened, so nothing waits on it.
 std::FILE* OpenFileForReading(const char* path);
+
+// The file at path, as the system takes it (a path of the command line, not resolved like the
+// engine's), opened for appending ("a") and made when missing; null when that fails.
+std::FILE* OpenFileForAppending(const char* path);
 
 // Deletes one file: NotFound, ReadOnly (a read-only file stays) or Failed (a folder, or refused).
 FileStatus RemoveFile(const char* path);

@@ -1,5 +1,7 @@
 #include "platform/files/Paths.h"
 
+#include "platform/files/DataFolder.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,9 +144,18 @@ const char* NonEmptyEnvironment(const char* name)
     return (value != nullptr && value[0] != '\0') ? value : nullptr;
 }
 
-// The folder the environment asks for, or empty when it names none.
+// The folder given by SetUserFolder; empty when none.
+std::string& ChosenUserFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// The folder the command line or the environment asks for, or empty when they name none.
 std::string RequestedUserFolder()
 {
+    if (!ChosenUserFolder().empty())
+        return ChosenUserFolder();
     if (const char* overridden = NonEmptyEnvironment("ZARN_USER_DATA_PATH"))
         return overridden;
     if (const char* dataHome = NonEmptyEnvironment("XDG_DATA_HOME")) {
@@ -176,6 +187,11 @@ std::string UsableUserFolder(const std::string& folder)
 
 }  // namespace
 
+void SetUserFolder(const std::string& folder)
+{
+    ChosenUserFolder() = folder;
+}
+
 ResolvedPath ResolvePath(const char* root, const char* name)
 {
     ResolvedPath result;
@@ -184,8 +200,11 @@ ResolvedPath ResolvePath(const char* root, const char* name)
         result.status = FileStatus::OutsideRoot;
         return result;
     }
+    // A root of its own, or one in the data home (the working folder while there is none).
     if (IsSeparator(root[0]))
         result.path = "/";
+    else
+        result.path = GetDataHome();
     AppendResolved(result.path, SplitComponents(root));
     AppendResolved(result.path, nameComponents);
     if (result.path.empty())
@@ -197,6 +216,7 @@ ResolvedPath ResolvePath(const char* path)
 {
     return ResolvePath(IsSeparator(path[0]) ? "/" : "", path);
 }
+
 
 UserFolder GetUserFolder()
 {

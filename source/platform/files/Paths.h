@@ -19,7 +19,8 @@ enum class FileStatus {
     OutsideRoot,    // the path climbs out of its root through ".."; refused before touching the disk
     NotFound,       // the file or folder does not exist
     TooLarge,       // a file of 2 GiB or more: refused as unreadable
-    ReadOnly,       // the file's owner write bit is clear: writing and deleting are refused
+    ReadOnly,       // the file's owner write bit is clear, or it lies in an installed data home:
+                    // writing and deleting are refused
     AlreadyExists,  // the folder to be made is there already
     ShortRead,      // the file ended before the bytes asked for were read
     Failed,         // the system refused the operation (open, read, write, flush, rename, ...)
@@ -36,15 +37,16 @@ struct ResolvedPath {
     std::string path;                    // the path to hand to the system; empty unless status is Ok
 };
 
-// `name` below the folder `root`, both with either separator. The root is trusted: it is only
+// `name` below the folder `root`, both with either separator. A root that is not absolute lies in
+// the data home (DataFolder.h), the working folder unless one is set. The root is trusted: it is only
 // matched against the disk, its own "." and ".." are kept. The name is always taken below the root
 // (leading separators are ignored) and may not leave it: "a/../b" is "b", "a/../../b" is refused.
 // An empty root is the working folder. The result joins the two with "/"; "." when both are empty.
 // Both strings must be non-null.
 ResolvedPath ResolvePath(const char* root, const char* name);
 
-// A whole path: an absolute one ("/...") below the file-system root, any other below the working
-// folder, which its ".." may not leave. This is the path the C library's readers pass to fopen.
+// A whole path: an absolute one ("/...") below the file-system root, any other below the data home
+// (the working folder unless one is set), which its ".." may not leave. This is the path the C library's readers pass to fopen.
 ResolvedPath ResolvePath(const char* path);
 
 struct UserFolder {
@@ -54,7 +56,8 @@ struct UserFolder {
 };
 
 // The per-user folder for configuration, profiles and saved missions (the caller adds its own
-// sub-folders): $ZARN_USER_DATA_PATH when set (tests), else $XDG_DATA_HOME when it is an absolute
+// sub-folders): the folder given to SetUserFolder when there is one, else $ZARN_USER_DATA_PATH when
+// set (tests), else $XDG_DATA_HOME when it is an absolute
 // path, else $HOME/.local/share. The folder is created with its parents when it is missing. When
 // none of them gives a folder that can be made, other than the file-system root, the fallback is
 // "UserData" in the working folder, and isFallback tells the caller to say so in the log.
@@ -62,5 +65,8 @@ UserFolder GetUserFolder();
 // The fallback alone ("UserData" in the working folder, made when missing), isFallback set: for a
 // caller that finds the usual folder unusable for its own reasons.
 UserFolder GetFallbackUserFolder();
+// The folder that GetUserFolder gives from now on in place of the environment's (the command line's
+// user folder); an empty one goes back to the environment's. Called before other threads start.
+void SetUserFolder(const std::string& folder);
 
 }  // namespace platform

@@ -75,4 +75,10 @@ void Sleep(unsigned int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void SleepNanoseconds(long long nanoseconds)
+{
+    if (nanoseconds > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+}
+
 } // namespace platform

@@ -52,5 +52,7 @@ private:
 
 // Suspends the calling thread for at least the given number of milliseconds.
 void Sleep(unsigned int milliseconds);
+// The same in nanoseconds, for waits shorter than a millisecond's rounding allows (frame pacing).
+void SleepNanoseconds(long long nanoseconds);
 
 } // namespace platform

@@ -131,6 +131,8 @@ public:
     // Before Start: whether the display counts as wide (its width over its height 1.5 or more); it
     // does unless set.
     void SetWidescreen(bool wide) { widescreen = wide; }
+    // Before Start: the options of the run, as the program's command line gives them.
+    void SetRunOptions(const cRunOptions& options) { runOptions = options; }
     // Before Start: the menu layer runs its intro and screens as in a real start.
     void UseFrontEnd() { frontEnd = true; }
     // Before Start: the game draws with OpenGL, in a window of its own.
@@ -300,6 +302,7 @@ private:
         game->width = interfaceWidth > 0 ? interfaceWidth : screenWidth;
         game->height = interfaceWidth > 0 ? ChosenScreenHeight : screenHeight;
         game->windowed = true;
+        game->runOptions = runOptions;
         g_mainApp = game;
         cZarn::Initialize();
         if (!game->running)
@@ -326,6 +329,7 @@ private:
     int screenHeight = ScreenHeight;
     int largestTexture = 0;
     bool widescreen = true;
+    cRunOptions runOptions;
     cSoundRecorder sounds;
     std::unique_ptr<cEditorRecorder> editor;
     platform::cRecordingSystem* system = nullptr;

@@ -11,6 +11,7 @@
 #include "game/players/Start.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "platform/files/DataFolder.h"
 #include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,25 @@ TEST_F(WorldLoadTest, ReadOnlyTargetIsLeftUntouched)
                                      "Warning: Cannot save world. World 'locked' is read only."));
     EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "World 'locked' saved."));
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+TEST_F(WorldLoadTest, AnInstalledDataFolderIsNeverWritten)
+{
+    ASSERT_TRUE(Load("field_01"));
+    // The data folder as an install finds it: among the shared folders.
+    platform::SetDataHome({headless.Folder(), true});
+    const std::vector<std::string> before = FilesStartingWith(WorldsFolder(), "");
+    const std::string field = ReadText(WorldsFolder() + "/field_01.zsc");
+    EXPECT_FALSE(headless.Game().SaveWorld("field_01", false));
+    EXPECT_FALSE(headless.Game().SaveWorld("fresh", false));
+    platform::SetDataHome(platform::DataPlace());
+
+    EXPECT_EQ(before, FilesStartingWith(WorldsFolder(), ""));
+    EXPECT_EQ(field, ReadText(WorldsFolder() + "/field_01.zsc"));
+    const std::vector<std::string> lines = headless.Logged();
+    for (const char* warning : {"Warning: Cannot save world. World 'field_01' is read only.",
+                                "Warning: Cannot save world 'fresh'. The file could not be written."})
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), warning)) << warning;
 }
 
 TEST_F(WorldLoadTest, FailedWriteKeepsTheOldFileAndReportsNoSuccess)
