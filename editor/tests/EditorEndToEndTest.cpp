@@ -357,6 +357,7 @@ private:
         options.gameProgram = program;
         options.workingFolder = work.path();
         options.dataFolder = work.path() + QStringLiteral("/Data");
+        options.gameArguments << QStringLiteral("--data") << work.path();
         options.firstWorld = QStringLiteral("field_01");
         return options;
     }
