@@ -313,16 +313,12 @@ void cScreen::DestroyWindow()
 {
     if (g_hWnd != nullptr)
     {
-        if (embedded)
-        {
-            if (g_messagePump != nullptr)
-                g_messagePump->FollowHost(false);
-            platform::ReleaseForeignWindow(g_hWnd);
-            embedded = false;
-        }
+        if (embedded && g_messagePump != nullptr)
+            g_messagePump->FollowHost(false);
         if (g_messagePump != nullptr && g_messagePump->GetWindow() == g_hWnd)
             g_messagePump->AttachWindow(nullptr);
         platform::DestroyGameWindow(g_hWnd);
+        embedded = false;
         g_hWnd = nullptr;
     }
     g_mouseTracking = false;

@@ -124,7 +124,9 @@ int CatchHostError(Display* display, XErrorEvent* error)
     if (embedded.walking)
         return 0;
     const std::uint64_t id = embedded.host.load();
-    if (id != 0 && (error->resourceid == id || ProbeX11Window(id) == X11WindowKind::Missing))
+    // The game's own window goes with a host that is destroyed: its errors are the host's.
+    if (id != 0 && (error->resourceid == id || error->resourceid == embedded.own ||
+                    ProbeX11Window(id) == X11WindowKind::Missing))
     {
         embedded.lost = true;
         return 0;
@@ -225,7 +227,16 @@ void DestroyGameWindow(SDL_Window* window)
 {
     if (window == nullptr)
         return;
+    const bool wasEmbedded = window == embedded.window;
+    Display* display = embedded.display;
     SDL_DestroyWindow(window);
+    // An embedded window may have gone with the editor's panel: its errors are caught until the X
+    // server has answered every request made so far.
+    if (wasEmbedded)
+    {
+        embedded.sync(display, False);
+        StopEmbedding();
+    }
     StopVideo();
 }
 
@@ -325,15 +336,6 @@ bool EmbedInForeignWindow(SDL_Window* window, std::uint64_t host)
     // the panel's size, and its picture is not stretched.
     SDL_PumpEvents();
     return true;
-}
-
-void ReleaseForeignWindow(SDL_Window* window)
-{
-    if (window == nullptr || window != embedded.window)
-        return;
-    // Errors about a host that is gone are caught until the X server has answered every request.
-    embedded.sync(embedded.display, False);
-    StopEmbedding();
 }
 
 bool FollowHostSize()

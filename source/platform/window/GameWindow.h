@@ -38,6 +38,7 @@ bool GetUsableArea(DisplayArea* area);
 // A new top-level window titled `title` whose client area is width x height; a popup has no frame.
 // It is shown only when `visible`. Null when it cannot be made.
 SDL_Window* CreateGameWindow(const char* title, int width, int height, bool popup, bool visible);
+// Destroys the window; one embedded in another program's window is let go of with it.
 void DestroyGameWindow(SDL_Window* window);
 
 // The frame around the window's client area as the window system reports it.
@@ -57,8 +58,6 @@ void FocusWindow(SDL_Window* window);
 // the one SDL shows, or a display that is not X11). While it is embedded, the X errors about the
 // host (its program destroyed it) are caught instead of ending the game: the host then counts as lost.
 bool EmbedInForeignWindow(SDL_Window* window, std::uint64_t host);
-// Ends the embedding of the window (before it is destroyed).
-void ReleaseForeignWindow(SDL_Window* window);
 // Gives the embedded window the host's size again when the host has changed it (the designer resized
 // the view); the device keeps its back buffer, whose picture is stretched over the new size. False
 // once the host is gone or when nothing is embedded.
