@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libjpeg62-turbo-dev libvorbis-dev libogg-dev
-  libfreetype-dev fonts-dejavu-core xvfb xauth xdotool valgrind clang libclang-rt-14-dev dpkg-dev)
+  libfreetype-dev fonts-dejavu-core qt6-base-dev xvfb xauth xdotool valgrind clang libclang-rt-14-dev dpkg-dev)
 
 install_missing_packages() {
   local missing=()

@@ -65,10 +65,9 @@ add_custom_target(install_stage ALL DEPENDS
   ${ZARN_STAGE_DIR}/man/moltara.6.gz
   ${ZARN_STAGE_DIR}/doc/changelog.Debian.gz)
 
-# The programs. Each program of the project that a player or designer starts is installed here, into
-# the same bin folder: the world editor's folder adds its own
-#   install(TARGETS zarn-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# (and its desktop entry and icons beside the game's below) when it is built.
+# The programs. Each program of the project that a player or designer starts is installed into the
+# same bin folder: the world editor's folder (editor/CMakeLists.txt) adds its own and its desktop
+# entry when it is built.
 install(TARGETS moltara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(DIRECTORY ${ZARN_STAGE_DIR}/data/Data DESTINATION ${CMAKE_INSTALL_DATADIR}/moltara)

@@ -103,16 +103,6 @@ int Centred(int start, int areaSize, int outerSize)
     return start + (offset > 0 ? offset : 0);
 }
 
-// The editor's panel went away while the game presented into it (the editor closed it): the device
-// now presents into the game's own window, and the game goes on there.
-void LogPanelLoss(std::uint64_t panel)
-{
-    char text[FormatBufferSize];
-    FormatBuffer(text, "%llu", static_cast<unsigned long long>(panel));
-    cConsole::Log(cString("The editor's panel '") + text + "' is gone. The frames go to the game's window.", 2,
-                  "Screen", "SCREEN");
-}
-
 // The display kept the window at another size than the picture's (a virtual or nested display keeps
 // its own mode): the picture is stretched over the window, and the pointer mapped back to it.
 void LogStretchedPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight)
@@ -167,9 +157,14 @@ void cScreen::Open(const cString& title, int width, int height, int bitDepth, bo
         FatalError("Cannot create window.");
         return;
     }
+    // Inside the editor's panel the window has the panel's size, and so has the picture.
+    if (embedded)
+    {
+        SDL_GetWindowSize(g_hWnd, &width, &height);
+        Log("Window " + SizeText(width, height), 0);
+    }
 
     platform::cGfxPresentParams params;
-    params.deviceWindow = panelWindow;
     params.windowed = windowed;
     params.hasDepthBuffer = true;
     params.depthFormat = platform::PixelFormat::D24X8;
@@ -224,10 +219,16 @@ void cScreen::ShowPictureInWindow()
 {
     if (g_messagePump == nullptr)
         return;
-    // The frames of the editor's panel are not stretched over the game's window.
-    g_messagePump->SetStretchNotice(panelWindow == nullptr ? LogStretchedPicture : nullptr);
-    g_messagePump->SetPictureSize(static_cast<int>(presentParameters.backBufferWidth),
-                                  static_cast<int>(presentParameters.backBufferHeight));
+    // Inside the editor's panel the window follows the panel's size, and the picture is stretched
+    // over it as after a reset: that is the designer's doing, not the display's.
+    g_messagePump->SetStretchNotice(embedded ? nullptr : LogStretchedPicture);
+    // A windowed device's back buffer has the window's size when it is made; inside the panel the
+    // window may be resized later, and the pointer is then mapped back to that first size.
+    if (embedded)
+        g_messagePump->SetPictureSize(width, height);
+    else
+        g_messagePump->SetPictureSize(static_cast<int>(presentParameters.backBufferWidth),
+                                      static_cast<int>(presentParameters.backBufferHeight));
 }
 
 void cScreen::FindEditor()
@@ -291,9 +292,12 @@ bool cScreen::CreateWindow(const cString& title, int width, int height, bool win
 
     if (g_editorWnd.panel != 0)
     {
-        platform::SetForeignWindowLossNotice(LogPanelLoss);
-        panelWindow = platform::AdoptForeignWindow(g_editorWnd.panel);
-        if (panelWindow == nullptr)
+        // The game's window goes inside the panel, so that the view's pointer, wheel and keys are
+        // the game's own window's events.
+        embedded = platform::EmbedInForeignWindow(window, g_editorWnd.panel);
+        if (embedded && g_messagePump != nullptr)
+            g_messagePump->FollowHost(true);
+        if (!embedded)
         {
             char panel[FormatBufferSize];
             FormatBuffer(panel, "%llu", static_cast<unsigned long long>(g_editorWnd.panel));
@@ -307,16 +311,14 @@ bool cScreen::CreateWindow(const cString& title, int width, int height, bool win
 
 void cScreen::DestroyWindow()
 {
-    if (panelWindow != nullptr)
-    {
-        platform::ReleaseForeignWindow(panelWindow);
-        panelWindow = nullptr;
-    }
     if (g_hWnd != nullptr)
     {
+        if (embedded && g_messagePump != nullptr)
+            g_messagePump->FollowHost(false);
         if (g_messagePump != nullptr && g_messagePump->GetWindow() == g_hWnd)
             g_messagePump->AttachWindow(nullptr);
         platform::DestroyGameWindow(g_hWnd);
+        embedded = false;
         g_hWnd = nullptr;
     }
     g_mouseTracking = false;

@@ -1,10 +1,10 @@
 // The screen: the game's window and its graphics device. It makes the top-level window "Moltara",
 // sized from the display, and creates the device through a fixed chain of twelve attempts (back-buffer
 // formats, vertex processing, depth-buffer sizes), falling back from a full-screen 960 x 600 to
-// 800 x 600 and from full screen to a window. The device presents into that window or, when the game
-// runs inside the external world editor and the editor named a panel window for it, into that panel;
-// the game's own window exists beside it either way, and its messages reach the window procedure
-// through the message pump.
+// 800 x 600 and from full screen to a window. The device presents into that window. When the game
+// runs inside the external world editor and the editor named a panel window for it, the window is
+// placed inside that panel, fills it and follows its size; its messages reach the window procedure
+// through the message pump either way.
 //
 // The renderer makes one screen as its child module, gives it the graphics system and opens it; it
 // resets the device later with the parameters the screen kept, and closes the screen when it lets its
@@ -107,6 +107,6 @@ private:
     platform::cGfxSystem* direct3D = nullptr;
     platform::cGfxDevice* device = nullptr;
     platform::cGfxPresentParams presentParameters;
-    // The editor's panel as a window the device can present into, while the screen is open.
-    SDL_Window* panelWindow = nullptr;
+    // The game's window lies inside the editor's panel, while the screen is open.
+    bool embedded = false;
 };

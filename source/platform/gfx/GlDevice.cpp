@@ -1,14 +1,11 @@
 #include "platform/gfx/GlDevice.h"
 
-#include "platform/window/GameWindow.h"
-
 #include "platform/gfx/GfxRules.h"
 #include "platform/gfx/GlDeletionList.h"
 #include "platform/gfx/GlHeaders.h"
 #include "platform/gfx/GlMatrix.h"
 #include "platform/gfx/GlSurface.h"
 #include "platform/gfx/GlTexture.h"
-#include "platform/window/GameWindow.h"
 
 #include <SDL2/SDL.h>
 
@@ -155,7 +152,7 @@ cGlDevice* cGlDevice::Create(SDL_Window* focusWindow, cGfxPresentParams* params,
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    cGlDevice* device = context ? new cGlDevice(window, focusWindow, context, desktopFormat) : nullptr;
+    cGlDevice* device = context ? new cGlDevice(window, context, desktopFormat) : nullptr;
     *result = GfxResult::NotAvailable;
     if (device && device->ApplyWindowMode(chosen))
         *result = device->BuildBackBuffer(chosen);
@@ -172,9 +169,8 @@ cGlDevice* cGlDevice::Create(SDL_Window* focusWindow, cGfxPresentParams* params,
     return device;
 }
 
-cGlDevice::cGlDevice(SDL_Window* window, SDL_Window* focusWindow, SDL_GLContext context, uint32_t desktopFormat)
+cGlDevice::cGlDevice(SDL_Window* window, SDL_GLContext context, uint32_t desktopFormat)
     : m_window(window),
-      m_focusWindow(focusWindow),
       m_context(context),
       m_mainThread(std::this_thread::get_id()),
       m_desktopFormat(desktopFormat),
@@ -379,23 +375,11 @@ int32_t cGlDevice::Reset(cGfxPresentParams* params)
     return GfxResult::Ok;
 }
 
-void cGlDevice::LeaveLostWindow()
-{
-    if (m_focusWindow == nullptr || m_focusWindow == m_window || !platform::IsForeignWindowLost(m_window))
-        return;
-    SDL_Window* lost = m_window;
-    m_window = m_focusWindow;
-    SDL_GL_MakeCurrent(m_window, m_context);
-    SDL_ShowWindow(m_window);
-    platform::NoticeForeignWindowLoss(lost);
-}
-
 int32_t cGlDevice::Present()
 {
     AssertMainThread();
     if (m_loss.IsLost())
         return GfxResult::DeviceLost;
-    LeaveLostWindow();
     int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
     if (windowWidth <= 0 || windowHeight <= 0)

@@ -71,7 +71,7 @@ public:
     static constexpr uint32_t kStageCount = 8;
 
 private:
-    cGlDevice(SDL_Window* window, SDL_Window* focusWindow, SDL_GLContext context, uint32_t desktopFormat);
+    cGlDevice(SDL_Window* window, SDL_GLContext context, uint32_t desktopFormat);
     ~cGlDevice() override;
 
     void AssertMainThread() const;
@@ -98,11 +98,7 @@ private:
     void LoadModelView();
     void BindRenderTarget(cGlSurface* target);
 
-    // Presents into an adopted window that is gone no more: the focus window takes its place.
-    void LeaveLostWindow();
-
     SDL_Window* m_window;
-    SDL_Window* m_focusWindow; // the game's own window, which takes over from a lost adopted one
     SDL_GLContext m_context;
     std::thread::id m_mainThread;
     uint32_t m_desktopFormat;

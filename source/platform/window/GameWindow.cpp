@@ -84,63 +84,110 @@ X11WindowKind ProbeX11Window(std::uint64_t id)
     return kind;
 }
 
-// The adopted window, whose X errors the game catches, and whether they showed it gone. The handler
-// stays installed only while a window is adopted; errors about anything else go to the handler that
-// was there before (the X library's own ends the program, as it always would).
-struct AdoptedWindow
+using ReparentFunction = int (*)(Display*, ::Window, ::Window, int, int);
+using MoveResizeFunction = int (*)(Display*, ::Window, int, int, unsigned int, unsigned int);
+using MapFunction = int (*)(Display*, ::Window);
+using GetFocusFunction = int (*)(Display*, ::Window*, int*);
+using SetFocusFunction = int (*)(Display*, ::Window, int, Time);
+using QueryTreeFunction = Status (*)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned int*);
+using FreeFunction = int (*)(void*);
+
+// The host the game's window lies in, whose X errors the game catches, and whether they showed it
+// gone. The handler stays installed only while the window is embedded; errors about anything else go
+// to the handler that was there before (the X library's own ends the program, as it always would).
+// The calls go through SDL's own connection to the X server, on the main thread.
+struct EmbeddedWindow
 {
     void* library = nullptr;
     SetErrorHandlerFunction setErrorHandler = nullptr;
     XErrorHandler previous = nullptr;
-    std::atomic<std::uint64_t> id{0};
+    GetAttributesFunction getAttributes = nullptr;
+    GetFocusFunction getFocus = nullptr;
+    SetFocusFunction setFocus = nullptr;
+    QueryTreeFunction queryTree = nullptr;
+    FreeFunction free = nullptr;
+    SyncFunction sync = nullptr;
+    MoveResizeFunction moveResize = nullptr;
+    Display* display = nullptr;
+    ::Window own = 0;
+    ::Window hostTopLevel = 0;
+    std::atomic<std::uint64_t> host{0};
     std::atomic<bool> lost{false};
+    // Set while the focus window's ancestors are looked up: that window may vanish meanwhile.
+    bool walking = false;
     SDL_Window* window = nullptr;
-    ForeignWindowLossNotice notice = nullptr;
 };
-AdoptedWindow adopted;
+EmbeddedWindow embedded;
 
-int CatchAdoptedWindowError(Display* display, XErrorEvent* error)
+int CatchHostError(Display* display, XErrorEvent* error)
 {
-    const std::uint64_t id = adopted.id.load();
-    if (id != 0 && (error->resourceid == id || ProbeX11Window(id) == X11WindowKind::Missing))
+    if (embedded.walking)
+        return 0;
+    const std::uint64_t id = embedded.host.load();
+    // The game's own window goes with a host that is destroyed: its errors are the host's.
+    if (id != 0 && (error->resourceid == id || error->resourceid == embedded.own ||
+                    ProbeX11Window(id) == X11WindowKind::Missing))
     {
-        adopted.lost = true;
+        embedded.lost = true;
         return 0;
     }
-    return adopted.previous != nullptr ? adopted.previous(display, error) : 0;
+    return embedded.previous != nullptr ? embedded.previous(display, error) : 0;
 }
 
-void CatchErrorsOf(SDL_Window* window, std::uint64_t id)
+void StopEmbedding()
 {
-    adopted.library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (adopted.library == nullptr)
-        return;
-    adopted.setErrorHandler = reinterpret_cast<SetErrorHandlerFunction>(dlsym(adopted.library, "XSetErrorHandler"));
-    if (adopted.setErrorHandler == nullptr)
-        return;
-    adopted.window = window;
-    adopted.lost = false;
-    adopted.id = id;
-    adopted.previous = adopted.setErrorHandler(CatchAdoptedWindowError);
-}
-
-void StopCatchingErrors()
-{
-    if (adopted.setErrorHandler != nullptr)
+    if (embedded.setErrorHandler != nullptr)
     {
-        const XErrorHandler current = adopted.setErrorHandler(adopted.previous);
+        const XErrorHandler current = embedded.setErrorHandler(embedded.previous);
         // Someone installed a handler after ours: theirs stays.
-        if (current != CatchAdoptedWindowError)
-            adopted.setErrorHandler(current);
+        if (current != CatchHostError)
+            embedded.setErrorHandler(current);
     }
-    if (adopted.library != nullptr)
-        dlclose(adopted.library);
-    adopted.library = nullptr;
-    adopted.setErrorHandler = nullptr;
-    adopted.previous = nullptr;
-    adopted.window = nullptr;
-    adopted.id = 0;
-    adopted.lost = false;
+    if (embedded.library != nullptr)
+        dlclose(embedded.library);
+    embedded.library = nullptr;
+    embedded.setErrorHandler = nullptr;
+    embedded.previous = nullptr;
+    embedded.display = nullptr;
+    embedded.window = nullptr;
+    embedded.own = 0;
+    embedded.hostTopLevel = 0;
+    embedded.host = 0;
+    embedded.lost = false;
+}
+
+// The embedded window at the host's top left with the host's size. Straight through the X server:
+// SDL would place it again where it stood as a top-level window.
+void FitToHost(int width, int height)
+{
+    embedded.moveResize(embedded.display, embedded.own, 0, 0, static_cast<unsigned int>(width > 1 ? width : 1),
+                        static_cast<unsigned int>(height > 1 ? height : 1));
+}
+
+// The child of the root window that holds window (window itself for a top-level one); 0 when it
+// cannot be told.
+::Window TopLevelOf(::Window window)
+{
+    embedded.walking = true;
+    ::Window topLevel = 0;
+    for (;;)
+    {
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (embedded.queryTree(embedded.display, window, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            embedded.free(children);
+        if (parent == root || parent == 0)
+        {
+            topLevel = window;
+            break;
+        }
+        window = parent;
+    }
+    embedded.walking = false;
+    return topLevel;
 }
 
 } // namespace
@@ -180,7 +227,16 @@ void DestroyGameWindow(SDL_Window* window)
 {
     if (window == nullptr)
         return;
+    const bool wasEmbedded = window == embedded.window;
+    Display* display = embedded.display;
     SDL_DestroyWindow(window);
+    // An embedded window may have gone with the editor's panel: its errors are caught until the X
+    // server has answered every request made so far.
+    if (wasEmbedded)
+    {
+        embedded.sync(display, False);
+        StopEmbedding();
+    }
     StopVideo();
 }
 
@@ -223,65 +279,97 @@ void FocusWindow(SDL_Window* window)
         SDL_RaiseWindow(window);
 }
 
-SDL_Window* AdoptForeignWindow(std::uint64_t id)
+bool EmbedInForeignWindow(SDL_Window* window, std::uint64_t host)
 {
-    if (id == 0 || !StartVideo())
-        return nullptr;
-    // The window is drawn into with OpenGL, so SDL must prepare it for a GL context.
-    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-    SDL_Window* window = nullptr;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    // One adopted window at a time: its errors are the ones caught.
-    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0 && adopted.window == nullptr &&
-        ProbeX11Window(id) == X11WindowKind::Usable)
-        window = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-    if (window == nullptr)
-    {
-        StopVideo();
-        return nullptr;
-    }
-    CatchErrorsOf(window, id);
-    return window;
-}
-
-void ReleaseForeignWindow(SDL_Window* window)
-{
-    if (window == nullptr)
-        return;
-    // Letting go of a window that is gone gives errors of its own: they are caught until the X
-    // server has answered every request made so far.
-    Display* display = nullptr;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-        display = info.info.x11.display;
-    const bool caught = window == adopted.window;
-    SDL_DestroyWindow(window);
-    if (caught)
+    // One embedded window at a time: its host's errors are the ones caught.
+    if (window == nullptr || host == 0 || embedded.window != nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11 || ProbeX11Window(host) != X11WindowKind::Usable)
+        return false;
+    embedded.library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (embedded.library == nullptr)
+        return false;
+    auto find = [](const char* name) { return dlsym(embedded.library, name); };
+    embedded.setErrorHandler = reinterpret_cast<SetErrorHandlerFunction>(find("XSetErrorHandler"));
+    embedded.getAttributes = reinterpret_cast<GetAttributesFunction>(find("XGetWindowAttributes"));
+    embedded.getFocus = reinterpret_cast<GetFocusFunction>(find("XGetInputFocus"));
+    embedded.setFocus = reinterpret_cast<SetFocusFunction>(find("XSetInputFocus"));
+    embedded.queryTree = reinterpret_cast<QueryTreeFunction>(find("XQueryTree"));
+    embedded.free = reinterpret_cast<FreeFunction>(find("XFree"));
+    embedded.sync = reinterpret_cast<SyncFunction>(find("XSync"));
+    embedded.moveResize = reinterpret_cast<MoveResizeFunction>(find("XMoveResizeWindow"));
+    const auto reparent = reinterpret_cast<ReparentFunction>(find("XReparentWindow"));
+    const auto map = reinterpret_cast<MapFunction>(find("XMapWindow"));
+    if (embedded.setErrorHandler == nullptr || embedded.getAttributes == nullptr || embedded.getFocus == nullptr ||
+        embedded.setFocus == nullptr || embedded.queryTree == nullptr || embedded.free == nullptr ||
+        embedded.sync == nullptr || embedded.moveResize == nullptr || reparent == nullptr || map == nullptr)
     {
-        const auto sync =
-            adopted.library != nullptr ? reinterpret_cast<SyncFunction>(dlsym(adopted.library, "XSync")) : nullptr;
-        if (display != nullptr && sync != nullptr)
-            sync(display, False);
-        StopCatchingErrors();
+        StopEmbedding();
+        return false;
     }
-    StopVideo();
+    embedded.display = info.info.x11.display;
+    embedded.own = info.info.x11.window;
+    embedded.window = window;
+    embedded.lost = false;
+    embedded.host = host;
+    embedded.previous = embedded.setErrorHandler(CatchHostError);
+
+    const ::Window hostWindow = static_cast<::Window>(host);
+    XWindowAttributes attributes;
+    if (embedded.getAttributes(embedded.display, hostWindow, &attributes) == 0)
+    {
+        StopEmbedding();
+        return false;
+    }
+    reparent(embedded.display, embedded.own, hostWindow, 0, 0);
+    FitToHost(attributes.width, attributes.height);
+    map(embedded.display, embedded.own);
+    embedded.sync(embedded.display, False);
+    embedded.hostTopLevel = TopLevelOf(hostWindow);
+    if (embedded.lost.load())
+    {
+        StopEmbedding();
+        return false;
+    }
+    // SDL learns the new size from the X server's notice: a device made now gets a back buffer of
+    // the panel's size, and its picture is not stretched.
+    SDL_PumpEvents();
+    return true;
 }
 
-bool IsForeignWindowLost(SDL_Window* window)
+bool FollowHostSize()
 {
-    return window != nullptr && window == adopted.window && adopted.lost.load();
+    if (embedded.window == nullptr || embedded.lost.load())
+        return false;
+    XWindowAttributes host;
+    XWindowAttributes own;
+    if (embedded.getAttributes(embedded.display, static_cast<::Window>(embedded.host.load()), &host) == 0 ||
+        embedded.getAttributes(embedded.display, embedded.own, &own) == 0 || embedded.lost.load())
+        return false;
+    if (host.width != own.width || host.height != own.height || own.x != 0 || own.y != 0)
+        FitToHost(host.width, host.height);
+    return true;
 }
 
-void SetForeignWindowLossNotice(ForeignWindowLossNotice notice)
+bool IsFocusWithinHost()
 {
-    adopted.notice = notice;
+    if (embedded.window == nullptr || embedded.lost.load() || embedded.hostTopLevel == 0)
+        return false;
+    ::Window focus = 0;
+    int revert = 0;
+    embedded.getFocus(embedded.display, &focus, &revert);
+    // PointerRoot (1) and None (0) name no window.
+    if (focus <= 1)
+        return false;
+    return focus == embedded.own || TopLevelOf(focus) == embedded.hostTopLevel;
 }
 
-void NoticeForeignWindowLoss(SDL_Window* window)
+void FocusEmbeddedWindow(SDL_Window* window)
 {
-    if (window == adopted.window && adopted.notice != nullptr)
-        adopted.notice(adopted.id.load());
+    if (window == nullptr || window != embedded.window || embedded.lost.load())
+        return;
+    embedded.setFocus(embedded.display, embedded.own, RevertToParent, CurrentTime);
 }
 
 void SetTestDisplay(const DisplayArea& usable, const WindowFrame& frame)

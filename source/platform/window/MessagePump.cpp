@@ -2,6 +2,7 @@
 
 #include "platform/editorlink/EditorSocket.h"
 #include "platform/input/Keyboard.h"
+#include "platform/window/GameWindow.h"
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowManagerProbe.h"
 
@@ -116,6 +117,8 @@ MessagePump::~MessagePump()
 void MessagePump::AttachWindow(SDL_Window* newWindow)
 {
     window = newWindow;
+    followingHost = false;
+    hostFocused = false;
     leaveRequested = false;
     pictureWidth = 0;
     pictureHeight = 0;
@@ -162,7 +165,27 @@ bool MessagePump::IsMinimised() const
 
 bool MessagePump::IsForeground() const
 {
-    return IsShown() && (focused || !windowManaged);
+    return IsShown() && (focused || !windowManaged || (followingHost && hostFocused));
+}
+
+void MessagePump::FollowHost(bool follow)
+{
+    followingHost = follow;
+    hostFocused = false;
+    FollowHostWindow();
+}
+
+void MessagePump::FollowHostWindow()
+{
+    if (!followingHost || window == nullptr)
+        return;
+    // The pointer is mapped back to the picture's pixels (SetPictureSize) whatever size the
+    // window takes.
+    FollowHostSize();
+    const bool wasForeground = IsForeground();
+    hostFocused = IsFocusWithinHost();
+    if (IsForeground() != wasForeground)
+        UpdateScreenSaver();
 }
 
 void MessagePump::ShowWindow()
@@ -215,6 +238,7 @@ void MessagePump::Gather()
     }
     if (instance != nullptr && instance->TakeShowRequest())
         BringToFront();
+    FollowHostWindow();
     TellKeptStretch();
     if (editor != nullptr)
     {
@@ -245,6 +269,8 @@ void MessagePump::Translate(const SDL_Event& event)
         const int button = ButtonIndex(event.button.button);
         if (!IsOurs(event.button.windowID) || button < 0)
             break;
+        if (followingHost && event.type == SDL_MOUSEBUTTONDOWN && !focused)
+            FocusEmbeddedWindow(window);
         Message message =
             MakeMessage(event.type == SDL_MOUSEBUTTONDOWN ? MessageKind::ButtonDown : MessageKind::ButtonUp);
         message.button = button;

@@ -11,8 +11,9 @@
 // "not minimised, not in front".
 //
 // The screen saver is kept off while the window is in front. The window is in front when it has the
-// input focus; on a display without a window manager (offscreen, dummy, a bare X server) nothing
-// hands out the focus, so there the window counts as in front while it is shown.
+// input focus (inside the world editor's panel: when the focus lies anywhere in the editor's window);
+// on a display without a window manager (offscreen, dummy, a bare X server) nothing hands out the
+// focus, so there the window counts as in front while it is shown.
 //
 // Main thread only, like SDL's event and window calls.
 #pragma once
@@ -54,6 +55,12 @@ public:
     void SetStretchNotice(StretchNotice notice) { stretchNotice = notice; }
     static constexpr std::uint32_t StretchSettleMs = 500;
     SDL_Window* GetWindow() const { return window; }
+
+    // While the window lies inside the world editor's panel (EmbedInForeignWindow): it follows the
+    // panel's size at every refill, a press in it takes the input focus (the editor's toolkit gives
+    // no focus to a window of another program), and it counts as in front while the focus lies
+    // anywhere in the editor's window, so the world runs while the designer works in the editor.
+    void FollowHost(bool follow);
 
     // Lines of this link become EditorLine messages (null: none). The link stays the caller's.
     void SetEditorSocket(EditorSocket* link) { editor = link; }
@@ -97,6 +104,8 @@ private:
     bool IsOurs(std::uint32_t windowId) const { return window != nullptr && windowId == windowIdentity; }
     bool IsShown() const;
     void UpdateScreenSaver();
+    // Gives the window the host's size and notes whether the focus lies in the host's window.
+    void FollowHostWindow();
     // A window size other than the picture's starts the wait before the stretch notice; the
     // picture's size ends it.
     void NoticeStretch(int windowWidth, int windowHeight);
@@ -109,6 +118,8 @@ private:
     bool minimised = false;
     bool leaveRequested = false;
     bool windowManaged = true;
+    bool followingHost = false;
+    bool hostFocused = false;
     int pictureWidth = 0;
     int pictureHeight = 0;
     StretchNotice stretchNotice = nullptr;
