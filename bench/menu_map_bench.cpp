@@ -14,6 +14,7 @@
 #include "game/players/Profile.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,13 +127,13 @@ void BM_OpenMapFrame(benchmark::State& state)
 {
     cMenuInterface* menu = Menu(state);
     menu->SetMode(cMenuInterface::mm_map);
-    for (int i = 0; i < 300 && (menu->GetMapZoom() != 1.0f || menu->GetMapFade() != 1.0f); ++i)
+    for (int i = 0; i < 300 && (cMenuAccess::GetMapZoom(menu) != 1.0f || cMenuAccess::GetMapFade(menu) != 1.0f); ++i)
         g_headless->RunFrames(1, 0.02f);
     int buttons = 0;
-    const cSearchList& children = menu->GetMapBackground()->GetChildren();
+    const cSearchList& children = cMenuAccess::GetMapBackground(menu)->GetChildren();
     for (int i = 0; i < children.GetCount(); ++i)
         buttons += static_cast<cModule*>(children.GetAt(i))->GetType() == "BUTTON" ? 1 : 0;
-    if (menu->GetMapFade() != 1.0f || buttons != Missions + Challenges + TwoPlayerMaps)
+    if (cMenuAccess::GetMapFade(menu) != 1.0f || buttons != Missions + Challenges + TwoPlayerMaps)
         state.SkipWithError("the map did not open with every level's button");
     for (auto _ : state)
         g_renderer->RenderFrame(Step);

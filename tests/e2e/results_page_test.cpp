@@ -23,6 +23,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 #include "game/world/GameWorld.h"
 #include "platform/window/Message.h"
 #include "platform/window/MessagePump.h"
@@ -202,18 +203,18 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     // banner gave); the shown number follows, tick by tick.
     const int total = 1000 + game.GetWorld()->GetPlayer(0)->GetEssenceCount();
     ASSERT_GT(total, 1060);
-    ASSERT_TRUE(FramesUntil(5, [&] { return menu->GetShownEssence() > 1000; }));
-    EXPECT_LT(menu->GetShownEssence(), total);
+    ASSERT_TRUE(FramesUntil(5, [&] { return cMenuAccess::GetShownEssence(menu) > 1000; }));
+    EXPECT_LT(cMenuAccess::GetShownEssence(menu), total);
     Keep("ResultsPageUnderX_EssenceCountingUp");
-    ASSERT_TRUE(FramesUntil(10, [&] { return menu->GetShownEssence() == total; }));
+    ASSERT_TRUE(FramesUntil(10, [&] { return cMenuAccess::GetShownEssence(menu) == total; }));
     EXPECT_FLOAT_EQ(static_cast<float>(total), game.GetProfile(0)->GetProperty("TotalEssence"));
     EXPECT_EQ(std::to_string(total) + "/2000      " + std::string(cInterpreter::GetText("GUI_YOUNEED")) + " " +
                   std::to_string(2000 - total) + " " + std::string(cInterpreter::GetText("GUI_MOREESSENCE2")),
-              std::string(menu->GetEssenceText()->GetText()));
+              std::string(cMenuAccess::GetEssenceText(menu)->GetText()));
 
     // The earned medal at full size, 90 units square at (40 + 95 i, 154) on the panel at (W/2 - 512,
     // 128), in the grey of its first award.
-    ASSERT_TRUE(FramesUntil(10, [&] { return menu->GetMedalImage(medal)->IsActive(); }));
+    ASSERT_TRUE(FramesUntil(10, [&] { return cMenuAccess::GetMedalImage(menu, medal)->IsActive(); }));
     Frame();
     const std::vector<unsigned char> revealed = Keep("ResultsPageUnderX_MedalRevealed");
     const std::string picture = "GUI/main/medal_brass_" + std::string(medal < 9 ? "0" : "") + std::to_string(medal + 1);
@@ -223,11 +224,11 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
 
     // The grid, from the middle outwards, once the medals have faded in: the ant's button is the
     // first of the upper row (40, 660 on the panel, 90 square).
-    ASSERT_TRUE(FramesUntil(20, [&] { return menu->GetBugRevealStep() == 20; }));
+    ASSERT_TRUE(FramesUntil(20, [&] { return cMenuAccess::GetBugRevealStep(menu) == 20; }));
     Frames(1.5f);
     const std::vector<unsigned char> grid = Keep("ResultsPageUnderX_BugGrid");
-    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(18)->GetKind()) << "the hero now owned";
-    EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(19)->GetKind()) << "a hero not chosen";
+    EXPECT_EQ(ciBugButton::bb_unlocked, cMenuAccess::GetStatusBugButton(menu, 18)->GetKind()) << "the hero now owned";
+    EXPECT_EQ(ciBugButton::bb_locked, cMenuAccess::GetStatusBugButton(menu, 19)->GetKind()) << "a hero not chosen";
     // The panel's own body near its middle, (572, 540) on it, beside the texts' lines.
     EXPECT_TRUE(Near(grid, W / 2 + 60, 128 + 480 + 60, ProbeOf("GUI/menu/menu_status_panel"), 60));
     const int antX = W / 2 - 512 + 40 + 45;
@@ -244,12 +245,13 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     menu->SetMode(cMenuInterface::mm_map);
     Frames(1.5f);
     menu->SetMode(cMenuInterface::mm_status);
-    ASSERT_TRUE(FramesUntil(10, [&] { return menu->GetMedalRevealStep() >= 10; }));
+    ASSERT_TRUE(FramesUntil(10, [&] { return cMenuAccess::GetMedalRevealStep(menu) >= 10; }));
     Frames(3.5f);
     const std::vector<unsigned char> status = Keep("ResultsPageUnderX_StatusPage");
     EXPECT_TRUE(Near(status, medalX, medalY, Tinted(ProbeOf(picture), 0x80), 40)) << picture;
-    EXPECT_EQ("", std::string(menu->GetStatusText(true)->GetText())) << "the right column after a results page";
-    EXPECT_NE(std::string::npos, std::string(menu->GetStatusText(false)->GetText()).find("(#Cg1 "))
+    EXPECT_EQ("", std::string(cMenuAccess::GetStatusText(menu, true)->GetText()))
+        << "the right column after a results page";
+    EXPECT_NE(std::string::npos, std::string(cMenuAccess::GetStatusText(menu, false)->GetText()).find("(#Cg1 "))
         << "one mission won";
 }
 

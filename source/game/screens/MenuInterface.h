@@ -91,33 +91,6 @@ public:
     // the world that asks belongs to the mission being left.
     void DisableSaveQuit();
 
-    // For the game's tests and the other screens.
-    int GetPendingMode() const { return pendingMode; }
-    float GetPendingDelay() const { return pendingDelay; }
-    int GetProfileButtonCount() const { return profileButtonCount; }
-    cButton* GetProfileButton(int slot) const { return profileButtons[slot]; }
-    cButton* GetDeleteButton(int slot) const { return deleteButtons[slot]; }
-    const cString& GetProfileName(int slot) const { return profileNames[slot]; }
-    cFader* GetFader() const { return fader; }
-    cButton* GetMainButton(int i) const { return mainButtons[i]; }
-    ciImagePanel* GetMapBackground() const { return mapBackground; }
-    cButton* GetSaveQuitButton() const { return saveQuitButton; }
-    float GetWobble(int i) const { return buttonWobble[i]; }
-    int GetHelpPage() const { return helpPage; }
-    bool IsFromMainMenu() const { return fromMainMenu; }
-    float GetMapZoomRate() const { return mapZoomRate; }
-    float GetMapFadeRate() const { return mapFadeRate; }
-    // The whole and 0.05 s steps the last update counted.
-    int GetHalfSecondSteps() const { return halfSecondSteps; }
-    int GetCountSteps() const { return countSteps; }
-    float GetMapZoom() const { return mapZoom; }
-    cText* GetMapHint() const { return mapHint; }
-    float GetMapFade() const { return mapFade; }
-    const cString& GetSelectedLevel() const { return selectedLevel; }
-    ciImagePanel* GetBriefingPanel() const { return briefingPanel; }
-    cText* GetBriefingTitle() const { return briefingTitle; }
-    cText* GetBriefingText() const { return briefingText; }
-
     // The new-player screen's name entry and the options screen with the volume bars, called by the
     // event handler (MenuInterfaceNameEntry.cpp, MenuInterfaceOptions.cpp).
     // A typed character: logged in every mode as its code and glyph; on the new-player screen it
@@ -139,15 +112,6 @@ public:
     static constexpr float VolumeBarLength = 238.0f;
     // The most glyphs a profile name holds.
     static constexpr int MaxNameGlyphs = 14;
-    const cString& GetNewName() const { return newName; }
-    cButton* GetCreateOkButton() const { return createOkButton; }
-    cText* GetNameExistsText() const { return nameExistsText; }
-    cButton* GetOptionsOkButton() const { return optionsOkButton; }
-    // 0 full screen, 1 high resolution, 2 custom cursors.
-    cButton* GetOptionsBox(int i) const;
-    // The bar (fill false) or its fill of index 0 effects or 1 music, on the pause panel or the options.
-    ciImagePanel* GetVolumeBar(bool pause, int i, bool fill) const;
-    float GetInputDelay() const { return inputDelay; }
 
     // What the finished mission shown on the results page has already given the profiles, so that a
     // page refilled on the return from the hero choice credits nothing twice and enters no score again.
@@ -169,42 +133,15 @@ public:
     // A time in seconds as M:SS.CC (hundredths cut, not rounded): 83.456 gives "1:23.45". The results
     // page and the briefing's best times write it so.
     static cString SurvivalTime(float seconds);
-    const cMissionRecord& GetMissionRecord() const { return missionRecord; }
-    int GetShownEssence() const { return shownEssence; }
-    int GetMedalRevealStep() const { return medalRevealStep; }
-    int GetBugRevealStep() const { return bugRevealStep; }
-    ciBugButton* GetStatusBugButton(int i) const { return statusBugButtons[i]; }
-    ciBugButton* GetHeroButton(int i) const { return heroButtons[i]; }
-    cText* GetStatusText(bool right) const { return right ? statusRightText : statusLeftText; }
-    cText* GetHeadline() const { return statusHeadline; }
-    cText* GetMedalText(int i) const { return medalTexts[i]; }
-    ciImagePanel* GetMedalImage(int i) const { return medalImages[i]; }
-    cText* GetEssenceText() const { return essenceText; }
     // Everything of the finished mission still due to the profiles, at once: the crediting and the
     // medal counters the animation has not raised yet. Run before the results page is left and on a
     // close request, so cutting the animation short loses nothing.
     void CreditOutstanding();
 
-    // The senders of the screens' buttons, for the tests that click them.
-    cButton* GetProfileBackButton() const { return profileBackButton; }
-    cButton* GetCreateBackButton() const { return createBackButton; }
-    cButton* GetMapMenuButton() const { return mapMenuButton; }
-    cButton* GetMapStatusButton() const { return mapStatusButton; }
-    cButton* GetStatusOkButton() const { return statusOkButton; }
-    cButton* GetStatusAgainButton() const { return statusAgainButton; }
-    cButton* GetContinueButton() const { return continueButton; }
-    cButton* GetAbortButton() const { return abortButton; }
-    cButton* GetGameMenuButton() const { return gameMenuButton; }
-    cButton* GetGameHelpButton() const { return gameHelpButton; }
-    cButton* GetYesButton() const { return yesButton; }
-    cButton* GetNoButton() const { return noButton; }
-    cButton* GetHelpOkButton() const { return helpOkButton; }
-    cButton* GetHelpPrevButton() const { return helpPrevButton; }
-    cButton* GetHelpNextButton() const { return helpNextButton; }
-    int GetDeleteIndex() const { return deleteIndex; }
-    cText* GetWelcomeText() const { return welcomeText; }
-
 private:
+    // The tests read the screens' items and counters through it.
+    friend struct cMenuAccess;
+
     struct cTextRow;
     struct cPanelRow;
     struct cButtonRow;

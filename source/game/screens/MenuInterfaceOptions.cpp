@@ -22,21 +22,6 @@ constexpr int WideWidth = 960;
 constexpr int NarrowWidth = 800;
 } // namespace
 
-cButton* cMenuInterface::GetOptionsBox(int i) const
-{
-    cButton* const boxes[3] = {fullscreenBox, hiresBox, cursorBox};
-    return i >= 0 && i < 3 ? boxes[i] : nullptr;
-}
-
-ciImagePanel* cMenuInterface::GetVolumeBar(bool pause, int i, bool fill) const
-{
-    if (i < 0 || i > 1)
-        return nullptr;
-    if (pause)
-        return fill ? pauseVolumeFills[i] : pauseVolumeBars[i];
-    return fill ? optionsVolumeFills[i] : optionsVolumeBars[i];
-}
-
 void cMenuInterface::ShowTicked(cButton* box)
 {
     box->SetImage(box->IsChecked() ? "GUI/menu/check_in" : "GUI/menu/check_out");

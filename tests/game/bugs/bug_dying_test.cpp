@@ -11,6 +11,7 @@
 #include "game/bugs/BugFieldFixture.h"
 #include "game/players/Player.h"
 #include "game/support/BugSetters.h"
+#include "game/support/MenuAccess.h"
 
 #include <algorithm>
 #include <string>
@@ -59,7 +60,7 @@ protected:
         return t;
     }
 
-    bool SaveQuitDisabled() { return !headless.Game().GetMenu()->GetSaveQuitButton()->GetEnabled(); }
+    bool SaveQuitDisabled() { return !cMenuAccess::GetSaveQuitButton(headless.Game().GetMenu())->GetEnabled(); }
 };
 
 } // namespace

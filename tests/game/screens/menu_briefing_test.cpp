@@ -13,6 +13,7 @@
 #include "game/screens/BugButton.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 #include "game/world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
         PointAt(w / 2, 600, 1);
         menu->SetMode(cMenuInterface::mm_map);
         headless.RunFrames(120, Frame);
-        ASSERT_EQ(1.0f, menu->GetMapZoom());
+        ASSERT_EQ(1.0f, cMenuAccess::GetMapZoom(menu));
     }
 
     void PointAt(int x, int y, int frames)
@@ -60,7 +61,7 @@ protected:
     // found by iterating the scroll.
     void PointAtLevel(const char* level, int frames = 3)
     {
-        auto* button = dynamic_cast<cButton*>(menu->GetMapBackground()->FindChild(level));
+        auto* button = dynamic_cast<cButton*>(cMenuAccess::GetMapBackground(menu)->FindChild(level));
         ASSERT_NE(nullptr, button);
         const float width = static_cast<float>(w);
         const float half = static_cast<float>(w / 2);
@@ -87,7 +88,7 @@ protected:
     }
 
     cVector3 Cursor() { return *headless.Game().GetWorld()->GetCursorPosition(); }
-    std::string Title() { return Str(menu->GetBriefingTitle()->GetText()); }
+    std::string Title() { return Str(cMenuAccess::GetBriefingTitle(menu)->GetText()); }
 
     cHeadlessGame headless;
     cMenuInterface* menu = nullptr;
@@ -123,16 +124,17 @@ TEST_F(MenuBriefingTest, ALockedLevelShowsOnlyTheGreyTitleBesideTheCursor)
 {
     PointAtLevel("level_02");
     EXPECT_EQ(Str(cInterpreter::GetText("GUI_LOCKED")), Title());
-    EXPECT_EQ(" ", Str(menu->GetBriefingText()->GetText()));
+    EXPECT_EQ(" ", Str(cMenuAccess::GetBriefingText(menu)->GetText()));
     const cVector3 c = Cursor();
-    EXPECT_FLOAT_EQ(c.x + 48.0f, menu->GetBriefingPanel()->GetX());
-    EXPECT_FLOAT_EQ(c.y - 32.0f, menu->GetBriefingPanel()->GetY());
-    EXPECT_EQ(0u, menu->GetBriefingPanel()->GetImage()->GetColor()) << "the box stays transparent";
-    EXPECT_EQ(0u, menu->GetBriefingText()->GetStyle().colors.top);
+    EXPECT_FLOAT_EQ(c.x + 48.0f, cMenuAccess::GetBriefingPanel(menu)->GetX());
+    EXPECT_FLOAT_EQ(c.y - 32.0f, cMenuAccess::GetBriefingPanel(menu)->GetY());
+    EXPECT_EQ(0u, cMenuAccess::GetBriefingPanel(menu)->GetImage()->GetColor()) << "the box stays transparent";
+    EXPECT_EQ(0u, cMenuAccess::GetBriefingText(menu)->GetStyle().colors.top);
     // Resting on the button, the title turns grey within 0.2 s.
     headless.RunFrames(12, Frame);
-    EXPECT_TRUE(NearColour(0xCFC0C0C0u, menu->GetBriefingTitle()->GetStyle().colors.top)) << std::hex << menu->GetBriefingTitle()->GetStyle().colors.top;
-    EXPECT_TRUE(NearColour(0x8F808080u, menu->GetBriefingTitle()->GetStyle().colors.bottom));
+    EXPECT_TRUE(NearColour(0xCFC0C0C0u, cMenuAccess::GetBriefingTitle(menu)->GetStyle().colors.top))
+        << std::hex << cMenuAccess::GetBriefingTitle(menu)->GetStyle().colors.top;
+    EXPECT_TRUE(NearColour(0x8F808080u, cMenuAccess::GetBriefingTitle(menu)->GetStyle().colors.bottom));
 }
 
 TEST_F(MenuBriefingTest, ALevelShowsItsNameAndDescriptionAndStaysSelectedAfterTheMouseLeaves)
@@ -141,21 +143,22 @@ TEST_F(MenuBriefingTest, ALevelShowsItsNameAndDescriptionAndStaysSelectedAfterTh
     EXPECT_EQ(Str(cInterpreter::GetText("LVL01_NAME")), Title());
     auto* level = static_cast<cModule*>(headless.Game().GetLevelList().Find("level_01"));
     EXPECT_EQ(Str(cInterpreter::GetText(level->GetStringProperty("Description"))),
-              Str(menu->GetBriefingText()->GetText()));
-    EXPECT_EQ("level_01", Str(menu->GetSelectedLevel()));
-    EXPECT_TRUE(NearColour(0xE0FFFFFFu, menu->GetBriefingPanel()->GetImage()->GetColor())) << std::hex << menu->GetBriefingPanel()->GetImage()->GetColor();
+              Str(cMenuAccess::GetBriefingText(menu)->GetText()));
+    EXPECT_EQ("level_01", Str(cMenuAccess::GetSelectedLevel(menu)));
+    EXPECT_TRUE(NearColour(0xE0FFFFFFu, cMenuAccess::GetBriefingPanel(menu)->GetImage()->GetColor()))
+        << std::hex << cMenuAccess::GetBriefingPanel(menu)->GetImage()->GetColor();
     const cVector3 c = Cursor();
     ASSERT_LE(c.x + 560.0f, 1600.0f);
-    EXPECT_FLOAT_EQ(c.x + 48.0f, menu->GetBriefingPanel()->GetX());
-    EXPECT_FLOAT_EQ(c.y - 700.0f > 16.0f ? c.y - 700.0f : 16.0f, menu->GetBriefingPanel()->GetY());
+    EXPECT_FLOAT_EQ(c.x + 48.0f, cMenuAccess::GetBriefingPanel(menu)->GetX());
+    EXPECT_FLOAT_EQ(c.y - 700.0f > 16.0f ? c.y - 700.0f : 16.0f, cMenuAccess::GetBriefingPanel(menu)->GetY());
 
     // Onto the bare picture: the box fades out over 0.3 s and the title goes 0.3 s after.
     PointAt(1200, 1150, 10);
     EXPECT_EQ(Str(cInterpreter::GetText("LVL01_NAME")), Title()) << "still fading";
     PointAt(1200, 1150, 8);
     EXPECT_EQ("", Title());
-    EXPECT_EQ(0u, menu->GetBriefingPanel()->GetImage()->GetColor());
-    EXPECT_EQ("level_01", Str(menu->GetSelectedLevel()));
+    EXPECT_EQ(0u, cMenuAccess::GetBriefingPanel(menu)->GetImage()->GetColor());
+    EXPECT_EQ("level_01", Str(cMenuAccess::GetSelectedLevel(menu)));
 }
 
 TEST_F(MenuBriefingNarrowTest, TheBoxOpensLeftOfTheCursorNearTheRightEdgeAndNeverAboveSixteen)
@@ -168,9 +171,9 @@ TEST_F(MenuBriefingNarrowTest, TheBoxOpensLeftOfTheCursorNearTheRightEdgeAndNeve
     PointAtLevel("multirandom_01", 5);
     const cVector3 c = Cursor();
     ASSERT_GT(c.x + 560.0f, 1200.0f);
-    EXPECT_FLOAT_EQ(c.x - 560.0f, menu->GetBriefingPanel()->GetX());
+    EXPECT_FLOAT_EQ(c.x - 560.0f, cMenuAccess::GetBriefingPanel(menu)->GetX());
     ASSERT_LT(c.y - 700.0f, 16.0f);
-    EXPECT_FLOAT_EQ(16.0f, menu->GetBriefingPanel()->GetY());
+    EXPECT_FLOAT_EQ(16.0f, cMenuAccess::GetBriefingPanel(menu)->GetY());
 }
 
 TEST_F(MenuBriefingTest, TheStartQuestionKeepsTheBoxOnTheLevelItAsksAbout)
@@ -179,7 +182,7 @@ TEST_F(MenuBriefingTest, TheStartQuestionKeepsTheBoxOnTheLevelItAsksAbout)
     menu->SetMode(cMenuInterface::mm_startconfirm);
     PointAtLevel("level_02", 5);
     EXPECT_EQ(Str(cInterpreter::GetText("LVL01_NAME")), Title());
-    EXPECT_EQ("level_01", Str(menu->GetSelectedLevel()));
+    EXPECT_EQ("level_01", Str(cMenuAccess::GetSelectedLevel(menu)));
 }
 
 TEST_F(MenuBriefingTest, AChallengeListsItsFiveBestTimesWithTheirPlayers)
@@ -187,7 +190,7 @@ TEST_F(MenuBriefingTest, AChallengeListsItsFiveBestTimesWithTheirPlayers)
     headless.Game().GetProfile(0)->UnlockLevel("challenge_01");
     headless.Game().AddHighScore("challenge_01", "Ann", 83.456f);
     PointAtLevel("challenge_01", 5);
-    const std::string text = Str(menu->GetBriefingText()->GetText());
+    const std::string text = Str(cMenuAccess::GetBriefingText(menu)->GetText());
     const std::string table = "\n\n#C0" + Str(cInterpreter::GetText("GUI_HIGHSCORES")) + ":\n#Ca1:23.45#Ca (Ann)";
     EXPECT_NE(std::string::npos, text.find(table)) << text;
     EXPECT_NE(std::string::npos, text.find("\n#Ca0:00.00#Ca (-)")) << "an empty place: " << text;
@@ -219,8 +222,8 @@ TEST_F(MenuBriefingTest, TheStatusPageShowsAnUnlockedBugsCardAndOnlyLocksTheOthe
     menu->SetMode(cMenuInterface::mm_status);
     // The page slides in and its grid of bugs is revealed.
     headless.RunFrames(300, Frame);
-    ciBugButton* ant = menu->GetStatusBugButton(0);
-    ciBugButton* stinkbug = menu->GetStatusBugButton(7);
+    ciBugButton* ant = cMenuAccess::GetStatusBugButton(menu, 0);
+    ciBugButton* stinkbug = cMenuAccess::GetStatusBugButton(menu, 7);
     ASSERT_STREQ("ant", ant->GetName());
     ASSERT_STREQ("stinkbug", stinkbug->GetName());
     ASSERT_EQ(ciBugButton::bb_unlocked, ant->GetKind());
@@ -228,23 +231,23 @@ TEST_F(MenuBriefingTest, TheStatusPageShowsAnUnlockedBugsCardAndOnlyLocksTheOthe
 
     PointAtItem(ant, 12);
     EXPECT_EQ(CardText("ant", "NameText"), Title());
-    const std::string text = Str(menu->GetBriefingText()->GetText());
+    const std::string text = Str(cMenuAccess::GetBriefingText(menu)->GetText());
     EXPECT_EQ(0u, text.find(CardText("ant", "StatText"))) << text;
     EXPECT_NE(std::string::npos, text.find(CardText("ant", "DescText"))) << text;
     cVector3 c = Cursor();
-    EXPECT_FLOAT_EQ(c.x + 48.0f, menu->GetBriefingPanel()->GetX()) << "placed on the status page";
-    EXPECT_TRUE(NearColour(0xE0FFFFFFu, menu->GetBriefingPanel()->GetImage()->GetColor()));
+    EXPECT_FLOAT_EQ(c.x + 48.0f, cMenuAccess::GetBriefingPanel(menu)->GetX()) << "placed on the status page";
+    EXPECT_TRUE(NearColour(0xE0FFFFFFu, cMenuAccess::GetBriefingPanel(menu)->GetImage()->GetColor()));
 
     // A bug the profile has not unlocked has a title of its own on its button, but the box only
     // says that it is locked.
     EXPECT_EQ(CardText("stinkbug", "NameText"), Str(stinkbug->GetTooltip()));
     PointAtItem(stinkbug, 3);
     EXPECT_EQ(Str(cInterpreter::GetText("GUI_LOCKED")), Title());
-    EXPECT_EQ(" ", Str(menu->GetBriefingText()->GetText()));
+    EXPECT_EQ(" ", Str(cMenuAccess::GetBriefingText(menu)->GetText()));
     c = Cursor();
-    EXPECT_FLOAT_EQ(c.x + 48.0f, menu->GetBriefingPanel()->GetX());
-    EXPECT_FLOAT_EQ(c.y - 32.0f, menu->GetBriefingPanel()->GetY());
-    EXPECT_EQ(0u, menu->GetBriefingPanel()->GetImage()->GetColor());
+    EXPECT_FLOAT_EQ(c.x + 48.0f, cMenuAccess::GetBriefingPanel(menu)->GetX());
+    EXPECT_FLOAT_EQ(c.y - 32.0f, cMenuAccess::GetBriefingPanel(menu)->GetY());
+    EXPECT_EQ(0u, cMenuAccess::GetBriefingPanel(menu)->GetImage()->GetColor());
 }
 
 TEST_F(MenuBriefingTest, TheHeroChoiceShowsEachHerosCardThoughNoneIsUnlocked)
@@ -268,9 +271,10 @@ TEST_F(MenuBriefingTest, TheHeroChoiceShowsEachHerosCardThoughNoneIsUnlocked)
         ASSERT_NE("", CardText(heroes[i], "NameText")) << "the sample data has a card for " << heroes[i];
         PointAtItem(hero, 12);
         EXPECT_EQ(CardText(heroes[i], "NameText"), Title()) << heroes[i];
-        const std::string text = Str(menu->GetBriefingText()->GetText());
+        const std::string text = Str(cMenuAccess::GetBriefingText(menu)->GetText());
         EXPECT_NE(std::string::npos, text.find(CardText(heroes[i], "DescText"))) << heroes[i] << ": " << text;
         const cVector3 c = Cursor();
-        EXPECT_FLOAT_EQ(c.y - 700.0f > 16.0f ? c.y - 700.0f : 16.0f, menu->GetBriefingPanel()->GetY()) << heroes[i];
+        EXPECT_FLOAT_EQ(c.y - 700.0f > 16.0f ? c.y - 700.0f : 16.0f, cMenuAccess::GetBriefingPanel(menu)->GetY())
+            << heroes[i];
     }
 }

@@ -14,6 +14,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 #include "game/support/MenuButtons.h"
 #include "game/support/MenuRoutes.h"
 #include "game/world/GameWorld.h"
@@ -77,12 +78,12 @@ protected:
         int frames = 0;
         do
             owner->RunFrames(1, 0.02f);
-        while (++frames < 200 && (menu->GetMapFade() < 1.0f || menu->GetMapFadeRate() != 0.0f));
+        while (++frames < 200 && (cMenuAccess::GetMapFade(menu) < 1.0f || cMenuAccess::GetMapFadeRate(menu) != 0.0f));
     }
 
     cInterfaceObject* LevelButton(const char* name) const
     {
-        return dynamic_cast<cInterfaceObject*>(menu->GetMapBackground()->FindChild(name));
+        return dynamic_cast<cInterfaceObject*>(cMenuAccess::GetMapBackground(menu)->FindChild(name));
     }
 
     // Any queued load finished and the screen state it asked for reached.
@@ -161,37 +162,53 @@ struct cClickRow
 
 // Every mode's buttons that only change the mode, and clicks the mode has no row for.
 const cClickRow ClickRows[] = {
-    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(0); }, cMenu::mm_map},
-    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(2); }, cMenu::mm_options},
-    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(3); }, cMenu::mm_status},
-    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(5); }, cMenu::mm_chooseplayer},
-    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(1); }, cMenu::mm_chooseplayer},
-    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return m->GetMapStatusButton(); }, cMenu::mm_status},
-    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return m->GetMapMenuButton(); }, cMenu::mm_returntomenu},
-    {cMenu::mm_status, [](cMenu* m) -> cInterfaceObject* { return m->GetStatusOkButton(); }, cMenu::mm_map},
-    {cMenu::mm_chooseplayer, [](cMenu* m) -> cInterfaceObject* { return m->GetProfileBackButton(); },
-     cMenu::mm_mainmenu},
-    {cMenu::mm_chooseplayer, [](cMenu* m) -> cInterfaceObject* { return m->GetProfileButton(1); }, cMenu::mm_newplayer},
-    {cMenu::mm_newplayer, [](cMenu* m) -> cInterfaceObject* { return m->GetCreateBackButton(); },
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMainButton(m, 0); }, cMenu::mm_map},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMainButton(m, 2); },
+     cMenu::mm_options},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMainButton(m, 3); },
+     cMenu::mm_status},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMainButton(m, 5); },
      cMenu::mm_chooseplayer},
-    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_pause},
-    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); }, cMenu::mm_help},
-    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); }, cMenu::mm_help},
-    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetAbortButton(); }, cMenu::mm_abortconfirm},
-    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_ingame},
-    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return m->GetContinueButton(); }, cMenu::mm_ingame},
-    {cMenu::mm_abortconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_pause},
-    {cMenu::mm_abortconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_pause},
-    {cMenu::mm_startconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_map},
-    {cMenu::mm_continueconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_map},
-    {cMenu::mm_deleteconfirm, [](cMenu* m) -> cInterfaceObject* { return m->GetNoButton(); }, cMenu::mm_chooseplayer},
-    {cMenu::mm_help, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_pause},
-    {cMenu::mm_help, [](cMenu* m) -> cInterfaceObject* { return m->GetHelpOkButton(); }, cMenu::mm_ingame},
+    {cMenu::mm_mainmenu, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMainButton(m, 1); },
+     cMenu::mm_chooseplayer},
+    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMapStatusButton(m); }, cMenu::mm_status},
+    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMapMenuButton(m); },
+     cMenu::mm_returntomenu},
+    {cMenu::mm_status, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetStatusOkButton(m); }, cMenu::mm_map},
+    {cMenu::mm_chooseplayer, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetProfileBackButton(m); },
+     cMenu::mm_mainmenu},
+    {cMenu::mm_chooseplayer, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetProfileButton(m, 1); },
+     cMenu::mm_newplayer},
+    {cMenu::mm_newplayer, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetCreateBackButton(m); },
+     cMenu::mm_chooseplayer},
+    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameMenuButton(m); },
+     cMenu::mm_pause},
+    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameHelpButton(m); }, cMenu::mm_help},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameHelpButton(m); }, cMenu::mm_help},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetAbortButton(m); },
+     cMenu::mm_abortconfirm},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameMenuButton(m); },
+     cMenu::mm_ingame},
+    {cMenu::mm_pause, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetContinueButton(m); },
+     cMenu::mm_ingame},
+    {cMenu::mm_abortconfirm, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetNoButton(m); },
+     cMenu::mm_pause},
+    {cMenu::mm_abortconfirm, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameMenuButton(m); },
+     cMenu::mm_pause},
+    {cMenu::mm_startconfirm, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetNoButton(m); }, cMenu::mm_map},
+    {cMenu::mm_continueconfirm, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetNoButton(m); },
+     cMenu::mm_map},
+    {cMenu::mm_deleteconfirm, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetNoButton(m); },
+     cMenu::mm_chooseplayer},
+    {cMenu::mm_help, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameMenuButton(m); }, cMenu::mm_pause},
+    {cMenu::mm_help, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetHelpOkButton(m); }, cMenu::mm_ingame},
     // No row: the button of another screen, or a mode that takes no clicks.
-    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return m->GetYesButton(); }, cMenu::mm_map},
-    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return m->GetContinueButton(); }, cMenu::mm_ingame},
-    {cMenu::mm_legal, [](cMenu* m) -> cInterfaceObject* { return m->GetMainButton(0); }, cMenu::mm_legal},
-    {cMenu::mm_hidden, [](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); }, cMenu::mm_hidden},
+    {cMenu::mm_map, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetYesButton(m); }, cMenu::mm_map},
+    {cMenu::mm_ingame, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetContinueButton(m); },
+     cMenu::mm_ingame},
+    {cMenu::mm_legal, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetMainButton(m, 0); }, cMenu::mm_legal},
+    {cMenu::mm_hidden, [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameMenuButton(m); },
+     cMenu::mm_hidden},
 };
 } // namespace
 
@@ -210,29 +227,29 @@ TEST_F(MenuEventsTest, EachModesButtonsLeadToTheirScreens)
     }
     // Two players choose the second profile; the main menu's status page returns to the menu.
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(1));
+    Click(cMenuAccess::GetMainButton(menu, 1));
     EXPECT_TRUE(game->IsTwoPlayer());
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(3));
-    EXPECT_TRUE(menu->IsFromMainMenu());
-    Click(menu->GetStatusOkButton());
+    Click(cMenuAccess::GetMainButton(menu, 3));
+    EXPECT_TRUE(cMenuAccess::IsFromMainMenu(menu));
+    Click(cMenuAccess::GetStatusOkButton(menu));
     // The menu level already runs behind the menu: straight back to the main menu.
     EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
     Settle();
     // A saved mission is offered first.
     game->GetProfile(0)->Save(true);
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(0));
+    Click(cMenuAccess::GetMainButton(menu, 0));
     EXPECT_FALSE(game->IsTwoPlayer());
     EXPECT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
     // The mouse crossing a main button shakes it, from whatever the buttons' arrival left (16 and
     // 12 for these two, 24 for the one not crossed).
     menu->SetMode(cMenu::mm_mainmenu);
-    Send(menu->GetMainButton(2), InterfaceEvent::Enter);
-    Send(menu->GetMainButton(4), InterfaceEvent::Leave);
-    EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(2));
-    EXPECT_FLOAT_EQ(8.0f, menu->GetWobble(4));
-    EXPECT_FLOAT_EQ(24.0f, menu->GetWobble(1));
+    Send(cMenuAccess::GetMainButton(menu, 2), InterfaceEvent::Enter);
+    Send(cMenuAccess::GetMainButton(menu, 4), InterfaceEvent::Leave);
+    EXPECT_FLOAT_EQ(8.0f, cMenuAccess::GetWobble(menu, 2));
+    EXPECT_FLOAT_EQ(8.0f, cMenuAccess::GetWobble(menu, 4));
+    EXPECT_FLOAT_EQ(24.0f, cMenuAccess::GetWobble(menu, 1));
 }
 
 TEST_F(MenuEventsTest, NothingIsHandledWhileAWorldLoads)
@@ -261,9 +278,9 @@ TEST_F(MenuEventsTest, NothingIsHandledWhileAWorldLoads)
     menu->SetMode(cMenu::mm_newplayer);
     cInterface::GetInstance()->OnChar('Z');
     Type("Zoe");
-    EXPECT_EQ("", std::string(menu->GetNewName()));
+    EXPECT_EQ("", std::string(cMenuAccess::GetNewName(menu)));
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(4));
+    Click(cMenuAccess::GetMainButton(menu, 4));
     EXPECT_NE(cGame::fs_quit, game->GetRequestedFadeState());
     Settle();
 }
@@ -276,22 +293,22 @@ TEST_F(MenuEventsTest, TheNameEntryAndTheOptionsAreReachedThroughTheEvents)
     Type("A");
     EXPECT_TRUE(Logged("0041 = "));
     menu->SetMode(cMenu::mm_newplayer);
-    EXPECT_EQ("", std::string(menu->GetNewName()));
+    EXPECT_EQ("", std::string(cMenuAccess::GetNewName(menu)));
     Type("Zoey");
     Key(KeyDelete);
-    EXPECT_EQ("Zoe", std::string(menu->GetNewName()));
+    EXPECT_EQ("Zoe", std::string(cMenuAccess::GetNewName(menu)));
     Key(KeyReturn);
     EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
     EXPECT_EQ("Zoe", std::string(game->GetProfile(0)->GetStringProperty("PlayerName")));
     menu->SetMode(cMenu::mm_newplayer);
     Type("Max");
-    Click(menu->GetCreateOkButton());
+    Click(cMenuAccess::GetCreateOkButton(menu));
     EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
     EXPECT_EQ("profile0\nprofile1\nprofile2\n<new>\n", ProfileButtonsOf(menu));
     // The options' OK with the screen unchanged writes the configuration and returns to the menu.
     std::filesystem::remove(owner->UserFolder() + "/config.zsc");
     menu->SetMode(cMenu::mm_options);
-    Click(menu->GetOptionsOkButton());
+    Click(cMenuAccess::GetOptionsOkButton(menu));
     EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
     EXPECT_TRUE(HasUserFile("config.zsc"));
 }
@@ -300,11 +317,11 @@ TEST_F(MenuEventsTest, QuitPressedTwiceEndsTheProgramAtOnce)
 {
     Start({Profile("profile0", "Anna")});
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(4));
+    Click(cMenuAccess::GetMainButton(menu, 4));
     EXPECT_EQ(cGame::fs_quit, game->GetRequestedFadeState());
     EXPECT_EQ(cMenu::mm_hidden, menu->GetMode());
     EXPECT_FALSE(game->quitRequested);
-    Click(menu->GetMainButton(4));
+    Click(cMenuAccess::GetMainButton(menu, 4));
     EXPECT_TRUE(game->quitRequested);
 }
 
@@ -343,7 +360,7 @@ TEST_F(MenuEventsTest, EscapeAndSpacePauseAndResume)
     // The keys leave the configuration alone; the continue button writes it.
     EXPECT_FALSE(HasUserFile("config.zsc"));
     menu->SetMode(cMenu::mm_pause);
-    Click(menu->GetContinueButton());
+    Click(cMenuAccess::GetContinueButton(menu));
     EXPECT_TRUE(HasUserFile("config.zsc"));
 }
 
@@ -356,21 +373,21 @@ TEST_F(MenuEventsTest, ACompletedLevelAsksFirstAndAnotherLoadsAtOnce)
     menu->SetMode(cMenu::mm_map);
     Click(LevelButton("level_01"));
     EXPECT_EQ(cMenu::mm_startconfirm, menu->GetMode());
-    EXPECT_EQ("level_01", std::string(menu->GetSelectedLevel()));
+    EXPECT_EQ("level_01", std::string(cMenuAccess::GetSelectedLevel(menu)));
     EXPECT_NE(cGame::fs_loading, game->GetRequestedFadeState());
-    Click(menu->GetNoButton());
+    Click(cMenuAccess::GetNoButton(menu));
     EXPECT_EQ(cMenu::mm_map, menu->GetMode());
 
     Click(LevelButton("level_02"));
     EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
-    EXPECT_EQ("level_02", std::string(menu->GetSelectedLevel()));
+    EXPECT_EQ("level_02", std::string(cMenuAccess::GetSelectedLevel(menu)));
     Settle();
     EXPECT_EQ("level_02", std::string(game->GetLevel()->GetName()));
 
     // Yes to the question starts the completed level again.
     menu->SetMode(cMenu::mm_map);
     Click(LevelButton("level_01"));
-    Click(menu->GetYesButton());
+    Click(cMenuAccess::GetYesButton(menu));
     EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
     Settle();
     EXPECT_EQ("level_01", std::string(game->GetLevel()->GetName()));
@@ -402,13 +419,13 @@ TEST_F(MenuEventsTest, SaveAndQuitSavesARunningMissionAndShowsTheResultsOfADecid
         menu->SetMode(cMenu::mm_pause);
         if (row.abort)
         {
-            Click(menu->GetAbortButton());
-            Click(menu->GetYesButton());
-            EXPECT_FALSE(menu->IsFromMainMenu());
+            Click(cMenuAccess::GetAbortButton(menu));
+            Click(cMenuAccess::GetYesButton(menu));
+            EXPECT_FALSE(cMenuAccess::IsFromMainMenu(menu));
         }
         else
         {
-            Click(menu->GetSaveQuitButton());
+            Click(cMenuAccess::GetSaveQuitButton(menu));
         }
         EXPECT_EQ(row.mode, menu->GetMode());
         EXPECT_EQ(row.saved, Logged("Game saved."));
@@ -433,20 +450,20 @@ TEST_F(MenuEventsTest, AMissionStartedWithoutTheMapIsSavedWhenTheWindowCloses)
         if (continued)
         {
             menu->SetMode(cMenu::mm_pause);
-            Click(menu->GetSaveQuitButton());
+            Click(cMenuAccess::GetSaveQuitButton(menu));
             Settle();
             for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
                 owner->RunFrames(1, 0.02f);
             // Ben's two-player map opened and left.
-            Click(menu->GetMainButton(1));
-            Click(menu->GetProfileButton(1));
+            Click(cMenuAccess::GetMainButton(menu, 1));
+            Click(cMenuAccess::GetProfileButton(menu, 1));
             ASSERT_EQ(cMenu::mm_map, menu->GetMode());
-            ASSERT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
-            Click(menu->GetMapMenuButton());
+            ASSERT_FALSE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
+            Click(cMenuAccess::GetMapMenuButton(menu));
             ASSERT_EQ(cMenu::mm_mainmenu, menu->GetMode());
-            Click(menu->GetMainButton(0));
+            Click(cMenuAccess::GetMainButton(menu, 0));
             ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
-            Click(menu->GetYesButton());
+            Click(cMenuAccess::GetYesButton(menu));
         }
         else
         {
@@ -456,10 +473,10 @@ TEST_F(MenuEventsTest, AMissionStartedWithoutTheMapIsSavedWhenTheWindowCloses)
             for (int i = 0; i < 400 && menu->GetMode() != cMenu::mm_results; ++i)
                 owner->RunFrames(1, 0.02f);
             ASSERT_EQ(cMenu::mm_results, menu->GetMode());
-            Click(menu->GetStatusAgainButton());
+            Click(cMenuAccess::GetStatusAgainButton(menu));
         }
         ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
-        EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+        EXPECT_TRUE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
         Settle();
         for (int i = 0; i < 400 && !game->GetLevel()->IsMissionStarted(); ++i)
             owner->RunFrames(1, 0.02f);
@@ -467,7 +484,7 @@ TEST_F(MenuEventsTest, AMissionStartedWithoutTheMapIsSavedWhenTheWindowCloses)
         // Paused and resumed, the mission keeps the button as it is.
         Key(KeyEscape);
         Key(KeyEscape);
-        EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+        EXPECT_TRUE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
 
         const std::map<std::string, std::string> files = QuitAndKeepFiles();
         EXPECT_NE(std::string::npos, files.at("profile0.zsc").find("MissionInProgress 1")) << files.at("profile0.zsc");
@@ -477,9 +494,9 @@ TEST_F(MenuEventsTest, AMissionStartedWithoutTheMapIsSavedWhenTheWindowCloses)
         Start({}, false, files);
         ASSERT_NE(nullptr, game->GetProfile(0));
         menu->SetMode(cMenu::mm_mainmenu);
-        Click(menu->GetMainButton(0));
+        Click(cMenuAccess::GetMainButton(menu, 0));
         ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
-        Click(menu->GetYesButton());
+        Click(cMenuAccess::GetYesButton(menu));
         Settle();
         EXPECT_EQ("level_01", std::string(game->GetLevel()->GetName()));
         EXPECT_TRUE(game->GetLevel()->IsFromSave());
@@ -494,20 +511,20 @@ TEST_F(MenuEventsTest, ARefusedResumeStaysOnTheMapWithItsMessageAndCreditsNothin
     Start({Profile("profile0", "Anna")});
     PlayMission();
     menu->SetMode(cMenu::mm_pause);
-    Click(menu->GetSaveQuitButton());
+    Click(cMenuAccess::GetSaveQuitButton(menu));
     Settle();
     const std::string firstLevel = UserFile("profile0_level.zsc");
     // A second save: its halves name another save than the first one's.
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(0));
+    Click(cMenuAccess::GetMainButton(menu, 0));
     ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
-    Click(menu->GetYesButton());
+    Click(cMenuAccess::GetYesButton(menu));
     Settle();
     game->GetWorld()->GetInterface()->SetState(cGameInterface::hs_playing);
     owner->RunFrames(1, 0.02f);
     ASSERT_TRUE(game->GetLevel()->IsMissionStarted());
     menu->SetMode(cMenu::mm_pause);
-    Click(menu->GetSaveQuitButton());
+    Click(cMenuAccess::GetSaveQuitButton(menu));
     Settle();
     for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
         owner->RunFrames(1, 0.02f);
@@ -541,9 +558,9 @@ TEST_F(MenuEventsTest, ARefusedResumeStaysOnTheMapWithItsMessageAndCreditsNothin
         const float losses = profile->GetProperty("TotalLosses");
         const float playTime = profile->GetProperty("PlayTime");
         menu->SetMode(cMenu::mm_mainmenu);
-        Click(menu->GetMainButton(0));
+        Click(cMenuAccess::GetMainButton(menu, 0));
         ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
-        Click(menu->GetYesButton());
+        Click(cMenuAccess::GetYesButton(menu));
 
         EXPECT_EQ(cMenu::mm_map, menu->GetMode());
         EXPECT_FALSE(game->IsWorldLoadPending()) << "no world load";
@@ -551,7 +568,8 @@ TEST_F(MenuEventsTest, ARefusedResumeStaysOnTheMapWithItsMessageAndCreditsNothin
         EXPECT_EQ(0u, UserFile("profile0.zsc").find("MissionInProgress 0\r\n"));
         ShowMapFully();
         // The sentence in lines that fit the caption at every width.
-        EXPECT_EQ("The saved\nmission\ncould not be\ncontinued.", std::string(menu->GetMapHint()->GetText()));
+        EXPECT_EQ("The saved\nmission\ncould not be\ncontinued.",
+                  std::string(cMenuAccess::GetMapHint(menu)->GetText()));
         EXPECT_EQ(cGame::fs_game, game->GetFadeState());
         // What the phantom mission answered to: Escape does not pause a mission that is not there.
         Key(KeyEscape);
@@ -562,14 +580,14 @@ TEST_F(MenuEventsTest, ARefusedResumeStaysOnTheMapWithItsMessageAndCreditsNothin
         EXPECT_FLOAT_EQ(playTime, profile->GetProperty("PlayTime"));
 
         // The message is said for that visit; the story button now goes straight to the map.
-        Click(menu->GetMapMenuButton());
+        Click(cMenuAccess::GetMapMenuButton(menu));
         Settle();
         for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
             owner->RunFrames(1, 0.02f);
-        Click(menu->GetMainButton(0));
+        Click(cMenuAccess::GetMainButton(menu, 0));
         EXPECT_EQ(cMenu::mm_map, menu->GetMode());
         ShowMapFully();
-        EXPECT_EQ("Start at the sign!", std::string(menu->GetMapHint()->GetText()));
+        EXPECT_EQ("Start at the sign!", std::string(cMenuAccess::GetMapHint(menu)->GetText()));
     }
 }
 
@@ -580,7 +598,7 @@ TEST_F(MenuEventsTest, NoSavedHalfCutAtALineEndResumes)
     Start({Profile("profile0", "Anna")});
     PlayMission();
     menu->SetMode(cMenu::mm_pause);
-    Click(menu->GetSaveQuitButton());
+    Click(cMenuAccess::GetSaveQuitButton(menu));
     Settle();
     for (int i = 0; i < 200 && menu->GetMode() != cMenu::mm_mainmenu; ++i)
         owner->RunFrames(1, 0.02f);
@@ -600,9 +618,9 @@ TEST_F(MenuEventsTest, NoSavedHalfCutAtALineEndResumes)
             owner->WriteFile(files[1 - cut], halves[1 - cut]);
             ASSERT_TRUE(profile->Save(true));
             menu->SetMode(cMenu::mm_mainmenu);
-            Click(menu->GetMainButton(0));
+            Click(cMenuAccess::GetMainButton(menu, 0));
             ASSERT_EQ(cMenu::mm_continueconfirm, menu->GetMode());
-            Click(menu->GetYesButton());
+            Click(cMenuAccess::GetYesButton(menu));
             ASSERT_EQ(cMenu::mm_map, menu->GetMode());
             ASSERT_FALSE(game->IsWorldLoadPending()) << "no world load";
             ASSERT_FALSE(profile->IsMissionInProgress());
@@ -617,8 +635,8 @@ TEST_F(MenuEventsTest, NoSavedHalfCutAtALineEndResumes)
     owner->WriteFile(files[1], halves[1]);
     ASSERT_TRUE(profile->Save(true));
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(0));
-    Click(menu->GetYesButton());
+    Click(cMenuAccess::GetMainButton(menu, 0));
+    Click(cMenuAccess::GetYesButton(menu));
     EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
     Settle();
     EXPECT_TRUE(game->GetLevel()->IsFromSave());
@@ -630,7 +648,7 @@ TEST_F(MenuEventsTest, SaveAndQuitSwitchedOffStaysOffBackFromThePauseAndHelp)
 {
     Start({Profile("profile0", "Anna")});
     PlayMission();
-    ASSERT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+    ASSERT_TRUE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
     menu->DisableSaveQuit();
     struct sRoute
     {
@@ -638,14 +656,16 @@ TEST_F(MenuEventsTest, SaveAndQuitSwitchedOffStaysOffBackFromThePauseAndHelp)
         std::vector<cSender> clicks;
     };
     const sRoute routes[] = {
-        {"pause, continue", {[](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); },
-                             [](cMenu* m) -> cInterfaceObject* { return m->GetContinueButton(); }}},
-        {"help, OK", {[](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); },
-                      [](cMenu* m) -> cInterfaceObject* { return m->GetHelpOkButton(); }}},
+        {"pause, continue",
+         {[](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameMenuButton(m); },
+          [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetContinueButton(m); }}},
+        {"help, OK",
+         {[](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameHelpButton(m); },
+          [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetHelpOkButton(m); }}},
         {"pause, help, OK",
-         {[](cMenu* m) -> cInterfaceObject* { return m->GetGameMenuButton(); },
-          [](cMenu* m) -> cInterfaceObject* { return m->GetGameHelpButton(); },
-          [](cMenu* m) -> cInterfaceObject* { return m->GetHelpOkButton(); }}},
+         {[](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameMenuButton(m); },
+          [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetGameHelpButton(m); },
+          [](cMenu* m) -> cInterfaceObject* { return cMenuAccess::GetHelpOkButton(m); }}},
     };
     for (const sRoute& route : routes)
     {
@@ -653,12 +673,12 @@ TEST_F(MenuEventsTest, SaveAndQuitSwitchedOffStaysOffBackFromThePauseAndHelp)
         for (cSender sender : route.clicks)
             Click(sender(menu));
         ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
-        EXPECT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
+        EXPECT_FALSE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
     }
     Key(KeyEscape);
     Key(KeyEscape);
     ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
-    EXPECT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
+    EXPECT_FALSE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
 }
 
 // A new mission started from the map while the old world still runs (until its load takes it): a
@@ -669,7 +689,7 @@ TEST_F(MenuEventsTest, TheOldWorldSwitchesNothingOffForTheNextMission)
     Start({Profile("profile0", "Anna")});
     PlayMission();
     menu->SetMode(cMenu::mm_map);
-    for (int i = 0; i < 150 && menu->GetMapFade() < 1.0f; ++i)
+    for (int i = 0; i < 150 && cMenuAccess::GetMapFade(menu) < 1.0f; ++i)
         owner->RunFrames(1, 0.02f);
     Click(LevelButton("level_01"));
     ASSERT_EQ(cMenu::mm_ingame, menu->GetMode());
@@ -677,12 +697,12 @@ TEST_F(MenuEventsTest, TheOldWorldSwitchesNothingOffForTheNextMission)
     // Frames of the old world before the load takes it, and a jump off a tick in it.
     owner->RunFrames(5, 0.02f);
     menu->DisableSaveQuit();
-    EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+    EXPECT_TRUE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
     Settle();
     ASSERT_FALSE(game->IsWorldLoadPending());
-    EXPECT_TRUE(menu->GetSaveQuitButton()->GetEnabled());
+    EXPECT_TRUE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
     menu->DisableSaveQuit();
-    EXPECT_FALSE(menu->GetSaveQuitButton()->GetEnabled());
+    EXPECT_FALSE(cMenuAccess::GetSaveQuitButton(menu)->GetEnabled());
 }
 
 TEST_F(MenuEventsTest, SaveAndQuitLateInTheEndBannerHandsNothingToTheNextMission)
@@ -694,9 +714,9 @@ TEST_F(MenuEventsTest, SaveAndQuitLateInTheEndBannerHandsNothingToTheNextMission
     owner->RunFrames(195, 0.02f);
     ASSERT_EQ(cGameInterface::hs_end, hud->GetState());
     Key(KeyEscape);
-    Click(menu->GetSaveQuitButton());
+    Click(cMenuAccess::GetSaveQuitButton(menu));
     ASSERT_EQ(cMenu::mm_results, menu->GetMode());
-    Click(menu->GetStatusOkButton());
+    Click(cMenuAccess::GetStatusOkButton(menu));
     ASSERT_EQ(cMenu::mm_map, menu->GetMode());
     const float losses = game->GetProfile(0)->GetProperty("TotalLosses");
     const float playTime = game->GetProfile(0)->GetProperty("PlayTime");
@@ -732,7 +752,7 @@ TEST_F(MenuEventsTest, OkOnAOnePlayerResultsPageSavesOnlyThatPlayersProfile)
     PlayMission();
     hud->ShowDefeat("");
     menu->SetMode(cMenu::mm_results);
-    Click(menu->GetStatusOkButton());
+    Click(cMenuAccess::GetStatusOkButton(menu));
     EXPECT_NE(std::string::npos, UserFile("profile0.zsc").find("\"TotalLosses\" 1.0")) << UserFile("profile0.zsc");
     EXPECT_NE(std::string::npos, UserFile("profile0.zsc").find("MissionInProgress 0"));
     EXPECT_EQ(before, UserFile("profile1.zsc"));
@@ -750,7 +770,7 @@ TEST_F(MenuEventsTest, TheResultsPageCreditsTheMissionBeforeItSavesOrLoads)
         menu->SetMode(cMenu::mm_results);
         // Left at once, before the page's own crediting step.
         menu->Update(0.05f, 0.05f);
-        Click(again ? menu->GetStatusAgainButton() : menu->GetStatusOkButton());
+        Click(again ? cMenuAccess::GetStatusAgainButton(menu) : cMenuAccess::GetStatusOkButton(menu));
         if (again)
         {
             EXPECT_EQ(cMenu::mm_ingame, menu->GetMode());
@@ -762,8 +782,8 @@ TEST_F(MenuEventsTest, TheResultsPageCreditsTheMissionBeforeItSavesOrLoads)
         {
             EXPECT_EQ(cMenu::mm_map, menu->GetMode());
             EXPECT_NE(std::string::npos, UserFile("profile0.zsc").find("\"TotalLosses\" 1.0")) << UserFile("profile0.zsc");
-            EXPECT_FLOAT_EQ(W - 283.0f, menu->GetGameMenuButton()->GetX());
-            EXPECT_FLOAT_EQ(16.0f, menu->GetGameMenuButton()->GetY());
+            EXPECT_FLOAT_EQ(W - 283.0f, cMenuAccess::GetGameMenuButton(menu)->GetX());
+            EXPECT_FLOAT_EQ(16.0f, cMenuAccess::GetGameMenuButton(menu)->GetY());
             Settle();
         }
     }
@@ -773,32 +793,32 @@ TEST_F(MenuEventsTest, HelpPagesMoveByOneAndStayInRange)
 {
     Start({Profile("profile0", "Anna")});
     menu->SetMode(cMenu::mm_help);
-    Click(menu->GetHelpPrevButton());
-    EXPECT_EQ(0, menu->GetHelpPage());
+    Click(cMenuAccess::GetHelpPrevButton(menu));
+    EXPECT_EQ(0, cMenuAccess::GetHelpPage(menu));
     for (int page = 1; page <= 5; ++page)
     {
-        Click(menu->GetHelpNextButton());
-        EXPECT_EQ(page, menu->GetHelpPage());
+        Click(cMenuAccess::GetHelpNextButton(menu));
+        EXPECT_EQ(page, cMenuAccess::GetHelpPage(menu));
     }
-    Click(menu->GetHelpNextButton());
-    EXPECT_EQ(5, menu->GetHelpPage());
-    Click(menu->GetHelpPrevButton());
-    EXPECT_EQ(4, menu->GetHelpPage());
+    Click(cMenuAccess::GetHelpNextButton(menu));
+    EXPECT_EQ(5, cMenuAccess::GetHelpPage(menu));
+    Click(cMenuAccess::GetHelpPrevButton(menu));
+    EXPECT_EQ(4, cMenuAccess::GetHelpPage(menu));
 }
 
 TEST_F(MenuEventsTest, ChoosingAProfileGreetsItsPlayerOrStartsTheSecondPlayersMap)
 {
     Start({Profile("profile0", "Anna"), Profile("profile1", "Ben")});
     menu->SetMode(cMenu::mm_chooseplayer);
-    Click(menu->GetProfileButton(1));
+    Click(cMenuAccess::GetProfileButton(menu, 1));
     EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
     EXPECT_EQ("profile1", std::string(game->GetProfile(0)->GetFileStem()));
-    EXPECT_EQ("Welcome back, #o4#O4Ben#o0#O0!", std::string(menu->GetWelcomeText()->GetText()));
+    EXPECT_EQ("Welcome back, #o4#O4Ben#o0#O0!", std::string(cMenuAccess::GetWelcomeText(menu)->GetText()));
     EXPECT_NE(std::string::npos, UserFile("config.zsc").find("LastProfile profile1"));
 
     game->SetProfile(0, "profile0");
-    Click(menu->GetMainButton(1));
-    Click(menu->GetProfileButton(1));
+    Click(cMenuAccess::GetMainButton(menu, 1));
+    Click(cMenuAccess::GetProfileButton(menu, 1));
     EXPECT_EQ(cMenu::mm_map, menu->GetMode());
     EXPECT_EQ("profile0", std::string(game->GetProfile(0)->GetFileStem()));
     EXPECT_EQ("profile1", std::string(game->GetProfile(1)->GetFileStem()));
@@ -811,13 +831,13 @@ TEST_F(MenuEventsTest, ADeletedProfileIsGoneForGoodAndTheListMustBeLeftByAChoice
           {{"profile0_level.zsc", "sp \"Type\" \"battle\"\r\n"}, {"profile0_world.zsc", "\r\n"}});
     ASSERT_NE(std::string::npos, UserFile("config.zsc").find("LastProfile profile0"));
     menu->SetMode(cMenu::mm_chooseplayer);
-    Click(menu->GetDeleteButton(0));
+    Click(cMenuAccess::GetDeleteButton(menu, 0));
     EXPECT_EQ(cMenu::mm_deleteconfirm, menu->GetMode());
-    EXPECT_EQ(0, menu->GetDeleteIndex());
-    Click(menu->GetYesButton());
+    EXPECT_EQ(0, cMenuAccess::GetDeleteIndex(menu));
+    Click(cMenuAccess::GetYesButton(menu));
 
     EXPECT_EQ(cMenu::mm_chooseplayer, menu->GetMode());
-    EXPECT_FALSE(menu->GetProfileBackButton()->GetEnabled());
+    EXPECT_FALSE(cMenuAccess::GetProfileBackButton(menu)->GetEnabled());
     EXPECT_EQ("profile1\n<new>\n", ProfileButtonsOf(menu));
     EXPECT_EQ(nullptr, game->GetProfile(0));
     EXPECT_FALSE(HasUserFile("profile0.zsc"));
@@ -843,8 +863,8 @@ TEST_F(MenuEventsTest, AProfileFileThatCannotBeDeletedIsReportedAndLeavesTheList
         const std::string path = owner->UserFolder() + "/" + stuck;
         std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
         menu->SetMode(cMenu::mm_chooseplayer);
-        Click(menu->GetDeleteButton(1));
-        Click(menu->GetYesButton());
+        Click(cMenuAccess::GetDeleteButton(menu, 1));
+        Click(cMenuAccess::GetYesButton(menu));
         EXPECT_TRUE(Logged("Warning: Cannot delete the profile file")) << stuck;
         EXPECT_TRUE(Logged(stuck)) << stuck;
         EXPECT_TRUE(HasUserFile(stuck)) << stuck;
@@ -857,28 +877,28 @@ TEST_F(MenuEventsTest, TheSecondPlayerCannotDeleteTheFirstPlayersProfile)
 {
     Start({Profile("profile0", "Anna"), Profile("profile1", "Ben"), Profile("profile2", "Cleo")});
     menu->SetMode(cMenu::mm_mainmenu);
-    Click(menu->GetMainButton(1));
+    Click(cMenuAccess::GetMainButton(menu, 1));
     ASSERT_EQ(cMenu::mm_chooseplayer, menu->GetMode());
-    EXPECT_FALSE(menu->GetProfileButton(0)->GetEnabled());
-    EXPECT_FALSE(menu->GetDeleteButton(0)->GetEnabled());
-    EXPECT_TRUE(menu->GetDeleteButton(1)->GetEnabled());
+    EXPECT_FALSE(cMenuAccess::GetProfileButton(menu, 0)->GetEnabled());
+    EXPECT_FALSE(cMenuAccess::GetDeleteButton(menu, 0)->GetEnabled());
+    EXPECT_TRUE(cMenuAccess::GetDeleteButton(menu, 1)->GetEnabled());
     // Its delete button does nothing even when a click reaches it.
-    Click(menu->GetDeleteButton(0));
+    Click(cMenuAccess::GetDeleteButton(menu, 0));
     EXPECT_EQ(cMenu::mm_chooseplayer, menu->GetMode());
     EXPECT_EQ(nullptr, game->GetProfile(1));
     // Nor is it deleted as the second player's choice.
     game->SetProfile(1, "profile0");
     menu->SetMode(cMenu::mm_deleteconfirm);
-    Click(menu->GetYesButton());
+    Click(cMenuAccess::GetYesButton(menu));
     EXPECT_TRUE(HasUserFile("profile0.zsc"));
     EXPECT_EQ("profile0\nprofile1\nprofile2\n<new>\n", ProfileButtonsOf(menu));
     ASSERT_NE(nullptr, game->GetProfile(0));
     EXPECT_EQ("profile0", std::string(game->GetProfile(0)->GetFileStem()));
 
     // The second player's own profile goes; the first player keeps theirs.
-    Click(menu->GetDeleteButton(2));
+    Click(cMenuAccess::GetDeleteButton(menu, 2));
     EXPECT_EQ("profile2", std::string(game->GetProfile(1)->GetFileStem()));
-    Click(menu->GetYesButton());
+    Click(cMenuAccess::GetYesButton(menu));
     EXPECT_FALSE(HasUserFile("profile2.zsc"));
     EXPECT_EQ(nullptr, game->GetProfile(1));
     EXPECT_EQ("profile0", std::string(game->GetProfile(0)->GetFileStem()));
@@ -888,7 +908,7 @@ TEST_F(MenuEventsTest, TheSecondPlayerCannotDeleteTheFirstPlayersProfile)
     game->SetTwoPlayer(false);
     menu->SetMode(cMenu::mm_mainmenu);
     menu->SetMode(cMenu::mm_chooseplayer);
-    EXPECT_TRUE(menu->GetDeleteButton(0)->GetEnabled());
+    EXPECT_TRUE(cMenuAccess::GetDeleteButton(menu, 0)->GetEnabled());
 
     const std::map<std::string, std::string> files = QuitAndKeepFiles();
     EXPECT_EQ(1u, files.count("profile0.zsc"));

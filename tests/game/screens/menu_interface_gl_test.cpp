@@ -8,6 +8,7 @@
 #include "engine/gui/Interface.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 #include "support/FrameArtefact.h"
 #include "support/FrameProbe.h"
 #include "support/PictureProbe.h"
@@ -77,7 +78,7 @@ TEST(MenuInterfaceGlTest, TheFirstFrameIsWhiteAndThePanelsShowInTheirPlaces)
     for (const auto& probe : white)
         EXPECT_GT(Brightness(At(first, probe[0], probe[1])), 3 * 240) << probe[0] << "," << probe[1];
 
-    menu->GetFader()->FadeOut(0.0f);
+    cMenuAccess::GetFader(menu)->FadeOut(0.0f);
     const cPlace places[] = {
         {"InterfaceObject0013", 1000, 360}, // the profile list
         {"InterfaceObject0020", 288, 128},  // the status page
@@ -132,7 +133,7 @@ TEST(MenuInterfaceGlTest, TheMainMenuAtRestShowsItsButtonsCaptionsDarkOnTheirPic
     cGame& game = headless.Game();
     cMenuInterface* menu = game.GetMenu();
     game.interface->GetTopFader()->FadeOut(0.0f);
-    menu->GetFader()->FadeOut(0.0f);
+    cMenuAccess::GetFader(menu)->FadeOut(0.0f);
     game.SetProfile(0, "profile0");
     menu->SetMode(cMenuInterface::mm_mainmenu);
     // The last button lands 3.2 s in; the longest wobble dies 6 s in.
@@ -142,7 +143,7 @@ TEST(MenuInterfaceGlTest, TheMainMenuAtRestShowsItsButtonsCaptionsDarkOnTheirPic
     SaveFrameArtefact("MenuInterfaceGlTest_MainMenuAtRest", frame, Width, Height);
     // The statistics button's caption (the one the sample decorations leave uncovered) is drawn
     // darker than the button's picture around it: its glyphs are half as bright as the body.
-    const cButton* button = menu->GetMainButton(3);
+    const cButton* button = cMenuAccess::GetMainButton(menu, 3);
     const int left = static_cast<int>(button->GetX());
     const int top = static_cast<int>(button->GetY());
     std::vector<int> band;

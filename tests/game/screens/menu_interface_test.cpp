@@ -13,6 +13,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/ItemTreeDump.h"
+#include "game/support/MenuAccess.h"
 #include "game/support/MenuButtons.h"
 #include "game/world/GameWorld.h"
 #include "support/FileContents.h"
@@ -149,7 +150,7 @@ TEST(MenuInterfaceTest, TheLayerLiesOverTheInGameInterfaceAndDrawsButtonsUnderTh
     EXPECT_EQ("BFI", kinds);
     // Nothing slid yet: the first screen is armed for 0.1 s on.
     EXPECT_EQ(0, menu->GetMode());
-    EXPECT_FLOAT_EQ(0.1f, menu->GetPendingDelay());
+    EXPECT_FLOAT_EQ(0.1f, cMenuAccess::GetPendingDelay(menu));
 }
 
 TEST(MenuInterfaceTest, TheLargeMainButtonsCaptionsRestInTranslucentBlack)
@@ -162,7 +163,7 @@ TEST(MenuInterfaceTest, TheLargeMainButtonsCaptionsRestInTranslucentBlack)
                                                                     0x80000000u, 0x80000000u, 0x5F7F7F00u};
     for (int i = 0; i < cMenuInterface::MainButtonCount; ++i)
     {
-        cButton* button = menu->GetMainButton(i);
+        cButton* button = cMenuAccess::GetMainButton(menu, i);
         button->Refresh();
         EXPECT_EQ(resting[i], button->GetLabel()->GetStyle().colors.top) << i;
         EXPECT_EQ(resting[i], button->GetLabel()->GetStyle().colors.bottom) << i;
@@ -176,7 +177,7 @@ TEST(MenuInterfaceTest, TheBrandLogoDecidesTheFirstScreen)
         cHeadlessGame plain;
         cMenuInterface* menu = StartAt(plain, 1600);
         ASSERT_NE(nullptr, menu);
-        EXPECT_EQ(cMenuInterface::mm_legal, menu->GetPendingMode());
+        EXPECT_EQ(cMenuInterface::mm_legal, cMenuAccess::GetPendingMode(menu));
         EXPECT_TRUE(HasLine(DumpItemTree(menu), "InterfaceObject0002 288,216 1600x1200 av--"));
         plain.RunFrames(5, 0.02f);
         EXPECT_EQ(cMenuInterface::mm_legal, menu->GetMode());
@@ -190,11 +191,11 @@ TEST(MenuInterfaceTest, TheBrandLogoDecidesTheFirstScreen)
     ASSERT_NE(nullptr, StartAt(branded, 1920));
     ASSERT_NE(nullptr, g_resourceManager->GetTexture("brandlogo", true));
     auto* second = ZNEW cMenuInterface();
-    EXPECT_EQ(cMenuInterface::mm_intro, second->GetPendingMode());
+    EXPECT_EQ(cMenuInterface::mm_intro, cMenuAccess::GetPendingMode(second));
     EXPECT_TRUE(HasLine(DumpItemTree(second), "InterfaceObject0002 448,216 1024x768 av-- 00FFFFFF brandlogo"));
     second->Update(0.1f, 0.1f);
     EXPECT_EQ(cMenuInterface::mm_intro, second->GetMode());
-    EXPECT_EQ(cMenuInterface::mm_legal, second->GetPendingMode());
+    EXPECT_EQ(cMenuInterface::mm_legal, cMenuAccess::GetPendingMode(second));
     delete second;
 }
 
@@ -207,7 +208,7 @@ TEST(MenuInterfaceTest, TheLargestTextureChoosesTheMapPicture)
         headless.SetLargestTexture(largest);
         cMenuInterface* menu = StartAt(headless, 1600);
         ASSERT_NE(nullptr, menu);
-        EXPECT_EQ(image, item_dump::TextureName(menu->GetMapBackground()->GetImage())) << largest;
+        EXPECT_EQ(image, item_dump::TextureName(cMenuAccess::GetMapBackground(menu)->GetImage())) << largest;
     }
 }
 
@@ -252,7 +253,7 @@ TEST(MenuInterfaceTest, MapButtonsComeWithAMarkerAndALabelExceptForTheMenuLevel)
     cHeadlessGame headless;
     cMenuInterface* menu = StartAt(headless, 1600);
     ASSERT_NE(nullptr, menu);
-    ciImagePanel* map = menu->GetMapBackground();
+    ciImagePanel* map = cMenuAccess::GetMapBackground(menu);
     const int before = map->GetChildren().GetCount();
     menu->AddMapButton("menu", "backdrop", 10, 10);
     EXPECT_EQ(before, map->GetChildren().GetCount());
@@ -298,21 +299,22 @@ TEST(MenuInterfaceTest, TheProfileListHoldsUpToEightProfilesAndTheNewPlayerButto
             headless.WriteFile("@profile" + std::to_string(i) + ".zsc", "sp \"PlayerName\" \"P" + std::to_string(i) + "\"\r\n");
         cMenuInterface* menu = StartAt(headless, 1600);
         ASSERT_NE(nullptr, menu);
-        EXPECT_EQ(c.profiles, menu->GetProfileButtonCount());
-        cInterfaceObject* panel = menu->GetProfileButton(0)->GetParentItem();
+        EXPECT_EQ(c.profiles, cMenuAccess::GetProfileButtonCount(menu));
+        cInterfaceObject* panel = cMenuAccess::GetProfileButton(menu, 0)->GetParentItem();
         const std::vector<std::string> dump = DumpItemTree(panel);
         for (const std::string& line : c.lines)
             EXPECT_TRUE(HasLine(dump, line)) << c.profiles << ": " << line;
         EXPECT_EQ(c.profiles < 8, ProfileButtonsOf(menu).find("<new>") != std::string::npos);
         for (int slot = 0; slot < c.profiles; ++slot)
         {
-            EXPECT_EQ("profile" + std::to_string(slot), std::string(menu->GetProfileName(slot)));
-            EXPECT_EQ(menu->GetProfileButton(slot), menu->GetDeleteButton(slot)->GetParentItem());
+            EXPECT_EQ("profile" + std::to_string(slot), std::string(cMenuAccess::GetProfileName(menu, slot)));
+            EXPECT_EQ(cMenuAccess::GetProfileButton(menu, slot),
+                      cMenuAccess::GetDeleteButton(menu, slot)->GetParentItem());
         }
 
         // A clear deletes exactly the list's buttons: the title and the back button stay.
         menu->ClearProfileButtons();
-        EXPECT_EQ(0, menu->GetProfileButtonCount());
+        EXPECT_EQ(0, cMenuAccess::GetProfileButtonCount(menu));
         EXPECT_EQ(2, panel->GetChildren().GetCount()) << c.profiles;
     }
 }
@@ -325,15 +327,15 @@ TEST(MenuInterfaceTest, ClearingTheProfileListForgetsTheButtonUnderTheMouseAndTh
     ASSERT_NE(nullptr, menu);
     headless.RunFrames(1, 0.02f);
     // The list is brought on screen by hand and the mouse put on the first profile's button.
-    cInterfaceObject* panel = menu->GetProfileButton(0)->GetParentItem();
+    cInterfaceObject* panel = cMenuAccess::GetProfileButton(menu, 0)->GetParentItem();
     panel->SetDisabled(false);
     panel->SetIPosition(1000, 360);
-    menu->GetFader()->FadeOut(0.0f);
+    cMenuAccess::GetFader(menu)->FadeOut(0.0f);
     headless.RunFrames(2, 0.02f);
     cInterface* layer = headless.Game().interface;
     layer->SetMousePixel(1000 + 48 + 100, 360 + 120 + 30);
     headless.RunFrames(2, 0.02f);
-    ASSERT_EQ(menu->GetProfileButton(0), layer->GetHovered());
+    ASSERT_EQ(cMenuAccess::GetProfileButton(menu, 0), layer->GetHovered());
     layer->MouseDown(0);
     headless.RunFrames(1, 0.02f);
 
@@ -344,7 +346,7 @@ TEST(MenuInterfaceTest, ClearingTheProfileListForgetsTheButtonUnderTheMouseAndTh
     layer->MouseUp(0);
     headless.RunFrames(3, 0.02f);
     menu->AddProfileButton(static_cast<cProfile*>(headless.Game().GetProfileList().GetAt(0)));
-    EXPECT_EQ(1, menu->GetProfileButtonCount());
+    EXPECT_EQ(1, cMenuAccess::GetProfileButtonCount(menu));
 }
 
 namespace
@@ -466,7 +468,7 @@ TEST(MenuInterfaceTest, SaveAndQuitIsSwitchedOffForTheMissionAndBackOnByTheMap)
     cHeadlessGame headless;
     cMenuInterface* menu = StartAt(headless, 1600);
     ASSERT_NE(nullptr, menu);
-    cButton* saveQuit = menu->GetSaveQuitButton();
+    cButton* saveQuit = cMenuAccess::GetSaveQuitButton(menu);
     EXPECT_TRUE(saveQuit->GetEnabled());
     menu->DisableSaveQuit();
     EXPECT_FALSE(saveQuit->GetEnabled());

@@ -12,6 +12,7 @@
 #include "game/players/Profile.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 #include "support/FileContents.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ public:
     }
 
     cProfile* P0() { return headless.Game().GetProfile(0); }
-    ciImagePanel* Map() { return menu->GetMapBackground(); }
+    ciImagePanel* Map() { return cMenuAccess::GetMapBackground(menu); }
     cButton* Button(const char* level) { return dynamic_cast<cButton*>(Map()->FindChild(level)); }
     ciImagePanel* Marker(const std::string& level)
     {
@@ -77,7 +78,7 @@ public:
     {
         return dynamic_cast<cText*>(Map()->FindChild(("ztext_" + level).c_str()));
     }
-    cText* Hint() { return menu->GetMapHint(); }
+    cText* Hint() { return cMenuAccess::GetMapHint(menu); }
 
     cHeadlessGame headless;
     cMenuInterface* menu = nullptr;
@@ -168,8 +169,8 @@ TEST(MenuMapTest, TheZoomShrinksThePictureAboutTheCentreWhileItTurnsOpaque)
         EXPECT_EQ(c.hidden, run.Map()->IsDisabled()) << s;
     }
     // The zoom-in ended: the buttons start to fade in.
-    EXPECT_EQ(0.0f, run.menu->GetMapZoomRate());
-    EXPECT_EQ(1.0f, run.menu->GetMapFadeRate());
+    EXPECT_EQ(0.0f, cMenuAccess::GetMapZoomRate(run.menu));
+    EXPECT_EQ(1.0f, cMenuAccess::GetMapFadeRate(run.menu));
 }
 
 TEST(MenuMapTest, OpeningTheMapWhileItClosesReversesTheZoomFromWhereItStands)
@@ -179,12 +180,12 @@ TEST(MenuMapTest, OpeningTheMapWhileItClosesReversesTheZoomFromWhereItStands)
     run.Open(1.01f);
     run.menu->SetMode(cMenuInterface::mm_status);
     run.menu->Update(0.34f, 0.34f);
-    EXPECT_EQ(-1.0f, run.menu->GetMapZoomRate()) << "faded out, zooming out";
+    EXPECT_EQ(-1.0f, cMenuAccess::GetMapZoomRate(run.menu)) << "faded out, zooming out";
     run.menu->Update(0.4f, 0.4f);
-    EXPECT_NEAR(0.6f, run.menu->GetMapZoom(), 1e-5f);
+    EXPECT_NEAR(0.6f, cMenuAccess::GetMapZoom(run.menu), 1e-5f);
     run.menu->SetMode(cMenuInterface::mm_map);
     run.menu->Update(0.1f, 0.1f);
-    EXPECT_NEAR(0.7f, run.menu->GetMapZoom(), 1e-5f);
+    EXPECT_NEAR(0.7f, cMenuAccess::GetMapZoom(run.menu), 1e-5f);
 }
 
 TEST(MenuMapTest, TheFadeRunsInOverASecondOutOverAThirdAndItsEndClearsTheNews)
@@ -195,19 +196,19 @@ TEST(MenuMapTest, TheFadeRunsInOverASecondOutOverAThirdAndItsEndClearsTheNews)
     run.P0()->UnlockLevel("level_02");
     ASSERT_EQ(cString("level_01"), run.P0()->GetLastCompletedLevel());
     run.Open(0.5f);
-    EXPECT_NEAR(0.5f, run.menu->GetMapFade(), 1e-5f);
+    EXPECT_NEAR(0.5f, cMenuAccess::GetMapFade(run.menu), 1e-5f);
     run.menu->Update(0.51f, 0.51f);
-    EXPECT_EQ(1.0f, run.menu->GetMapFade());
-    EXPECT_EQ(0.0f, run.menu->GetMapFadeRate());
+    EXPECT_EQ(1.0f, cMenuAccess::GetMapFade(run.menu));
+    EXPECT_EQ(0.0f, cMenuAccess::GetMapFadeRate(run.menu));
 
     run.menu->SetMode(cMenuInterface::mm_status);
-    EXPECT_EQ(-3.0f, run.menu->GetMapFadeRate());
+    EXPECT_EQ(-3.0f, cMenuAccess::GetMapFadeRate(run.menu));
     run.menu->Update(0.2f, 0.2f);
-    EXPECT_NEAR(0.4f, run.menu->GetMapFade(), 1e-5f);
+    EXPECT_NEAR(0.4f, cMenuAccess::GetMapFade(run.menu), 1e-5f);
     EXPECT_LT(0, run.P0()->GetNewLevels().GetCount()) << "still shown";
     run.menu->Update(0.2f, 0.2f);
-    EXPECT_EQ(0.0f, run.menu->GetMapFade());
-    EXPECT_EQ(-1.0f, run.menu->GetMapZoomRate());
+    EXPECT_EQ(0.0f, cMenuAccess::GetMapFade(run.menu));
+    EXPECT_EQ(-1.0f, cMenuAccess::GetMapZoomRate(run.menu));
     EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
     EXPECT_EQ(cString(""), run.P0()->GetLastCompletedLevel());
 }
@@ -219,11 +220,11 @@ TEST(MenuMapTest, AFadeOutStartedWithTheMapClosedClearsTheNewsInTheNextFrame)
     run.P0()->UnlockLevel("level_02");
     ASSERT_LT(0, run.P0()->GetNewLevels().GetCount());
     run.menu->SetMode(cMenuInterface::mm_options);
-    ASSERT_EQ(-3.0f, run.menu->GetMapFadeRate());
+    ASSERT_EQ(-3.0f, cMenuAccess::GetMapFadeRate(run.menu));
     run.menu->Update(0.02f, 0.02f);
     EXPECT_EQ(0, run.P0()->GetNewLevels().GetCount());
-    EXPECT_EQ(0.0f, run.menu->GetMapFadeRate());
-    EXPECT_EQ(-1.0f, run.menu->GetMapZoomRate());
+    EXPECT_EQ(0.0f, cMenuAccess::GetMapFadeRate(run.menu));
+    EXPECT_EQ(-1.0f, cMenuAccess::GetMapZoomRate(run.menu));
 }
 
 namespace

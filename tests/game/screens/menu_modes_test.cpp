@@ -13,6 +13,7 @@
 #include "game/support/HeadlessGame.h"
 #include "game/support/ItemTreeDump.h"
 #include "game/support/LogLines.h"
+#include "game/support/MenuAccess.h"
 #include "game/world/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,8 @@ TEST_F(MenuModesTest, AskingForTheCurrentModeChangesNothing)
     Start();
     menu->SetMode(cMenuInterface::mm_legal);
     Pass(1.0f);
-    const float delay = menu->GetPendingDelay();
-    const std::string button = Place(menu->GetMainButton(0));
+    const float delay = cMenuAccess::GetPendingDelay(menu);
+    const std::string button = Place(cMenuAccess::GetMainButton(menu, 0));
     // The "name exists" warning is up, as the name entry shows it.
     NameExists()->SetDisabled(false);
     menu->SetMode(cMenuInterface::mm_legal);
@@ -102,10 +103,10 @@ TEST_F(MenuModesTest, AskingForTheCurrentModeChangesNothing)
     // warning when it ends).
     Pass(0.6f);
     EXPECT_FALSE(NameExists()->IsDisabled());
-    EXPECT_FALSE(menu->GetMainButton(0)->IsMoving());
-    EXPECT_EQ(button, Place(menu->GetMainButton(0)));
-    EXPECT_EQ(cMenuInterface::mm_returntomenu, menu->GetPendingMode());
-    EXPECT_FLOAT_EQ(delay - 0.6f, menu->GetPendingDelay());
+    EXPECT_FALSE(cMenuAccess::GetMainButton(menu, 0)->IsMoving());
+    EXPECT_EQ(button, Place(cMenuAccess::GetMainButton(menu, 0)));
+    EXPECT_EQ(cMenuInterface::mm_returntomenu, cMenuAccess::GetPendingMode(menu));
+    EXPECT_FLOAT_EQ(delay - 0.6f, cMenuAccess::GetPendingDelay(menu));
     // A real change fades the warning out.
     menu->SetMode(cMenuInterface::mm_options);
     Pass(0.6f);
@@ -128,7 +129,7 @@ TEST_F(MenuModesTest, AChangeDuringTheIntroOrTheLegalNoticeCancelsItsFollowUp)
     menu->SetMode(cMenuInterface::mm_intro);
     Pass(4.05f);
     EXPECT_EQ(cMenuInterface::mm_legal, menu->GetMode());
-    EXPECT_EQ(cMenuInterface::mm_returntomenu, menu->GetPendingMode());
+    EXPECT_EQ(cMenuInterface::mm_returntomenu, cMenuAccess::GetPendingMode(menu));
 }
 
 TEST_F(MenuModesTest, TheMainMenuNeedsAProfileAndACurrentPlayer)
@@ -154,12 +155,12 @@ TEST_F(MenuModesTest, WithProfilesButNoneCurrentThePlayerIsChosenFirst)
     headless.Game().SetProfile(0, "profile0");
     menu->SetMode(cMenuInterface::mm_mainmenu);
     EXPECT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode());
-    EXPECT_EQ("1400,-400", Place(menu->GetMainButton(0)));
-    EXPECT_FLOAT_EQ(24.0f, menu->GetWobble(1));
+    EXPECT_EQ("1400,-400", Place(cMenuAccess::GetMainButton(menu, 0)));
+    EXPECT_FLOAT_EQ(24.0f, cMenuAccess::GetWobble(menu, 1));
     Pass(3.5f);
-    EXPECT_EQ("1000,580", Place(menu->GetMainButton(0)));
-    EXPECT_EQ("1050,800", Place(menu->GetMainButton(3)));
-    EXPECT_EQ("340,900", Place(menu->GetMainButton(5)));
+    EXPECT_EQ("1000,580", Place(cMenuAccess::GetMainButton(menu, 0)));
+    EXPECT_EQ("1050,800", Place(cMenuAccess::GetMainButton(menu, 3)));
+    EXPECT_EQ("340,900", Place(cMenuAccess::GetMainButton(menu, 5)));
 }
 
 TEST_F(MenuModesTest, ReturningToTheMenuWhileTheMenuLevelRunsOpensTheMainMenuAndFadesTheIntro)
@@ -176,9 +177,9 @@ TEST_F(MenuModesTest, ReturningToTheMenuWhileTheMenuLevelRunsOpensTheMainMenuAnd
 
     menu->SetMode(cMenuInterface::mm_returntomenu);
     EXPECT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode());
-    EXPECT_EQ(cFader::Lightening, menu->GetFader()->GetState());
+    EXPECT_EQ(cFader::Lightening, cMenuAccess::GetFader(menu)->GetState());
     Pass(1.5f);
-    EXPECT_NEAR(0.5f, menu->GetFader()->GetLevel(), 0.05f) << "the intro fades out over 3 s";
+    EXPECT_NEAR(0.5f, cMenuAccess::GetFader(menu)->GetLevel(), 0.05f) << "the intro fades out over 3 s";
 }
 
 TEST_F(MenuModesTest, ItemsSlideAwayToTheirPlaces)
@@ -258,7 +259,7 @@ TEST_F(MenuModesTest, TheResultsSendTheMapsCornerButtonsUpAndTheMapBringsThemBac
     Pass(1.5f);
     EXPECT_EQ("1317,16", Place(MapMenuButton()));
     EXPECT_EQ("1317,88", Place(MapStatusButton()));
-    EXPECT_FLOAT_EQ(1.0f, menu->GetMapZoom()) << "zoomed in over the first second";
+    EXPECT_FLOAT_EQ(1.0f, cMenuAccess::GetMapZoom(menu)) << "zoomed in over the first second";
     menu->SetMode(cMenuInterface::mm_results);
     Pass(1.5f);
     EXPECT_EQ("1317,-128 hidden", Place(MapMenuButton()));
@@ -329,8 +330,8 @@ TEST_F(MenuModesTest, TheSecondPlayerCannotPickTheFirstPlayersProfile)
     headless.Game().SetProfile(0, "profile0");
     headless.Game().SetTwoPlayer(true);
     menu->SetMode(cMenuInterface::mm_chooseplayer);
-    EXPECT_FALSE(menu->GetProfileButton(0)->GetEnabled());
-    EXPECT_TRUE(menu->GetProfileButton(1)->GetEnabled());
+    EXPECT_FALSE(cMenuAccess::GetProfileButton(menu, 0)->GetEnabled());
+    EXPECT_TRUE(cMenuAccess::GetProfileButton(menu, 1)->GetEnabled());
     auto* title = dynamic_cast<cText*>(Item(Item(menu, "InterfaceObject0013"), "InterfaceObject0000"));
     EXPECT_STREQ(cInterpreter::GetText("GUI_2NDPLAYER"), title->GetText());
 }

@@ -8,6 +8,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/LogLines.h"
+#include "game/support/MenuAccess.h"
 #include "game/support/MenuButtons.h"
 #include "game/support/MenuRoutes.h"
 #include "support/FileContents.h"
@@ -55,8 +56,8 @@ protected:
             menu->OnNameCharacter(c);
     }
 
-    std::string Name() const { return static_cast<const char*>(menu->GetNewName()); }
-    bool OkEnabled() const { return menu->GetCreateOkButton()->GetEnabled(); }
+    std::string Name() const { return static_cast<const char*>(cMenuAccess::GetNewName(menu)); }
+    bool OkEnabled() const { return cMenuAccess::GetCreateOkButton(menu)->GetEnabled(); }
 
     cHeadlessGame headless;
     cMenuInterface* menu = nullptr;
@@ -132,7 +133,7 @@ TEST_F(MenuNameEntryTest, AnExistingNameShowsTheWarningAndTheNextCharacterClears
     anna.playerName = "Anna";
     headless.AddProfile(anna);
     Start();
-    cText* warning = menu->GetNameExistsText();
+    cText* warning = cMenuAccess::GetNameExistsText(menu);
     Type("Anna");
     EXPECT_FALSE(OkEnabled());
     EXPECT_TRUE(warning->IsActive());
@@ -234,7 +235,7 @@ TEST_F(MenuNameEntryTest, TheNewProfileTakesTheLowestFreeStemAndIsWrittenAtOnce)
         EXPECT_NE(std::string::npos, file.find("UnlockLevel \"level_01\"")) << c.stem;
         // The list shows the new profile in stem order, then the new-player button.
         EXPECT_NE(std::string::npos, ProfileButtonsOf(entry).find(std::string(c.stem) + "\n")) << c.stem;
-        EXPECT_EQ(static_cast<int>(c.present.size()) + 1, entry->GetProfileButtonCount());
+        EXPECT_EQ(static_cast<int>(c.present.size()) + 1, cMenuAccess::GetProfileButtonCount(entry));
         if (c.leftBehind != nullptr)
             EXPECT_EQ(stale.Text(), ReadFile(game.UserFolder() + "/" + c.leftBehind + ".zsc"));
     }
@@ -249,7 +250,7 @@ TEST_F(MenuNameEntryTest, TheOkButtonCreatesAProfileWhoseFileGivesTheNameBack)
     menu->CreateProfile();
     EXPECT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode());
     EXPECT_EQ("profile0\n<new>\n", ProfileButtonsOf(menu));
-    EXPECT_EQ(typed, std::string(static_cast<const char*>(menu->GetProfileButton(0)->GetText())));
+    EXPECT_EQ(typed, std::string(static_cast<const char*>(cMenuAccess::GetProfileButton(menu, 0)->GetText())));
     cProfile reread;
     ASSERT_TRUE(reread.Load("profile0"));
     EXPECT_EQ(typed, std::string(static_cast<const char*>(reread.GetStringProperty("PlayerName"))));

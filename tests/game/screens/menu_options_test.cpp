@@ -12,6 +12,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/ItemTreeDump.h"
+#include "game/support/MenuAccess.h"
 #include "platform/window/MessagePump.h"
 #include "support/FileContents.h"
 
@@ -45,13 +46,13 @@ protected:
         menu = headless.Game().GetMenu();
         headless.Game().SetProfile(0, "profile0");
         // The intro's white cover open, as once the front end has started.
-        menu->GetFader()->FadeOut(0.0f);
+        cMenuAccess::GetFader(menu)->FadeOut(0.0f);
         menu->SetMode(cMenuInterface::mm_options);
     }
 
     // A click as the interface gives it: a box toggles, then the menu hears of it.
-    void Click(int box) const { menu->GetOptionsBox(box)->OnClick(0); }
-    void PressOk() const { menu->GetOptionsOkButton()->OnClick(0); }
+    void Click(int box) const { cMenuAccess::GetOptionsBox(menu, box)->OnClick(0); }
+    void PressOk() const { cMenuAccess::GetOptionsOkButton(menu)->OnClick(0); }
 
     // The item's corner on the screen: its own and its ancestors' corners.
     static float ScreenX(const cInterfaceObject* item)
@@ -154,8 +155,8 @@ TEST_F(MenuOptionsTest, FullScreenWithoutHighResolutionStoresThePlainSizeOfTheDi
         ASSERT_TRUE(game.Start());
         cMenuInterface* options = game.Game().GetMenu();
         options->SetMode(cMenuInterface::mm_options);
-        options->GetOptionsBox(FullScreen)->OnClick(0);
-        options->GetOptionsOkButton()->OnClick(0);
+        cMenuAccess::GetOptionsBox(options, FullScreen)->OnClick(0);
+        cMenuAccess::GetOptionsOkButton(options)->OnClick(0);
         EXPECT_TRUE(game.Game().resetPending) << c.width;
         EXPECT_FALSE(game.Game().windowed) << c.width;
         EXPECT_EQ(c.width, game.Game().width);
@@ -180,8 +181,9 @@ TEST_F(MenuOptionsTest, TheCursorBoxShowsOrHidesTheSystemCursorAtOnce)
     Click(CustomCursors);
     EXPECT_FALSE(game.customCursors);
     EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
-    EXPECT_EQ("GUI/menu/check_out", item_dump::TextureName(menu->GetOptionsBox(CustomCursors)->GetImage()));
-    EXPECT_FLOAT_EQ(48.0f, menu->GetOptionsBox(CustomCursors)->GetWidth());
+    EXPECT_EQ("GUI/menu/check_out",
+              item_dump::TextureName(cMenuAccess::GetOptionsBox(menu, CustomCursors)->GetImage()));
+    EXPECT_FLOAT_EQ(48.0f, cMenuAccess::GetOptionsBox(menu, CustomCursors)->GetWidth());
     Click(CustomCursors);
     EXPECT_TRUE(game.customCursors);
     EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
@@ -196,7 +198,7 @@ TEST_F(MenuOptionsTest, DraggingTheEffectsBarFollowsTheMouseAndPlaysTheSampleAtM
     Start();
     Settle();
     cInterface* layer = cInterface::GetInstance();
-    ciImagePanel* bar = menu->GetVolumeBar(false, 0, false);
+    ciImagePanel* bar = cMenuAccess::GetVolumeBar(menu, false, 0, false);
     headless.Sounds().Clear();
     // The press reaches the bar, and through it the menu, in the interface's next step.
     PressAt(bar, 20.0f);
@@ -221,7 +223,7 @@ TEST_F(MenuOptionsTest, DraggingTheEffectsBarFollowsTheMouseAndPlaysTheSampleAtM
         EXPECT_GE(playedAt[i] - playedAt[i - 1], 0.2f - 0.001f) << i;
     // The music bar plays nothing.
     const int heard = CountSamples();
-    ciImagePanel* music = menu->GetVolumeBar(false, 1, false);
+    ciImagePanel* music = cMenuAccess::GetVolumeBar(menu, false, 1, false);
     PressAt(music, 119.0f);
     layer->Update(0.0f);
     EXPECT_NEAR(0.5f, g_soundManager->GetMusicVolume(), 0.005f);
@@ -260,7 +262,7 @@ TEST_F(MenuOptionsTest, ABarChangesOnlyAfterAPressOnThatSameBar)
         cInterface* layer = cInterface::GetInstance();
         if (c.pressedBar >= 0)
         {
-            ciImagePanel* pressed = menu->GetVolumeBar(c.pause, c.pressedBar, c.pressedFill);
+            ciImagePanel* pressed = cMenuAccess::GetVolumeBar(menu, c.pause, c.pressedBar, c.pressedFill);
             PressAt(pressed, 5.0f);
             ASSERT_EQ(pressed, layer->GetPressedItem()) << c.what;
         }
@@ -270,7 +272,8 @@ TEST_F(MenuOptionsTest, ABarChangesOnlyAfterAPressOnThatSameBar)
         }
         g_soundManager->SetSFXVolume(0.9f);
         g_soundManager->SetMusicVolume(0.9f);
-        menu->OnVolumeBarEvent(menu->GetVolumeBar(c.senderPause, c.senderBar, false), InterfaceEvent::Move, 119.0f);
+        menu->OnVolumeBarEvent(cMenuAccess::GetVolumeBar(menu, c.senderPause, c.senderBar, false), InterfaceEvent::Move,
+                               119.0f);
         EXPECT_FLOAT_EQ(c.changes ? 0.5f : 0.9f, g_soundManager->GetSFXVolume()) << c.what;
         EXPECT_FLOAT_EQ(0.9f, g_soundManager->GetMusicVolume()) << c.what;
         layer->MouseUp(0);
@@ -291,7 +294,7 @@ TEST_F(MenuOptionsTest, AWideBarTextureNeverGivesMoreThanFullVolume)
     headless.WriteFile("Textures/GUI/Main/maingui_basebar_small.ztx", bytes);
     Start();
     Settle();
-    ciImagePanel* bar = menu->GetVolumeBar(false, 0, false);
+    ciImagePanel* bar = cMenuAccess::GetVolumeBar(menu, false, 0, false);
     ASSERT_FLOAT_EQ(256.0f, bar->GetWidth());
     struct cCase
     {

@@ -10,6 +10,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/screens/MissionFixture.h"
 #include "support/FileContents.h"
+#include "game/support/MenuAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,11 @@ protected:
 
     float Number(int slot, const char* name) { return game->GetProfile(slot)->GetProperty(name); }
     bool Completed() { return game->GetProfile(0)->GetCompletedLevels().Find(levelName.c_str()) != nullptr; }
-    std::string Column(bool right) { return static_cast<const char*>(menu->GetStatusText(right)->GetText()); }
-    cTextColors Colours(bool right) { return menu->GetStatusText(right)->GetStyle().colors; }
+    std::string Column(bool right)
+    {
+        return static_cast<const char*>(cMenuAccess::GetStatusText(menu, right)->GetText());
+    }
+    cTextColors Colours(bool right) { return cMenuAccess::GetStatusText(menu, right)->GetStyle().colors; }
     static std::string Id(const char* id) { return static_cast<const char*>(cInterpreter::GetText(id)); }
 
     // The level's name: the quiet level is written under it (a test of the sample challenge's
@@ -153,17 +157,17 @@ TEST_F(MenuResultsTest, AWonRescueShowsItsBugAtTheCreditingAndTheGridKeepsIt)
 {
     StartMission("rescue");
     Finish(true);
-    ciBugButton* rhino = menu->GetStatusBugButton(5);
+    ciBugButton* rhino = cMenuAccess::GetStatusBugButton(menu, 5);
     ASSERT_NE(nullptr, rhino->GetBug());
     Pass(0.45f);
     EXPECT_EQ(ciBugButton::bb_hidden, rhino->GetKind());
     Pass(0.85f);
     EXPECT_EQ(ciBugButton::bb_rescued, rhino->GetKind());
     Pass(6.0f);
-    EXPECT_EQ(20, menu->GetBugRevealStep());
+    EXPECT_EQ(20, cMenuAccess::GetBugRevealStep(menu));
     EXPECT_EQ(ciBugButton::bb_rescued, rhino->GetKind());
-    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(0)->GetKind()) << "ant is unlocked";
-    EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(1)->GetKind()) << "militant has no card";
+    EXPECT_EQ(ciBugButton::bb_unlocked, cMenuAccess::GetStatusBugButton(menu, 0)->GetKind()) << "ant is unlocked";
+    EXPECT_EQ(ciBugButton::bb_locked, cMenuAccess::GetStatusBugButton(menu, 1)->GetKind()) << "militant has no card";
 }
 
 TEST_F(MenuResultsTest, TwoPlayerGamesCreditBothProfilesAndShowTheRunningScore)
@@ -217,7 +221,7 @@ TEST_F(MenuResultsTest, AHeroChoiceAndItsReturnCreditOnceAndEnterOneHighScore)
     ASSERT_NE(nullptr, table);
     EXPECT_EQ("Player", std::string(table->names[0]));
     EXPECT_EQ("-", std::string(table->names[1])) << "one row for one mission";
-    EXPECT_EQ(0, menu->GetMissionRecord().place);
+    EXPECT_EQ(0, cMenuAccess::GetMissionRecord(menu).place);
 }
 
 TEST_F(MenuResultsTest, LeavingThePageEarlyOrClosingStillCreditsInFull)
@@ -316,7 +320,7 @@ TEST_F(MenuResultsTest, TwoPlayerResultsNameBothPlayersByOutcome)
         EXPECT_EQ(row.rightTop, Colours(true).top);
         EXPECT_EQ(0xCFFFC080u, Colours(false).bottom);
         EXPECT_EQ(0xCFFFC080u, Colours(true).bottom);
-        EXPECT_EQ("#Cb0#Ca : #Cr0", std::string(menu->GetHeadline()->GetText()));
+        EXPECT_EQ("#Cb0#Ca : #Cr0", std::string(cMenuAccess::GetHeadline(menu)->GetText()));
     }
 }
 
@@ -374,7 +378,7 @@ TEST_F(MenuResultsTest, AChallengeTimeTakesItsPlaceInTheConfiguredTable)
             EXPECT_NE(before, after) << "a place rewrites the configuration at once";
         else
             EXPECT_EQ(before, after) << "no place leaves the configuration untouched";
-        EXPECT_EQ(place, menu->GetMissionRecord().place);
+        EXPECT_EQ(place, cMenuAccess::GetMissionRecord(menu).place);
     }
 }
 
@@ -385,19 +389,20 @@ TEST_F(MenuResultsTest, TwoPlayerResultsShowNoEssenceNoMedalsAndTheSharedKinds)
     hud->AwardMedal(4);
     Finish(true);
     Pass(0.45f);
-    EXPECT_FALSE(menu->GetEssenceText()->IsActive());
-    EXPECT_EQ("#Cb0#Ca : #Cr0", std::string(menu->GetHeadline()->GetText())) << "before the crediting";
+    EXPECT_FALSE(cMenuAccess::GetEssenceText(menu)->IsActive());
+    EXPECT_EQ("#Cb0#Ca : #Cr0", std::string(cMenuAccess::GetHeadline(menu)->GetText())) << "before the crediting";
     Pass(0.85f);
-    EXPECT_EQ("#Cb1#Ca : #Cr0", std::string(menu->GetHeadline()->GetText())) << "after the second half-second step";
+    EXPECT_EQ("#Cb1#Ca : #Cr0", std::string(cMenuAccess::GetHeadline(menu)->GetText()))
+        << "after the second half-second step";
     Pass(6.0f);
-    EXPECT_EQ(20, menu->GetBugRevealStep());
+    EXPECT_EQ(20, cMenuAccess::GetBugRevealStep(menu));
     for (int i = 0; i < cMenuInterface::MedalCount; ++i)
-        EXPECT_FALSE(menu->GetMedalImage(i)->IsActive()) << i;
+        EXPECT_FALSE(cMenuAccess::GetMedalImage(menu, i)->IsActive()) << i;
     EXPECT_EQ(0, game->GetProfile(0)->GetMedalCount(4));
     // Neither profile owns the stink bug or the rhinoceros beetle; every two-player game gives them
     // both sides. The stag beetle is nobody's.
-    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(7)->GetKind());
-    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(5)->GetKind());
-    EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(6)->GetKind());
-    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(0)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_unlocked, cMenuAccess::GetStatusBugButton(menu, 7)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_unlocked, cMenuAccess::GetStatusBugButton(menu, 5)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_locked, cMenuAccess::GetStatusBugButton(menu, 6)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_unlocked, cMenuAccess::GetStatusBugButton(menu, 0)->GetKind());
 }

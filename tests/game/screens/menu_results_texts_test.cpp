@@ -8,6 +8,7 @@
 #include "game/screens/BugButton.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
     }
 
     cProfile* Profile() { return Headless().Game().GetProfile(0); }
-    std::string Left() { return static_cast<const char*>(menu->GetStatusText(false)->GetText()); }
+    std::string Left() { return static_cast<const char*>(cMenuAccess::GetStatusText(menu, false)->GetText()); }
     static std::string Id(const char* id) { return static_cast<const char*>(cInterpreter::GetText(id)); }
 
     cHeadlessGame& Headless() { return *owner; }
@@ -85,9 +86,9 @@ TEST_F(MenuResultsTextsTest, MedalTiersShowTheNextThresholdInBothLayouts)
         for (int i = 0; i < 4; ++i)
         {
             SCOPED_TRACE(i);
-            EXPECT_EQ(texts[i], std::string(menu->GetMedalText(i)->GetText()));
-            EXPECT_FLOAT_EQ(size, menu->GetMedalImage(i)->GetWidth());
-            EXPECT_FALSE(menu->GetMedalImage(i)->IsActive());
+            EXPECT_EQ(texts[i], std::string(cMenuAccess::GetMedalText(menu, i)->GetText()));
+            EXPECT_FLOAT_EQ(size, cMenuAccess::GetMedalImage(menu, i)->GetWidth());
+            EXPECT_FALSE(cMenuAccess::GetMedalImage(menu, i)->IsActive());
         }
         menu->SetMode(cMenuInterface::mm_map);
     }
@@ -112,7 +113,7 @@ TEST_F(MenuResultsTextsTest, TheStatusPageCountsLevelsByKindBugsTimeAndGames)
     EXPECT_NE(std::string::npos, left.find(": 3/20")) << left;
     EXPECT_NE(std::string::npos, left.find(": 1 " + Id("GUI_HOURS") + " 2 " + Id("GUI_MINUTES"))) << left;
     EXPECT_NE(std::string::npos, left.find(": 0 (#Cg0 " + Id("GUI_WINS") + ", #Cr0 ")) << left;
-    EXPECT_EQ("", std::string(menu->GetStatusText(true)->GetText()));
+    EXPECT_EQ("", std::string(cMenuAccess::GetStatusText(menu, true)->GetText()));
 }
 
 TEST_F(MenuResultsTextsTest, TheEssenceCountsUpByElevenThenByOne)
@@ -126,14 +127,15 @@ TEST_F(MenuResultsTextsTest, TheEssenceCountsUpByElevenThenByOne)
     for (int i = 0; i < 100; ++i)
     {
         menu->Update(0.05f, 0.05f);
-        if (shown.empty() ? menu->GetShownEssence() != 100 : menu->GetShownEssence() != shown.back())
-            shown.push_back(menu->GetShownEssence());
+        if (shown.empty() ? cMenuAccess::GetShownEssence(menu) != 100
+                          : cMenuAccess::GetShownEssence(menu) != shown.back())
+            shown.push_back(cMenuAccess::GetShownEssence(menu));
     }
     ASSERT_EQ(15u, shown.size());
     EXPECT_EQ(111, shown.front());
     EXPECT_EQ(125, shown.back());
     EXPECT_EQ(std::string("125/1000      ") + Id("GUI_YOUNEED") + " 875 " + Id("GUI_MOREESSENCE1"),
-              std::string(menu->GetEssenceText()->GetText()));
+              std::string(cMenuAccess::GetEssenceText(menu)->GetText()));
 }
 
 TEST_F(MenuResultsTextsTest, TheEssenceLineOfADamagedTotalStaysWithinTheThresholds)
@@ -169,7 +171,7 @@ TEST_F(MenuResultsTextsTest, TheEssenceLineOfADamagedTotalStaysWithinTheThreshol
         std::string expected = shown + " " + Id("GUI_ESSENCE");
         if (!need.empty())
             expected = shown + "      " + Id("GUI_YOUNEED") + " " + need + " " + Id(("GUI_MOREESSENCE" + more).c_str());
-        EXPECT_EQ(expected, std::string(menu->GetEssenceText()->GetText()));
+        EXPECT_EQ(expected, std::string(cMenuAccess::GetEssenceText(menu)->GetText()));
     }
     // The status page's counts of such a profile stop at the largest whole number, their sums too.
     Profile()->SetProperty("TotalWins", 3e9f);
@@ -193,8 +195,8 @@ TEST_F(MenuResultsTextsTest, TheFrameThatOpensTheHeroChoiceRunsTheWholePage)
     menu->Update(0.6f, 0.6f);
     ASSERT_EQ(cMenuInterface::mm_herochoice, menu->GetMode());
     EXPECT_EQ(std::string("1005/2000      ") + Id("GUI_YOUNEED") + " 995 " + Id("GUI_MOREESSENCE2"),
-              std::string(menu->GetEssenceText()->GetText()));
-    EXPECT_EQ(-2, menu->GetMedalRevealStep());
+              std::string(cMenuAccess::GetEssenceText(menu)->GetText()));
+    EXPECT_EQ(-2, cMenuAccess::GetMedalRevealStep(menu));
 }
 
 TEST_F(MenuResultsTextsTest, TheHeroChoiceOpensAtAThresholdWithAHeroLeftToChoose)
@@ -239,14 +241,14 @@ TEST_F(MenuResultsTextsTest, TheGridIsRevealedFromTheMiddleOutwards)
         for (int k = 0; k < cMenuInterface::StatusBugButtons; ++k)
         {
             const bool seen = std::find(order.begin(), order.end(), k) != order.end();
-            if (!seen && menu->GetStatusBugButton(k)->GetKind() != ciBugButton::bb_hidden)
+            if (!seen && cMenuAccess::GetStatusBugButton(menu, k)->GetKind() != ciBugButton::bb_hidden)
                 order.push_back(k);
         }
     }
     const std::vector<int> expected = {9, 10, 8, 11, 7, 12, 6, 13, 5, 14, 4, 15, 3, 16, 2, 17, 1, 18, 0, 19};
     EXPECT_EQ(expected, order);
-    EXPECT_EQ(ciBugButton::bb_unlocked, menu->GetStatusBugButton(0)->GetKind());
-    EXPECT_EQ(ciBugButton::bb_locked, menu->GetStatusBugButton(1)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_unlocked, cMenuAccess::GetStatusBugButton(menu, 0)->GetKind());
+    EXPECT_EQ(ciBugButton::bb_locked, cMenuAccess::GetStatusBugButton(menu, 1)->GetKind());
 }
 
 TEST_F(MenuResultsTextsTest, TheSampleCardsFillTheWholeGridAndTheHeroChoice)
@@ -259,7 +261,7 @@ TEST_F(MenuResultsTextsTest, TheSampleCardsFillTheWholeGridAndTheHeroChoice)
                                 "waterbeetle", "giantwaterbeetle", "beetlehero", "toxichero",    "wasphero"};
     for (int k = 0; k < cMenuInterface::StatusBugButtons; ++k)
     {
-        const ciBugButton* button = menu->GetStatusBugButton(k);
+        const ciBugButton* button = cMenuAccess::GetStatusBugButton(menu, k);
         ASSERT_NE(nullptr, button->GetBug()) << grid[k];
         EXPECT_EQ(grid[k], std::string(button->GetBug()->GetClassName()));
         EXPECT_EQ(grid[k], std::string(button->GetName()));
@@ -268,7 +270,7 @@ TEST_F(MenuResultsTextsTest, TheSampleCardsFillTheWholeGridAndTheHeroChoice)
     const char* const heroes[] = {"beetlehero", "toxichero", "wasphero"};
     for (int i = 0; i < cMenuInterface::HeroCount; ++i)
     {
-        const ciBugButton* hero = menu->GetHeroButton(i);
+        const ciBugButton* hero = cMenuAccess::GetHeroButton(menu, i);
         ASSERT_NE(nullptr, hero->GetBug()) << heroes[i];
         EXPECT_EQ(heroes[i], std::string(hero->GetBug()->GetClassName()));
         EXPECT_EQ(ciBugButton::bb_hero, hero->GetKind());

@@ -12,6 +12,7 @@
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/ItemTreeDump.h"
+#include "game/support/MenuAccess.h"
 #include "game/support/MenuRoutes.h"
 #include "game/world/GameWorld.h"
 
@@ -66,22 +67,22 @@ TEST_F(MenuUpdateTest, HalfSecondAndCountStepsFallDueOnlyPastTheirLength)
         auto* fresh = ZNEW cMenuInterface();
         fresh->SetMode(cMenuInterface::mm_hidden);
         fresh->Update(c.frame, c.frame);
-        EXPECT_EQ(c.halfSteps, fresh->GetHalfSecondSteps()) << c.frame;
-        EXPECT_NEAR(c.countSteps, fresh->GetCountSteps(), 1) << c.frame;
+        EXPECT_EQ(c.halfSteps, cMenuAccess::GetHalfSecondSteps(fresh)) << c.frame;
+        EXPECT_NEAR(c.countSteps, cMenuAccess::GetCountSteps(fresh), 1) << c.frame;
         delete fresh;
     }
     auto* fresh = ZNEW cMenuInterface();
     fresh->SetMode(cMenuInterface::mm_hidden);
     fresh->Update(0.12f, 0.12f);
-    EXPECT_EQ(2, fresh->GetCountSteps());
+    EXPECT_EQ(2, cMenuAccess::GetCountSteps(fresh));
     delete fresh;
     // Exactly 0.5 s is no step; the next frame completes it.
     fresh = ZNEW cMenuInterface();
     fresh->SetMode(cMenuInterface::mm_hidden);
     fresh->Update(0.5f, 0.5f);
-    EXPECT_EQ(0, fresh->GetHalfSecondSteps());
+    EXPECT_EQ(0, cMenuAccess::GetHalfSecondSteps(fresh));
     fresh->Update(0.01f, 0.01f);
-    EXPECT_EQ(1, fresh->GetHalfSecondSteps());
+    EXPECT_EQ(1, cMenuAccess::GetHalfSecondSteps(fresh));
     delete fresh;
 }
 
@@ -92,34 +93,34 @@ TEST_F(MenuUpdateTest, AFollowUpFiresWhenItsDelayLandsOnZeroAndADelayOfZeroNever
     EXPECT_EQ(cMenuInterface::mm_intro, menu->GetMode());
     menu->Update(2.5f, 2.5f);
     EXPECT_EQ(cMenuInterface::mm_legal, menu->GetMode());
-    EXPECT_FLOAT_EQ(4.0f, menu->GetPendingDelay());
+    EXPECT_FLOAT_EQ(4.0f, cMenuAccess::GetPendingDelay(menu));
 
     menu->SetMode(cMenuInterface::mm_options);
     menu->Update(4.0f, 4.0f);
-    EXPECT_FLOAT_EQ(0.0f, menu->GetPendingDelay());
+    EXPECT_FLOAT_EQ(0.0f, cMenuAccess::GetPendingDelay(menu));
     for (int i = 0; i < 20; ++i)
         menu->Update(0.5f, 0.5f);
     EXPECT_EQ(cMenuInterface::mm_options, menu->GetMode());
-    EXPECT_FLOAT_EQ(0.0f, menu->GetPendingDelay());
+    EXPECT_FLOAT_EQ(0.0f, cMenuAccess::GetPendingDelay(menu));
 }
 
 TEST_F(MenuUpdateTest, AWobbleFromEightDiesInTwoSecondsWithTheImageBackToItsSize)
 {
-    cButton* button = menu->GetMainButton(2);
+    cButton* button = cMenuAccess::GetMainButton(menu, 2);
     headless.Game().SetProfile(0, "profile0");
     menu->SetMode(cMenuInterface::mm_mainmenu);
     // The mouse entering the button sets its wobble to 8, whatever the menu's arrival left.
     menu->OnEvent(button, InterfaceEvent::Enter, 0, 0.0f, 0.0f, nullptr);
-    ASSERT_FLOAT_EQ(8.0f, menu->GetWobble(2));
+    ASSERT_FLOAT_EQ(8.0f, cMenuAccess::GetWobble(menu, 2));
     menu->Update(0.25f, 0.25f);
     button->Refresh();
-    EXPECT_FLOAT_EQ(7.0f, menu->GetWobble(2));
+    EXPECT_FLOAT_EQ(7.0f, cMenuAccess::GetWobble(menu, 2));
     EXPECT_NE(button->GetWidth(), button->GetImage()->GetWidth()) << "the image grows while it wobbles";
     for (int i = 0; i < 35; ++i)
         menu->Update(0.05f, 0.05f);
-    EXPECT_GT(menu->GetWobble(2), 0.0f);
+    EXPECT_GT(cMenuAccess::GetWobble(menu, 2), 0.0f);
     menu->Update(0.05f, 0.05f);
-    EXPECT_FLOAT_EQ(0.0f, menu->GetWobble(2));
+    EXPECT_FLOAT_EQ(0.0f, cMenuAccess::GetWobble(menu, 2));
     button->Refresh();
     EXPECT_FLOAT_EQ(button->GetWidth(), button->GetImage()->GetWidth());
 }
@@ -215,26 +216,26 @@ TEST_F(MenuUpdateTest, AFinishedMissionReachesTheResultsOnceTheMapHasStoppedZoom
     cGameInterface* hud = game.GetWorld()->GetInterface();
     game.SetProfile(0, "profile0");
     menu_routes::OpenStatusPage(menu, true);
-    ASSERT_TRUE(menu->IsFromMainMenu());
+    ASSERT_TRUE(cMenuAccess::IsFromMainMenu(menu));
     // The map opened, then left for the mission as a level button leaves it: the map fades out, then
     // zooms out for a second.
     menu->SetMode(cMenuInterface::mm_map);
     menu->Update(1.01f, 1.01f);
     menu->SetMode(cMenuInterface::mm_ingame);
     menu->Update(0.02f, 0.02f);
-    ASSERT_EQ(-1.0f, menu->GetMapZoomRate());
+    ASSERT_EQ(-1.0f, cMenuAccess::GetMapZoomRate(menu));
     hud->SetState(cGameInterface::hs_over);
     menu->Update(0.02f, 0.02f);
     EXPECT_EQ(cMenuInterface::mm_ingame, menu->GetMode()) << "the zoom is still running";
     EXPECT_EQ(cGameInterface::hs_over, hud->GetState());
     menu->Update(1.0f, 1.0f);
-    ASSERT_EQ(0.0f, menu->GetMapZoomRate());
+    ASSERT_EQ(0.0f, cMenuAccess::GetMapZoomRate(menu));
     EXPECT_EQ(cMenuInterface::mm_ingame, menu->GetMode()) << "the frame in which the zoom stops";
 
     menu->Update(0.02f, 0.02f);
     EXPECT_EQ(cMenuInterface::mm_results, menu->GetMode());
     EXPECT_EQ(cGameInterface::hs_hidden, hud->GetState());
-    EXPECT_FALSE(menu->IsFromMainMenu());
+    EXPECT_FALSE(cMenuAccess::IsFromMainMenu(menu));
 }
 
 TEST_F(MenuUpdateTest, WhileAWorldLoadsTheFinishedMissionWaits)

@@ -49,6 +49,7 @@
 #include "platform/window/GameWindow.h"
 #include "support/TempFolder.h"
 #include "game/support/EditorRecorder.h"
+#include "game/support/MenuAccess.h"
 #include "game/support/ProfileFixture.h"
 #include "game/support/SoundRecorder.h"
 
@@ -242,7 +243,7 @@ public:
     {
         cMenuInterface* menu = game->GetMenu();
         menu->SetActive(true);
-        menu->GetFader()->FadeOut(0.0f);
+        cMenuAccess::GetFader(menu)->FadeOut(0.0f);
         game->LoadLevel(level.c_str());
         menu->SetMode(cMenuInterface::mm_ingame);
     }

@@ -7,13 +7,14 @@
 #include "engine/gui/ImagePanel.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/ItemTreeDump.h"
+#include "game/support/MenuAccess.h"
 
 #include <string>
 
 inline std::string MapButtonsOf(cMenuInterface* menu)
 {
     std::string lines;
-    const cSearchList& children = menu->GetMapBackground()->GetChildren();
+    const cSearchList& children = cMenuAccess::GetMapBackground(menu)->GetChildren();
     for (int i = 0; i < children.GetCount(); ++i)
     {
         auto* button = dynamic_cast<cButton*>(static_cast<cModule*>(children.GetAt(i)));
@@ -27,10 +28,10 @@ inline std::string MapButtonsOf(cMenuInterface* menu)
 inline std::string ProfileButtonsOf(cMenuInterface* menu)
 {
     std::string lines;
-    const int count = menu->GetProfileButtonCount();
+    const int count = cMenuAccess::GetProfileButtonCount(menu);
     for (int slot = 0; slot < count; ++slot)
-        lines += std::string(static_cast<const char*>(menu->GetProfileName(slot))) + "\n";
-    if (count < cMenuInterface::MaxProfileButtons && menu->GetProfileButton(count) != nullptr)
+        lines += std::string(static_cast<const char*>(cMenuAccess::GetProfileName(menu, slot))) + "\n";
+    if (count < cMenuInterface::MaxProfileButtons && cMenuAccess::GetProfileButton(menu, count) != nullptr)
         lines += "<new>\n";
     return lines;
 }

@@ -6,6 +6,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/EventHandler.h"
 #include "game/screens/MenuInterface.h"
+#include "game/support/MenuAccess.h"
 
 #include <string>
 
@@ -20,9 +21,9 @@ inline void Click(cMenuInterface* menu, cInterfaceObject* sender)
 inline void TurnToHelpPage(cMenuInterface* menu, int page)
 {
     for (int i = 0; i < cMenuInterface::HelpPages; ++i)
-        Click(menu, menu->GetHelpPrevButton());
+        Click(menu, cMenuAccess::GetHelpPrevButton(menu));
     for (int i = 0; i < page; ++i)
-        Click(menu, menu->GetHelpNextButton());
+        Click(menu, cMenuAccess::GetHelpNextButton(menu));
 }
 
 // The status page opened from the main menu (whose OK then returns to the main menu) or from the
@@ -30,7 +31,8 @@ inline void TurnToHelpPage(cMenuInterface* menu, int page)
 inline void OpenStatusPage(cMenuInterface* menu, bool fromMainMenu)
 {
     menu->SetMode(fromMainMenu ? cMenuInterface::mm_mainmenu : cMenuInterface::mm_map);
-    Click(menu, fromMainMenu ? static_cast<cInterfaceObject*>(menu->GetMainButton(3)) : menu->GetMapStatusButton());
+    Click(menu, fromMainMenu ? static_cast<cInterfaceObject*>(cMenuAccess::GetMainButton(menu, 3))
+                             : cMenuAccess::GetMapStatusButton(menu));
 }
 
 // On the new-player screen: the characters typed, one event each.
@@ -44,7 +46,7 @@ inline void TypeName(cMenuInterface* menu, const std::string& text)
 inline void EraseTypedName(cMenuInterface* menu)
 {
     constexpr int Backspace = 8;
-    while (menu->GetNewName().StrLen() > 0)
+    while (cMenuAccess::GetNewName(menu).StrLen() > 0)
         menu->OnNameCharacter(Backspace);
 }
 } // namespace menu_routes
