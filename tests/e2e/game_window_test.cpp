@@ -174,10 +174,11 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenPresentsItsFramesAndClosesThroug
     Window window = 0;
     ASSERT_TRUE(Await(30, [&] { return (window = FindGameWindow()) != 0; })) << ReadFile(log);
 
-    XWindowAttributes attributes;
-    ASSERT_NE(0, x.GetWindowAttributes(display, window, &attributes));
-    EXPECT_EQ(1024, attributes.width);
-    EXPECT_EQ(768, attributes.height);
+    XWindowAttributes attributes = {};
+    EXPECT_TRUE(Await(10, [&] {
+        return x.GetWindowAttributes(display, window, &attributes) != 0 && attributes.width == 1024 &&
+               attributes.height == 768;
+    })) << attributes.width << " x " << attributes.height;
     // Never presented, the window would show the server's white root behind it. The game's first
     // frames come up out of black onto the front end's white, with the logos and the legal notice.
     EXPECT_TRUE(Await(10, [&] { return !AllOfColour(window, 0xFFFFFF, true); })) << ReadFile(log);
@@ -205,7 +206,7 @@ TEST_F(GameWindowUnderX, InsideTheEditorTheFramesGoToItsPanel)
     ASSERT_FALSE(AllBlack(panel)) << "the panel starts white";
     const std::string text = RunInsideEditor(panel, [&](pid_t, const std::string& log) {
         EXPECT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
-        EXPECT_NE(0u, FindGameWindow()) << "the game's own window stands beside the panel";
+        EXPECT_TRUE(Await(10, [&] { return FindGameWindow() != 0; })) << "the game's own window stands beside the panel";
     });
     EXPECT_NE(std::string::npos, text.find("Screen[SCREEN]: Window 768X576.")) << text;
     x.DestroyWindow(display, panel);

@@ -188,17 +188,14 @@ protected:
     // places on their way): the frame into `rest`, kept as the artefact `name`.
     bool AwaitMainMenu(cWindowFrame* rest, const std::string& name)
     {
-        const bool settled = Await(60, [&] {
-            const cWindowFrame before = ReadWindowFrame(window);
-            ::usleep(300 * 1000);
-            *rest = ReadWindowFrame(window);
+        const bool settled = AwaitStill(window, 60, [&](const cWindowFrame& before, const cWindowFrame& after) {
             for (const cPoint& at : Looked)
             {
-                if (!ButtonBodyAt(*rest, at) || Change(before, *rest, at) > 2.0)
+                if (!ButtonBodyAt(after, at) || Change(before, after, at) > 2.0)
                     return false;
             }
             return true;
-        });
+        }, rest);
         SaveFrameArtefact("QuickInputUnderX_" + name, rest->rgba, rest->width, rest->height);
         return settled;
     }
@@ -272,54 +269,81 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
     EXPECT_NE(std::string::npos, Config().find("screensize 800 600")) << Config();
 
     // Back in the main menu, the pointer over each of three buttons spread over the screen lights that
-    // button, and only that one.
+    // button, and only that one. A lit button differs from its rest by some 30; one that was lit a
+    // moment ago still differs a little while its light fades, so each hover waits for a frame with
+    // none lit first.
     const cPoint buttons[] = {StoryButton, OptionsButton, ChangePlayerButton};
     cWindowFrame rest;
     ASSERT_TRUE(AwaitMainMenu(&rest, "MainMenu")) << "the main menu's buttons at rest";
-    for (int hovered = 0; hovered < 3; ++hovered)
-    {
-        ASSERT_TRUE(MoveTo(buttons[hovered]));
-        ::usleep(400 * 1000);
-        const cWindowFrame lit = ReadWindowFrame(window);
-        const std::string name = "QuickInputUnderX_Hover" + std::to_string(hovered);
-        SaveFrameArtefact(name, lit.rgba, lit.width, lit.height);
+    const auto lit = [&](const cWindowFrame& f, int hovered) {
         for (int i = 0; i < 3; ++i)
         {
-            const double change = Change(rest, lit, Looked[i]);
-            // A lit button differs by some 30; one that was lit a moment ago may still differ a little
-            // as its light fades.
-            if (i == hovered)
-                EXPECT_GT(change, 15.0) << name;
-            else
-                EXPECT_LT(change, 8.0) << name << ": button " << i;
+            const double change = Change(rest, f, Looked[i]);
+            if (i == hovered ? change <= 15.0 : change >= 8.0)
+                return false;
         }
+        return true;
+    };
+    const auto changes = [&](const cWindowFrame& f) {
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+            text += " " + std::to_string(Change(rest, f, Looked[i]));
+        return text;
+    };
+    for (int hovered = 0; hovered < 3; ++hovered)
+    {
+        cWindowFrame last;
+        ASSERT_FALSE(AwaitWindowFrame(window, 1600, 1200, 10, [&](const cWindowFrame& f) { return lit(f, -1); }, &last)
+                         .Empty())
+            << "a button stays lit with the pointer aside:" << changes(last);
+        ASSERT_TRUE(MoveTo(buttons[hovered]));
+        const std::string name = "Hover" + std::to_string(hovered);
+        const cWindowFrame shown = AwaitFrame(10, name, [&](const cWindowFrame& f) { return lit(f, hovered); });
+        EXPECT_FALSE(shown.Empty()) << name << ": the buttons' changes from their rest:"
+                                    << changes(ReadWindowFrame(window));
         ASSERT_TRUE(MoveTo(Aside));
-        ::usleep(1000 * 1000);
     }
 }
 
 // Each round taps the console key (press and release within milliseconds), types a line and
-// Return, then taps Escape: the line runs only when the tap opened the console, and the next round's
-// tap opens it only when Escape closed it (a tap on an open console would type into the line).
+// Return, then taps Escape: the console shows only when the tap opened it, the line runs only
+// while it is open, and it is gone only when Escape closed it. Each step waits for the console to
+// show or go before the next keys (characters typed before the console opened would be lost).
 TEST_F(QuickInputUnderX, QuickTapsOpenAndCloseTheConsoleEveryTime)
 {
+    MarkConsoleGlyphs();
     ASSERT_TRUE(StartGame("screensize 800 600\r\nfullscreen 1\r\n")) << Log();
-    const auto round = [&](int i) {
+    const auto round = [&](int i, double seconds) {
         const std::string word = "Tapped" + std::to_string(i);
-        RunXdotool({"key", "grave"});
-        ::usleep(300 * 1000);
+        cWindowFrame open;
+        const bool opened = RunXdotool({"key", "grave"}) && AwaitConsole(window, true, seconds, &open);
+        SaveFrameArtefact(opened ? "QuickInputUnderX_ConsoleOpen" : "QuickInputUnderX_ConsoleNotOpened", open.rgba,
+                          open.width, open.height);
+        if (!opened)
+            return testing::AssertionFailure() << "the tap did not open the console";
         RunXdotool({"type", "--delay", "40", "echo " + word});
         RunXdotool({"key", "Return"});
-        ::usleep(300 * 1000);
-        RunXdotool({"key", "Escape"});
-        ::usleep(300 * 1000);
-        return Await(2, [&] { return Logged("\n" + word + "\n"); });
+        if (!Await(seconds, [&] { return Logged("\n" + word + "\n"); }))
+            return testing::AssertionFailure() << "the typed line did not run";
+        if (!RunXdotool({"key", "Escape"}) || !AwaitConsole(window, false, seconds))
+            return testing::AssertionFailure() << "the tap of Escape did not close the console";
+        return testing::AssertionSuccess();
     };
     // The first round is tried until the game takes keys.
     int first = 0;
-    ASSERT_TRUE(Await(60, [&] { return round(++first); })) << Log();
+    ASSERT_TRUE(Await(60, [&] {
+        const bool opened = round(++first, 3);
+        if (!opened)
+        {
+            RunXdotool({"key", "Escape"});
+            AwaitConsole(window, false, 3);
+        }
+        return opened;
+    })) << Log();
     for (int i = first + 1; i <= first + 3; ++i)
-        EXPECT_TRUE(round(i)) << "round " << i << "\n" << Log();
+        EXPECT_TRUE(round(i, 20)) << "round " << i << "\n" << Log();
+    const cWindowFrame closed = ReadWindowFrame(window);
+    SaveFrameArtefact("QuickInputUnderX_ConsoleClosed", closed.rgba, closed.width, closed.height);
 }
 
 } // namespace
