@@ -31,8 +31,9 @@ bool FileExists(const cString& path);
 // Replaces the file at path (a file-system path, "@..." for the user folder) by the text, through the
 // file system's whole-file write. False, with the old file left as it was, when it cannot be written.
 bool WriteTextFile(const cString& path, const cString& text);
-// Whether the file's bytes end with CR LF, as every line the game writes does: a file cut short by a
-// kill or a damaged disk almost never does. False for a file without bytes.
+// Whether the file's bytes end with a line end: CR LF, as every line the game writes does, or the
+// lone LF of a file edited with a tool that writes Unix line ends. A file cut short by a kill or a
+// damaged disk almost never does. False for a file without bytes.
 bool EndsWithLine(cFS_File* file);
 // Keeps a copy of the file's bytes (read from path) beside it, as path + ".damaged", or + ".damaged2"
 // up to ".damaged9" when the earlier names hold other bytes. The name of the copy without its

@@ -247,19 +247,11 @@ protected:
         return AwaitKeptWindowFrame(window, w, h, seconds, name, test, steady);
     }
 
-    // The game routes a mouse move in its next frame and takes a press where the mouse was routed
-    // last, so the press waits a few frames after the move.
     bool MoveTo(cPoint at)
     {
         return RunXdotool({"mousemove", "--window", window, std::to_string(at.x), std::to_string(at.y)});
     }
-    bool ClickAt(cPoint at)
-    {
-        if (!MoveTo(at))
-            return false;
-        ::usleep(200 * 1000);
-        return RunXdotool({"click", "1"});
-    }
+    bool ClickAt(cPoint at) { return MoveTo(at) && RunXdotool({"click", "1"}); }
     // Clicks at the point until `done` holds (a click may land while the item still slides in).
     bool ClickUntil(cPoint at, double seconds, const std::function<bool()>& done)
     {

@@ -13,6 +13,8 @@
 // outside that run they are skipped.
 #include "support/XdotoolGameTest.h"
 
+#include "game/support/ProfileFixture.h"
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -24,7 +26,7 @@ const char* const UnderX = "ZARN_QUICK_INPUT_TEST_UNDER_XVFB";
 
 TEST(QuickInputTest, UnderAnXServer)
 {
-    RunOneTestUnderXServer(UnderX, "QuickInputUnderX.*", "-screen 0 1600x1200x24", 2);
+    RunOneTestUnderXServer(UnderX, "QuickInputUnderX.*", "-screen 0 1600x1200x24", 3);
 }
 
 struct cPoint
@@ -159,12 +161,11 @@ protected:
     {
         return RunXdotool({"mousemove", "--window", window, std::to_string(at.x), std::to_string(at.y)});
     }
-    // The game takes a press where its last frame routed the mouse, so the click waits a few frames
-    // after the move; the pointer then goes aside, off the items a test looks at.
+    // A click where the pointer has just moved to; the pointer then goes aside, off the items a test
+    // looks at.
     bool ClickAt(cPoint at)
     {
-        const bool clicked = MoveTo(at) && (::usleep(200 * 1000), RunXdotool({"click", "1"}));
-        ::usleep(100 * 1000);
+        const bool clicked = MoveTo(at) && RunXdotool({"click", "1"});
         // A click that resets the game takes its window away.
         MoveTo(Aside);
         return clicked;
@@ -262,7 +263,6 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
 
     // A quick click a quarter along the effects bar sets the effect volume there; OK keeps it.
     ASSERT_TRUE(ClickAt({EffectsBarStart.x + 60, EffectsBarStart.y}));
-    ::usleep(300 * 1000);
     ASSERT_TRUE(ClickAt(OptionsOk));
     ASSERT_TRUE(Await(10, [&] { return Config().find("SFXVolume 0.25") != std::string::npos; })) << Config();
     EXPECT_NE(std::string::npos, Config().find("customcursors 1")) << Config();
@@ -344,6 +344,79 @@ TEST_F(QuickInputUnderX, QuickTapsOpenAndCloseTheConsoleEveryTime)
         EXPECT_TRUE(round(i, 20)) << "round " << i << "\n" << Log();
     const cWindowFrame closed = ReadWindowFrame(window);
     SaveFrameArtefact("QuickInputUnderX_ConsoleClosed", closed.rgba, closed.width, closed.height);
+}
+
+} // namespace
+
+namespace
+{
+
+// The text with every CR LF turned into a lone LF, as a tool that writes Unix line ends saves it.
+std::string WithLineFeeds(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
+// A pointer that jumps and clicks before the game's next frame (a tablet, a remote desktop, a fast
+// flick) hits the item under its new place. The configuration (its line ends mixed) and the profile
+// (lone LF ends) were edited with a tool that writes Unix line ends: both are read line for line.
+TEST_F(QuickInputUnderX, AJumpAndAClickInOneFrameHitTheNewPlaceAndLineFeedFilesReadWhole)
+{
+    cProfileFixture profile;
+    profile.playerName = "Mia";
+    profile.completedLevels = {"level_01"};
+    profile.unlockedBugs = {"ant", "bee", "littlebeetle", "stinkbug"};
+    profile.medals[2] = 1;
+    profile.numbers["TotalLosses"] = 4.0f;
+    profile.numbers["TotalWins"] = 3.0f;
+    profile.numbers["TotalEssence"] = 120.0f;
+    // The player's volumes, which the profile gives the game over the configuration's.
+    profile.numbers["SFXVolume"] = 0.3f;
+    profile.numbers["MusicVolume"] = 0.4f;
+    WriteFile(user + "/profile0.zsc", WithLineFeeds(profile.Text()));
+    WriteFile(user + "/config.zsc", "screensize 1600 1200\r\nfullscreen 1\nSFXVolume 0.30\nMusicVolume 0.40\r\n"
+                                    "LastProfile profile0\n");
+    gamePid = SpawnInFolder({game}, folder, log);
+    ASSERT_GT(gamePid, 0);
+    ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << Log();
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
+    // The profile the configuration names opens the main menu, and its options: "High detail" is
+    // unticked at the screen's own size.
+    ASSERT_TRUE(OpenOptions(false, "LineFeedOptions")) << Log();
+
+    // The pointer rests on "High detail" (its picture drawn there), then jumps to the cursor box and
+    // clicks in the same moment.
+    const cWindowFrame before = ReadWindowFrame(window);
+    ASSERT_TRUE(MoveTo(HiresBox));
+    ASSERT_FALSE(AwaitFrame(10, "PointerOnHighDetail", [&](const cWindowFrame& f) {
+                     return SquareChange(before, f, HiresBox.x + 20, HiresBox.y + 20) > 3.0;
+                 }).Empty())
+        << "the pointer is not drawn on the box";
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", window, std::to_string(CursorBox.x), std::to_string(CursorBox.y),
+                            "click", "1"}));
+    ASSERT_TRUE(MoveTo(Aside));
+    EXPECT_FALSE(AwaitFrame(5, "JumpedAndClicked", [](const cWindowFrame& f) {
+                     return Same(f, HiresBox, CursorBox) && Unlike(f, FullscreenBox, CursorBox);
+                 }).Empty())
+        << "the click did not untick the cursor box alone";
+
+    // OK writes the configuration with the player's volumes and the profile with every line it read.
+    ASSERT_TRUE(ClickAt(OptionsOk));
+    ASSERT_TRUE(Await(10, [&] { return Config().find("customcursors 0") != std::string::npos; })) << Config();
+    for (const char* line : {"screensize 1600 1200\r\n", "SFXVolume 0.30\r\n", "MusicVolume 0.40\r\n",
+                             "LastProfile profile0\r\n"})
+        EXPECT_NE(std::string::npos, Config().find(line)) << line << Config();
+    std::string written;
+    EXPECT_TRUE(Await(10, [&] {
+        written = ReadFile(user + "/profile0.zsc");
+        return written.find("sp \"CustomCursors\" 0.0000000000\r\n") != std::string::npos;
+    })) << written;
+    for (const char* line : {"CompleteLevel \"level_01\"\r\n", "UnlockBug \"stinkbug\"\r\n", "AddMedal 2 1\r\n",
+                             "sp \"TotalLosses\" 4.0000000000\r\n", "sp \"TotalWins\" 3.0000000000\r\n",
+                             "sp \"TotalEssence\" 120.0000000000\r\n", "sp \"PlayerName\" \"Mia\"\r\n"})
+        EXPECT_NE(std::string::npos, written.find(line)) << line << written;
 }
 
 } // namespace
