@@ -216,7 +216,15 @@ protected:
             });
         });
         SaveFrameArtefact("QuickInputUnderX_" + artefact, last.rgba, last.width, last.height);
-        return shown;
+        // The panel slides in: its boxes are clicked once they stand still.
+        return shown && AwaitStill(window, 20, [](const cWindowFrame& before, const cWindowFrame& after) {
+                   for (const cPoint& box : {FullscreenBox, HiresBox, CursorBox, OptionsOk})
+                   {
+                       if (Change(before, after, box) > 2.0)
+                           return false;
+                   }
+                   return true;
+               });
     }
 
     std::string log;
