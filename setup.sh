@@ -35,9 +35,8 @@ build() {
 }
 
 run_tests() {
-  # The end-to-end tests read the game's frames back at moments of its own clock, under a software
-  # renderer on a busy machine: a test that fails is run once more, and a real fault fails both runs.
-  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2 "$@")
+  # Every test runs once: a test that fails has found a fault, in the code or in the test.
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@")
 }
 
 play() {

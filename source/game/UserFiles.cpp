@@ -168,8 +168,8 @@ int SaveNumberOf(cFS_File* file)
 bool EndsWithLine(cFS_File* file)
 {
     const int size = file->GetSize();
-    char end[2] = {0, 0};
-    return size >= 2 && file->ReadAt(size - 2, end, 2) && end[0] == '\r' && end[1] == '\n';
+    char end = 0;
+    return size >= 1 && file->ReadAt(size - 1, &end, 1) && end == '\n';
 }
 
 cString KeepDamagedCopy(const cString& path, cFS_File* file)

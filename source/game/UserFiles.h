@@ -42,8 +42,9 @@ cString SaveNumberLine(int number);
 // The save number that the file's last line names as a closing line, or 0 when its last line is no
 // closing line: the half was cut short (also at a line end) or never closed.
 int SaveNumberOf(cFS_File* file);
-// Whether the file's bytes end with CR LF, as every line the game writes does: a file cut short by a
-// kill or a damaged disk almost never does. False for a file without bytes.
+// Whether the file's bytes end with a line end: CR LF, as every line the game writes does, or the
+// lone LF of a file edited with a tool that writes Unix line ends. A file cut short by a kill or a
+// damaged disk almost never does. False for a file without bytes.
 bool EndsWithLine(cFS_File* file);
 // Keeps a copy of the file's bytes (read from path) beside it, as path + ".damaged", or + ".damaged2"
 // up to ".damaged9" when the earlier names hold other bytes. The name of the copy without its

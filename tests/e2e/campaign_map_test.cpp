@@ -149,11 +149,12 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
     const std::string log = folder + "/game.log";
     gamePid = SpawnInFolder({game}, folder, log);
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
-    // The main menu of the stored profile: the title logo at (112, 0) has dropped in.
+    // The main menu of the stored profile: the title logo at (112, 0) has dropped in, over the sky of
+    // the menu level at the top (blue over green).
     const cWindowFrame menu = AwaitFrame(40, "CampaignMapUnderX_MainMenu", [&](const cWindowFrame& f) {
-        return Near(f.At(624, 128), logo, 24) && Near(f.At(600, 104), logo, 24);
+        return Near(f.At(624, 128), logo, 24) && Near(f.At(600, 104), logo, 24) && GreenOverBlue(f) < 0;
     });
-    ASSERT_FALSE(menu.Empty()) << ReadFile(log);
+    ASSERT_FALSE(menu.Empty()) << "no main menu over the sky of the menu level\n" << ReadFile(log);
 
     // The story button at (W - 600, 580), 256 x 96, clicked until the map opens (the first click may
     // come before the button has come to rest). Zooming: the main menu's logo gone, the picture over
@@ -163,16 +164,10 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
     auto zooming = [&](const cWindowFrame& f) {
         return !Near(f.At(624, 128), logo, 40) && !Near(f.At(100, frameY), frame, 24) && GreenOverBlue(f) > 25;
     };
-    ASSERT_LT(GreenOverBlue(menu), 0) << "the sky of the menu level at the top";
     // The buttons drop in after the logo and pass each other's places on the way (a click there
     // may open the status page instead): the clicks wait until the story button's place stands
     // still.
-    const bool settled = Await(20, [&] {
-        const cWindowFrame before = ReadWindowFrame(window);
-        ::usleep(300 * 1000);
-        const cWindowFrame after = ReadWindowFrame(window);
-        if (before.Empty() || after.Empty())
-            return false;
+    const bool settled = AwaitStill(window, 20, [&](const cWindowFrame& before, const cWindowFrame& after) {
         for (const int dx : {-100, -50, 50, 100})
         {
             if (!Near(before.At(storyX + dx, storyY - 30), PixelAt(after.rgba, after.width, storyX + dx, storyY - 30), 4))
@@ -181,14 +176,31 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
         return true;
     });
     ASSERT_TRUE(settled) << "the main menu's buttons do not come to rest";
+    // A click is given again only while the main menu's logo stays: a click on the opening map would
+    // hit what the map shows there. The zoom is looked for until the map comes to rest.
+    const auto atRest = [&](const cWindowFrame& f) { return Near(f.At(100, frameY), frame, 24); };
     cWindowFrame zoom;
-    ASSERT_TRUE(Await(30, [&] {
+    cWindowFrame last;
+    const bool left = Await(30, [&] {
         if (!MovePointer(storyX, storyY) || !RunXdotool({"click", "1"}))
             return false;
-        zoom = AwaitFrame(1.5, "CampaignMapUnderX_Zoom", zooming);
-        return !zoom.Empty();
-    })) << "the story button does not open the map\n"
-        << ReadFile(log);
+        return Await(5, [&] {
+            last = ReadWindowFrame(window);
+            return last.width == W && last.height == H && !Near(last.At(624, 128), logo, 40);
+        });
+    });
+    ASSERT_TRUE(left) << "the story button does not open the map\n" << ReadFile(log);
+    Await(10, [&] {
+        if (last.width == W && last.height == H && zooming(last))
+            zoom = last;
+        if (!zoom.Empty() || atRest(last))
+            return true;
+        last = ReadWindowFrame(window);
+        return false;
+    });
+    const cWindowFrame& kept = zoom.Empty() ? last : zoom;
+    EXPECT_TRUE(SaveFrameArtefact("CampaignMapUnderX_Zoom", kept.rgba, kept.width, kept.height));
+    ASSERT_FALSE(zoom.Empty()) << "no frame of the picture zooming in over the menu level";
 
     // The picture at rest, its buttons fading in: the attention markers zoom onto their buttons from
     // far larger. The frames at rest are kept until the map stands still; the one of the fade-in is
@@ -208,7 +220,7 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
     int still = 0;
     ASSERT_TRUE(Await(10, [&] {
         cWindowFrame f = ReadWindowFrame(window);
-        if (f.width != W || f.height != H || !Near(f.At(100, frameY), frame, 24))
+        if (f.width != W || f.height != H || !atRest(f))
             return false;
         // At rest the marker's middle shows its dark exclamation mark tinted orange (no blue).
         const bool marked = f.At(markerX, markerY)[2] < 30;

@@ -15,6 +15,7 @@
 #include "support/XWindowFrame.h"
 #include "support/XdotoolGameTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,22 @@ protected:
         Send("echo " + marker);
         return Await(20, [&] { return Logged(marker); });
     }
+    // Lines are taken between frames, so each Sync lets a frame pass.
+    bool Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            if (!Sync())
+                return false;
+        }
+        return true;
+    }
+    // Syncs until the state holds (at most 30 s): input and lines sent before take effect in the
+    // frames after they are taken.
+    bool SyncUntil(const std::function<bool()>& state)
+    {
+        return Await(30, [&] { return Sync() && state(); });
+    }
     // After a line: its blocks once they have all come.
     std::vector<cBlock> After(const std::string& line, const std::string& name)
     {
@@ -141,6 +158,40 @@ protected:
     {
         const std::vector<cBlock> blocks = Named(name);
         return blocks.empty() ? std::string() : blocks.back().payload;
+    }
+
+    // The camera's x and z from the last "Position" line of the console; false without one.
+    bool CameraPosition(float* x, float* z) const
+    {
+        const std::vector<cBlock> lines = Named("consoleoutput");
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        {
+            const std::size_t at = line->payload.rfind("Position ");
+            if (at == std::string::npos)
+                continue;
+            std::istringstream numbers(line->payload.substr(at + 9));
+            float y = 0.0f;
+            return static_cast<bool>(numbers >> *x >> y >> *z);
+        }
+        return false;
+    }
+    // Asks for the camera's position until it is at height z (at most 30 s).
+    bool AwaitCameraHeight(float z)
+    {
+        return SyncUntil([&] {
+            Send("*/GameWorld/Camera/pp Position");
+            float x = 0.0f, height = 0.0f;
+            return Sync() && CameraPosition(&x, &height) && height == z;
+        });
+    }
+    // The frame of the game's window that passes the test, read within 10 s; when none does, the last
+    // frame read.
+    cWindowFrame AwaitFrameOrLast(const std::function<bool(const cWindowFrame&)>& test, bool* passed)
+    {
+        cWindowFrame last;
+        cWindowFrame found = AwaitWindowFrame(window, width, height, 10, test, &last);
+        *passed = !found.Empty();
+        return *passed ? found : last;
     }
 
     // The first group's "Position" values of the last property block.
@@ -185,13 +236,13 @@ protected:
         }
         return false;
     }
+    // The pointer to the ground point. The editor picks with the mouse ray of the last physics step,
+    // so a few frames pass before the next press.
     bool PointAt(float wx, float wy)
     {
         int px = 0, py = 0;
         ToWindow(wx, wy, &px, &py);
-        const bool moved = RunXdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
-        ::usleep(300 * 1000);
-        return moved;
+        return RunXdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)}) && Frames(3);
     }
     bool ClickAt(float wx, float wy, int button = 1)
     {
@@ -303,9 +354,9 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     // fm_create: a click on the ground makes "Unnamed" there.
     Send("*/Editor/FunctionMode fm_create");
     const std::size_t treesBefore = Named("treedata").size();
-    EXPECT_TRUE(Await(20, [&] {
+    EXPECT_TRUE(Await(30, [&] {
         ClickAt(30.0f, -30.0f);
-        return Await(1, [&] { return Named("treedata").size() > treesBefore; });
+        return Await(5, [&] { return Named("treedata").size() > treesBefore; });
     })) << "a create click";
     EXPECT_NE(std::string::npos, Last("treedata").find("Unnamed\r\n"));
     After("*/Editor/SendSelectInfo", "entityproperties");
@@ -317,32 +368,29 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
 
     // Click, then shift-click: the second is current, the first follows after "***".
     Send("*/Editor/FunctionMode fm_select");
-    ClickAt(40.0f, 30.0f);
     ASSERT_TRUE(Sync());
-    EXPECT_EQ(0u, Last("entityproperties").find("Flower0\r\n")) << Last("entityproperties");
+    ClickAt(40.0f, 30.0f);
+    EXPECT_TRUE(SyncUntil([&] { return Last("entityproperties").find("Flower0\r\n") == 0; }))
+        << Last("entityproperties");
     PointAt(60.0f, -40.0f);
     RunXdotool({"keydown", "shift"});
-    ::usleep(300 * 1000);
+    Frames(2);
     RunXdotool({"click", "1"});
-    ::usleep(300 * 1000);
+    Frames(2);
     RunXdotool({"keyup", "shift"});
-    ASSERT_TRUE(Sync());
+    EXPECT_TRUE(SyncUntil([&] { return Last("entityproperties").find("Rock\r\n") == 0; })) << Last("entityproperties");
     const std::string both = Last("entityproperties");
-    EXPECT_EQ(0u, both.find("Rock\r\n")) << both;
     EXPECT_NE(std::string::npos, both.find("***\r\nFlower0\r\n")) << both;
 
     // fm_move: a drag of the flower moves it (and the rock with it) along the ground.
     Send("*/Editor/FunctionMode fm_move");
+    ASSERT_TRUE(Sync());
     PointAt(40.0f, 30.0f);
     RunXdotool({"mousedown", "1"});
     for (int step = 1; step <= 6; ++step)
-    {
-        int px = 0, py = 0;
-        ToWindow(40.0f + 2.0f * step, 30.0f, &px, &py);
-        RunXdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
-        ::usleep(150 * 1000);
-    }
+        PointAt(40.0f + 2.0f * step, 30.0f);
     RunXdotool({"mouseup", "1"});
+    ASSERT_TRUE(Frames(2));
     Send("*/Editor/SelectEntity Flower0");
     ASSERT_TRUE(Sync());
     const std::vector<float> dragged = SelectedPosition();
@@ -352,26 +400,28 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
 
     // The wheel: the camera steps ten units along its view.
     Send("*/Editor/FunctionMode fm_camera");
+    ASSERT_TRUE(Sync());
     PointAt(-70.0f, 50.0f);
     RunXdotool({"click", "4"});
-    ::usleep(300 * 1000);
-    Send("*/GameWorld/Camera/pp Position");
-    ASSERT_TRUE(Sync());
-    EXPECT_TRUE(Logged("Position 0.0000000000 0.0000000000 -190.0000000000")) << Last("consoleoutput");
+    EXPECT_TRUE(AwaitCameraHeight(-190.0f)) << Last("consoleoutput");
     RunXdotool({"click", "5"});
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(AwaitCameraHeight(-200.0f)) << Last("consoleoutput");
 
     // A frame with handles and grids, as the X server shows the game's window.
-    const cWindowFrame frame = ReadWindowFrame(window);
+    const auto blueGrid = [](int r, int g, int b) { return b > 0x40 && b > r + 0x18 && b > g + 0x18; };
+    const auto greenRing = [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; };
+    const auto greyGrid = [](int r, int g, int b) { return r > 0x28 && std::abs(r - g) < 8 && std::abs(r - b) < 8; };
+    bool drawn = false;
+    const cWindowFrame frame = AwaitFrameOrLast([&](const cWindowFrame& f) {
+        return ShowsNear(f, 20.0f, 10.0f, 3, blueGrid) && ShowsNear(f, -60.0f, -40.0f, 12, greenRing) &&
+               ShowsNear(f, 100.0f, 65.0f, 3, greyGrid);
+    }, &drawn);
     ASSERT_FALSE(frame.Empty());
     EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.EditModeFrame", frame.rgba, frame.width, frame.height));
-    auto near = [&](float wx, float wy, int radius, auto test) { return ShowsNear(frame, wx, wy, radius, test); };
-    EXPECT_TRUE(near(20.0f, 10.0f, 3, [](int r, int g, int b) { return b > 0x40 && b > r + 0x18 && b > g + 0x18; }))
-        << "the support grid's blue lines";
-    EXPECT_TRUE(near(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))
-        << "the player's green ring";
-    EXPECT_TRUE(near(100.0f, 65.0f, 3, [](int r, int g, int b) { return r > 0x28 && std::abs(r - g) < 8 && std::abs(r - b) < 8; }))
-        << "the main grid's grey lines";
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(ShowsNear(frame, 20.0f, 10.0f, 3, blueGrid)) << "the support grid's blue lines";
+    EXPECT_TRUE(ShowsNear(frame, -60.0f, -40.0f, 12, greenRing)) << "the player's green ring";
+    EXPECT_TRUE(ShowsNear(frame, 100.0f, 65.0f, 3, greyGrid)) << "the main grid's grey lines";
 
     // A waypoint far off to the side has a handle that shows once the camera comes over it, and the
     // handles left behind show again when it goes back.
@@ -384,33 +434,25 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     {
         Send("*/GameWorld/Camera/sp Position " + std::to_string(x) + " 0 -200");
         ASSERT_TRUE(Sync());
-        ::usleep(300 * 1000);
-        const cWindowFrame over = ReadWindowFrame(window);
+        bool seen = false;
+        const cWindowFrame over = AwaitFrameOrLast([&](const cWindowFrame& f) {
+            return x != 0.0f ? ShowsNear(f, 600.0f, 0.0f, 8, orange, x) : ShowsNear(f, -60.0f, -40.0f, 12, greenRing, x);
+        }, &seen);
         ASSERT_FALSE(over.Empty());
-        auto seen = [&](float wx, float wy, int radius, auto test) { return ShowsNear(over, wx, wy, radius, test, x); };
         if (x != 0.0f)
         {
             EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.OverTheFarMarker", over.rgba, over.width, over.height));
-            EXPECT_TRUE(seen(600.0f, 0.0f, 8, orange)) << "the far waypoint's orange handle";
+            EXPECT_TRUE(seen) << "the far waypoint's orange handle";
         }
         else
-            EXPECT_TRUE(seen(-60.0f, -40.0f, 12, [](int r, int g, int b) { return g > 0x60 && g > r + 0x20 && g > b + 0x20; }))
-                << "the player's green ring again";
+            EXPECT_TRUE(seen) << "the player's green ring again";
     }
     // The same with the real pointer: a left drag on empty ground in fm_camera slides the camera
     // towards a waypoint beyond the right edge, and its handle shows once the camera is over it.
     auto cameraX = [&] {
         Send("*/GameWorld/Camera/pp Position");
-        if (!Sync())
-            return 0.0f;
-        const std::vector<cBlock> lines = Named("consoleoutput");
-        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        {
-            const std::size_t at = line->payload.rfind("Position ");
-            if (at != std::string::npos)
-                return std::strtof(line->payload.c_str() + at + 9, nullptr);
-        }
-        return 0.0f;
+        float x = 0.0f, z = 0.0f;
+        return Sync() && CameraPosition(&x, &z) ? x : 0.0f;
     };
     Send("*/GameWorld/FarMarker/sp Position 300 0 0");
     Send("*/Editor/FunctionMode fm_camera");
@@ -418,23 +460,22 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     PointAt(-150.0f, 100.0f);
     RunXdotool({"mousedown", "1"});
     PointAt(-70.0f, 100.0f);
-    float slid = cameraX();
-    for (int wait = 0; wait < 60 && slid < 150.0f; ++wait)
-    {
-        ::usleep(100 * 1000);
-        slid = cameraX();
-    }
+    float slid = 0.0f;
+    EXPECT_TRUE(Await(30, [&] { return (slid = cameraX()) > 150.0f; })) << "the camera does not slide right";
     RunXdotool({"mouseup", "1"});
-    ::usleep(300 * 1000);
-    slid = cameraX();
+    // The camera stops where the release left it.
+    ASSERT_TRUE(Await(30, [&] {
+        const float before = slid;
+        slid = cameraX();
+        return slid == before;
+    })) << "the camera does not stop";
     ASSERT_GT(slid, 150.0f) << "the camera slid right";
-    ::usleep(300 * 1000);
     {
-        const cWindowFrame over = ReadWindowFrame(window);
+        bool seen = false;
+        const cWindowFrame over = AwaitFrameOrLast([&](const cWindowFrame& f) { return ShowsNear(f, 300.0f, 0.0f, 8, orange, slid); }, &seen);
         ASSERT_FALSE(over.Empty());
         EXPECT_TRUE(SaveFrameArtefact("EditorUnderX.SlidToTheFarMarker", over.rgba, over.width, over.height));
-        EXPECT_TRUE(ShowsNear(over, 300.0f, 0.0f, 8, orange, slid))
-            << "the far waypoint's handle after the slide to x " << slid;
+        EXPECT_TRUE(seen) << "the far waypoint's handle after the slide to x " << slid;
     }
     Send("*/GameWorld/Camera/sp Position 0 0 -200");
     Send("*/GameWorld/DespawnEntity FarMarker");
@@ -443,15 +484,14 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
 
     // Keys: Backspace empties the selection; Delete after selecting the new waypoint removes it.
     HoldKey("BackSpace");
-    ASSERT_TRUE(Sync());
-    EXPECT_TRUE(Logged("14.00"));
+    EXPECT_TRUE(SyncUntil([&] { return Logged("14.00"); }));
     EXPECT_EQ(0u, Last("entityproperties").find("GameWorld\r\n"));
     Send("*/Editor/FunctionMode fm_select");
     Send("*/Editor/SelectEntity Unnamed");
-    HoldKey("Delete");
     ASSERT_TRUE(Sync());
-    EXPECT_TRUE(Logged("211.00"));
-    EXPECT_EQ(std::string::npos, Last("treedata").find("Unnamed")) << Last("treedata");
+    HoldKey("Delete");
+    EXPECT_TRUE(SyncUntil([&] { return Logged("211.00"); }));
+    EXPECT_TRUE(SyncUntil([&] { return Last("treedata").find("Unnamed") == std::string::npos; })) << Last("treedata");
     EXPECT_NE(std::string::npos, Last("treedata").find("Flower0\r\n"));
 
     // With sub-objects shown, a new model for the prop deletes the bones that have handles: their
@@ -460,8 +500,7 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     EXPECT_NE(std::string::npos, After("*/Editor/sp View_SubObjects 1", "treedata").back().payload.find("Rock|"));
     Send("*/Editor/SelectEntity Rock");
     Send("*/Editor/sep Model \"0\"");
-    ::usleep(500 * 1000);
-    ASSERT_TRUE(Sync()) << "the game goes on after the bones went";
+    ASSERT_TRUE(Frames(3)) << "the game goes on after the bones went";
     EXPECT_EQ(0u, After("*/Editor/SendSelectInfo", "entityproperties").back().payload.find("Rock\r\nSTATIC\r\n"));
 
     // Delete on the parts an owner keeps using (the flower's model, the start gizmo's label) is
@@ -484,8 +523,10 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
         Send("*/Editor/SelectEntity " + part);
         ASSERT_TRUE(Sync());
         HoldKey("Delete");
-        ::usleep(500 * 1000);
-        ASSERT_TRUE(Sync()) << part;
+        std::string path = part;
+        std::replace(path.begin(), path.end(), '|', '/');
+        EXPECT_TRUE(SyncUntil([&] { return Logged("Cannot delete '" + path + "'. It is a part of "); })) << part;
+        ASSERT_TRUE(Frames(2)) << part;
         EXPECT_NE(std::string::npos, Last("treedata").find(part + "\r\n")) << part;
     }
     EXPECT_TRUE(Logged("Cannot delete 'StartArrow/Label'. It is a part of 'StartArrow'."));

@@ -265,28 +265,11 @@ protected:
         return AwaitKeptWindowFrame(window, w, h, seconds, name, test, steady);
     }
 
-    // Whether no frame read for `seconds` passes the test.
-    bool NoneFor(double seconds, const std::function<bool(const cWindowFrame&)>& test)
-    {
-        return !Await(seconds, [&] {
-            const cWindowFrame frame = ReadWindowFrame(window);
-            return !frame.Empty() && test(frame);
-        });
-    }
-
-    // The game routes a mouse move in its next frame and takes a press where the mouse was routed
-    // last, so the press waits a few frames after the move.
     bool MoveTo(cPoint at)
     {
         return RunXdotool({"mousemove", "--window", window, std::to_string(at.x), std::to_string(at.y)});
     }
-    bool ClickAt(cPoint at)
-    {
-        if (!MoveTo(at))
-            return false;
-        ::usleep(200 * 1000);
-        return RunXdotool({"click", "1"});
-    }
+    bool ClickAt(cPoint at) { return MoveTo(at) && RunXdotool({"click", "1"}); }
     // Clicks at the point until `done` holds (a click may land while the item still slides in).
     bool ClickUntil(cPoint at, double seconds, const std::function<bool()>& done)
     {
@@ -307,11 +290,21 @@ protected:
                Near(f.At(panel.x + 3, panel.y + inside.y), probes.rim, 48);
     }
 
+    // The new-profile entry at (W - 600, 400): above the typed name its body shows one colour across
+    // the panel, and its honey rim (7 units) stands out of it at the left edge.
+    bool NewProfileEntryShown(const cWindowFrame& f)
+    {
+        const cPoint panel = cLayout(w).createPanel();
+        const auto at = [&](int x) { return f.At(panel.x + x, panel.y + 112); };
+        return Difference(at(200), at(312)) < 16 && Difference(at(3), at(200)) > 40 && !White(f.At(100, 100));
+    }
+
     // The screens, each once it has settled.
     void ExpectLegalNotice();
     void ExpectNewProfileEntry();
     void CreateProfile(const std::string& name);
     void ExpectMainMenu(const std::string& artefact);
+    bool AwaitMenuAtRest(cWindowFrame* rest);
     void ToggleCursorsInOptions();
     void StartLevel01FromTheMap();
     void ExpectMissionPlayed(const std::string& artefact);
@@ -344,16 +337,11 @@ void FrontEndWalkUnderX::ExpectLegalNotice()
     EXPECT_FALSE(UserFileExists("profile0.zsc"));
 }
 
-// The new-profile entry slides in at (W - 600, 400): above the typed name its body shows one colour
-// across the panel, and its honey rim (7 units) stands out of it at the left edge.
+// The new-profile entry slides in.
 void FrontEndWalkUnderX::ExpectNewProfileEntry()
 {
-    const cPoint panel = cLayout(w).createPanel();
-    const auto at = [&](const cWindowFrame& f, int x) { return f.At(panel.x + x, panel.y + 112); };
-    const cWindowFrame entry = AwaitFrame(30, "FrontEndWalkUnderX_NewProfileEntry" + std::to_string(w), [&](const cWindowFrame& f) {
-        return Difference(at(f, 200), at(f, 312)) < 16 && Difference(at(f, 3), at(f, 200)) > 40 &&
-               !White(f.At(100, 100));
-    });
+    const cWindowFrame entry = AwaitFrame(30, "FrontEndWalkUnderX_NewProfileEntry" + std::to_string(w),
+                                          [&](const cWindowFrame& f) { return NewProfileEntryShown(f); });
     ASSERT_FALSE(entry.Empty()) << Log();
     EXPECT_FALSE(UserFileExists("profile0.zsc")) << "the player makes the profile";
     EXPECT_FALSE(Contains(UserFile("config.zsc"), "LastProfile"));
@@ -399,8 +387,26 @@ void FrontEndWalkUnderX::ExpectMainMenu(const std::string& artefact)
         return opaque > 100;
     });
     EXPECT_FALSE(menu.Empty()) << Log();
-    // The buttons land 3.2 s after the mode began and then wobble for a moment.
-    ::usleep(1000 * 1000);
+    cWindowFrame rest;
+    EXPECT_TRUE(AwaitMenuAtRest(&rest)) << "the main menu's buttons do not come to rest";
+}
+
+// The buttons land 3.2 s after the mode began and then wobble for a moment: the bodies of the story,
+// options and change-player buttons, beside their middles (where the pointer may stand), stand still.
+bool FrontEndWalkUnderX::AwaitMenuAtRest(cWindowFrame* rest)
+{
+    const cLayout at(w);
+    const cPoint bodies[] = {{at.storyButton().x - 80, at.storyButton().y - 28},
+                             {at.optionsButton().x - 80, at.optionsButton().y - 28},
+                             {at.changePlayerButton().x - 80, at.changePlayerButton().y}};
+    return AwaitStill(window, 30, [&](const cWindowFrame& before, const cWindowFrame& after) {
+        for (const cPoint& body : bodies)
+        {
+            if (SquareChange(before, after, body.x, body.y) > 2.0)
+                return false;
+        }
+        return true;
+    }, rest);
 }
 
 // The options panel slides in; the custom-cursor box, ticked as the configuration has it, takes the
@@ -463,8 +469,17 @@ void FrontEndWalkUnderX::StartLevel01FromTheMap()
     ASSERT_FALSE(map.Empty());
     EXPECT_FALSE(UserFileExists("profile0_level.zsc"));
     EXPECT_FALSE(UserFileExists("profile0_world.zsc"));
-    // Clicks until the load screen has taken the map away: no frame of a whole blink shows the marker.
-    ASSERT_TRUE(ClickUntil(button, 20, [&] { return NoneFor(0.6, markerShown); })) << Log();
+    // Clicks until the map gives way: the loading fade darkens it to the load screen's colour at the
+    // corners, where the map shows its meadow (or the mission shows already).
+    const cRgb loadColour = {0x30, 0x20, 0x00};
+    const auto leaving = [&](const cWindowFrame& f) {
+        return (Near(f.At(40, h - 40), loadColour, 12) && Near(f.At(w - 40, h / 2), loadColour, 12)) ||
+               Near(f.At(256, 48), probes.topPanel, 12);
+    };
+    ASSERT_TRUE(Await(30, [&] {
+        ClickAt(button);
+        return Await(5, [&] { return leaving(ReadWindowFrame(window)); });
+    })) << Log();
 }
 
 // The mission is played once the in-game interface's top panel has slid in at (0, 0).
@@ -525,7 +540,9 @@ void FrontEndWalkUnderX::OpenTheTwoPlayerMapAndLeaveIt(const std::string& second
     ASSERT_TRUE(ClickUntil(at.twoPlayerButton(), 20, [&] { return listed(ReadWindowFrame(window)); })) << Log();
     ASSERT_FALSE(AwaitFrame(3, "FrontEndWalkUnderX_SecondPlayersList", listed).Empty());
     ASSERT_TRUE(ClickUntil(at.newPlayerButton1(), 20, [&] { return !listed(ReadWindowFrame(window)); })) << Log();
-    ::usleep(1500 * 1000);
+    ASSERT_FALSE(AwaitFrame(20, "FrontEndWalkUnderX_SecondPlayersEntry", [&](const cWindowFrame& f) {
+                     return NewProfileEntryShown(f);
+                 }).Empty());
     ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
     ASSERT_TRUE(Type(second));
     ASSERT_TRUE(Await(10, [&] { return Logged("006E = 110") > 0; })) << Log();
@@ -534,10 +551,11 @@ void FrontEndWalkUnderX::OpenTheTwoPlayerMapAndLeaveIt(const std::string& second
         HoldKey("Return");
         return Await(2, [&] { return Logged(saved) > 0; });
     })) << Log();
-    // The map takes a second to zoom in, and its buttons another to fade in.
-    ::usleep(2500 * 1000);
-    ASSERT_FALSE(AwaitFrame(5, "FrontEndWalkUnderX_TwoPlayerMap", [&](const cWindowFrame& f) {
-                     return !Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
+    // The map zooms in until its dark frame lies along the clear band at its top, 167 units down.
+    const cRgb mapFrame = {50, 41, 16};
+    ASSERT_FALSE(AwaitFrame(20, "FrontEndWalkUnderX_TwoPlayerMap", [&](const cWindowFrame& f) {
+                     return !Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24) &&
+                            Near(f.At(100, 167), mapFrame, 24);
                  }).Empty());
     ASSERT_TRUE(ClickUntil(at.mapMenuButton(), 40, [&] {
         const cWindowFrame f = ReadWindowFrame(window);
@@ -565,10 +583,12 @@ void FrontEndWalkUnderX::WinTheMission()
     const std::string line = "*/GameWorld/Player0/sp NectarCount 900";
     ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
     ASSERT_TRUE(HoldKey("grave"));
+    ASSERT_TRUE(AwaitConsole(window, true, 20)) << "the console does not open";
     ASSERT_TRUE(Type(line));
     ASSERT_TRUE(HoldKey("Return"));
-    ASSERT_TRUE(Await(5, [&] { return Logged(">" + line) > 0; })) << Log();
+    ASSERT_TRUE(Await(20, [&] { return Logged(">" + line) > 0; })) << Log();
     ASSERT_TRUE(HoldKey("Escape"));
+    ASSERT_TRUE(AwaitConsole(window, false, 20)) << "the console does not close";
     const cPoint panel = cLayout(w).statusPanel();
     const auto results = [&](const cWindowFrame& f) {
         int near = 0;
@@ -735,6 +755,7 @@ void AddScriptedWin(const std::string& dataFolder)
 TEST_F(FrontEndWalkUnderX, ANewPlayerWalksFromTheFirstProfileToItsDeletion)
 {
     ASSERT_NO_FATAL_FAILURE(AddScriptedWin(folder + "/Data"));
+    MarkConsoleGlyphs();
     ASSERT_TRUE(StartGame(1600, 1200)) << Log();
     ASSERT_NO_FATAL_FAILURE(ExpectLegalNotice());
     ASSERT_NO_FATAL_FAILURE(ExpectNewProfileEntry());
@@ -759,10 +780,10 @@ TEST_F(FrontEndWalkUnderX, ASavedMissionContinuedAfterTheTwoPlayerMapSurvivesACl
     ASSERT_NO_FATAL_FAILURE(ExpectNewProfileEntry());
     ASSERT_NO_FATAL_FAILURE(CreateProfile(name));
     ASSERT_NO_FATAL_FAILURE(ExpectMainMenu("FrontEndWalkUnderX_MainMenuOfANewPlayer"));
-    // Every wobble has died out 6 s after the menu began: the main menu at rest, its captions
-    // readable.
-    ::usleep(3000 * 1000);
-    ASSERT_FALSE(AwaitFrame(5, "FrontEndWalkUnderX_MainMenuAtRest", [](const cWindowFrame&) { return true; }).Empty());
+    // The main menu at rest, its captions readable.
+    cWindowFrame rest;
+    ASSERT_TRUE(AwaitMenuAtRest(&rest));
+    EXPECT_TRUE(SaveFrameArtefact("FrontEndWalkUnderX_MainMenuAtRest", rest.rgba, rest.width, rest.height));
     ASSERT_NO_FATAL_FAILURE(StartLevel01FromTheMap());
     ASSERT_NO_FATAL_FAILURE(ExpectMissionPlayed("FrontEndWalkUnderX_MissionToSave"));
     ASSERT_NO_FATAL_FAILURE(PauseAndSaveAndQuit());

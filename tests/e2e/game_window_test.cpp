@@ -174,10 +174,11 @@ TEST_F(GameWindowUnderX, FirstRunOpensFullScreenPresentsItsFramesAndClosesThroug
     Window window = 0;
     ASSERT_TRUE(Await(30, [&] { return (window = FindGameWindow()) != 0; })) << ReadFile(log);
 
-    XWindowAttributes attributes;
-    ASSERT_NE(0, x.GetWindowAttributes(display, window, &attributes));
-    EXPECT_EQ(1024, attributes.width);
-    EXPECT_EQ(768, attributes.height);
+    XWindowAttributes attributes = {};
+    EXPECT_TRUE(Await(10, [&] {
+        return x.GetWindowAttributes(display, window, &attributes) != 0 && attributes.width == 1024 &&
+               attributes.height == 768;
+    })) << attributes.width << " x " << attributes.height;
     // Never presented, the window would show the server's white root behind it. The game's first
     // frames come up out of black onto the front end's white, with the logos and the legal notice.
     EXPECT_TRUE(Await(10, [&] { return !AllOfColour(window, 0xFFFFFF, true); })) << ReadFile(log);

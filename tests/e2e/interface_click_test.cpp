@@ -30,15 +30,11 @@ class InterfaceClickUnderX : public cXdotoolGameTest
 protected:
     InterfaceClickUnderX() : cXdotoolGameTest(UnderX) {}
 
-    // Moves the pointer to (x, y) in the window and clicks the left button. The game routes a move
-    // in its next frame and takes a press where the mouse was routed last, so the click waits for a
-    // few frames.
+    // Moves the pointer to (x, y) in the window and clicks the left button there.
     bool ClickAt(const std::string& window, int x, int y)
     {
-        if (!RunXdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}))
-            return false;
-        ::usleep(200 * 1000);
-        return RunXdotool({"click", "1"});
+        return RunXdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}) &&
+               RunXdotool({"click", "1"});
     }
 
     // Whether the child has ended; its exit status into `status`.

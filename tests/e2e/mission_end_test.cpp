@@ -137,11 +137,10 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     // The banner is done while the end title ("Victory", glyphs 128 high at y 688) and the reason
     // line at the top stay; the top panel (its body in its middle) is still in place.
     const cWindowFrame end = AwaitFrame(20, "MissionEndUnderX_NoEndTitle", [&](const cWindowFrame& f) {
-        return !Near(f.At(W / 2, 288), medal, 40);
+        return !Near(f.At(W / 2, 288), medal, 40) && Near(f.At(256, 48), panel, 12);
     });
-    ASSERT_FALSE(end.Empty()) << "the banner does not end";
+    ASSERT_FALSE(end.Empty()) << "the banner does not end with the top panel still in place";
     EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_EndTitle", end.rgba, end.width, end.height));
-    EXPECT_TRUE(Near(end.At(256, 48), panel, 12)) << "still in the end banner";
 
     // After the end everything slides away and the world stands still: the top panel leaves last.
     // (The panel is opaque, so the meadow behind it is told from it by a closer look.) The panel has
@@ -149,13 +148,19 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     // the middle alone.
     const unsigned char* right = end.At(440, 60);
     const cRgb panelRight = {right[0], right[1], right[2]};
-    const cWindowFrame over = AwaitFrame(20, "MissionEndUnderX_NoOver", [&](const cWindowFrame& f) {
-        return !Near(f.At(256, 48), panel, 20) && !Near(f.At(440, 60), panelRight, 20);
-    });
-    ASSERT_FALSE(over.Empty()) << "the end did not give way";
-    EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_Over", over.rgba, over.width, over.height));
-    EXPECT_GT(Brighter(end, over, 400, 700, 1200, 816, 90), 1000) << "the end title has faded out";
-    EXPECT_GT(Brighter(end, over, 400, 0, 1200, 120, 90), 300) << "the reason line has left";
+    // The frame awaited shows all three gone: the end title faded out, the reason line and the panel
+    // left.
+    const auto titleFaded = [&](const cWindowFrame& f) { return Brighter(end, f, 400, 700, 1200, 816, 90) > 1000; };
+    const auto reasonLeft = [&](const cWindowFrame& f) { return Brighter(end, f, 400, 0, 1200, 120, 90) > 300; };
+    cWindowFrame last;
+    const cWindowFrame over = AwaitWindowFrame(window, W, H, 20, [&](const cWindowFrame& f) {
+        return !Near(f.At(256, 48), panel, 20) && !Near(f.At(440, 60), panelRight, 20) && titleFaded(f) && reasonLeft(f);
+    }, &last);
+    const cWindowFrame& kept = over.Empty() ? last : over;
+    EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_Over", kept.rgba, kept.width, kept.height));
+    ASSERT_FALSE(over.Empty()) << "the end did not give way: the panel " << (Near(last.At(256, 48), panel, 20) ? "stays" : "left")
+                               << ", the end title " << (titleFaded(last) ? "faded" : "stays") << ", the reason line "
+                               << (reasonLeft(last) ? "left" : "stays");
 
     const std::string quit = "quit\n";
     EXPECT_EQ(static_cast<ssize_t>(quit.size()), ::write(peerInput[1], quit.data(), quit.size()));

@@ -345,12 +345,13 @@ TEST_F(MissionPlayUnderX, ThreeBugsChosenABugBoughtAndLaunchedWalksItsLane)
     EXPECT_FALSE(AwaitFrame(20, "MissionPlayUnderX_FirstEnemy", [&](const cWindowFrame& f) {
                      return !Near(f.At(482 - 253, 576), panel, 60) && !ShowsBug(f, 0);
                  }).Empty());
+    // The hive panel in place too.
+    const cRgb hive = ProbeOf("GUI/Main/maingui_base_small");
     cWindowFrame play = AwaitFrame(30, "MissionPlayUnderX_Play", [&](const cWindowFrame& f) {
-        return ShowsBug(f, 0) && ShowsBug(f, 1) && ShowsBug(f, 2) && ShowsBug(f, 3) && !ShowsBug(f, 4);
+        return ShowsBug(f, 0) && ShowsBug(f, 1) && ShowsBug(f, 2) && ShowsBug(f, 3) && !ShowsBug(f, 4) &&
+               Near(f.At(160, 1144), hive, 12);
     });
     ASSERT_FALSE(play.Empty()) << ReadFile(log);
-    const cRgb hive = ProbeOf("GUI/Main/maingui_base_small");
-    EXPECT_TRUE(Near(play.At(160, 1144), hive, 12)) << "the hive panel in place";
 
     // The ant's buy button: with a bug chosen for launching the camera backs off to look straight
     // down, whatever the pointer does. The tooltips are looked at meanwhile, the camera standing

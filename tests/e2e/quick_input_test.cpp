@@ -13,6 +13,8 @@
 // outside that run they are skipped.
 #include "support/XdotoolGameTest.h"
 
+#include "game/support/ProfileFixture.h"
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -24,7 +26,7 @@ const char* const UnderX = "ZARN_QUICK_INPUT_TEST_UNDER_XVFB";
 
 TEST(QuickInputTest, UnderAnXServer)
 {
-    RunOneTestUnderXServer(UnderX, "QuickInputUnderX.*", "-screen 0 1600x1200x24", 2);
+    RunOneTestUnderXServer(UnderX, "QuickInputUnderX.*", "-screen 0 1600x1200x24", 3);
 }
 
 struct cPoint
@@ -159,12 +161,11 @@ protected:
     {
         return RunXdotool({"mousemove", "--window", window, std::to_string(at.x), std::to_string(at.y)});
     }
-    // The game takes a press where its last frame routed the mouse, so the click waits a few frames
-    // after the move; the pointer then goes aside, off the items a test looks at.
+    // A click where the pointer has just moved to; the pointer then goes aside, off the items a test
+    // looks at.
     bool ClickAt(cPoint at)
     {
-        const bool clicked = MoveTo(at) && (::usleep(200 * 1000), RunXdotool({"click", "1"}));
-        ::usleep(100 * 1000);
+        const bool clicked = MoveTo(at) && RunXdotool({"click", "1"});
         // A click that resets the game takes its window away.
         MoveTo(Aside);
         return clicked;
@@ -188,17 +189,14 @@ protected:
     // places on their way): the frame into `rest`, kept as the artefact `name`.
     bool AwaitMainMenu(cWindowFrame* rest, const std::string& name)
     {
-        const bool settled = Await(60, [&] {
-            const cWindowFrame before = ReadWindowFrame(window);
-            ::usleep(300 * 1000);
-            *rest = ReadWindowFrame(window);
+        const bool settled = AwaitStill(window, 60, [&](const cWindowFrame& before, const cWindowFrame& after) {
             for (const cPoint& at : Looked)
             {
-                if (!ButtonBodyAt(*rest, at) || Change(before, *rest, at) > 2.0)
+                if (!ButtonBodyAt(after, at) || Change(before, after, at) > 2.0)
                     return false;
             }
             return true;
-        });
+        }, rest);
         SaveFrameArtefact("QuickInputUnderX_" + name, rest->rgba, rest->width, rest->height);
         return settled;
     }
@@ -218,7 +216,15 @@ protected:
             });
         });
         SaveFrameArtefact("QuickInputUnderX_" + artefact, last.rgba, last.width, last.height);
-        return shown;
+        // The panel slides in: its boxes are clicked once they stand still.
+        return shown && AwaitStill(window, 20, [](const cWindowFrame& before, const cWindowFrame& after) {
+                   for (const cPoint& box : {FullscreenBox, HiresBox, CursorBox, OptionsOk})
+                   {
+                       if (Change(before, after, box) > 2.0)
+                           return false;
+                   }
+                   return true;
+               });
     }
 
     std::string log;
@@ -265,61 +271,160 @@ TEST_F(QuickInputUnderX, AfterTheResetTo800x600ThePointerHitsWhatIsDrawnAndQuick
 
     // A quick click a quarter along the effects bar sets the effect volume there; OK keeps it.
     ASSERT_TRUE(ClickAt({EffectsBarStart.x + 60, EffectsBarStart.y}));
-    ::usleep(300 * 1000);
     ASSERT_TRUE(ClickAt(OptionsOk));
     ASSERT_TRUE(Await(10, [&] { return Config().find("SFXVolume 0.25") != std::string::npos; })) << Config();
     EXPECT_NE(std::string::npos, Config().find("customcursors 1")) << Config();
     EXPECT_NE(std::string::npos, Config().find("screensize 800 600")) << Config();
 
     // Back in the main menu, the pointer over each of three buttons spread over the screen lights that
-    // button, and only that one.
+    // button, and only that one. A lit button differs from its rest by some 30; one that was lit a
+    // moment ago still differs a little while its light fades, so each hover waits for a frame with
+    // none lit first.
     const cPoint buttons[] = {StoryButton, OptionsButton, ChangePlayerButton};
     cWindowFrame rest;
     ASSERT_TRUE(AwaitMainMenu(&rest, "MainMenu")) << "the main menu's buttons at rest";
-    for (int hovered = 0; hovered < 3; ++hovered)
-    {
-        ASSERT_TRUE(MoveTo(buttons[hovered]));
-        ::usleep(400 * 1000);
-        const cWindowFrame lit = ReadWindowFrame(window);
-        const std::string name = "QuickInputUnderX_Hover" + std::to_string(hovered);
-        SaveFrameArtefact(name, lit.rgba, lit.width, lit.height);
+    const auto lit = [&](const cWindowFrame& f, int hovered) {
         for (int i = 0; i < 3; ++i)
         {
-            const double change = Change(rest, lit, Looked[i]);
-            // A lit button differs by some 30; one that was lit a moment ago may still differ a little
-            // as its light fades.
-            if (i == hovered)
-                EXPECT_GT(change, 15.0) << name;
-            else
-                EXPECT_LT(change, 8.0) << name << ": button " << i;
+            const double change = Change(rest, f, Looked[i]);
+            if (i == hovered ? change <= 15.0 : change >= 8.0)
+                return false;
         }
+        return true;
+    };
+    const auto changes = [&](const cWindowFrame& f) {
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+            text += " " + std::to_string(Change(rest, f, Looked[i]));
+        return text;
+    };
+    for (int hovered = 0; hovered < 3; ++hovered)
+    {
+        cWindowFrame last;
+        ASSERT_FALSE(AwaitWindowFrame(window, 1600, 1200, 10, [&](const cWindowFrame& f) { return lit(f, -1); }, &last)
+                         .Empty())
+            << "a button stays lit with the pointer aside:" << changes(last);
+        ASSERT_TRUE(MoveTo(buttons[hovered]));
+        const std::string name = "Hover" + std::to_string(hovered);
+        const cWindowFrame shown = AwaitFrame(10, name, [&](const cWindowFrame& f) { return lit(f, hovered); });
+        EXPECT_FALSE(shown.Empty()) << name << ": the buttons' changes from their rest:"
+                                    << changes(ReadWindowFrame(window));
         ASSERT_TRUE(MoveTo(Aside));
-        ::usleep(1000 * 1000);
     }
 }
 
 // Each round taps the console key (press and release within milliseconds), types a line and
-// Return, then taps Escape: the line runs only when the tap opened the console, and the next round's
-// tap opens it only when Escape closed it (a tap on an open console would type into the line).
+// Return, then taps Escape: the console shows only when the tap opened it, the line runs only
+// while it is open, and it is gone only when Escape closed it. Each step waits for the console to
+// show or go before the next keys (characters typed before the console opened would be lost).
 TEST_F(QuickInputUnderX, QuickTapsOpenAndCloseTheConsoleEveryTime)
 {
+    MarkConsoleGlyphs();
     ASSERT_TRUE(StartGame("screensize 800 600\r\nfullscreen 1\r\n")) << Log();
-    const auto round = [&](int i) {
+    const auto round = [&](int i, double seconds) {
         const std::string word = "Tapped" + std::to_string(i);
-        RunXdotool({"key", "grave"});
-        ::usleep(300 * 1000);
+        cWindowFrame open;
+        const bool opened = RunXdotool({"key", "grave"}) && AwaitConsole(window, true, seconds, &open);
+        SaveFrameArtefact(opened ? "QuickInputUnderX_ConsoleOpen" : "QuickInputUnderX_ConsoleNotOpened", open.rgba,
+                          open.width, open.height);
+        if (!opened)
+            return testing::AssertionFailure() << "the tap did not open the console";
         RunXdotool({"type", "--delay", "40", "echo " + word});
         RunXdotool({"key", "Return"});
-        ::usleep(300 * 1000);
-        RunXdotool({"key", "Escape"});
-        ::usleep(300 * 1000);
-        return Await(2, [&] { return Logged("\n" + word + "\n"); });
+        if (!Await(seconds, [&] { return Logged("\n" + word + "\n"); }))
+            return testing::AssertionFailure() << "the typed line did not run";
+        if (!RunXdotool({"key", "Escape"}) || !AwaitConsole(window, false, seconds))
+            return testing::AssertionFailure() << "the tap of Escape did not close the console";
+        return testing::AssertionSuccess();
     };
     // The first round is tried until the game takes keys.
     int first = 0;
-    ASSERT_TRUE(Await(60, [&] { return round(++first); })) << Log();
+    ASSERT_TRUE(Await(60, [&] {
+        const bool opened = round(++first, 3);
+        if (!opened)
+        {
+            RunXdotool({"key", "Escape"});
+            AwaitConsole(window, false, 3);
+        }
+        return opened;
+    })) << Log();
     for (int i = first + 1; i <= first + 3; ++i)
-        EXPECT_TRUE(round(i)) << "round " << i << "\n" << Log();
+        EXPECT_TRUE(round(i, 20)) << "round " << i << "\n" << Log();
+    const cWindowFrame closed = ReadWindowFrame(window);
+    SaveFrameArtefact("QuickInputUnderX_ConsoleClosed", closed.rgba, closed.width, closed.height);
+}
+
+} // namespace
+
+namespace
+{
+
+// The text with every CR LF turned into a lone LF, as a tool that writes Unix line ends saves it.
+std::string WithLineFeeds(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
+// A pointer that jumps and clicks before the game's next frame (a tablet, a remote desktop, a fast
+// flick) hits the item under its new place. The configuration (its line ends mixed) and the profile
+// (lone LF ends) were edited with a tool that writes Unix line ends: both are read line for line.
+TEST_F(QuickInputUnderX, AJumpAndAClickInOneFrameHitTheNewPlaceAndLineFeedFilesReadWhole)
+{
+    cProfileFixture profile;
+    profile.playerName = "Mia";
+    profile.completedLevels = {"level_01"};
+    profile.unlockedBugs = {"ant", "bee", "littlebeetle", "stinkbug"};
+    profile.medals[2] = 1;
+    profile.numbers["TotalLosses"] = 4.0f;
+    profile.numbers["TotalWins"] = 3.0f;
+    profile.numbers["TotalEssence"] = 120.0f;
+    // The player's volumes, which the profile gives the game over the configuration's.
+    profile.numbers["SFXVolume"] = 0.3f;
+    profile.numbers["MusicVolume"] = 0.4f;
+    WriteFile(user + "/profile0.zsc", WithLineFeeds(profile.Text()));
+    WriteFile(user + "/config.zsc", "screensize 1600 1200\r\nfullscreen 1\nSFXVolume 0.30\nMusicVolume 0.40\r\n"
+                                    "LastProfile profile0\n");
+    gamePid = SpawnInFolder({game}, folder, log);
+    ASSERT_GT(gamePid, 0);
+    ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << Log();
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", window}));
+    // The profile the configuration names opens the main menu, and its options: "High detail" is
+    // unticked at the screen's own size.
+    ASSERT_TRUE(OpenOptions(false, "LineFeedOptions")) << Log();
+
+    // The pointer rests on "High detail" (its picture drawn there), then jumps to the cursor box and
+    // clicks in the same moment.
+    const cWindowFrame before = ReadWindowFrame(window);
+    ASSERT_TRUE(MoveTo(HiresBox));
+    ASSERT_FALSE(AwaitFrame(10, "PointerOnHighDetail", [&](const cWindowFrame& f) {
+                     return SquareChange(before, f, HiresBox.x + 20, HiresBox.y + 20) > 3.0;
+                 }).Empty())
+        << "the pointer is not drawn on the box";
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", window, std::to_string(CursorBox.x), std::to_string(CursorBox.y),
+                            "click", "1"}));
+    ASSERT_TRUE(MoveTo(Aside));
+    EXPECT_FALSE(AwaitFrame(5, "JumpedAndClicked", [](const cWindowFrame& f) {
+                     return Same(f, HiresBox, CursorBox) && Unlike(f, FullscreenBox, CursorBox);
+                 }).Empty())
+        << "the click did not untick the cursor box alone";
+
+    // OK writes the configuration with the player's volumes and the profile with every line it read.
+    ASSERT_TRUE(ClickAt(OptionsOk));
+    ASSERT_TRUE(Await(10, [&] { return Config().find("customcursors 0") != std::string::npos; })) << Config();
+    for (const char* line : {"screensize 1600 1200\r\n", "SFXVolume 0.30\r\n", "MusicVolume 0.40\r\n",
+                             "LastProfile profile0\r\n"})
+        EXPECT_NE(std::string::npos, Config().find(line)) << line << Config();
+    std::string written;
+    EXPECT_TRUE(Await(10, [&] {
+        written = ReadFile(user + "/profile0.zsc");
+        return written.find("sp \"CustomCursors\" 0.0000000000\r\n") != std::string::npos;
+    })) << written;
+    for (const char* line : {"CompleteLevel \"level_01\"\r\n", "UnlockBug \"stinkbug\"\r\n", "AddMedal 2 1\r\n",
+                             "sp \"TotalLosses\" 4.0000000000\r\n", "sp \"TotalWins\" 3.0000000000\r\n",
+                             "sp \"TotalEssence\" 120.0000000000\r\n", "sp \"PlayerName\" \"Mia\"\r\n"})
+        EXPECT_NE(std::string::npos, written.find(line)) << line << written;
 }
 
 } // namespace

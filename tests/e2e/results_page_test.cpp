@@ -15,6 +15,7 @@
 #include "engine/core/Module.h"
 #include "engine/core/WinMain.h"
 #include "engine/gui/ImagePanel.h"
+#include "engine/gui/InterfaceInput.h"
 #include "engine/gui/Text.h"
 #include "game/level/Level.h"
 #include "game/players/Player.h"
@@ -31,6 +32,7 @@
 #include "support/PictureProbe.h"
 #include "support/XdotoolGameTest.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,6 +187,11 @@ TEST_F(ResultsPageUnderX, AWonMissionReachesTheResultsThroughTheHeroChoiceAndThe
     const int heroX = W / 2 - 315 + 100 + 170 + 60;
     const int heroY = 256 + 160 + 60;
     ASSERT_TRUE(RunXdotool({"mousemove", "--window", window, std::to_string(heroX), std::to_string(heroY)}));
+    // The move reaches the game with the window's events; the hero's light then takes a few frames.
+    cInterfaceInput* input = cInterfaceInput::GetInstance();
+    ASSERT_TRUE(FramesUntil(5, [&] {
+        return std::abs(input->GetGuiMouseX() - heroX) < 0.5f && std::abs(input->GetGuiMouseY() - heroY) < 0.5f;
+    })) << "the pointer does not reach the hero";
     Frames(0.3f);
     const std::vector<unsigned char> choice = Keep("ResultsPageUnderX_HeroChoice");
     const cRgb toxic = ProbeOf("GUI/main/button_toxichero");

@@ -111,6 +111,19 @@ TEST_F(ConfigTest, ReadingTheFileBackGivesTheSameTables)
     EXPECT_STREQ("a quoted name", Table("challenge_01")->names[3]);
 }
 
+// A configuration edited with a tool that writes Unix line ends, or that mixes them with CR LF, reads
+// line for line.
+TEST_F(ConfigTest, AFileEditedWithLineFeedEndsReadsLineForLine)
+{
+    ASSERT_TRUE(headless.Prepare());
+    headless.WriteFile("@config.zsc", "fullscreen 0\nSFXVolume 0.30\r\nMusicVolume 0.40\nHighScore challenge_01 Ole 20\n");
+    StartGame();
+    EXPECT_FLOAT_EQ(0.3f, Game().sfxVolume);
+    EXPECT_FLOAT_EQ(0.4f, Game().musicVolume);
+    ASSERT_NE(nullptr, Table("challenge_01"));
+    EXPECT_STREQ("Ole", Table("challenge_01")->names[0]);
+}
+
 TEST_F(ConfigTest, ChoosingProfilesAppliesPlayerZerosSettingsOnly)
 {
     ASSERT_TRUE(headless.Prepare());

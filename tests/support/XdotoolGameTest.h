@@ -152,6 +152,29 @@ protected:
         return found;
     }
 
+    // Reads the window's frames 0.3 s apart until `still` holds for three pairs of them in a row (at
+    // most `seconds`); whether it did, the last frame read into `last` when given. Items that slide
+    // or wobble into their places pass other items' places on their way: a click aimed at an item
+    // waits until its place stands still.
+    static bool AwaitStill(const std::string& window, double seconds,
+                           const std::function<bool(const cWindowFrame& before, const cWindowFrame& after)>& still,
+                           cWindowFrame* last = nullptr)
+    {
+        cWindowFrame before = ReadWindowFrame(window);
+        int pairs = 0;
+        return Await(seconds, [&] {
+            ::usleep(300 * 1000);
+            cWindowFrame after = ReadWindowFrame(window);
+            const bool same = !before.Empty() && before.width == after.width && before.height == after.height &&
+                              still(before, after);
+            pairs = same ? pairs + 1 : 0;
+            before = std::move(after);
+            if (last != nullptr)
+                *last = before;
+            return pairs >= 3;
+        });
+    }
+
     // The same, with the frame kept as the artefact `name`: the frame that passed, or else the last
     // one read.
     static cWindowFrame AwaitKeptWindowFrame(const std::string& window, int width, int height, double seconds,
@@ -165,6 +188,59 @@ protected:
         if (!kept.Empty())
             SaveFrameArtefact(name, kept.rgba, kept.width, kept.height);
         return found;
+    }
+
+    // The mean difference per colour channel between the squares of 40 pixels about (x, y) in two
+    // frames.
+    static double SquareChange(const cWindowFrame& a, const cWindowFrame& b, int x, int y)
+    {
+        long total = 0;
+        for (int dy = -20; dy < 20; ++dy)
+            for (int dx = -20; dx < 20; ++dx)
+            {
+                const unsigned char* p = a.At(x + dx, y + dy);
+                const unsigned char* q = b.At(x + dx, y + dy);
+                total += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            }
+        return total / (40.0 * 40.0 * 3.0);
+    }
+
+    // The test's copy of the data draws the console's glyphs in opaque magenta, a colour that no
+    // picture of the sample data shows, so that a frame tells whether the console is open.
+    void MarkConsoleGlyphs()
+    {
+        const std::string init = folder + "/Data/Scripts/init.zsc";
+        WriteFile(init, ReadFile(init) + "\r\n*/Interface/ConsoleView/colors FFFF00FF FFFF00FF\r\n");
+    }
+    // Pixels of the console's input row (the 17th row of the open console, 24 units high) in the
+    // magenta of MarkConsoleGlyphs: red and blue well above green (a stretched picture blends the
+    // thin strokes with what lies behind).
+    static int ConsoleInputPixels(const cWindowFrame& f)
+    {
+        const double unit = f.height / 1200.0;
+        int count = 0;
+        for (int y = static_cast<int>(384 * unit); y < static_cast<int>(408 * unit); ++y)
+            for (int x = 0; x < static_cast<int>(600 * unit); ++x)
+            {
+                const unsigned char* p = f.At(x, y);
+                count += p[0] > p[1] + 60 && p[2] > p[1] + 60 ? 1 : 0;
+            }
+        return count;
+    }
+    static bool ConsoleShown(const cWindowFrame& f) { return ConsoleInputPixels(f) > 40; }
+
+    // Waits until the game's window shows the console open, or closed (at most `seconds`); the last
+    // frame read into `seen` when given.
+    bool AwaitConsole(const std::string& window, bool open, double seconds, cWindowFrame* seen = nullptr)
+    {
+        cWindowFrame f;
+        const bool shown = Await(seconds, [&] {
+            f = ReadWindowFrame(window);
+            return !f.Empty() && ConsoleShown(f) == open;
+        });
+        if (seen != nullptr)
+            *seen = std::move(f);
+        return shown;
     }
 
     const char* const marker;

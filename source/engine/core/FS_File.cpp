@@ -119,20 +119,18 @@ cString cFS_File::ReadLine()
     if (!loaded || position < 0 || position >= size)
         return cString();
     const int start = position;
-    const unsigned char* end = data + size;
-    for (const unsigned char* p = data + start; p + 1 < end; ++p)
+    const void* found = std::memchr(data + start, '\n', static_cast<std::size_t>(size - start));
+    if (found == nullptr)
     {
-        p = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - 1 - p)));
-        if (p == nullptr)
-            break;
-        if (p[1] == '\n')
-        {
-            position = static_cast<int>(p - data) + 2;
-            return TextOf(data + start, static_cast<int>(p - data) - start);
-        }
+        position = size;
+        return TextOf(data + start, size - start);
     }
-    position = size;
-    return TextOf(data + start, size - start);
+    // Files are written with CR LF; one edited by a tool that writes LF alone still reads line for
+    // line.
+    const int lineFeed = static_cast<int>(static_cast<const unsigned char*>(found) - data);
+    position = lineFeed + 1;
+    const int end = lineFeed > start && data[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+    return TextOf(data + start, end - start);
 }
 
 bool cFS_File::Write(const void* source, int n)

@@ -5,7 +5,8 @@
 // A file is used by the thread that opened it alone.
 //
 // Reads never leave stale bytes behind: what a short read could not copy is zeroed and the read
-// returns false. Text lines end with CR LF, and only CR LF ends a line.
+// returns false. Text lines are written with CR LF; reading also takes a lone LF as a line end, so
+// a file edited with a tool that writes Unix line ends reads line for line.
 #pragma once
 
 #include "base/String.h"
@@ -37,9 +38,10 @@ public:
     bool ReadAt(int offset, void* destination, int n);
     // Four bytes, little-endian; a short read gives false and the missing high bytes zero.
     bool ReadInt(int* out);
-    // The bytes from the position up to the next CR LF, which is consumed and dropped; a lone CR or LF
-    // stays in the line, and the last line may end without CR LF. An empty result at the end of the
-    // file is told from an empty line by Eof.
+    // The bytes from the position up to the next LF, which is consumed and dropped with a CR right
+    // before it: a line ends at CR LF or at a lone LF, a lone CR stays in the line, and the last line
+    // may end without either. An empty result at the end of the file is told from an empty line by
+    // Eof.
     cString ReadLine();
 
     // Writes n bytes at the position and advances it, growing the file as needed; a gap between the

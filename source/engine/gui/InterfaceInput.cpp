@@ -61,16 +61,20 @@ void cInterfaceInput::UpdateInput(float dt, const std::uint8_t* keyState)
 {
     ReadKeys(keyState);
     clock += dt;
-    if (mouseMoved)
-    {
-        const cVector3 position = GetMousePosition();
-        MouseMove(position.x, position.y);
-        mouseMoved = false;
-    }
+    RouteWaitingMove();
     if (pressed != nullptr)
         DeliverPending();
     else
         ClearPending();
+}
+
+void cInterfaceInput::RouteWaitingMove()
+{
+    if (!mouseMoved)
+        return;
+    mouseMoved = false;
+    const cVector3 position = GetMousePosition();
+    MouseMove(position.x, position.y);
 }
 
 void cInterfaceInput::ReadKeys(const std::uint8_t* keyState)
@@ -236,6 +240,9 @@ void cInterfaceInput::MouseDown(int button)
     // clicks between the same two frames are both reported.
     if (dropPending || downPending || upPending)
         RunUpdate(0.0f);
+    // A press that comes with a jump of the pointer (a tablet, a remote desktop, a fast flick) before
+    // any frame has routed the jump goes where the pointer is now.
+    RouteWaitingMove();
     cInterfaceObject* item = FindItemAt(true);
     downPending = true;
     downButton = button;
@@ -272,6 +279,7 @@ void cInterfaceInput::MouseUp(int button)
     if ((heldButtons & ButtonBit(button)) == 0)
         return;
     heldButtons &= ~ButtonBit(button);
+    RouteWaitingMove();
     cInterfaceObject* item = FindItemAt(false);
     upPending = true;
     upButton = button;

@@ -36,7 +36,8 @@ public:
 
     static cInterfaceInput* GetInstance();
 
-    // From the window procedure. The mouse position is stored and routed in the next frame.
+    // From the window procedure. The mouse position is stored and routed in the next frame, or at the
+    // next press or release when that comes first, so that a press goes where the pointer is.
     void OnMouseMove(int pixelX, int pixelY) override { SetMousePixel(pixelX, pixelY); }
     void MouseDown(int button) override;
     // A release of a button that is not held is ignored.
@@ -46,7 +47,7 @@ public:
     // To the console while its input is open, else to the focus or every top-level item.
     void OnChar(int code) override;
 
-    // The window position of the mouse, the low and high 16 bits of the message.
+    // The window position of the mouse, the low and high 16 bits of the message; routed as above.
     void SetMousePixel(int pixelX, int pixelY);
     // The window size by which positions are scaled.
     void SetMouseMax(int w, int h);
@@ -115,6 +116,8 @@ protected:
 private:
     // The bit of a button (0 left, 1 middle, 2 right) among the held buttons; 0 for others.
     static int ButtonBit(int button);
+    // A stored mouse position not routed yet is routed now (MouseMove).
+    void RouteWaitingMove();
     // Pixels to interface units along one axis; 0 while the window size is unknown.
     static float Scale(int pixel, float units, int pixels);
     void ReadKeys(const std::uint8_t* keyState);

@@ -56,7 +56,17 @@ public:
         if (missingNodes++ < MaxListedNodes)
             nodeList += cString(missingNodes > 1 ? ", '" : "'") + node + "'";
     }
-    bool Complete() const { return keyLines > 0 && ignoredLines == 0 && unplacedKeyLines == 0; }
+    // A bone of the model that no key line of the file reached: a file cut short before its node
+    // lines (or one made for another model) would leave it standing still for good once converted.
+    void KeylessBone(const cString& bone)
+    {
+        if (keylessBones++ < MaxListedNodes)
+            keylessList += cString(keylessBones > 1 ? ", '" : "'") + bone + "'";
+    }
+    bool Complete() const
+    {
+        return keyLines > 0 && ignoredLines == 0 && unplacedKeyLines == 0 && keylessBones == 0;
+    }
 
     void Log(cAnimatedObject& object) const
     {
@@ -67,6 +77,15 @@ public:
                 list += " and " + cString(missingNodes - MaxListedNodes, 0) + " more";
             object.Log("Cannot convert animation '" + name + "'. The model has no node " + list +
                            ". The text file is kept.",
+                       2);
+        }
+        if (keylessBones > 0 && keyLines > 0)
+        {
+            cString list = keylessList;
+            if (keylessBones > MaxListedNodes)
+                list += " and " + cString(keylessBones - MaxListedNodes, 0) + " more";
+            object.Log("Cannot convert animation '" + name + "'. It has no key for the " +
+                           (keylessBones > 1 ? "bones " : "bone ") + list + " of the model. The text file is kept.",
                        2);
         }
         if (ignoredLines > 0)
@@ -89,6 +108,8 @@ private:
     int missingNodes = 0;
     bool nodeListed = false;
     cString nodeList;
+    int keylessBones = 0;
+    cString keylessList;
 };
 } // namespace
 
@@ -154,6 +175,11 @@ bool cAnimationFile::ReadText(cAnimatedObject& object, cFS_File* file, int index
             track->SetRotationKey(time, value);
         }
         track->SetLooping(loop);
+    }
+    for (int i = 0; i < object.GetBoneCount(); ++i)
+    {
+        if (cleared.FindLast(object.GetBone(i)) < 0)
+            report.KeylessBone(object.GetBone(i)->GetName());
     }
     cleared.Clear();
     report.Log(object);

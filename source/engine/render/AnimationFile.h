@@ -17,8 +17,9 @@ public:
     // Reads the text lines of the open file into track index of the nodes they name; every track the
     // file reaches loses the keys it had before and gets the looping flag. True only when the binary
     // file can hold all of it: the file has keys, every key line is whole and comes under a node that
-    // is a bone of the model. Otherwise what matched is loaded and the lines that did not are
-    // reported: the nodes that the model lacks at level 2, the rest at level 3.
+    // is a bone of the model, and every bone of the model has keys in it. Otherwise what matched is
+    // loaded and what did not is reported: the nodes that the model lacks and the bones without keys
+    // at level 2, the rest at level 3.
     static bool ReadText(cAnimatedObject& object, cFS_File* file, int index, bool loop, const cString& name);
     // Writes track index of every bone into "Models/" + name + ".zan". True only when the whole file
     // reached the disk.

@@ -126,6 +126,10 @@ void cModelTextReader::ReportIncomplete()
     }
     if (object.GetBoneCount() == 0)
         object.Log("Cannot read model '" + modelName + "'. The file holds no node.", 3);
+    else if (!closedByWeights)
+        object.Log("Cannot read model '" + modelName + "' in full. The file ends before the weights of a mesh, " +
+                       "with which a whole model file ends.",
+                   3);
 }
 
 bool cModelTextReader::Read(cFS_File* file)
@@ -149,7 +153,7 @@ bool cModelTextReader::Read(cFS_File* file)
     object.SortChildren();
 
     ReportIncomplete();
-    return ignoredLines == 0 && shortSections == 0 && object.GetBoneCount() > 0;
+    return ignoredLines == 0 && shortSections == 0 && object.GetBoneCount() > 0 && closedByWeights;
 }
 
 // --- First pass: nodes and meshes ---------------------------------------------------------------
@@ -160,10 +164,13 @@ void cModelTextReader::FirstPassLine()
     {
         FinishMesh();
         BeginNode(tag == "*MESH");
+        closedByWeights = false;
         return;
     }
     if (node == nullptr)
         return;
+    if (skin != nullptr && tag == "*WEIGHTS")
+        closedByWeights = true;
     if (skin != nullptr)
     {
         if (tag == "*DATA")

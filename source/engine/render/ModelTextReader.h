@@ -19,8 +19,10 @@
 // numbers outside it, too few values, a 32nd cluster, a texture text too short to hold a name, a node
 // without a name) are ignored; sections that end with fewer rows than they declare (the vertex
 // count for vertex, normal, colour, texture-coordinate and weight rows, the triangle count for
-// triangle rows) are counted, and so is a file without any node. Each kind is reported once per file,
-// and such a read is not complete: its text file is kept. Meshes of more than 65536 vertices and
+// triangle rows) are counted, and so is a file without any node. The modelling tool writes the meshes
+// after the bones and closes each with its deformers and weights, so a file whose last node is not a
+// mesh with a "*WEIGHTS" section was cut short, and is counted too. Each kind is reported once per
+// file, and such a read is not complete: its text file is kept. Meshes of more than 65536 vertices and
 // parent links that would make a cycle are refused.
 #pragma once
 
@@ -42,7 +44,8 @@ public:
     ~cModelTextReader();
 
     // Both passes over the open file. False when lines had to be ignored or refused, sections were
-    // short or the file held no node (the model holds what could be read).
+    // short, the file held no node or it does not end with a mesh's weights (the model holds what
+    // could be read).
     bool Read(cFS_File* file);
 
     static constexpr int MaxVertices = 65536;
@@ -119,6 +122,8 @@ private:
     // The node being read and its mesh (null for a node without geometry).
     cBone* node = nullptr;
     cSkin* skin = nullptr;
+    // The last node line so far is a mesh that has come to its "*WEIGHTS" section.
+    bool closedByWeights = false;
     // Position of the node in the file, counting only named node lines: node i is bone i.
     int nodeNumber = 0;
     Section section = Section::None;

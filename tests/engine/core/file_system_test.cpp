@@ -103,7 +103,7 @@ TEST_F(FileSystemTest, PathsNameTheirRootByTheirFirstCharacter)
     EXPECT_FALSE(std::filesystem::exists("Data/Scripts"));
 }
 
-TEST_F(FileSystemTest, LinesEndOnlyAtCarriageReturnLineFeed)
+TEST_F(FileSystemTest, LinesAreWrittenWithCarriageReturnLineFeedAndEndAtAnyLineFeed)
 {
     std::filesystem::create_directories("Data/Scripts");
     cFS_File* created = fileSystem->Open("Scripts/new.zsc");
@@ -119,7 +119,8 @@ TEST_F(FileSystemTest, LinesEndOnlyAtCarriageReturnLineFeed)
     std::vector<std::string> lines;
     while (!file->Eof())
         lines.push_back(static_cast<const char*>(file->ReadLine()));
-    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two\nstill two", "", "lone\rcr", "last"}));
+    // A file that mixes CR LF and lone LF ends reads line for line; a lone CR stays in its line.
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "still two", "", "lone\rcr", "last"}));
     EXPECT_STREQ(file->ReadLine(), "");
     fileSystem->CloseFile(file);
 

@@ -101,6 +101,28 @@ TEST_F(InterfaceInputTest, TwoClicksBetweenTheSameTwoFramesAreBothReported)
     EXPECT_EQ((Events{"B down 0", "B up 0", "B click 0", "B down 0", "B up 0", "B doubleclick"}), recorder.Take());
 }
 
+TEST_F(InterfaceInputTest, APressOrReleaseThatComesWithAJumpOfThePointerGoesWhereThePointerIsNow)
+{
+    // The pointer rests on A and jumps onto B; the press and the release come before any frame has
+    // routed the jump.
+    HoverQuietly(150, 150);
+    input.MoveTo(450, 150);
+    input.Press();
+    input.Release();
+    input.Frame();
+    EXPECT_EQ((Events{"A leave", "B enter", "B move 50 50", "B down 0", "B up 0", "B click 0"}), recorder.Take());
+
+    // Held on B, the pointer jumps back onto A and is released there before a frame: a drop on A.
+    input.Frame(1.0f);
+    input.Press();
+    input.Frame();
+    EXPECT_EQ((Events{"B down 0"}), recorder.Take());
+    input.MoveTo(150, 150);
+    input.Release();
+    input.Frame();
+    EXPECT_EQ((Events{"B leave", "A enter", "A move 50 50", "B up 0", "A dragdrop B", "A drop B"}), recorder.Take());
+}
+
 // Records, for each press reported to an item, whether the layer still gives that item as pressed.
 class cPressedOnDown : public cEventHandler
 {

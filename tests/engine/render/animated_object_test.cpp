@@ -275,10 +275,11 @@ TEST_F(AnimationFileTest, ParentsByNameWithSceneRootUnknownNamesAndRepeatedNames
 {
     WriteText("tree", ".z3dt",
               "*BONE Leg\n*PARENT Scene_Root\n*BONE Body\n*PARENT Scene_Root\n*BONE Leg\n*PARENT Body\n"
-              "*BONE Lost\n*PARENT Nowhere\n");
+              "*BONE Lost\n*PARENT Nowhere\n"
+              "*MESH Skin\n*PARENT Body\n*VERTICES 1\n0 0 0\n*DEFORMERS\nBody\n*WEIGHTS\n1\n");
     cAnimatedObject* tree = Load("tree");
     EXPECT_EQ(Lines({"Cannot find parent 'Nowhere' of 'Lost'."}), LinesOf("ANIMATEDOBJECT", 3));
-    ASSERT_EQ(4, tree->GetBoneCount());
+    ASSERT_EQ(5, tree->GetBoneCount());
     EXPECT_EQ("tree", ParentName(tree->GetBone(0)));
     EXPECT_EQ("Body", ParentName(tree->GetBone(2)));
     // A node whose parent is not found hangs under the object, as the binary file will have it.
@@ -324,18 +325,20 @@ TEST_F(AnimationFileTest, ClustersTextureNamesAcrossMeshesAndMeshesWithoutRows)
 TEST_F(AnimationFileTest, TexturedClustersKeepTheirTrianglesInTheirOwnPartsAsStoredAndReadBack)
 {
     const char quad[] = "*VERTICES 4\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
+    // The modelling tool closes each mesh with its deformers and weights.
+    const std::string weights = "*DEFORMERS\n*WEIGHTS\n1\n1\n1\n1\n";
     WriteText("clustered", ".z3dt",
               std::string("*MESH Leaf\n*PARENT Scene_Root\n") + quad +
                   "*INDICES 4\n0 1 2\n1 2 3\n0 2 3\n0 1 3\n"
                   "*CLUSTER\n*TEXTURE Textures/a.tga\n1\n2\n*CLUSTER\n*TEXTURE Textures/b.tga\n3\n"
                   // A second mesh without texture lines takes the names its cluster numbers last had.
-                  "*MESH Twin\n*PARENT Scene_Root\n" + quad + "*INDICES 2\n0 1 2\n1 2 3\n*CLUSTER\n1\n");
+                  "*MESH Twin\n*PARENT Scene_Root\n" + quad + "*INDICES 2\n0 1 2\n1 2 3\n*CLUSTER\n1\n" + weights);
     // A cluster with a texture and no rows gives it to the part the next cluster fills; one after the
     // last filled cluster leaves a part without triangles that carries it.
     WriteText("gaps", ".z3dt",
               std::string("*MESH Stem\n*PARENT Scene_Root\n") + quad +
                   "*INDICES 2\n0 1 2\n1 2 3\n*CLUSTER\n*TEXTURE Textures/c.tga\n*CLUSTER\n1\n"
-                  "*CLUSTER\n*TEXTURE Textures/d.tga\n");
+                  "*CLUSTER\n*TEXTURE Textures/d.tga\n" + weights);
     const struct
     {
         const char* model;
@@ -396,21 +399,29 @@ TEST_F(AnimationFileTest, ADeformerSectionEndsAtTheParentLine)
     EXPECT_EQ("Root", ParentName(model->FindBone("Body")));
 }
 
-// A text model that does not hold all it declares (a section cut short, or nothing at all) keeps its
-// text file: the binary file holds only what was read.
+// A text model that does not hold all it declares (a section cut short, a file that stops before the
+// weights of the mesh that closes it, or nothing at all) keeps its text file: the binary file holds
+// only what was read.
 TEST_F(AnimationFileTest, ShortOrEmptyTextModelsKeepTheirTextFile)
 {
     const std::string mesh = "*ROOT Root\n*PARENT Scene_Root\n*MESH Body\n*PARENT Root\n*VERTICES 2\n0 0 0\n";
+    const std::string shortRows = "Cannot read model 'short' in full. 1 sections have fewer rows than they declare, "
+                                  "the first at line ";
+    const std::string unclosed = "Cannot read model 'short' in full. The file ends before the weights of a mesh, "
+                                 "with which a whole model file ends.";
     const struct
     {
         std::string text;
-        std::string report;
+        Lines reports;
     } cases[] = {
-        {mesh + "*NORMALS\n0 0 1\n0 0 1\n", "sections have fewer rows than they declare, the first at line 5"},
-        {mesh + "1 0 0\n*INDICES 2\n0 1 1\n", "sections have fewer rows than they declare, the first at line 8"},
-        {mesh + "1 0 0\n*UVS\n0 0\n*DEFORMERS\nRoot\n", "sections have fewer rows than they declare, the first at line 8"},
-        {mesh + "1 0 0\n*DEFORMERS\nRoot\n*WEIGHTS\n1\n", "sections have fewer rows than they declare, the first at line 10"},
-        {"", ""},
+        {mesh + "*NORMALS\n0 0 1\n0 0 1\n", {shortRows + "5.", unclosed}},
+        {mesh + "1 0 0\n*INDICES 2\n0 1 1\n", {shortRows + "8.", unclosed}},
+        {mesh + "1 0 0\n*UVS\n0 0\n*DEFORMERS\nRoot\n", {shortRows + "8.", unclosed}},
+        {mesh + "1 0 0\n*DEFORMERS\nRoot\n*WEIGHTS\n1\n", {shortRows + "10."}},
+        // Whole sections, but the file stops before the mesh that closes it, or before its weights.
+        {"*ROOT Root\n*PARENT Scene_Root\n*BONE Leg\n*PARENT Root\n", {unclosed}},
+        {mesh + "1 0 0\n*DEFORMERS\nRoot\n", {unclosed}},
+        {"", {"Cannot read model 'short'. The file holds no node."}},
     };
     for (const auto& c : cases)
     {
@@ -418,9 +429,9 @@ TEST_F(AnimationFileTest, ShortOrEmptyTextModelsKeepTheirTextFile)
         console.Clear();
         WriteText("short", ".z3dt", c.text);
         Load("short");
-        const std::string read = c.report.empty() ? "Cannot read model 'short'. The file holds no node."
-                                                  : "Cannot read model 'short' in full. 1 " + c.report + ".";
-        EXPECT_EQ(Lines({read, "Cannot convert model 'short'. The text file is kept."}), LinesOf("ANIMATEDOBJECT", 3));
+        Lines expected = c.reports;
+        expected.push_back("Cannot convert model 'short'. The text file is kept.");
+        EXPECT_EQ(expected, LinesOf("ANIMATEDOBJECT", 3));
         EXPECT_TRUE(Exists("short", ".z3dt"));
     }
 }
@@ -455,6 +466,8 @@ TEST_F(AnimationFileTest, DamagedTextModelsLoadWhatHoldsTogetherAndKeepTheirText
     EXPECT_EQ(Lines({"Cannot load mesh 'Big' of model 'broken'. It has more than 65536 vertices.",
                      "Cannot read model 'broken' in full. 9 lines were ignored, the first at line 3.",
                      "Cannot read model 'broken' in full. 2 sections have fewer rows than they declare, the first at line 13.",
+                     "Cannot read model 'broken' in full. The file ends before the weights of a mesh, with which a whole "
+                     "model file ends.",
                      "Cannot convert model 'broken'. The text file is kept."}),
               LinesOf("ANIMATEDOBJECT", 3));
     ASSERT_EQ(3, broken->GetBoneCount());

@@ -21,7 +21,9 @@ protected:
     void SetUp() override
     {
         AnimationFileTest::SetUp();
-        WriteText("ant", ".z3dt", "*ROOT Root\n*PARENT Scene_Root\n*BONE Tip\n*NEUTRALPOS 0 1 0\n*PARENT Root\n");
+        WriteText("ant", ".z3dt",
+                  "*ROOT Root\n*PARENT Scene_Root\n*BONE Tip\n*NEUTRALPOS 0 1 0\n*PARENT Root\n"
+                  "*MESH Body\n*PARENT Root\n*VERTICES 1\n0 0 0\n*DEFORMERS\nRoot\n*WEIGHTS\n1\n");
         ant = Load("ant", 2.0f);
         console.Clear();
     }
@@ -35,7 +37,8 @@ protected:
 TEST_F(AnimationTest, KeyLinesBecomeSecondsAndTheEngineFrameAndConvertToOneRecordPerBone)
 {
     WriteText("ant_walk", ".zant",
-              "*ROOT Root\n*LOCALPOS 30 1 2 3\n*LOCALROT 0 90 90 0\n*BONE Tip\n");
+              "*ROOT Root\n*LOCALPOS 30 1 2 3\n*LOCALROT 0 90 90 0\n*BONE Tip\n*LOCALPOS 0 0 0 0\n*MESH Body\n"
+              "*LOCALROT 0 0 0 0\n");
     ant->LoadAnimation(2, true, 1.0f, "ant_walk");
     EXPECT_EQ(Lines(), LinesOf("ANIMATEDOBJECT", 3));
     const cBoneTrack* root = Track("Root", 2);
@@ -50,22 +53,22 @@ TEST_F(AnimationTest, KeyLinesBecomeSecondsAndTheEngineFrameAndConvertToOneRecor
     EXPECT_FLOAT_EQ(6.0f, root->GetKey(1).position[2]);
     EXPECT_TRUE(root->IsLooping());
     // Animation 2 alone: tracks 0 and 1 exist nowhere, track 2 everywhere.
-    for (const char* bone : {"Root", "Tip"})
+    for (const char* bone : {"Root", "Tip", "Body"})
     {
         EXPECT_FALSE(ant->FindBone(bone)->HasAnimation(0)) << bone;
         EXPECT_FALSE(ant->FindBone(bone)->HasAnimation(1)) << bone;
         EXPECT_TRUE(ant->FindBone(bone)->HasAnimation(2)) << bone;
     }
-    // The binary file: two bones, the second without keys, values unscaled.
+    // The binary file: three bones, one record each in the bones' order, values unscaled.
     EXPECT_FALSE(Exists("ant_walk", ".zant"));
     const std::string bytes = ReadFile(ModelPath("ant_walk", ".zan"));
-    ASSERT_EQ(4u + 4u + 2u * 28u + 4u, bytes.size());
+    ASSERT_EQ(4u + 4u + 2u * 28u + 2u * (4u + 28u), bytes.size());
     int counts[3];
     std::memcpy(&counts[0], bytes.data(), 8);
     std::memcpy(&counts[2], bytes.data() + 8 + 56, 4);
-    EXPECT_EQ(2, counts[0]);
+    EXPECT_EQ(3, counts[0]);
     EXPECT_EQ(2, counts[1]);
-    EXPECT_EQ(0, counts[2]);
+    EXPECT_EQ(1, counts[2]);
     cBoneKey stored;
     std::memcpy(&stored, bytes.data() + 8 + 28, sizeof(stored));
     EXPECT_FLOAT_EQ(-1.0f, stored.position[0]);
@@ -128,11 +131,12 @@ TEST_F(AnimationTest, EqualKeyTimesAreDroppedAndDamagedOrMissingFilesChangeNothi
 }
 
 // A text animation is converted only when all its keys reach the binary file, which holds them by
-// bone: keys for nodes the model lacks (no model yet, a missing one, a model without one of the nodes),
-// a damaged key line or a file without keys keep the text file, and what matched is loaded.
+// bone, and every bone has keys: keys for nodes the model lacks (no model yet, a missing one, a model
+// without one of the nodes), bones without keys, a damaged key line or a file without keys keep the
+// text file, and what matched is loaded.
 TEST_F(AnimationTest, AnAnimationWhoseKeysDoNotAllReachABoneKeepsItsTextFile)
 {
-    const std::string walk = "*ROOT Root\n*LOCALPOS 15 1 0 0\n*BONE Tip\n*LOCALROT 0 90 0 0\n";
+    const std::string walk = "*ROOT Root\n*LOCALPOS 15 1 0 0\n*BONE Tip\n*LOCALROT 0 90 0 0\n*MESH Body\n*LOCALPOS 0 0 0 0\n";
     const struct
     {
         const char* model; // "" for an object that loaded no model
@@ -141,14 +145,20 @@ TEST_F(AnimationTest, AnAnimationWhoseKeysDoNotAllReachABoneKeepsItsTextFile)
         Lines warnings; // level 3
         int rootKeys;
     } cases[] = {
-        {"", walk, {"Cannot convert animation 'walk'. The model has no node 'Root', 'Tip'. The text file is kept."}, {}, 0},
-        {"missing", walk, {"Cannot convert animation 'walk'. The model has no node 'Root', 'Tip'. The text file is kept."},
+        {"", walk, {"Cannot convert animation 'walk'. The model has no node 'Root', 'Tip', 'Body'. The text file is kept."},
+         {}, 0},
+        {"missing", walk,
+         {"Cannot convert animation 'walk'. The model has no node 'Root', 'Tip', 'Body'. The text file is kept."},
          {"Cannot find model 'missing'."}, 0},
+        {"ant", "*ROOT Root\n*LOCALPOS 15 1 0 0\n",
+         {"Cannot convert animation 'walk'. It has no key for the bones 'Tip', 'Body' of the model. The text file is "
+          "kept."},
+         {}, 1},
         {"ant", walk + "*BONE Wing\n*LOCALPOS 0 1 1 1\n*LOCALPOS 2 1 1 1\n*MESH Shell\n*LOCALPOS 0 0 0 0\n",
          {"Cannot convert animation 'walk'. The model has no node 'Wing', 'Shell'. The text file is kept."}, {}, 1},
         {"ant", walk + "*LOCALPOS 30 1 2\n",
          {},
-         {"Cannot read animation 'walk' in full. 1 lines were ignored, the first at line 5.",
+         {"Cannot read animation 'walk' in full. 1 lines were ignored, the first at line 7.",
           "Cannot convert animation 'walk'. The text file is kept."},
          1},
         {"ant", "*ROOT Root\n*BONE Tip\n",
@@ -183,6 +193,63 @@ TEST_F(AnimationTest, AnAnimationWhoseKeysDoNotAllReachABoneKeepsItsTextFile)
     EXPECT_FALSE(Exists("walk", ".zant"));
     ASSERT_TRUE(Exists("walk", ".zan"));
     EXPECT_EQ(1, late->FindBone("Tip")->FindTrack(0)->GetKeyCount());
+}
+
+// The sample mite and its walk cut short before each of their sections (every tag line of the model,
+// every node line of the animation), as a copy stopped half-way leaves them: none is converted, and
+// each keeps its text file and says so.
+TEST_F(AnimationFileTest, TheSampleMiteCutBeforeAnyOfItsSectionsKeepsItsTextFiles)
+{
+    const std::string model = ReadFile(std::string(ZARN_RUN_DATA) + "/Models/Bugs/mite.z3dt");
+    const std::string walk = ReadFile(std::string(ZARN_RUN_DATA) + "/Models/Bugs/mite_walk.zant");
+    ASSERT_FALSE(model.empty());
+    ASSERT_FALSE(walk.empty());
+    // Where the tag lines after the first begin; with nodesOnly, only the node lines.
+    const auto sections = [](const std::string& text, bool nodesOnly) {
+        std::vector<std::size_t> starts;
+        for (std::size_t at = text.find("\r\n*"); at != std::string::npos; at = text.find("\r\n*", at + 2))
+        {
+            const std::string tag = text.substr(at + 2, text.find_first_of(" \r", at + 2) - at - 2);
+            if (!nodesOnly || tag == "*BONE" || tag == "*MESH" || tag == "*ROOT" || tag == "*MODEL")
+                starts.push_back(at + 2);
+        }
+        return starts;
+    };
+    std::vector<std::size_t> modelCuts = {0};
+    for (const std::size_t cut : sections(model, false))
+        modelCuts.push_back(cut);
+    for (const std::size_t cut : modelCuts)
+    {
+        SCOPED_TRACE("the model cut before byte " + std::to_string(cut));
+        console.Clear();
+        ::WriteFile(ModelPath("Bugs/cut", ".z3dt"), model.substr(0, cut));
+        Load("Bugs/cut");
+        EXPECT_TRUE(Exists("Bugs/cut", ".z3dt"));
+        const Lines warnings = LinesOf("ANIMATEDOBJECT", 3);
+        ASSERT_EQ(2u, warnings.size());
+        EXPECT_EQ(0u, warnings[0].find("Cannot read model 'Bugs/cut'")) << warnings[0];
+        EXPECT_EQ("Cannot convert model 'Bugs/cut'. The text file is kept.", warnings[1]);
+    }
+
+    ::WriteFile(ModelPath("Bugs/mite", ".z3dt"), model);
+    cAnimatedObject* mite = Load("Bugs/mite");
+    ASSERT_FALSE(Exists("Bugs/mite", ".z3dt"));
+    const std::vector<std::size_t> walkCuts = sections(walk, true);
+    ASSERT_EQ(10u, walkCuts.size());
+    for (std::size_t i = 0; i < walkCuts.size(); ++i)
+    {
+        SCOPED_TRACE("the walk cut before its node line " + std::to_string(i + 2));
+        console.Clear();
+        ::WriteFile(ModelPath("Bugs/cut_walk", ".zant"), walk.substr(0, walkCuts[i]));
+        mite->LoadAnimation(0, true, 1.0f, "Bugs/cut_walk");
+        EXPECT_TRUE(Exists("Bugs/cut_walk", ".zant"));
+        EXPECT_FALSE(Exists("Bugs/cut_walk", ".zan"));
+        const Lines notices = LinesOf("ANIMATEDOBJECT", 2);
+        ASSERT_EQ(1u, notices.size());
+        const std::string missing = i + 1 == walkCuts.size() ? "the bone 'Shell'" : "the bones ";
+        EXPECT_EQ(0u, notices[0].find("Cannot convert animation 'Bugs/cut_walk'. It has no key for " + missing))
+            << notices[0];
+    }
 }
 
 // The generated sample bug and its three animations, as the build puts them into the data folder.

@@ -186,7 +186,8 @@ TEST_F(ProfileTest, AMarkThatCannotBeSavedStaysAsTheFileHasIt)
 
 // Each case: a profile file as a kill or a damaged disk may leave it. A load that warned or a file
 // cut off inside a line keeps the bytes beside the profile before anything rewrites it; a whole file
-// keeps no copy. Loading the same damage again keeps no second copy; other damage takes the next name.
+// keeps no copy, also when a tool that writes Unix line ends edited it, and saves every line it read.
+// Loading the same damage again keeps no second copy; other damage takes the next name.
 TEST_F(ProfileTest, ADamagedProfileKeepsItsBytesBeforeAnySave)
 {
     cProfile whole;
@@ -206,8 +207,15 @@ TEST_F(ProfileTest, ADamagedProfileKeepsItsBytesBeforeAnySave)
     std::string flipped = saved;
     for (std::size_t i = 5; i < flipped.size(); i += flipped.size() / 10)
         flipped[i] = static_cast<char>(flipped[i] ^ 0x21);
+    std::string lineFeeds = saved;
+    for (std::size_t at = lineFeeds.find("\r\n"); at != std::string::npos; at = lineFeeds.find("\r\n", at))
+        lineFeeds.erase(at, 1);
+    std::string mixed = saved;
+    mixed.erase(mixed.find("\r\n"), 1);
     const Case cases[] = {
         {"whole", saved, nullptr},
+        {"edited with LF ends", lineFeeds, nullptr},
+        {"mixed ends", mixed, nullptr},
         {"cut in half", saved.substr(0, saved.size() / 2 + 3), "profile3.zsc.damaged"},
         {"the same cut again", saved.substr(0, saved.size() / 2 + 3), "profile3.zsc.damaged"},
         {"ten flipped bytes", flipped, "profile3.zsc.damaged2"},
@@ -227,6 +235,7 @@ TEST_F(ProfileTest, ADamagedProfileKeepsItsBytesBeforeAnySave)
         {
             EXPECT_FALSE(std::filesystem::exists(ProfileFile("profile3") + ".damaged"));
             EXPECT_EQ(warnings, CountLines(headless.Logged(), "Cannot read profile"));
+            EXPECT_EQ(saved, ReadFile(ProfileFile("profile3")));
             continue;
         }
         EXPECT_EQ(c.text, ReadFile(headless.UserFolder() + "/" + c.copy));
