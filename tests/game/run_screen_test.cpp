@@ -9,6 +9,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/MenuAccess.h"
 #include "game/world/GameWorld.h"
 #include "support/FileContents.h"
 
@@ -71,10 +72,10 @@ TEST_F(RunScreenTest, RewritesKeepTheConfiguredScreen)
     game->GetWorld()->GetInterface()->SetState(cGameInterface::hs_playing);
     headless.RunFrames(1, 0.02f);
     menu->SetMode(cMenuInterface::mm_pause);
-    Click(menu->GetContinueButton());
+    Click(cMenuAccess::GetContinueButton(menu));
     EXPECT_TRUE(KeepsConfiguredScreen()) << "pause continued:\n" << Config();
     menu->SetMode(cMenuInterface::mm_pause);
-    Click(menu->GetSaveQuitButton());
+    Click(cMenuAccess::GetSaveQuitButton(menu));
     const std::vector<std::string> logged = headless.Logged();
     EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), "Game saved."));
     EXPECT_TRUE(KeepsConfiguredScreen()) << "saved and quit:\n" << Config();
@@ -86,17 +87,17 @@ TEST_F(RunScreenTest, TheOptionsScreenShowsTheRunsScreenAndAChoiceBecomesTheConf
     game->SetProfile(0, "profile0");
     // Shown as the run has it (windowed, not the desktop size): OK without a change keeps it all.
     menu->SetMode(cMenuInterface::mm_options);
-    EXPECT_FALSE(menu->GetOptionsBox(0)->IsChecked());
-    EXPECT_FALSE(menu->GetOptionsBox(1)->IsChecked());
-    menu->GetOptionsOkButton()->OnClick(0);
+    EXPECT_FALSE(cMenuAccess::GetOptionsBox(menu, 0)->IsChecked());
+    EXPECT_FALSE(cMenuAccess::GetOptionsBox(menu, 1)->IsChecked());
+    cMenuAccess::GetOptionsOkButton(menu)->OnClick(0);
     EXPECT_FALSE(game->resetPending);
     EXPECT_TRUE(KeepsConfiguredScreen()) << Config();
     EXPECT_TRUE(game->RunsWindowed());
 
     // Full screen chosen: the player's choice is the configuration now, and the run's is dropped.
     menu->SetMode(cMenuInterface::mm_options);
-    menu->GetOptionsBox(0)->OnClick(0);
-    menu->GetOptionsOkButton()->OnClick(0);
+    cMenuAccess::GetOptionsBox(menu, 0)->OnClick(0);
+    cMenuAccess::GetOptionsOkButton(menu)->OnClick(0);
     EXPECT_TRUE(game->resetPending);
     EXPECT_FALSE(game->RunsWindowed());
     EXPECT_EQ(rs_configured, game->runOptions.screenMode);

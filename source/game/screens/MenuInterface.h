@@ -64,6 +64,7 @@ public:
     // the current mode changes nothing.
     void SetMode(int newMode);
     int GetMode() const { return mode; }
+    cFader* GetFader() const { return fader; }
 
     // Once a frame: the clocks, the armed follow-up, the wobble, help page, volume bars, name cursor
     // and the hand-over of a finished mission, then the moves of every item.

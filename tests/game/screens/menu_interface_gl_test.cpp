@@ -78,7 +78,7 @@ TEST(MenuInterfaceGlTest, TheFirstFrameIsWhiteAndThePanelsShowInTheirPlaces)
     for (const auto& probe : white)
         EXPECT_GT(Brightness(At(first, probe[0], probe[1])), 3 * 240) << probe[0] << "," << probe[1];
 
-    cMenuAccess::GetFader(menu)->FadeOut(0.0f);
+    menu->GetFader()->FadeOut(0.0f);
     const cPlace places[] = {
         {"InterfaceObject0013", 1000, 360}, // the profile list
         {"InterfaceObject0020", 288, 128},  // the status page
@@ -133,7 +133,7 @@ TEST(MenuInterfaceGlTest, TheMainMenuAtRestShowsItsButtonsCaptionsDarkOnTheirPic
     cGame& game = headless.Game();
     cMenuInterface* menu = game.GetMenu();
     game.interface->GetTopFader()->FadeOut(0.0f);
-    cMenuAccess::GetFader(menu)->FadeOut(0.0f);
+    menu->GetFader()->FadeOut(0.0f);
     game.SetProfile(0, "profile0");
     menu->SetMode(cMenuInterface::mm_mainmenu);
     // The last button lands 3.2 s in; the longest wobble dies 6 s in.

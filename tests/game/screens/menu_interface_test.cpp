@@ -330,7 +330,7 @@ TEST(MenuInterfaceTest, ClearingTheProfileListForgetsTheButtonUnderTheMouseAndTh
     cInterfaceObject* panel = cMenuAccess::GetProfileButton(menu, 0)->GetParentItem();
     panel->SetDisabled(false);
     panel->SetIPosition(1000, 360);
-    cMenuAccess::GetFader(menu)->FadeOut(0.0f);
+    menu->GetFader()->FadeOut(0.0f);
     headless.RunFrames(2, 0.02f);
     cInterface* layer = headless.Game().interface;
     layer->SetMousePixel(1000 + 48 + 100, 360 + 120 + 30);

@@ -177,9 +177,9 @@ TEST_F(MenuModesTest, ReturningToTheMenuWhileTheMenuLevelRunsOpensTheMainMenuAnd
 
     menu->SetMode(cMenuInterface::mm_returntomenu);
     EXPECT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode());
-    EXPECT_EQ(cFader::Lightening, cMenuAccess::GetFader(menu)->GetState());
+    EXPECT_EQ(cFader::Lightening, menu->GetFader()->GetState());
     Pass(1.5f);
-    EXPECT_NEAR(0.5f, cMenuAccess::GetFader(menu)->GetLevel(), 0.05f) << "the intro fades out over 3 s";
+    EXPECT_NEAR(0.5f, menu->GetFader()->GetLevel(), 0.05f) << "the intro fades out over 3 s";
 }
 
 TEST_F(MenuModesTest, ItemsSlideAwayToTheirPlaces)

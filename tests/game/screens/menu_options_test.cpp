@@ -46,7 +46,7 @@ protected:
         menu = headless.Game().GetMenu();
         headless.Game().SetProfile(0, "profile0");
         // The intro's white cover open, as once the front end has started.
-        cMenuAccess::GetFader(menu)->FadeOut(0.0f);
+        menu->GetFader()->FadeOut(0.0f);
         menu->SetMode(cMenuInterface::mm_options);
     }
 

@@ -243,7 +243,7 @@ public:
     {
         cMenuInterface* menu = game->GetMenu();
         menu->SetActive(true);
-        cMenuAccess::GetFader(menu)->FadeOut(0.0f);
+        menu->GetFader()->FadeOut(0.0f);
         game->LoadLevel(level.c_str());
         menu->SetMode(cMenuInterface::mm_ingame);
     }

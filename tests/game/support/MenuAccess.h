@@ -12,7 +12,6 @@ struct cMenuAccess
     static cButton* GetProfileButton(const cMenuInterface* menu, int slot) { return menu->profileButtons[slot]; }
     static cButton* GetDeleteButton(const cMenuInterface* menu, int slot) { return menu->deleteButtons[slot]; }
     static const cString& GetProfileName(const cMenuInterface* menu, int slot) { return menu->profileNames[slot]; }
-    static cFader* GetFader(const cMenuInterface* menu) { return menu->fader; }
     static cButton* GetMainButton(const cMenuInterface* menu, int i) { return menu->mainButtons[i]; }
     static ciImagePanel* GetMapBackground(const cMenuInterface* menu) { return menu->mapBackground; }
     static cButton* GetSaveQuitButton(const cMenuInterface* menu) { return menu->saveQuitButton; }
