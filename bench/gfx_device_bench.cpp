@@ -199,6 +199,9 @@ void RawFrame(const cContext& context)
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &scene.material.ambient.r);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+    // Client arrays: the device's buffer objects, which it binds at each of its draws, are put aside.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);

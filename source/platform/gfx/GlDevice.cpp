@@ -24,6 +24,12 @@ struct cStateValue {
 
 constexpr uint32_t kFloatOne = 0x3F800000u;
 
+// The first sizes of the buffers that draws stream their vertices and indices through: room for about
+// a crowded frame's draws (some 70,000 vertices and 330,000 indices), so that each buffer's storage is
+// orphaned about once a frame.
+constexpr size_t kVertexStreamBytes = size_t(4) << 20;
+constexpr size_t kIndexStreamBytes = size_t(2) << 20;
+
 // How many primitives the device draws before it hands them to GL to rasterise (see HandOverDraws).
 constexpr uint32_t kPrimitivesPerFlush = 20000;
 
@@ -175,8 +181,12 @@ cGlDevice::cGlDevice(SDL_Window* window, SDL_GLContext context, uint32_t desktop
       m_mainThread(std::this_thread::get_id()),
       m_desktopFormat(desktopFormat),
       m_registry(std::make_shared<cGfxTextureRegistry>()),
-      m_deletions(std::make_shared<cGlDeletionList>(m_mainThread))
+      m_deletions(std::make_shared<cGlDeletionList>(m_mainThread)),
+      m_vertexStream(GL_ARRAY_BUFFER, kVertexStreamBytes),
+      m_indexStream(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes)
 {
+    m_vertexStream.Create();
+    m_indexStream.Create();
     SetIdentityMatrix(m_world);
     SetIdentityMatrix(m_view);
     SetIdentityMatrix(m_projection);
@@ -204,6 +214,8 @@ cGlDevice::~cGlDevice()
         m_backBuffer->Release();
     }
     DeleteBackBuffer();
+    m_vertexStream.Delete();
+    m_indexStream.Delete();
     if (m_fullScreen)
         SDL_SetWindowFullscreen(m_window, 0);
     SDL_GL_DeleteContext(m_context);
@@ -776,15 +788,26 @@ int32_t cGlDevice::SetVertexFormat(uint32_t vertexFormat)
     return m_layout.valid || vertexFormat == 0 ? GfxResult::Ok : GfxResult::InvalidCall;
 }
 
-void cGlDevice::UpdateVertexArrays(const void* vertices, uint32_t stride)
+// The vertices a draw uses, firstVertex .. firstVertex + vertexCount - 1, copied into the vertex stream with
+// room left for those before them: the offset returned is where vertex 0 would lie, so the indices stay.
+uintptr_t cGlDevice::StreamVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride)
 {
-    const char* base = static_cast<const char*>(vertices);
-    glVertexPointer(3, GL_FLOAT, GLsizei(stride), base);
+    const size_t skipped = size_t(firstVertex) * stride;
+    // The last vertex needs only its layout's bytes, which is all the caller must hold.
+    const size_t bytes = size_t(vertexCount - 1) * stride + size_t(m_layout.stride);
+    return m_vertexStream.Append(static_cast<const char*>(vertices) + skipped, bytes, skipped);
+}
+
+// Offsets into the vertex stream, which StreamVertices left bound as the array buffer.
+void cGlDevice::UpdateVertexArrays(uintptr_t vertexOffset, uint32_t stride)
+{
+    glVertexPointer(3, GL_FLOAT, GLsizei(stride), BufferOffset(vertexOffset));
     if (m_layout.normal >= 0)
-        glNormalPointer(GL_FLOAT, GLsizei(stride), base + m_layout.normal);
+        glNormalPointer(GL_FLOAT, GLsizei(stride), BufferOffset(vertexOffset + uintptr_t(m_layout.normal)));
     if (m_layout.diffuse >= 0)
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride), base + m_layout.diffuse);
-    m_stages.SetCoordinates(vertices, stride, m_layout.texCoords, m_layout.texCount);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride),
+                       BufferOffset(vertexOffset + uintptr_t(m_layout.diffuse)));
+    m_stages.SetCoordinates(vertexOffset, stride, m_layout.texCoords, m_layout.texCount);
 }
 
 // Binds each stage in use to its unit with its texture (uploading what changed) and sends the units what
@@ -864,10 +887,13 @@ int32_t cGlDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, 
     if (primitiveCount == 0 || m_loss.IsLost())
         return GfxResult::Ok;
     FlushBeforeDraw(vertexData, minVertexIndex, vertexCount, vertexStride);
-    UpdateVertexArrays(vertexData, vertexStride);
+    UpdateVertexArrays(StreamVertices(vertexData, minVertexIndex, vertexCount, vertexStride), vertexStride);
+    const uint32_t indexCount = IndexCountOf(primitiveKind, primitiveCount);
+    const uint32_t indexSize = IndexSizeOf(indexFormat);
+    const size_t indexOffset = m_indexStream.Append(indexData, size_t(indexCount) * indexSize);
     glDrawRangeElements(primitiveKind == PrimitiveKind::LineList ? GL_LINES : GL_TRIANGLES, minVertexIndex,
-                        minVertexIndex + vertexCount - 1, GLsizei(IndexCountOf(primitiveKind, primitiveCount)),
-                        IndexSizeOf(indexFormat) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indexData);
+                        minVertexIndex + vertexCount - 1, GLsizei(indexCount),
+                        indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, BufferOffset(indexOffset));
     m_lights.RestoreAfterDraw();
     HandOverDraws(primitiveCount);
     return GfxResult::Ok;

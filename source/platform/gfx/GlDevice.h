@@ -7,6 +7,9 @@
 // sit on whole coordinates. Eye space is mirrored in z (right-handed for GL); lighting and fog distances
 // are unchanged by the mirror.
 //
+// Draws never hand GL the caller's memory: their vertices and indices are copied into buffer objects of the
+// device (see cGlStreamBuffer), bound as the array and element-array buffers for each draw.
+//
 // GL is called only on the thread that created the device. Textures may be created, locked, unlocked and
 // released on any thread: they keep level 0 in memory, get their GL objects and uploads on this thread
 // when they are next drawn with, and GL objects released elsewhere wait on a deletion list until the next
@@ -18,6 +21,7 @@
 #include "platform/gfx/GfxTextureRegistry.h"
 #include "platform/gfx/GlLightSet.h"
 #include "platform/gfx/GlStageCombiner.h"
+#include "platform/gfx/GlStreamBuffer.h"
 
 #include <memory>
 #include <thread>
@@ -88,7 +92,8 @@ private:
     void ApplyLightModel();
     void SendMaterial();
     void UpdateColorMaterial();
-    void UpdateVertexArrays(const void* vertices, uint32_t stride);
+    uintptr_t StreamVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
+    void UpdateVertexArrays(uintptr_t vertexOffset, uint32_t stride);
     void FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
     void ApplyStages();
     void HandOverDraws(uint32_t primitiveCount);
@@ -134,6 +139,8 @@ private:
     cGlLightSet m_lights;
 
     cVertexLayout m_layout;
+    cGlStreamBuffer m_vertexStream;
+    cGlStreamBuffer m_indexStream;
     // What the normal and colour client arrays were last switched to (unknown after a reset).
     bool m_arraysKnown = false;
     bool m_normalArray = false;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GlHeaders.h"
 #include "platform/gfx/GlMatrix.h"
+#include "platform/gfx/GlStreamBuffer.h"
 
 #include <cstring>
 
@@ -234,9 +235,8 @@ void cGlStageCombiner::SendMatrix(const cStage& stage, bool sphereMap)
     glMatrixMode(GL_MODELVIEW);
 }
 
-void cGlStageCombiner::SetCoordinates(const void* vertices, uint32_t stride, int texCoordOffset, uint32_t texCount)
+void cGlStageCombiner::SetCoordinates(uintptr_t vertexOffset, uint32_t stride, int texCoordOffset, uint32_t texCount)
 {
-    const char* base = static_cast<const char*>(vertices);
     for (uint32_t index = 0; index < kStageCount; ++index) {
         cUnit& unit = m_units[index];
         const uint32_t set = m_stages[index].texCoordIndex & 0xFFFFu;
@@ -245,7 +245,8 @@ void cGlStageCombiner::SetCoordinates(const void* vertices, uint32_t stride, int
             SelectClientUnit(index);
             if (!unit.readsArray || !unit.arrayKnown)
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), base + texCoordOffset + 8 * set);
+            const uintptr_t coordinates = vertexOffset + uintptr_t(texCoordOffset) + 8 * set;
+            glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), BufferOffset(coordinates));
         } else if (unit.readsArray || !unit.arrayKnown) {
             SelectClientUnit(index);
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);

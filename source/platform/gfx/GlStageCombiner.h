@@ -31,8 +31,9 @@ public:
     // Sends the unit of `stage` its set-up: in use with a texture bound to it, or off.
     void ApplyStage(uint32_t stage, bool textured);
     // Points the units that read coordinates from the vertices at their sets (a layout with texCount
-    // pairs at texCoordOffset; a set the layout lacks reads (0, 0)).
-    void SetCoordinates(const void* vertices, uint32_t stride, int texCoordOffset, uint32_t texCount);
+    // pairs at texCoordOffset, vertices at vertexOffset in the bound array buffer; a set the layout lacks
+    // reads (0, 0)).
+    void SetCoordinates(uintptr_t vertexOffset, uint32_t stride, int texCoordOffset, uint32_t texCount);
 
 private:
     struct cStage {

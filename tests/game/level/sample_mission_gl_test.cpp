@@ -12,6 +12,7 @@
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
 #include "support/FrameArtefact.h"
+#include "support/GlDrawSources.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,9 @@ TEST(SampleMissionGlTest, TheFirstMissionPlaysOnTheSampleField)
         }
     }
     EXPECT_GE(walked.size(), 2u) << "the computer side's flow sends bugs along the lanes";
+
+    // The field, the bugs and the interface drawn, the device left GL no array in the game's memory.
+    EXPECT_TRUE(DrawsFromBufferObjects());
 
     const int width = game.renderer->GetScreenWidth();
     const int height = game.renderer->GetScreenHeight();

@@ -224,6 +224,52 @@ TEST_F(GlDeviceTest, WireframeDrawsOnlyTheEdges)
     EXPECT_TRUE(ColorNear(Pixel(20, 40), 255, 255, 255, 0));
 }
 
+// The vertices from the minimum index on are what the device copies for GL; the indices still count
+// from the array's start.
+TEST_F(GlDeviceTest, DrawsTheVerticesFromTheMinimumIndexOn)
+{
+    const cColorVertex vertices[8] = {
+        {0, 0, 0.5f, 0xFFFF0000},  {32, 0, 0.5f, 0xFFFF0000},  {32, 64, 0.5f, 0xFFFF0000}, {0, 64, 0.5f, 0xFFFF0000},
+        {32, 0, 0.5f, 0xFF00FF00}, {64, 0, 0.5f, 0xFF00FF00}, {64, 64, 0.5f, 0xFF00FF00}, {32, 64, 0.5f, 0xFF00FF00}};
+    const uint16_t indices[6] = {4, 5, 6, 4, 6, 7};
+    m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+    ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 4, 4, 2, indices, PixelFormat::Index16, vertices,
+                                    sizeof(cColorVertex)),
+              GfxResult::Ok);
+    EXPECT_TRUE(ColorNear(Pixel(48, 32), 0, 255, 0, 0));
+    EXPECT_TRUE(ColorNear(Pixel(16, 32), 0, 0, 0, 0));
+}
+
+// Draws of more vertices than the device's buffers first hold, one after another (the second no longer
+// fits behind the first), then a small one: each draws its own quad.
+TEST_F(GlDeviceTest, DrawsLargerThanItsBuffersAndDrawsAfterThem)
+{
+    struct cCase {
+        float x0, x1;
+        uint32_t color;
+        size_t vertexCount;
+    };
+    const cCase cases[] = {{0, 16, 0xFFFF0000, 700000}, {16, 32, 0xFF00FF00, 700000}, {32, 48, 0xFF0000FF, 4}};
+    m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+    for (const cCase& c : cases) {
+        // Only the last four vertices are drawn; the rest lie off the screen.
+        std::vector<cColorVertex> vertices(c.vertexCount, cColorVertex{-10, -10, 0.5f, 0xFFFFFFFF});
+        const uint32_t last = uint32_t(c.vertexCount - 4);
+        vertices[last + 0] = {c.x0, 0, 0.5f, c.color};
+        vertices[last + 1] = {c.x1, 0, 0.5f, c.color};
+        vertices[last + 2] = {c.x1, 64, 0.5f, c.color};
+        vertices[last + 3] = {c.x0, 64, 0.5f, c.color};
+        const uint32_t indices[6] = {last, last + 1, last + 2, last, last + 2, last + 3};
+        ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, uint32_t(c.vertexCount), 2, indices,
+                                        PixelFormat::Index32, vertices.data(), sizeof(cColorVertex)),
+                  GfxResult::Ok);
+    }
+    EXPECT_TRUE(ColorNear(Pixel(8, 32), 255, 0, 0, 0));
+    EXPECT_TRUE(ColorNear(Pixel(24, 32), 0, 255, 0, 0));
+    EXPECT_TRUE(ColorNear(Pixel(40, 32), 0, 0, 255, 0));
+    EXPECT_TRUE(ColorNear(Pixel(56, 32), 0, 0, 0, 0));
+}
+
 TEST_F(GlDeviceTest, PresentStretchesTheBackBufferIntoTheWindow)
 {
     ASSERT_EQ(Open(16, 8), GfxResult::Ok);

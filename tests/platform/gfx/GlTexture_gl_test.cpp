@@ -8,6 +8,7 @@
 #include "platform/gfx/GfxTexture.h"
 #include "platform/gfx/GlHeaders.h"
 #include "platform/gfx/GlTexture.h"
+#include "support/GlDrawSources.h"
 
 #include <functional>
 #include <thread>
@@ -312,6 +313,59 @@ TEST_F(GlTextureTest, StagesReadTheirCoordinateSetThroughTheirMatrix)
         TexturedQuad(0, 0, kSize, kSize, 0xFFFFFFFF, left, right);
         const cRgb pixel = Pixel(32, 32);
         EXPECT_TRUE(c.redExpected ? ColorNear(pixel, 255, 0, 0, 0) : ColorNear(pixel, 0, 255, 0, 0)) << c.what;
+    }
+}
+
+// Every layout's arrays (positions, normals, colours, each unit's coordinate set) and both index sizes
+// come from buffer objects at every draw: GL never gets a pointer into the caller's memory.
+TEST_F(GlTextureTest, EveryDrawTakesItsArraysAndIndicesFromBufferObjects)
+{
+    cGfxTexture* red = Solid(0xFFFF0000);
+    cGfxTexture* halfGrey = Solid(0xFF808080);
+    const float whole[4] = {0, 0, 1, 1};
+    struct cCase {
+        const char* what;
+        std::function<void()> draw;
+        int x, y;
+        cRgb expected;
+    };
+    const cCase cases[] = {
+        {"positions and colours, 16-bit indices", [&] { Quad(0, 0, 32, 32, 0.5f, 0xFF00FF00); }, 16, 16, {0, 255, 0}},
+        {"normals and a coordinate set, 32-bit indices",
+         [&] {
+             m_device->BindTexture(0, red);
+             LitQuad(32, 0, 64, 32, 0.5f, 0xFFFFFFFF);
+         },
+         48, 16, {255, 0, 0}},
+        {"two stages on two coordinate sets",
+         [&] {
+             m_device->BindTexture(0, red);
+             m_device->SetStageState(1, StageState::ColorOp, StageOp::Modulate);
+             m_device->SetStageState(1, StageState::ColorArg1, StageArg::Texture);
+             m_device->SetStageState(1, StageState::ColorArg2, StageArg::Current);
+             m_device->SetStageState(1, StageState::AlphaOp, StageOp::SelectArg1);
+             m_device->SetStageState(1, StageState::AlphaArg1, StageArg::Current);
+             m_device->SetStageState(1, StageState::TexCoordIndex, 1);
+             m_device->BindTexture(1, halfGrey);
+             TexturedQuad(0, 32, 32, 64, 0xFFFFFFFF, whole, whole);
+         },
+         16, 48, {128, 0, 0}},
+        {"a line list",
+         [&] {
+             const cColorVertex vertices[2] = {{32, 40, 0.5f, 0xFF0000FF}, {64, 40, 0.5f, 0xFF0000FF}};
+             const uint16_t indices[2] = {0, 1};
+             m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+             EXPECT_EQ(m_device->DrawIndexed(PrimitiveKind::LineList, 0, 2, 1, indices, PixelFormat::Index16,
+                                             vertices, sizeof(cColorVertex)),
+                       GfxResult::Ok);
+         },
+         48, 40, {0, 0, 255}},
+    };
+    for (const cCase& c : cases) {
+        DefaultStages();
+        c.draw();
+        EXPECT_TRUE(DrawsFromBufferObjects()) << c.what;
+        EXPECT_TRUE(ColorNear(Pixel(c.x, c.y), c.expected.r, c.expected.g, c.expected.b, 1)) << c.what;
     }
 }
 

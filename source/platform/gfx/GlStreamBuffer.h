@@ -1,0 +1,50 @@
+// A buffer object that draws stream their vertices or indices through. The device's draws come from the
+// caller's memory, which GL must never be given: a driver that works behind a thread of its own reads
+// (and has been seen to write) client arrays after the call that named them returned. Each draw's bytes
+// are copied in behind the last draw's instead; when a draw no longer fits, the storage is orphaned (the
+// draws still queued in the driver keep the old one) and filling starts again at the front, so no copy
+// waits for the draws before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+class cGlStreamBuffer {
+public:
+    // Where each draw's bytes start: enough for every vertex component and index size.
+    static constexpr size_t kAlignment = 16;
+
+    // target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER; capacity in bytes, grown for a larger draw.
+    cGlStreamBuffer(unsigned target, size_t capacity) : m_target(target), m_capacity(capacity) {}
+
+    // With the device's context current.
+    void Create();
+    void Delete();
+
+    // Binds the buffer to its target (whatever else was bound there since), reserves leadingSpace + bytes,
+    // copies the bytes in after the leading space (which is not written) and returns the offset of the
+    // reservation, a multiple of kAlignment. The leading space lets a draw whose vertices start at a
+    // minimum index keep its indices: vertex 0 lies at the returned offset.
+    size_t Append(const void* data, size_t bytes, size_t leadingSpace = 0);
+
+    unsigned GetName() const { return m_name; }
+    size_t GetCapacity() const { return m_capacity; }
+
+private:
+    void Orphan();
+
+    unsigned m_target;
+    unsigned m_name = 0;
+    size_t m_capacity;
+    size_t m_used = 0;
+};
+
+// A buffer offset as the pointer argument of GL's array and draw calls.
+inline const void* BufferOffset(uintptr_t offset)
+{
+    return reinterpret_cast<const void*>(offset);
+}
+
+}  // namespace platform
