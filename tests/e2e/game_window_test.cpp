@@ -223,14 +223,13 @@ TEST_F(GameWindowUnderX, InsideTheEditorTheFramesGoToItsPanel)
 // the X errors that follow end nothing; the game goes on until it is told to quit.
 TEST_F(GameWindowUnderX, APanelDestroyedUnderTheGameEndsNothing)
 {
-    // Not so yet: the game survives the loss of its window, but its shut-down then waits for ever.
-    GTEST_SKIP() << "a game whose window went with the editor's panel does not end when told to quit";
     const Window panel = MakePanel();
     RunInsideEditor(panel, [&](pid_t child, const std::string& log) {
         ASSERT_TRUE(Await(20, [&] { return AllBlack(panel); })) << ReadFile(log);
         x.DestroyWindow(display, panel);
         x.Sync(display, False);
-        ::usleep(2000 * 1000);
+        XWindowAttributes attributes;
+        ASSERT_TRUE(Await(10, [&] { return x.GetWindowAttributes(display, panel, &attributes) == 0; }));
         int status = 0;
         EXPECT_EQ(0, ::waitpid(child, &status, WNOHANG)) << "the game still runs";
     });

@@ -6,6 +6,7 @@
 #include "platform/gfx/GlMatrix.h"
 #include "platform/gfx/GlSurface.h"
 #include "platform/gfx/GlTexture.h"
+#include "platform/window/GameWindow.h"
 
 #include <SDL2/SDL.h>
 
@@ -396,6 +397,9 @@ int32_t cGlDevice::Present()
     SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
     if (windowWidth <= 0 || windowHeight <= 0)
         return GfxResult::Ok;  // minimised: nothing to show
+    // The editor destroyed its panel, and the game's window with it: the game goes on unseen.
+    if (platform::IsEmbeddedWindowGone(m_window))
+        return GfxResult::Ok;
     const bool scissor = m_renderStates[RenderState::ScissorTestEnable] != 0;
     if (scissor)
         glDisable(GL_SCISSOR_TEST);

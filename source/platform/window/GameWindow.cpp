@@ -91,6 +91,7 @@ using GetFocusFunction = int (*)(Display*, ::Window*, int*);
 using SetFocusFunction = int (*)(Display*, ::Window, int, Time);
 using QueryTreeFunction = Status (*)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned int*);
 using FreeFunction = int (*)(void*);
+using PutBackEventFunction = int (*)(Display*, XEvent*);
 
 // The host the game's window lies in, whose X errors the game catches, and whether they showed it
 // gone. The handler stays installed only while the window is embedded; errors about anything else go
@@ -108,6 +109,7 @@ struct EmbeddedWindow
     FreeFunction free = nullptr;
     SyncFunction sync = nullptr;
     MoveResizeFunction moveResize = nullptr;
+    PutBackEventFunction putBackEvent = nullptr;
     Display* display = nullptr;
     ::Window own = 0;
     ::Window hostTopLevel = 0;
@@ -154,6 +156,20 @@ void StopEmbedding()
     embedded.hostTopLevel = 0;
     embedded.host = 0;
     embedded.lost = false;
+}
+
+// SDL hides a window before it destroys it and waits for the X server's notice that it is unmapped.
+// A window destroyed with its host gets no such notice: the one SDL waits for is given here.
+void TellWindowUnmapped()
+{
+    if (embedded.putBackEvent == nullptr)
+        return;
+    XEvent notice = {};
+    notice.xunmap.type = UnmapNotify;
+    notice.xunmap.display = embedded.display;
+    notice.xunmap.event = embedded.own;
+    notice.xunmap.window = embedded.own;
+    embedded.putBackEvent(embedded.display, &notice);
 }
 
 // The embedded window at the host's top left with the host's size. Straight through the X server:
@@ -229,6 +245,8 @@ void DestroyGameWindow(SDL_Window* window)
         return;
     const bool wasEmbedded = window == embedded.window;
     Display* display = embedded.display;
+    if (wasEmbedded && IsEmbeddedWindowGone(window))
+        TellWindowUnmapped();
     SDL_DestroyWindow(window);
     // An embedded window may have gone with the editor's panel: its errors are caught until the X
     // server has answered every request made so far.
@@ -299,11 +317,12 @@ bool EmbedInForeignWindow(SDL_Window* window, std::uint64_t host)
     embedded.free = reinterpret_cast<FreeFunction>(find("XFree"));
     embedded.sync = reinterpret_cast<SyncFunction>(find("XSync"));
     embedded.moveResize = reinterpret_cast<MoveResizeFunction>(find("XMoveResizeWindow"));
+    embedded.putBackEvent = reinterpret_cast<PutBackEventFunction>(find("XPutBackEvent"));
     const auto reparent = reinterpret_cast<ReparentFunction>(find("XReparentWindow"));
     const auto map = reinterpret_cast<MapFunction>(find("XMapWindow"));
     if (embedded.setErrorHandler == nullptr || embedded.getAttributes == nullptr || embedded.getFocus == nullptr ||
         embedded.setFocus == nullptr || embedded.queryTree == nullptr || embedded.free == nullptr ||
-        embedded.sync == nullptr || embedded.moveResize == nullptr || reparent == nullptr || map == nullptr)
+        embedded.sync == nullptr || embedded.moveResize == nullptr || embedded.putBackEvent == nullptr || reparent == nullptr || map == nullptr)
     {
         StopEmbedding();
         return false;
@@ -350,6 +369,15 @@ bool FollowHostSize()
     if (host.width != own.width || host.height != own.height || own.x != 0 || own.y != 0)
         FitToHost(host.width, host.height);
     return true;
+}
+
+bool IsEmbeddedWindowGone(SDL_Window* window)
+{
+    if (window == nullptr || window != embedded.window)
+        return false;
+    XWindowAttributes own;
+    return embedded.lost.load() || embedded.getAttributes(embedded.display, embedded.own, &own) == 0 ||
+           embedded.lost.load();
 }
 
 bool IsFocusWithinHost()

@@ -62,6 +62,9 @@ bool EmbedInForeignWindow(SDL_Window* window, std::uint64_t host);
 // the view); the device keeps its back buffer, whose picture is stretched over the new size. False
 // once the host is gone or when nothing is embedded.
 bool FollowHostSize();
+// Whether the window was embedded and is gone with its host (the host's program destroyed it), asked
+// of the X server now. Nothing may be drawn into such a window: the driver would wait for ever.
+bool IsEmbeddedWindowGone(SDL_Window* window);
 // Whether the input focus lies in the host's top-level window: on the host's program's own window
 // or on any window inside it, the game's embedded window included. False when nothing is embedded.
 bool IsFocusWithinHost();

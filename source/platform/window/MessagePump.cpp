@@ -165,6 +165,8 @@ bool MessagePump::IsMinimised() const
 
 bool MessagePump::IsForeground() const
 {
+    if (followingHost && hostGone)
+        return true;
     return IsShown() && (focused || !windowManaged || (followingHost && hostFocused));
 }
 
@@ -172,13 +174,20 @@ void MessagePump::FollowHost(bool follow)
 {
     followingHost = follow;
     hostFocused = false;
+    hostGone = false;
     FollowHostWindow();
 }
 
 void MessagePump::FollowHostWindow()
 {
-    if (!followingHost || window == nullptr)
+    if (!followingHost || window == nullptr || hostGone)
         return;
+    if (IsEmbeddedWindowGone(window))
+    {
+        hostGone = true;
+        UpdateScreenSaver();
+        return;
+    }
     // The pointer is mapped back to the picture's pixels (SetPictureSize) whatever size the
     // window takes.
     FollowHostSize();

@@ -120,6 +120,9 @@ private:
     bool windowManaged = true;
     bool followingHost = false;
     bool hostFocused = false;
+    // The host destroyed its window, and ours with it: nothing else can take the focus from the
+    // game, which goes on unseen (so that a quit's fade runs to its end).
+    bool hostGone = false;
     int pictureWidth = 0;
     int pictureHeight = 0;
     StretchNotice stretchNotice = nullptr;
