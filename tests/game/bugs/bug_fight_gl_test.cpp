@@ -182,9 +182,10 @@ TEST_F(BugFightGlTest, AWalkingAntMovesItsLegs)
     const cSearchList& bugs = g_interpreter->GetGroup("Bugs")->GetMembers();
     while (bugs.GetCount() > 0)
         world->DeleteEntity(static_cast<cBody*>(static_cast<cModule*>(bugs.GetAt(0))));
-    // The sample ant between the first two lanes, away from the enemy that walks the first, held at
+    // The sample ant between the first two lanes, away from the enemy that walks the first and from the
+    // cacti beside the lanes on the home half (their bloom would change the pixels around it), held at
     // its place (no speed, no push), its walk played at one cycle a second whatever it moves.
-    ceBug* ant = Place("ant", 0, cVector3(-40.0f, 20.0f, 0.0f), cVector3(0.0f, -1.0f, 0.0f));
+    ceBug* ant = Place("ant", 0, cVector3(-40.0f, -40.0f, 0.0f), cVector3(0.0f, -1.0f, 0.0f));
     ASSERT_NE(nullptr, ant);
     for (const char* line :
          {"sp \"Speed\" 0", "sp \"Acceleration\" 0", "sp \"AnimRatio\" 0", "sp \"AnimBaseSpeed\" 1"})
