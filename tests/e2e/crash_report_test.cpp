@@ -17,22 +17,17 @@
 #include <fstream>
 #include <string>
 
+// The sanitizer builds leave crashes to the sanitizers' own reports: the game installs no handler
+// there, so they have no test of it.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
 namespace
 {
 
 const char* const UnderX = "ZARN_CRASH_REPORT_TEST_UNDER_XVFB";
 
-// The sanitizer builds leave crashes to the sanitizers' own reports: the game installs no handler.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool HandlerInstalled = false;
-#else
-constexpr bool HandlerInstalled = true;
-#endif
-
 TEST(CrashReportTest, UnderAnXServer)
 {
-    if (!HandlerInstalled)
-        GTEST_SKIP() << "a sanitizer build installs no crash report";
     RunOneTestUnderXServer(UnderX, "CrashReportUnderX.*");
 }
 
@@ -101,3 +96,5 @@ TEST_F(CrashReportUnderX, ASegmentationFaultLeavesAReportAndEndsTheGameWithTheSi
 }
 
 } // namespace
+
+#endif
