@@ -35,7 +35,13 @@ namespace
 
 constexpr float FrameSeconds = 0.1f;
 constexpr int FramesPerSecond = 10;
+// The sanitizer builds, several times slower, play each mission over fewer draws: what they look for
+// (a bad read or write) does not depend on the draw.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int SeedCount = 2;
+#else
 constexpr int SeedCount = 10;
+#endif
 
 // The kinds a profile holds when it reaches the mission, and the missions it has completed.
 const std::string NewProfile = "UnlockBug \"ant\"\r\nUnlockBug \"bee\"\r\nUnlockBug \"littlebeetle\"\r\n";
@@ -126,12 +132,19 @@ sOutcome Play(const char* level, const std::string& profile, std::uint32_t seed,
     // The tick count runs on with the game's own time from the seed, as a clock would: each nectar,
     // bug and projectile made in a later frame draws from a seed of its own.
     std::uint32_t milliseconds = 0;
-    auto frame = [&headless, &ticks, &milliseconds, seed] {
+    // The kind jobs of a launch before the frame are waited for too, so that the machine's load never
+    // chooses the world step in which a bug takes its kind over.
+    auto waitForJobs = [&headless] {
+        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
+            platform::Sleep(1);
+    };
+    auto frame = [&headless, &ticks, &milliseconds, seed, &waitForJobs] {
+        waitForJobs();
         milliseconds += static_cast<std::uint32_t>(FrameSeconds * 1000.0f);
         ticks.Set(seed + milliseconds);
         headless.RunFrames(1, FrameSeconds);
-        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
-            platform::Sleep(1);
+        headless.ForgetDrawCalls();
+        waitForJobs();
     };
     if (!headless.Prepare())
         return outcome;

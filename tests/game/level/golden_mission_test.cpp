@@ -74,10 +74,19 @@ protected:
         ASSERT_NE(nullptr, level);
     }
 
-    // One frame, then the kind jobs it queued are waited for (they never wait for frames).
+    // One frame, with the kind jobs queued before it (a launch) and in it waited for: a bug takes its
+    // kind over in the first world step after its job has finished, so a job still running when the
+    // frame starts would let the machine's load choose that step.
     void Frame()
     {
+        WaitForJobs();
         headless.RunFrames(1, FrameSeconds);
+        headless.ForgetDrawCalls();
+        WaitForJobs();
+    }
+
+    void WaitForJobs()
+    {
         while (headless.Game().GetJobHandler()->GetJobCount() > 0)
             platform::Sleep(1);
     }

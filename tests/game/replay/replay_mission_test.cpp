@@ -63,13 +63,16 @@ protected:
     }
 
     // One frame as the engine runs it, its step through the session; then, once the world has
-    // loaded (its load needs frames), the kind jobs it queued waited for.
+    // loaded (its load needs frames), the kind jobs it queued waited for, the fade-in's included: a
+    // bug takes its kind over in the first frame after its job has finished, which the machine's
+    // load would choose otherwise.
     void Frame()
     {
         cGame& game = headless.Game();
         const float dt = game.TakeFrameStep(FrameSeconds);
         headless.RunFrames(1, dt);
-        if (game.IsWorldLoadPending() || game.GetFadeState() != cGame::fs_game)
+        headless.ForgetDrawCalls();
+        if (game.IsWorldLoadPending())
             return;
         while (game.GetJobHandler()->GetJobCount() > 0)
             platform::Sleep(1);
@@ -117,7 +120,28 @@ protected:
         }
         const std::string stored = ReadText(FixturePath(level));
         ASSERT_FALSE(stored.empty()) << "no stored replay; run once with ZARN_REGENERATE_GOLDEN=1";
-        EXPECT_EQ(stored, recorded);
+        ExpectSameLines(stored, recorded);
+    }
+
+    // The first line where the two texts part, with its number: a whole-text comparison of two long
+    // recordings would have the test framework work out their full difference.
+    static void ExpectSameLines(const std::string& stored, const std::string& recorded)
+    {
+        std::istringstream storedLines(stored), recordedLines(recorded);
+        std::string expected, got;
+        for (int number = 1;; ++number)
+        {
+            const bool moreStored = static_cast<bool>(std::getline(storedLines, expected));
+            const bool moreRecorded = static_cast<bool>(std::getline(recordedLines, got));
+            if (!moreStored && !moreRecorded)
+                return;
+            if (moreStored != moreRecorded || expected != got)
+            {
+                ADD_FAILURE() << "line " << number << ": stored \"" << (moreStored ? expected : "(end)")
+                              << "\", recorded \"" << (moreRecorded ? got : "(end)") << "\"";
+                return;
+            }
+        }
     }
 
     cHeadlessGame headless;

@@ -44,6 +44,7 @@
 #include "game/screens/MenuInterface.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/gfx/GlDevice.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingSystem.h"
 #include "platform/os/Thread.h"
 #include "platform/window/GameWindow.h"
@@ -222,9 +223,20 @@ public:
         {
             game->UpdateApplication(dt);
             game->renderer->RenderFrame(dt);
+            // As in the engine's frame: the job thread gets time while jobs are queued (a world load
+            // waits for a moment between frames, which frames run back to back would never leave it).
+            game->GetJobHandler()->Wait();
             game->soundManager->Update(dt);
         }
         return !game->quitRequested;
+    }
+
+    // Drops the draw calls the recording device has kept so far: a test that plays a whole mission
+    // and never reads them calls it each frame, or they would fill the memory.
+    void ForgetDrawCalls()
+    {
+        if (auto* device = dynamic_cast<platform::cRecordingDevice*>(cRenderer::GetDevice()))
+            device->ClearCalls();
     }
 
     // The menu as the start-up leaves it inside the external editor: every panel away, not drawn,
