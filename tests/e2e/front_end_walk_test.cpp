@@ -123,8 +123,8 @@ struct cLayout
 };
 
 // level_01's place on the campaign map ("MapX", "MapY" of its script).
-constexpr float Level01MapX = 212.0f;
-constexpr float Level01MapY = 640.0f;
+constexpr float Level01MapX = 440.0f;
+constexpr float Level01MapY = 720.0f;
 
 int Difference(const unsigned char* a, const unsigned char* b)
 {

@@ -469,6 +469,36 @@ TEST(SampleCampaignTest, ItsButtonsLieOnThePictureWithoutCoveringEachOther)
     }
 }
 
+// The map follows the mouse sideways, and it opens with the mouse where the main menu's story button
+// was clicked (its middle at W - 472, 628), right of the centre. A new player told to begin at the
+// sign must find it there: the first level's button and its label lie on screen, then and with the
+// mouse at the centre.
+TEST(SampleCampaignTest, ANewPlayerSeesTheFirstLevelWhereTheMapOpens)
+{
+    for (int w : {1500, 1600, 1920})
+    {
+        cMapRun run(w);
+        ASSERT_TRUE(run.started);
+        run.P0()->Reset();
+        run.P0()->UnlockLevel("level_01");
+        run.Open(0.5f);
+        run.menu->Update(0.6f, 0.6f);
+        for (int mouse : {w - 472, w / 2})
+        {
+            run.PointAt(mouse, 628, w);
+            run.menu->Update(0.01f, 0.01f);
+            const float left = run.Map()->GetX();
+            cButton* button = run.Button("level_01");
+            cText* label = run.Label("level_01");
+            ASSERT_TRUE(label->IsActive());
+            const std::string where = "W " + std::to_string(w) + ", mouse at " + std::to_string(mouse);
+            EXPECT_GE(left + button->GetX(), 0.0f) << "the button, " << where;
+            EXPECT_GE(left + label->GetX(), 0.0f) << "the label, " << where;
+            EXPECT_LE(left + label->GetX() + label->GetWidth(), static_cast<float>(w)) << "the label, " << where;
+        }
+    }
+}
+
 TEST(SampleCampaignTest, AfterTheFirstWinTheMapOffersTheTwoNewLevelsAndStampsTheWonOneAtRest)
 {
     cMapRun run(1600);
