@@ -54,7 +54,6 @@ public:
     float GetBlinkDelay() const { return blinkDelay; }
     int GetRows() const { return rows; }
     cModel* GetGlyphModel() const { return model; }
-    cRectangle* GetBackdrop() const { return backdrop; }
 
 private:
     void FitBackdrop(int longestRow);
