@@ -4,6 +4,7 @@
 #include "engine/core/Command.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Interpreter.h"
+#include "engine/gui/ConsoleView.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
 #include "game/UserFiles.h"
@@ -117,6 +118,8 @@ void cGame::InitApplication()
         top->SetColor(0xFF000000u);
         top->FadeOut(StartUpFadeSeconds);
     }
+    if (consoleView != nullptr)
+        consoleView->SetIPosition(ConsoleLeft, 0.0f);
 
     world = ZNEW cGameWorld();
     AttachChild(world);

@@ -67,6 +67,9 @@ public:
     static constexpr float FrozenFadeSeconds = 0.01f;
     static constexpr float QuitFadeSeconds = 1.0f;
     static constexpr float StartUpFadeSeconds = 2.0f;
+    // The console opens right of the column of bug cards down the left edge, so that its input line
+    // never lies on a card.
+    static constexpr float ConsoleLeft = 152.0f;
 
     // Module "Game", type "GAME", application name "Moltara"; the lists empty, nothing made yet.
     cGame();

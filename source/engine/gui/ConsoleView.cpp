@@ -6,6 +6,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/gui/TextQuads.h"
 #include "engine/render/Model.h"
+#include "engine/render/Rectangle.h"
 
 #include <cmath>
 
@@ -55,6 +56,10 @@ void cConsoleView::OnCommand(cCommand* command)
 void cConsoleView::LoadResources()
 {
     RegisterCommands();
+    backdrop = ZNEW cRectangle();
+    backdrop->SetMaterial("SYSTEM/blendedgui");
+    backdrop->SetColors(BackdropColor, BackdropColor, BackdropColor, BackdropColor);
+    AddModel(backdrop);
     model = ZNEW cModel();
     model->SetMaterial("SYSTEM/blendedgui");
     model->SetTextureByName("fonts/system", 0);
@@ -95,9 +100,23 @@ void cConsoleView::Update(float step, float frameTime)
             const cString moduleType = interpreter != nullptr ? interpreter->GetCurrentModuleType() : cString();
             input = ConsoleViewRows::InputText(moduleName, moduleType, console->GetInput(), blinkClock < blinkDelay * 0.5f);
         }
-        ConsoleViewRows::Build(*console, rows, open ? &input : nullptr, look, model);
+        int longestRow = 0;
+        ConsoleViewRows::Build(*console, rows, open ? &input : nullptr, look, model, &longestRow);
+        FitBackdrop(longestRow);
     }
     cInterfaceObject::Update(step, frameTime);
+}
+
+void cConsoleView::FitBackdrop(int longestRow)
+{
+    if (backdrop == nullptr)
+        return;
+    const float width = ConsoleViewRows::RowWidth(longestRow, look) + BackdropMargin;
+    const float height = static_cast<float>(rows) * look.charHeight + BackdropMargin;
+    if (width == backdrop->GetWidth() && height == backdrop->GetHeight())
+        return;
+    backdrop->SetSize(width, height);
+    backdrop->Rebuild();
 }
 
 void cConsoleView::OnKeyDown(int key)

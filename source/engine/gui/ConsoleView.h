@@ -4,7 +4,7 @@
 // it the console and adds it to the interface layer as a top-level item (key 3500). Typing, the
 // history and running typed lines belong to the console; the view draws, and opens the console's
 // input when the key left of 1 (by scan code, the grave key on a US layout) goes down while no item
-// has the focus.
+// has the focus. A translucent black backdrop lies under the rows, so that they read over any picture.
 //
 // Script commands of the type "CONSOLEVIEW": "fontsize 16 24" 0 (character width and height),
 // "colors 00808080 FFFFFFFF" 1 (top and bottom colour of the glyphs), "blinkdelay 0.5" 2 (the
@@ -16,6 +16,7 @@
 
 class cConsole;
 class cModel;
+class cRectangle;
 
 class cConsoleView : public cInterfaceObject
 {
@@ -29,13 +30,17 @@ public:
     // The key index (scan code) that opens the console's input.
     static constexpr int KeyOpenConsole = 0x29;
     static constexpr float ShortestBlinkDelay = 0.01f;
+    static constexpr std::uint32_t BackdropColor = 0xC0000000u;
+    // The backdrop's room right of the longest row and below the last one.
+    static constexpr float BackdropMargin = 8.0f;
 
     // Type "CONSOLEVIEW", named "ConsoleView", key 3500, inactive until the input opens; never hit.
     cConsoleView();
 
     void RegisterCommands() override;
     void OnCommand(cCommand* command) override;
-    // The commands, and the glyph model with "SYSTEM/blendedgui" and the console font "fonts/system".
+    // The commands, the backdrop, and the glyph model with "SYSTEM/blendedgui" and the console font
+    // "fonts/system" drawn over it.
     void LoadResources() override;
     // Room for 2048 glyph quads.
     void Refresh() override;
@@ -51,7 +56,10 @@ public:
     cModel* GetGlyphModel() const { return model; }
 
 private:
+    void FitBackdrop(int longestRow);
+
     cModel* model = nullptr;
+    cRectangle* backdrop = nullptr;
     cConsole* console = nullptr;
     int rows = 5;
     cConsoleLook look;

@@ -56,11 +56,18 @@ cString InputText(const cString& moduleName, const cString& moduleType, const cS
     return text;
 }
 
-int Build(cConsole& console, int rows, const cString* inputRow, const cConsoleLook& look, cModel* model)
+float RowWidth(int length, const cConsoleLook& look)
+{
+    return length > 0 ? static_cast<float>(length - 1) * look.charWidth * 0.7f + look.charWidth : 0.0f;
+}
+
+int Build(cConsole& console, int rows, const cString* inputRow, const cConsoleLook& look, cModel* model,
+          int* longestRow)
 {
     TextQuads::Prepare(model, MaxGlyphs + 1);
     const int logRows = inputRow != nullptr ? rows - 1 : rows;
     int glyphs = 0;
+    int longest = 0;
     for (int row = 0; row < rows; ++row)
     {
         cString text;
@@ -78,8 +85,12 @@ int Build(cConsole& console, int rows, const cString* inputRow, const cConsoleLo
             continue;
         LayOutRow(text, length, row, glyphs, look, model);
         glyphs += length;
+        if (length > longest)
+            longest = length;
     }
     TextQuads::Finish(model, glyphs);
+    if (longestRow != nullptr)
+        *longestRow = longest;
     return glyphs;
 }
 

@@ -35,6 +35,10 @@ cString LineText(const cConsole::cLogLine& line);
 cString InputText(const cString& moduleName, const cString& moduleType, const cString& input, bool cursor);
 // Lays out `rows` rows from the top: the rows above the last show the console's most recent lines,
 // oldest first; the last row shows inputRow when it is not null (the input is open), else a log line
-// too. Records are copied under the console's lock. Returns the number of glyphs laid out.
-int Build(cConsole& console, int rows, const cString* inputRow, const cConsoleLook& look, cModel* model);
+// too. Records are copied under the console's lock. Returns the number of glyphs laid out; the
+// length of the longest row laid out goes to `longestRow` when it is given.
+int Build(cConsole& console, int rows, const cString* inputRow, const cConsoleLook& look, cModel* model,
+          int* longestRow = nullptr);
+// The width that a row of `length` characters covers: each advances by 0.7 of its width.
+float RowWidth(int length, const cConsoleLook& look);
 } // namespace ConsoleViewRows

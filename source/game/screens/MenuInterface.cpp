@@ -192,6 +192,7 @@ cMenuInterface::cMenuInterface()
     const bool branded = HasBrandLogo();
     BuildItems(w, branded);
     FinishMedals();
+    RaiseLegalNotice();
     essenceGlow->GetImage()->SetPartMaterialByName(0, "SYSTEM/zadditive");
     // The five large main menu buttons draw their captions translucent black at rest, readable on
     // their bright pictures; change player keeps the toolkit's own shades.
@@ -560,6 +561,18 @@ void cMenuInterface::BuildFader()
     fader->SetColor(0xFFFFFFFFu);
     fader->Show();
     AttachChild(fader);
+}
+
+void cMenuInterface::RaiseLegalNotice()
+{
+    // The notice's place leaves room for one line above the bottom edge; a notice of more lines
+    // grows upward from that line, so that every line of it is on screen.
+    legalText->Refresh();
+    const float linesAbove = legalText->GetMeasuredHeight() - legalText->GetStyle().lineHeight;
+    if (linesAbove <= 0.0f)
+        return;
+    legalText->SetOrigin(cVector3(0.0f, -linesAbove, 0.0f));
+    legalText->Invalidate();
 }
 
 void cMenuInterface::FinishMedals()

@@ -159,6 +159,7 @@ private:
     void BuildBugButton(const cBugButtonRow& row, int index);
     void BuildFader();
     void FinishMedals();
+    void RaiseLegalNotice();
     cString WelcomeLine() const;
 
     // The mode switch (MenuInterfaceModes.cpp).

@@ -266,11 +266,7 @@ void cMenuInterface::EnterResults(int w)
     statusOkButton->SetEnabled(true);
     PlayTitleMusic(true);
     statusTitle->SetText(cInterpreter::GetText("GUI_MISSIONRESULTS"));
-    // No help button shows in a two-player mission.
-    if (IsTwoPlayer())
-        SlideAway(gameMenuButton, Half(w) - 127, 1300);
-    else
-        SlideAwayGameButtons(w);
+    SlideAwayGameButtons(w);
     // Up off the top, from where the map brings them back in.
     SlideAway(mapMenuButton, Width(w) - 283, -128);
     SlideAway(mapStatusButton, Width(w) - 283, -128);
@@ -395,7 +391,9 @@ void cMenuInterface::EnterPause(int w)
 {
     SlideTo(pausePanel, Half(w) - 248, 256);
     SlideAwayPanels(w, false, false, false, false, true, true, false);
-    SlideTo(gameHelpButton, Half(w) - 127, 1120);
+    // A two-player mission has no help: its menu button stands where the help button would.
+    if (!IsTwoPlayer())
+        SlideTo(gameHelpButton, Half(w) - 127, 1120);
     PauseWorld(true);
 }
 

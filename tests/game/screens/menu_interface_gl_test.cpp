@@ -2,10 +2,12 @@
 // logos and legal notice still transparent; with the fader open and its panels brought to their
 // on-screen places by the test, each panel shows where it stands (its picture's own colours, at the
 // panel's alpha) over the black of an empty screen; the main menu at rest shows its buttons with
-// captions readable on their pictures. The frames are kept in artefacts/.
+// captions readable on their pictures; every line of the legal notice is on screen. The frames are
+// kept in artefacts/.
 #include "engine/gui/Button.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
+#include "engine/gui/Text.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
 #include "game/support/MenuAccess.h"
@@ -154,4 +156,43 @@ TEST(MenuInterfaceGlTest, TheMainMenuAtRestShowsItsButtonsCaptionsDarkOnTheirPic
     const int body = band[band.size() / 2];
     EXPECT_GT(body, 60) << "the picture shows";
     EXPECT_LT(band.front() * 2, body) << "darkest " << band.front() << ", body " << body;
+}
+
+TEST(MenuInterfaceGlTest, EveryLineOfTheLegalNoticeIsOnScreen)
+{
+    cHeadlessGame headless;
+    headless.UseGl();
+    headless.UseFrontEnd();
+    headless.SetInterfaceWidth(Width);
+    ASSERT_TRUE(headless.Start());
+    cGame& game = headless.Game();
+    cMenuInterface* menu = game.GetMenu();
+    game.interface->GetTopFader()->FadeOut(0.0f);
+    menu->SetMode(cMenuInterface::mm_legal);
+    // The notice fades in over 2 s.
+    headless.RunFrames(50, 0.05f);
+    const std::vector<unsigned char> notice = headless.ReadFrame();
+    ASSERT_FALSE(notice.empty());
+    SaveFrameArtefact("MenuInterfaceGlTest_LegalNotice", notice, Width, Height);
+    cText* legal = cMenuAccess::GetLegalText(menu);
+    const cString text = legal->GetText();
+    legal->SetText("");
+    headless.RunFrames(1, 0.0f);
+    const std::vector<unsigned char> without = headless.ReadFrame();
+    legal->SetText(text);
+
+    // The sample notice has three lines of 48 units; the last ends at the bottom edge.
+    int lines = 1;
+    for (const char* c = text; *c != 0; ++c)
+        lines += *c == '\n' ? 1 : 0;
+    ASSERT_EQ(3, lines);
+    for (int line = 0; line < lines; ++line)
+    {
+        const int top = Height - 48 * (lines - line);
+        int drawn = 0;
+        for (int y = top; y < top + 48; ++y)
+            for (int x = 0; x < Width; ++x)
+                drawn += ColourDifference(At(notice, x, y), At(without, x, y)) > 60 ? 1 : 0;
+        EXPECT_GT(drawn, 200) << "line " << line + 1;
+    }
 }

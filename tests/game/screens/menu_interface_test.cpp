@@ -92,7 +92,7 @@ TEST(MenuInterfaceTest, ItemsStandWhereTheTablesPutThemAtTheWidthOfTheStart)
           "InterfaceObject0009 1700,1300 256x256",
           "Button 1632,16 256x64 avh- \"Menu\" GUI/menu/menu_popup_button",
           "Button1 1632,88 256x64 avh- \"Status\" GUI/menu/menu_popup_button",
-          "Button2 1200,1300 256x96 avh- \"Campaign\" GUI/menu/menu_button_story_a",
+          "Button2 1200,1300 256x96 avh- \"Story\" GUI/menu/menu_button_story_a",
           "Button6 1200,1300 256x96 avh- \"Quit\" GUI/menu/menu_button_quit_a",
           "Button7 340,1400 416x64 avh- \"Switch player\" GUI/menu/menu_profile_button",
           "Button8 1317,-128 256x64 avh- \"Menu\"", "Button9 673,1300 256x64 avh- \"Help\"",

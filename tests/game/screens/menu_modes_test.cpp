@@ -252,6 +252,25 @@ TEST_F(MenuModesTest, BackFromThePauseOrHelpTheInGameButtonsDoNotJump)
     EXPECT_EQ("673,1120", Place(GameHelpButton())) << "back at once after the help";
 }
 
+TEST_F(MenuModesTest, ATwoPlayerMissionShowsNoHelpButtonInThePauseOrOnTheResults)
+{
+    Start();
+    headless.Game().SetTwoPlayer(true);
+    menu->SetMode(cMenuInterface::mm_ingame);
+    Pass(6.5f);
+    EXPECT_EQ("673,1120", Place(GameMenuButton())) << "the menu button takes the bottom centre";
+    menu->SetMode(cMenuInterface::mm_pause);
+    Pass(1.5f);
+    EXPECT_EQ("673,1300", Place(GameHelpButton())) << "in the pause: still below the screen";
+    // A help button brought in before stays no longer than the mission.
+    GameHelpButton()->MoveTo(673.0f, 1120.0f, 0.0f, 0.0f, false);
+    Pass(0.1f);
+    menu->SetMode(cMenuInterface::mm_results);
+    Pass(1.5f);
+    EXPECT_EQ("673,1300 hidden", Place(GameHelpButton())) << "on the results";
+    EXPECT_EQ("673,1300 hidden", Place(GameMenuButton())) << "on the results";
+}
+
 TEST_F(MenuModesTest, TheResultsSendTheMapsCornerButtonsUpAndTheMapBringsThemBack)
 {
     Start();

@@ -1,7 +1,9 @@
 // Every text of the sample language file, laid out in the item (or items) of the screens that show
 // it, at the interface widths 1024, 1600 and 1920: no line may break inside a word (the layout breaks
 // at the glyph that no longer fits, so a text must bring line breaks of its own where it needs
-// them), and no text may take more lines than its item has room for on its screen.
+// them), no text may take more lines than its item has room for on its screen, and no text on a
+// panel may reach the panel's rim. At the widths of wide screens the objective line and the end
+// reason stay clear of the counter panels in the top corners.
 #include "../../engine/gui/TextTestSupport.h"
 
 #include "engine/core/Interpreter.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -88,7 +91,16 @@ struct cLaidOut
     int lines = 0;
     std::string brokenAt;
     float width = 0.0f;
+    // The left and right edge of the glyphs' drawn parts (blanks left out), in item units.
+    float inkLeft = 0.0f;
+    float inkRight = 0.0f;
 };
+
+// The drawn part of a proportional glyph is centred in its cell.
+float InkInset(const cText& item, int glyph)
+{
+    return 0.5f * (1.0f - item.GetFont()->GetAdvance(glyph)) * item.GetStyle().glyphWidth;
+}
 
 cLaidOut LayOut(const cText& item, const std::string& text)
 {
@@ -113,6 +125,13 @@ cLaidOut LayOut(const cText& item, const std::string& text)
             separated = separated || glyph == ' ' || glyph == '\n';
             continue;
         }
+        if (glyph != ' ')
+        {
+            const float left = quads[q].topLeft.x + InkInset(item, glyph);
+            const float right = quads[q].topRight.x - InkInset(item, glyph);
+            result.inkLeft = q == 0 || left < result.inkLeft ? left : result.inkLeft;
+            result.inkRight = q == 0 || right > result.inkRight ? right : result.inkRight;
+        }
         const int quadLine = static_cast<int>(std::lround(quads[q].topLeft.y / pitch));
         if (quadLine > line && !separated && result.brokenAt.empty())
             result.brokenAt = word + " / " + static_cast<char>(glyph);
@@ -131,6 +150,12 @@ int RoomOf(const cText& item)
     const float pitch = item.GetStyle().lineHeight * (1.0f + item.GetStyle().lineSpacing);
     const int lines = 1 + static_cast<int>((item.GetHeight() - item.GetStyle().lineHeight) / pitch + 0.001f);
     return lines < 1 ? 1 : lines;
+}
+
+// The border that the sample art draws round a panel's picture, and the room a text keeps from it.
+float RimOf(const cInterfaceObject& panel)
+{
+    return std::max(2.0f, 0.025f * std::min(panel.GetWidth(), panel.GetHeight())) + 8.0f;
 }
 
 // Every text item at or below `root` whose text is `text`, and the caption item of every button
@@ -161,6 +186,13 @@ struct cShownIn
     std::vector<std::string> texts; // identifiers, or ready texts when `composed`
     std::vector<std::string> composed;
 };
+
+const std::vector<std::string>& EndReasonIds()
+{
+    static const std::vector<std::string> ids = {"GUI_MISSIONCOMPLETE", "GUI_ENEMYDESTROYED", "GUI_PLDESTROYED",
+                                                 "GUI_SURVIVED", "GUI_TIMEUP", "GUI_SYWINS"};
+    return ids;
+}
 
 bool IdIs(const std::string& id, const std::string& prefix, const std::string& suffix)
 {
@@ -260,6 +292,14 @@ protected:
                     EXPECT_LE(laid.lines, room) << label << " in " << shown.where << " at W " << GetParam();
                     EXPECT_LE(laid.width, item->GetWidth() + item->GetStyle().glyphWidth)
                         << label << " in " << shown.where << " at W " << GetParam();
+                    if (const auto* panel = dynamic_cast<const ciImagePanel*>(item->GetParentItem()))
+                    {
+                        const float rim = RimOf(*panel);
+                        EXPECT_GE(item->GetX() + laid.inkLeft, rim)
+                            << label << " in " << shown.where << " at W " << GetParam();
+                        EXPECT_LE(item->GetX() + laid.inkRight, panel->GetWidth() - rim)
+                            << label << " in " << shown.where << " at W " << GetParam();
+                    }
                 }
             }
         }
@@ -360,16 +400,16 @@ std::vector<cShownIn> SampleTextsTest::ScreenTexts()
           "GUI_WINS",
           "GUI_WON",
           "GUI_COMPLETEDPERIOD",
-          "GUI_SYWINS",
           "GUI_GOTOMAP",
           "GUI_PLAYAGAIN"}},
-        {"the status page's left column",
-         {cMenuAccess::GetStatusText(menu, false)},
-         2,
+        {"the status page's essence line",
+         {cMenuAccess::GetEssenceText(menu)},
+         1,
          {"GUI_MOREESSENCE1", "GUI_MOREESSENCE2", "GUI_MOREESSENCE3", "GUI_YOUNEED"},
-         {Text("GUI_YOUNEED") + " 1000 " + Text("GUI_MOREESSENCE1"),
-          Text("GUI_YOUNEED") + " 1000 " + Text("GUI_MOREESSENCE2"),
-          Text("GUI_YOUNEED") + " 1000 " + Text("GUI_MOREESSENCE3")}},
+         {"1000/1000      " + Text("GUI_YOUNEED") + " 1000 " + Text("GUI_MOREESSENCE1"),
+          "1000/2000      " + Text("GUI_YOUNEED") + " 1000 " + Text("GUI_MOREESSENCE2"),
+          "2000/3000      " + Text("GUI_YOUNEED") + " 1000 " + Text("GUI_MOREESSENCE3"),
+          "3000 " + Text("GUI_ESSENCE")}},
         {"the welcome line",
          {cMenuAccess::GetWelcomeText(menu)},
          1,
@@ -387,11 +427,12 @@ std::vector<cShownIn> SampleTextsTest::ScreenTexts()
          {ui->GetBannerText()},
          2,
          Join(levelLines("_OBJ"), {"GUI_VICTORY", "GUI_DEFEAT", "GUI_THEEND"})},
-        {"the hint line", {ui->GetHintText()}, 3, Ids("HINT_", "")},
+        // One line: a second one would reach the Help button under the hint.
+        {"the hint line", {ui->GetHintText()}, 1, Ids("HINT_", "")},
         {"the mission's end reason",
          {ui->GetEndReasonText()},
          2,
-         {"GUI_MISSIONCOMPLETE", "GUI_ENEMYDESTROYED", "GUI_PLDESTROYED", "GUI_SURVIVED", "GUI_TIMEUP"},
+         EndReasonIds(),
          {name + " " + Text("GUI_SYWINS")}},
         {"the mission's end title", {ui->GetEndTitleText()}, 2, levelNames},
         {"the medal banner's name", {ui->GetMedalNameText()}, 1, Ids("MEDAL_NAME_", "")},
@@ -459,3 +500,52 @@ TEST_P(SampleTextsTest, EveryTextFitsTheItemsThatShowIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceWidths, SampleTextsTest, testing::Values(1024, 1600, 1920));
+
+// The objective line at its place during play (top left) and the end reason at its place (top
+// middle), against the counter panels of the two sides, which take the top corners: from W 1500 on
+// the room between the panels holds them.
+class WideScreenTextsTest : public SampleTextsTest
+{
+};
+
+TEST_P(WideScreenTextsTest, TheObjectiveAndTheEndReasonStayClearOfTheCounterPanels)
+{
+    const std::vector<std::string> objectives =
+        Ids([](const std::string& id) { return !IdIs(id, "BUG_", "") && !IdIs(id, "GUI_", "") && IdIs(id, "", "_OBJ"); });
+    ASSERT_FALSE(objectives.empty());
+    const float leftPanelEnd = ui->GetTopPanel(0)->GetWidth();
+    const float rightPanelStart = ui->GetTopPanel(1)->GetX();
+    ASSERT_GT(leftPanelEnd, 0.0f);
+    ASSERT_LT(rightPanelStart, GetParam() - 1.0f);
+    const struct
+    {
+        const char* where;
+        cText* item;
+        float x; // the item's place while the text shows
+        std::vector<std::string> texts;
+    } lines[] = {{"the objective line", ui->GetBannerText(), 16.0f, [&] {
+                      std::vector<std::string> texts;
+                      for (const std::string& id : objectives)
+                          texts.push_back(Text(id.c_str()) + "\n0:30");
+                      return texts;
+                  }()},
+                 {"the end reason", ui->GetEndReasonText(), 0.0f, [&] {
+                      std::vector<std::string> texts;
+                      for (const std::string& id : EndReasonIds())
+                          texts.push_back(Text(id.c_str()));
+                      texts.push_back(std::string(LongName) + " " + Text("GUI_SYWINS"));
+                      return texts;
+                  }()}};
+    for (const auto& shown : lines)
+    {
+        for (const std::string& text : shown.texts)
+        {
+            const cLaidOut laid = LayOut(*shown.item, text);
+            EXPECT_GE(shown.x + laid.inkLeft, leftPanelEnd) << "\"" << text << "\" as " << shown.where << " at W " << GetParam();
+            EXPECT_LE(shown.x + laid.inkRight, rightPanelStart)
+                << "\"" << text << "\" as " << shown.where << " at W " << GetParam();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, WideScreenTextsTest, testing::Values(1500, 1600, 1920));

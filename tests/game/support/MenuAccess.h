@@ -25,6 +25,7 @@ struct cMenuAccess
     static int GetCountSteps(const cMenuInterface* menu) { return menu->countSteps; }
     static float GetMapZoom(const cMenuInterface* menu) { return menu->mapZoom; }
     static cText* GetMapHint(const cMenuInterface* menu) { return menu->mapHint; }
+    static cText* GetLegalText(const cMenuInterface* menu) { return menu->legalText; }
     static float GetMapFade(const cMenuInterface* menu) { return menu->mapFade; }
     static const cString& GetSelectedLevel(const cMenuInterface* menu) { return menu->selectedLevel; }
     static ciImagePanel* GetBriefingPanel(const cMenuInterface* menu) { return menu->briefingPanel; }
