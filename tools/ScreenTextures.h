@@ -581,15 +581,20 @@ inline Picture Ring(int width, int height, const Color& color)
     return picture;
 }
 
-// The arrow over a hive start, pointing down at it.
+// The arrow over a hive start, pointing down at it: a white rim that the sprite tints in the look of
+// the start, round a dark body, over which the start's keyboard letter stands out in a two-player
+// game.
 inline Picture StartArrow()
 {
     const int size = 64;
     Picture picture(size, size, {Snow.r, Snow.g, Snow.b, 0});
     picture.Paint(Ink, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26)); });
     picture.Paint(Ink, [](double x, double y) { return Coverage(Segment(x, y, 32, 4, 32, 30, 12)); });
-    picture.Paint(Snow, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26) + 3); });
+    picture.Paint(Snow, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26) + 2); });
     picture.Paint(Snow, [](double x, double y) { return Coverage(Segment(x, y, 32, 4, 32, 30, 9)); });
+    const Color body = Mix(Ink, Snow, 0.18);
+    picture.Paint(body, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26) + 6); });
+    picture.Paint(body, [](double x, double y) { return Coverage(Segment(x, y, 32, 6, 32, 30, 3)); });
     return picture;
 }
 

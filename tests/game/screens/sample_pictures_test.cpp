@@ -1,5 +1,6 @@
 // The sample pictures as the screens show them, through the tints the screens give them: the map's
-// challenge button shows its star on the disc, the warning sign takes the colour of its tint, and
+// challenge button shows its star on the disc, the warning sign takes the colour of its tint, the
+// start arrow keeps a dark body under the keyboard letter inside a rim its sprite tints, and
 // the medals tell their ten causes apart, leave room for the count under them and are light enough
 // that an earned medal (drawn at half brightness on the results page) stands out from the others
 // (at a quarter).
@@ -77,6 +78,18 @@ TEST(SamplePicturesTest, TheWarningSignTakesTheColourOfItsTint)
         EXPECT_NEAR(tint.g, face.g * tint.g, 0.05) << tint.what;
         EXPECT_NEAR(tint.b, face.b * tint.b, 0.05) << tint.what;
     }
+}
+
+TEST(SamplePicturesTest, TheStartArrowIsARimToTintRoundADarkBody)
+{
+    const art::Picture& arrow = PictureOf(art::ScreenPictures(), "GUI/gizmos/startarrow_01");
+    // The head's middle, where the light blue letter of a keyboard start lies, and its rim.
+    const art::Color& body = arrow.At(32, 36);
+    EXPECT_GT(body.a, 0.99);
+    EXPECT_LT(Luminance(body), 0.3) << "dark under the letter";
+    const art::Color& rim = arrow.At(20, 29);
+    EXPECT_GT(rim.a, 0.9);
+    EXPECT_GT(Luminance(rim), 0.9) << "white, to take the side's tint";
 }
 
 TEST(SamplePicturesTest, TheTenMedalsDifferAndLeaveTheirCountClear)
