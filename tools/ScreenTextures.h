@@ -163,22 +163,29 @@ inline void Number(Picture& picture, int number, double cx, double cy, double sc
     }
 }
 
-// A medal: a coin of the tier's metal on two ribbon bands, its number below the middle.
+// The figure of medal 1 to 10 on its coin around (cx, cy), radius about 24, for what it is awarded
+// for: nectar gathered, gatherers, a victory, battles, air battles, bombings, wins in a row, a
+// veteran, strikes without a battle and strikes on one start.
+inline void MedalFigure(Picture& picture, int medal, double cx, double cy, const Color& ink);
+
+// A medal: a coin of the tier's metal on two ribbon bands, the figure of what it is awarded for in
+// its middle. The metals are light, so that the page's tints (earned ones brighter) stay apart, and
+// the bottom rows are left clear for the count the page writes under the medal.
 inline Picture Medal(const Color& metal, int number)
 {
     const int size = 128;
     Picture picture(size, size, {metal.r, metal.g, metal.b, 0});
-    const Color ribbon = {0.70, 0.12, 0.10, 1};
-    picture.Paint(ribbon, [](double x, double y) { return Coverage(Segment(x, y, 40, 0, 58, 60, 22)); });
-    picture.Paint(Mix(ribbon, Ink, 0.3), [](double x, double y) { return Coverage(Segment(x, y, 88, 0, 70, 60, 22)); });
+    const Color ribbon = {0.78, 0.16, 0.12, 1};
+    picture.Paint(ribbon, [](double x, double y) { return Coverage(Segment(x, y, 42, 0, 56, 40, 20)); });
+    picture.Paint(Mix(ribbon, Ink, 0.3), [](double x, double y) { return Coverage(Segment(x, y, 86, 0, 72, 40, 20)); });
     const double cx = 64;
-    const double cy = 74;
-    picture.Paint(Mix(metal, Ink, 0.45), [=](double x, double y) { return Coverage(std::hypot(x - cx, y - cy) - 50); });
-    picture.Paint(metal, [=](double x, double y) { return Coverage(std::hypot(x - cx, y - cy) - 44); });
-    picture.Paint(Mix(metal, Cream, 0.4), [=](double x, double y) {
-        return Coverage(std::fabs(std::hypot(x - cx, y - cy) - 38) - 1.5);
+    const double cy = 64;
+    picture.Paint(Mix(metal, Ink, 0.35), [=](double x, double y) { return Coverage(std::hypot(x - cx, y - cy) - 42); });
+    picture.Paint(metal, [=](double x, double y) { return Coverage(std::hypot(x - cx, y - cy) - 37); });
+    picture.Paint(Mix(metal, Cream, 0.6), [=](double x, double y) {
+        return Coverage(std::fabs(std::hypot(x - cx, y - cy) - 33) - 1.2);
     });
-    Number(picture, number, cx, cy + 28, 2.4, Mix(metal, Ink, 0.6));
+    MedalFigure(picture, number, cx, cy, Mix(metal, Ink, 0.7));
     return picture;
 }
 
@@ -191,8 +198,82 @@ inline double Star(double x, double y, double cx, double cy, double r)
     return std::hypot(x - cx, y - cy) - (r * 1.45 - reach);
 }
 
+inline void MedalFigure(Picture& picture, int medal, double cx, double cy, const Color& ink)
+{
+    auto line = [&](double ax, double ay, double bx, double by, double width) {
+        picture.Paint(ink, [=](double x, double y) { return Coverage(Segment(x, y, cx + ax, cy + ay, cx + bx, cy + by, width)); });
+    };
+    auto dot = [&](double px, double py, double r) {
+        picture.Paint(ink, [=](double x, double y) { return Coverage(std::hypot(x - cx - px, y - cy - py) - r); });
+    };
+    auto ring = [&](double r, double width) {
+        picture.Paint(ink, [=](double x, double y) { return Coverage(std::fabs(std::hypot(x - cx, y - cy) - r) - width / 2); });
+    };
+    switch (medal)
+    {
+    case 1: // a drop of nectar
+        picture.Paint(ink, [=](double x, double y) {
+            const double round = std::hypot(x - cx, y - cy - 6) - 13;
+            const double tip = Triangle(x, y, cx, cy - 22, cx + 12, cy, cx - 12, cy);
+            return Coverage(std::min(round, tip));
+        });
+        break;
+    case 2: // gatherers in a row
+        for (int i = -1; i <= 1; ++i)
+        {
+            dot(i * 15, -4, 5);
+            dot(i * 15, 8, 6.5);
+        }
+        break;
+    case 3: // a crown of victory
+        picture.Paint(ink, [=](double x, double y) {
+            const double band = RoundedBox(x, y, cx - 20, cy + 4, cx + 20, cy + 14, 1);
+            const double left = Triangle(x, y, cx - 20, cy + 6, cx - 20, cy - 16, cx - 4, cy + 6);
+            const double middle = Triangle(x, y, cx - 10, cy + 6, cx, cy - 20, cx + 10, cy + 6);
+            const double right = Triangle(x, y, cx + 4, cy + 6, cx + 20, cy - 16, cx + 20, cy + 6);
+            return Coverage(std::min(std::min(band, left), std::min(middle, right)));
+        });
+        break;
+    case 4: // crossed blades
+        line(-18, -18, 18, 18, 6);
+        line(18, -18, -18, 18, 6);
+        break;
+    case 5: // wings
+        picture.Paint(ink, [=](double x, double y) { return Coverage(Triangle(x, y, cx, cy + 4, cx + 24, cy - 14, cx + 18, cy + 10)); });
+        picture.Paint(ink, [=](double x, double y) { return Coverage(Triangle(x, y, cx, cy + 4, cx - 18, cy + 10, cx - 24, cy - 14)); });
+        dot(0, 2, 4);
+        break;
+    case 6: // a falling bomb
+        dot(0, 5, 13);
+        line(0, -8, 8, -20, 4);
+        break;
+    case 7: // three chevrons, one after the other
+        for (int i = -1; i <= 1; ++i)
+        {
+            line(-14, i * 11 + 5, 0, i * 11 - 5, 5);
+            line(0, i * 11 - 5, 14, i * 11 + 5, 5);
+        }
+        break;
+    case 8: // the veteran's star
+        picture.Paint(ink, [=](double x, double y) { return Coverage(Star(x, y, cx, cy, 19)); });
+        break;
+    case 9: // a shield, untouched
+        picture.Paint(ink, [=](double x, double y) {
+            const double top = RoundedBox(x, y, cx - 16, cy - 18, cx + 16, cy + 2, 3);
+            const double point = Triangle(x, y, cx - 16, cy, cx + 16, cy, cx, cy + 20);
+            return Coverage(std::min(top, point));
+        });
+        break;
+    default: // a target struck: rings round a dot
+        ring(18, 4);
+        ring(9, 4);
+        dot(0, 0, 3.5);
+        break;
+    }
+}
+
 // A soft glow: colour fading out from the middle, for additive drawing.
-inline Picture Glow(int size, const Color& color, bool star)
+inline Picture Glow(int size, const Color& color)
 {
     Picture picture(size, size, {color.r, color.g, color.b, 0});
     const double c = size / 2.0;
@@ -202,15 +283,13 @@ inline Picture Glow(int size, const Color& color, bool star)
             const double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
             picture.At(x, y).a = Clamp01(1 - d) * Clamp01(1 - d);
         }
-    if (star)
-        picture.Paint(Mix(color, Cream, 0.6), [=](double x, double y) { return Coverage(Star(x, y, c, c, c * 0.7)); });
     return picture;
 }
 
 // An icon on a transparent ground: a glowing orb (essence), a drop (nectar) or a little ant.
 inline Picture Orb(int size, const Color& color)
 {
-    Picture picture = Glow(size, color, false);
+    Picture picture = Glow(size, color);
     const double c = size / 2.0;
     picture.Paint(color, [=](double x, double y) { return Coverage(std::hypot(x - c, y - c) - size * 0.3); });
     picture.Paint(Mix(color, Cream, 0.6), [=](double x, double y) {
@@ -309,7 +388,7 @@ inline Picture MapButton(const std::string& kind)
             picture.Paint(mark, [=](double x, double y) { return Coverage(std::hypot(x - cx - i * 22, y - cy + i * 22) - 7); });
     }
     else if (kind == "challenge")
-        picture.Paint(mark, [=](double x, double y) { return Coverage(-std::fabs(Star(x, y, cx, cy, 34)) + 3.5); });
+        picture.Paint(mark, [=](double x, double y) { return Coverage(std::fabs(Star(x, y, cx, cy, 34)) - 3.5); });
     return picture;
 }
 
@@ -477,13 +556,14 @@ inline Picture DeleteButton()
     return picture;
 }
 
-// A yellow warning triangle with an exclamation mark.
+// A warning triangle with an exclamation mark, white inside a dark rim: the map and the bugs tint
+// it (orange for a mission, light blue for a challenge), so its face takes their colour as it is.
 inline Picture Warning()
 {
     const int size = 144;
-    Picture picture(size, size, {Honey.r, Honey.g, Honey.b, 0});
+    Picture picture(size, size, {Snow.r, Snow.g, Snow.b, 0});
     picture.Paint(Ink, [](double x, double y) { return Coverage(Triangle(x, y, 72, 10, 134, 130, 10, 130)); });
-    picture.Paint(Honey, [](double x, double y) { return Coverage(Triangle(x, y, 72, 10, 134, 130, 10, 130) + 9); });
+    picture.Paint(Snow, [](double x, double y) { return Coverage(Triangle(x, y, 72, 10, 134, 130, 10, 130) + 9); });
     picture.Paint(Ink, [](double x, double y) { return Coverage(Segment(x, y, 72, 46, 72, 84, 12)); });
     picture.Paint(Ink, [](double x, double y) { return Coverage(std::hypot(x - 72, y - 108) - 7); });
     return picture;
@@ -501,15 +581,20 @@ inline Picture Ring(int width, int height, const Color& color)
     return picture;
 }
 
-// The arrow over a hive start, pointing down at it.
+// The arrow over a hive start, pointing down at it: a white rim that the sprite tints in the look of
+// the start, round a dark body, over which the start's keyboard letter stands out in a two-player
+// game.
 inline Picture StartArrow()
 {
     const int size = 64;
     Picture picture(size, size, {Snow.r, Snow.g, Snow.b, 0});
     picture.Paint(Ink, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26)); });
     picture.Paint(Ink, [](double x, double y) { return Coverage(Segment(x, y, 32, 4, 32, 30, 12)); });
-    picture.Paint(Snow, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26) + 3); });
+    picture.Paint(Snow, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26) + 2); });
     picture.Paint(Snow, [](double x, double y) { return Coverage(Segment(x, y, 32, 4, 32, 30, 9)); });
+    const Color body = Mix(Ink, Snow, 0.18);
+    picture.Paint(body, [](double x, double y) { return Coverage(Triangle(x, y, 32, 60, 4, 26, 60, 26) + 6); });
+    picture.Paint(body, [](double x, double y) { return Coverage(Segment(x, y, 32, 6, 32, 30, 3)); });
     return picture;
 }
 
@@ -573,7 +658,7 @@ inline std::vector<NamedPicture> ScreenPictures()
     {
         const char* tier;
         Color metal;
-    } tiers[3] = {{"gold", {0.95, 0.76, 0.20, 1}}, {"silver", {0.78, 0.80, 0.84, 1}}, {"brass", {0.72, 0.50, 0.24, 1}}};
+    } tiers[3] = {{"gold", {1.0, 0.84, 0.30, 1}}, {"silver", {0.90, 0.92, 0.95, 1}}, {"brass", {0.95, 0.72, 0.42, 1}}};
     for (const auto& tier : tiers)
         for (int medal = 1; medal <= 10; ++medal)
         {
@@ -584,7 +669,6 @@ inline std::vector<NamedPicture> ScreenPictures()
     add("GUI/menu/menu_briefing_panel", Panel(512, 704, briefingBody, Honey));
     add("Particles/essence_01", Orb(64, {0.35, 0.60, 0.98, 1}));
     add("Particles/nectar_01", Drop(64, Honey));
-    add("GUI/Gizmos/glow_star_01", Glow(128, {1.0, 0.92, 0.55, 1}, true));
     for (const char* kind : {"gather", "battle", "defense", "rescue", "random", "challenge"})
         add(std::string("GUI/map/map_button_") + kind, MapButton(kind));
     add("GUI/Map/map_button_empty", MapButton("empty"));

@@ -80,10 +80,10 @@ class Mesh
 public:
     explicit Mesh(int boneCount) : boneCount(boneCount) {}
 
-    // An ellipsoid of rings x segments quads around centre, bound to one bone; banded, every second
-    // ring is darker.
+    // An ellipsoid of rings x segments faces around centre, bound to one bone; banded, every second
+    // ring is darker, or of `band` when one is given. The faces at the poles are single triangles.
     void AddEllipsoid(const Vec& centre, const Vec& radii, const Color& color, int bone, int rings, int segments,
-                      bool banded = true)
+                      bool banded = true, const Color* band = nullptr)
     {
         const int first = int(vertices.size());
         for (int ring = 0; ring <= rings; ++ring)
@@ -97,8 +97,14 @@ public:
                 vertex.position = centre + Vec{unit.x * radii.x, unit.y * radii.y, unit.z * radii.z};
                 vertex.normal = Normalized({unit.x / radii.x, unit.y / radii.y, unit.z / radii.z});
                 // Darker bands across the body, as an insect's segments.
-                const double band = (ring % 2 == 0 || !banded) ? 1.0 : 0.8;
-                vertex.color = {int(color.r * band), int(color.g * band), int(color.b * band), color.a};
+                const bool odd = ring % 2 != 0 && banded;
+                if (odd && band != nullptr)
+                    vertex.color = *band;
+                else
+                {
+                    const double shade = odd ? 0.8 : 1.0;
+                    vertex.color = {int(color.r * shade), int(color.g * shade), int(color.b * shade), color.a};
+                }
                 vertex.u = double(s) / segments;
                 vertex.v = double(ring) / rings;
                 vertex.weights.assign(boneCount, 0.0);
@@ -111,13 +117,18 @@ public:
             {
                 const int a = first + ring * (segments + 1) + s;
                 const int b = a + segments + 1;
-                AddQuad(a, b, b + 1, a + 1);
+                // A face touching a pole has two corners there: only its other triangle has an area.
+                if (ring != 0)
+                    indices.insert(indices.end(), {a, b + 1, a + 1});
+                if (ring != rings - 1)
+                    indices.insert(indices.end(), {a, b, b + 1});
             }
     }
 
-    // A four-sided tube of the radius along the points; the first ring is shared between the bones
-    // `root` and `bone` (a joint), the others follow `bone`.
-    void AddTube(const std::vector<Vec>& points, double radius, const Color& color, int root, int bone)
+    // A tube of `sides` sides (four unless given) of the radius along the points, narrowing to half
+    // of it at the end; the first ring is shared between the bones `root` and `bone` (a joint), the
+    // others follow `bone`.
+    void AddTube(const std::vector<Vec>& points, double radius, const Color& color, int root, int bone, int sides = 4)
     {
         const int first = int(vertices.size());
         for (size_t i = 0; i < points.size(); ++i)
@@ -126,15 +137,15 @@ public:
             const Vec side = Normalized(Cross(along, {0, 0, 1}));
             const Vec up = Cross(side, along);
             const double r = radius * (1.0 - 0.5 * double(i) / double(points.size() - 1));
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < sides; ++k)
             {
-                const double angle = Pi / 2 * k;
+                const double angle = 2 * Pi * k / sides;
                 const Vec out = side * std::cos(angle) + up * std::sin(angle);
                 Vertex vertex;
                 vertex.position = points[i] + out * r;
                 vertex.normal = out;
                 vertex.color = color;
-                vertex.u = k / 4.0;
+                vertex.u = double(k) / sides;
                 vertex.v = double(i) / double(points.size() - 1);
                 vertex.weights.assign(boneCount, 0.0);
                 if (i == 0)
@@ -148,12 +159,39 @@ public:
             }
         }
         for (size_t i = 0; i + 1 < points.size(); ++i)
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < sides; ++k)
             {
-                const int a = first + int(i) * 4 + k;
-                const int b = first + int(i) * 4 + (k + 1) % 4;
-                AddQuad(a, b, b + 4, a + 4);
+                const int a = first + int(i) * sides + k;
+                const int b = first + int(i) * sides + (k + 1) % sides;
+                AddQuad(a, b, b + sides, a + sides);
             }
+    }
+
+    // A flat wing on the bone: the four corners root, front, tip and back lie in one plane; both
+    // faces are drawn, so it shows from above and from below.
+    void AddWing(const Vec& root, const Vec& front, const Vec& tip, const Vec& back, const Color& color, int bone)
+    {
+        // Each face's normal follows its winding, as an ellipsoid's outward normal does.
+        const Vec up = Normalized(Cross(front - root, tip - root));
+        for (int face = 0; face < 2; ++face)
+        {
+            const int first = int(vertices.size());
+            for (const Vec& corner : {root, front, tip, back})
+            {
+                Vertex vertex;
+                vertex.position = corner;
+                vertex.normal = face == 0 ? up : up * -1.0;
+                vertex.color = color;
+                vertex.u = vertex.v = 0.5;
+                vertex.weights.assign(boneCount, 0.0);
+                vertex.weights[bone] = 1.0;
+                vertices.push_back(vertex);
+            }
+            if (face == 0)
+                AddQuad(first, first + 1, first + 2, first + 3);
+            else
+                AddQuad(first, first + 3, first + 2, first + 1);
+        }
     }
 
     // A flat meadow of width x depth units lying at the height 0 on bone 0, its face turned up (+y),
@@ -507,6 +545,261 @@ struct Ant
     }
 };
 
+// The bug kinds' models: each kind a look of its own (body plan, colours, a few marks) over the
+// mite's skeleton, so that every kind walks, strikes and dies with the mite's animations and keeps
+// the mite's size. They are drawn by the hundred in a crowded field, seen from high above: a body
+// part is a few rings of few segments, a leg a three-sided tube of two pieces.
+enum class Plan
+{
+    Ant,
+    Bee,
+    Wasp,
+    Beetle,
+    Shield,
+    Round,
+    Dragonfly,
+    Spider,
+    Caterpillar,
+    Cricket
+};
+
+// What sets a kind apart beyond its plan and colours.
+enum Mark
+{
+    NoMark = 0,
+    Horn = 1,
+    Mandibles = 2,
+    Spots = 4,
+    Glow = 8,
+    Fuse = 16,
+    Wings = 32,
+    BigHead = 64
+};
+
+struct KindLook
+{
+    const char* name;
+    Plan plan;
+    Color body;   // the largest part: abdomen or shell
+    Color second; // head and thorax, the bands of a striped abdomen
+    int marks;
+};
+
+// Never pure white: the loader gives pure white vertices the colour of the bug's side.
+const Color Wing = {205, 225, 240, 255};
+const Color Leg = {35, 28, 20, 255};
+const Color Black = {25, 22, 20, 255};
+
+class KindModel
+{
+public:
+    explicit KindModel(const KindLook& look) : bones(InsectBones(0.5, {0, 0.35, 0.05}, -0.4, 0.22, 0.22)), mesh(int(bones.size()))
+    {
+        switch (look.plan)
+        {
+        case Plan::Ant: Ant(look); break;
+        case Plan::Bee: Bee(look, 0.30, 0.50); break;
+        case Plan::Wasp: Bee(look, 0.20, 0.58); break;
+        case Plan::Beetle: Beetle(look, {0.48, 0.80, 0.34}); break;
+        case Plan::Shield: Beetle(look, {0.58, 0.70, 0.22}); break;
+        case Plan::Round: Beetle(look, {0.56, 0.62, 0.50}); break;
+        case Plan::Dragonfly: Dragonfly(look); break;
+        case Plan::Spider: Spider(look); break;
+        case Plan::Caterpillar: Caterpillar(look); break;
+        case Plan::Cricket: Cricket(look); break;
+        }
+        TurnUpright(bones, mesh);
+    }
+
+    std::vector<Bone> bones;
+    Mesh mesh;
+
+private:
+    static constexpr int Thorax = 1, Head = 2, Abdomen = 3, FirstLeg = 4;
+
+    // The six legs from the hips: `reach` stretches them sideways, `lift` raises the knees.
+    void Legs(double reach, double lift, const Color& color = Leg)
+    {
+        for (size_t b = FirstLeg; b < bones.size(); ++b)
+        {
+            const double side = bones[b].position.x > 0 ? 1 : -1;
+            const Vec hip{bones[b].position.x, bones[b].position.y, 0.45};
+            const Vec knee = hip + Vec{0.35 * reach * side, 0.05, 0.2 * lift};
+            const Vec foot = hip + Vec{0.7 * reach * side, 0.1 * (bones[b].position.y >= 0 ? 1 : -1), -0.45};
+            mesh.AddTube({hip, knee, foot}, 0.06, color, Thorax, int(b), 3);
+        }
+    }
+
+    void Antennae(const Vec& from, double length, const Color& color = Leg)
+    {
+        for (int side : {1, -1})
+            mesh.AddTube({from + Vec{0.06 * side, 0, 0}, from + Vec{0.2 * side * length, 0.25 * length, 0.15},
+                          from + Vec{0.35 * side * length, 0.55 * length, 0.1}},
+                         0.03, color, Head, Head, 3);
+    }
+
+    void Marks(const KindLook& look, const Vec& headAt, double headSize)
+    {
+        if (look.marks & Horn)
+            mesh.AddTube({headAt + Vec{0, 0.05, 0.08}, headAt + Vec{0, 0.3 * headSize / 0.2, 0.35},
+                          headAt + Vec{0, 0.35 * headSize / 0.2, 0.6}},
+                         0.07, look.second, Head, Head, 3);
+        if (look.marks & Mandibles)
+            for (int side : {1, -1})
+                mesh.AddTube({headAt + Vec{0.08 * side, 0.1, 0}, headAt + Vec{0.22 * side, 0.4, 0.02},
+                              headAt + Vec{0.06 * side, 0.62, 0.02}},
+                             0.06, look.second, Head, Head, 3);
+        if (look.marks & Wings)
+            for (int side : {1, -1})
+                mesh.AddWing({0.08 * side, 0.1, 0.82}, {0.55 * side, 0.05, 0.86}, {0.95 * side, -0.45, 0.84},
+                             {0.35 * side, -0.45, 0.82}, Wing, Thorax);
+    }
+
+    void Ant(const KindLook& look)
+    {
+        const double headSize = look.marks & BigHead ? 0.24 : 0.17;
+        const Vec headAt{0, 0.52, 0.62};
+        mesh.AddEllipsoid(headAt, {headSize, headSize, headSize * 0.8}, look.second, Head, 4, 6, false);
+        mesh.AddEllipsoid({0, 0.05, 0.55}, {0.13, 0.28, 0.13}, look.second, Thorax, 4, 6, false);
+        mesh.AddEllipsoid({0, -0.8, 0.55}, {0.28, 0.48, 0.26}, look.body, Abdomen, 5, 8);
+        Antennae(headAt + Vec{0, 0.1, 0.1}, 1.0);
+        Legs(1.25, 1.5);
+        Marks(look, headAt, headSize);
+    }
+
+    // A bee or a wasp: a round thorax, an abdomen in bands of the second colour and two wings.
+    void Bee(const KindLook& look, double girth, double length)
+    {
+        const Vec headAt{0, 0.48, 0.6};
+        mesh.AddEllipsoid(headAt, {0.18, 0.15, 0.15}, look.second, Head, 4, 6, false);
+        mesh.AddEllipsoid({0, 0.02, 0.58}, {girth, 0.28, girth * 0.9}, look.second, Thorax, 4, 6, false);
+        mesh.AddEllipsoid({0, -0.35 - length, 0.52}, {girth * 1.05, length, girth * 0.95}, look.body, Abdomen, 6, 8, true,
+                          &look.second);
+        Antennae(headAt + Vec{0, 0.08, 0.08}, 0.8);
+        Legs(0.8, 1.0);
+        Marks(look, headAt, 0.18);
+    }
+
+    // A shelled bug: a head, a broad plate over the thorax and a shell of the radii given.
+    void Beetle(const KindLook& look, const Vec& shell)
+    {
+        const Vec headAt{0, 0.62, 0.48};
+        mesh.AddEllipsoid(headAt, {0.2, 0.16, 0.14}, look.second, Head, 4, 6, false);
+        mesh.AddEllipsoid({0, 0.3, 0.55}, {shell.x * 0.75, 0.22, shell.z * 0.7}, look.second, Thorax, 4, 8, false);
+        mesh.AddEllipsoid({0, -0.6, 0.55}, shell, look.body, Abdomen, 5, 10, false);
+        if (look.marks & Spots)
+            for (const Vec& at : {Vec{0.22, -0.25, 0}, Vec{-0.22, -0.25, 0}, Vec{0.28, -0.7, 0}, Vec{-0.28, -0.7, 0},
+                                  Vec{0.15, -1.05, 0}, Vec{-0.15, -1.05, 0}})
+                mesh.AddEllipsoid({at.x, at.y, 0.55 + shell.z * 0.93}, {0.1, 0.1, 0.04}, Black, Abdomen, 3, 5, false);
+        if (look.marks & Glow)
+            mesh.AddEllipsoid({0, -0.6 - shell.y, 0.52}, {0.2, 0.22, 0.18}, {250, 240, 90, 255}, Abdomen, 4, 6, false);
+        if (look.marks & Fuse)
+            mesh.AddTube({{0, -0.9, 0.55 + shell.z * 0.9}, {0, -1.0, 1.0}, {0.1, -1.15, 1.2}}, 0.05, {230, 200, 120, 255},
+                         Abdomen, Abdomen, 3);
+        Antennae(headAt + Vec{0, 0.08, 0.06}, 0.6);
+        Legs(0.9, 0.8);
+        Marks(look, headAt, 0.2);
+    }
+
+    // Big eyes, a long thin tail and two pairs of long wings.
+    void Dragonfly(const KindLook& look)
+    {
+        const Vec headAt{0, 0.48, 0.6};
+        mesh.AddEllipsoid(headAt, {0.24, 0.16, 0.16}, look.second, Head, 4, 6, false);
+        mesh.AddEllipsoid({0, 0.08, 0.58}, {0.16, 0.26, 0.16}, look.second, Thorax, 4, 6, false);
+        mesh.AddEllipsoid({0, -1.0, 0.56}, {0.09, 0.95, 0.09}, look.body, Abdomen, 6, 4, true, &look.second);
+        for (int side : {1, -1})
+        {
+            mesh.AddWing({0.06 * side, 0.2, 0.72}, {0.6 * side, 0.32, 0.74}, {1.15 * side, 0.22, 0.74},
+                         {0.6 * side, 0.08, 0.72}, Wing, Thorax);
+            mesh.AddWing({0.06 * side, -0.05, 0.72}, {0.6 * side, -0.05, 0.74}, {1.1 * side, -0.25, 0.74},
+                         {0.55 * side, -0.22, 0.72}, Wing, Thorax);
+        }
+        Legs(0.6, 0.6);
+    }
+
+    // A small front body with fangs, a large round abdomen and eight long, high-kneed legs.
+    void Spider(const KindLook& look)
+    {
+        const Vec headAt{0, 0.45, 0.5};
+        mesh.AddEllipsoid(headAt, {0.13, 0.1, 0.1}, look.second, Head, 3, 6, false);
+        mesh.AddEllipsoid({0, 0.12, 0.52}, {0.26, 0.28, 0.2}, look.second, Thorax, 4, 6, false);
+        mesh.AddEllipsoid({0, -0.75, 0.62}, {0.46, 0.55, 0.42}, look.body, Abdomen, 5, 8, false);
+        for (size_t b = FirstLeg; b < bones.size(); ++b)
+        {
+            const double side = bones[b].position.x > 0 ? 1 : -1;
+            const double forward = bones[b].position.y;
+            const Vec hip{bones[b].position.x, forward, 0.45};
+            mesh.AddTube({hip, hip + Vec{0.45 * side, forward * 1.5, 0.5}, hip + Vec{1.0 * side, forward * 3.0, -0.45}}, 0.05,
+                         Leg, Thorax, int(b), 3);
+            // The fourth pair follows the first pair's bones, reaching forward.
+            if (bones[b].name[5] == '1')
+                mesh.AddTube({hip, hip + Vec{0.3 * side, 0.45, 0.5}, hip + Vec{0.55 * side, 1.0, -0.45}}, 0.05, Leg,
+                             Thorax, int(b), 3);
+        }
+    }
+
+    // A row of round segments from the head back; no legs to speak of.
+    void Caterpillar(const KindLook& look)
+    {
+        mesh.AddEllipsoid({0, 0.55, 0.45}, {0.24, 0.22, 0.22}, look.second, Head, 4, 6, false);
+        for (double y : {0.2, -0.15})
+            mesh.AddEllipsoid({0, y, 0.45}, {0.27, 0.22, 0.26}, look.body, Thorax, 4, 6, false);
+        for (double y : {-0.5, -0.85, -1.2})
+            mesh.AddEllipsoid({0, y, 0.45}, {0.27, 0.22, 0.26}, y == -0.85 ? look.second : look.body, Abdomen, 4, 6, false);
+        Antennae({0, 0.68, 0.55}, 0.5);
+    }
+
+    // A slim body with long feelers and big folded hind legs.
+    void Cricket(const KindLook& look)
+    {
+        const Vec headAt{0, 0.5, 0.58};
+        mesh.AddEllipsoid(headAt, {0.17, 0.17, 0.17}, look.second, Head, 4, 6, false);
+        mesh.AddEllipsoid({0, 0.08, 0.55}, {0.2, 0.3, 0.18}, look.second, Thorax, 4, 6, false);
+        mesh.AddEllipsoid({0, -0.75, 0.55}, {0.24, 0.6, 0.2}, look.body, Abdomen, 5, 8);
+        Antennae(headAt + Vec{0, 0.1, 0.05}, 1.8);
+        for (size_t b = FirstLeg; b < bones.size(); ++b)
+        {
+            const double side = bones[b].position.x > 0 ? 1 : -1;
+            const Vec hip{bones[b].position.x, bones[b].position.y, 0.45};
+            if (bones[b].name[5] == '3')
+                mesh.AddTube({hip, hip + Vec{0.35 * side, -0.35, 0.55}, hip + Vec{0.4 * side, -1.05, -0.45}}, 0.08,
+                             look.second, Thorax, int(b), 3);
+            else
+                mesh.AddTube({hip, hip + Vec{0.3 * side, 0.1, 0.2}, hip + Vec{0.55 * side, 0.2, -0.45}}, 0.05, Leg, Thorax,
+                             int(b), 3);
+        }
+    }
+};
+
+// Every bug kind of the sample data with its look; the colours follow its button picture.
+const KindLook KindLooks[] = {
+    {"ant", Plan::Ant, {60, 45, 35, 255}, {95, 60, 40, 255}, NoMark},
+    {"militant", Plan::Ant, {150, 35, 25, 255}, {90, 25, 20, 255}, BigHead | Mandibles},
+    {"bee", Plan::Bee, {240, 180, 40, 255}, {45, 35, 25, 255}, Wings},
+    {"wildbee", Plan::Bee, {230, 120, 45, 255}, {70, 40, 20, 255}, Wings},
+    {"bomberbee", Plan::Bee, {160, 100, 40, 255}, {240, 200, 120, 255}, Wings},
+    {"wasp", Plan::Wasp, {245, 205, 40, 255}, {30, 25, 15, 255}, Wings},
+    {"wasphero", Plan::Wasp, {230, 40, 150, 255}, {60, 20, 70, 255}, Wings},
+    {"littlebeetle", Plan::Beetle, {50, 130, 65, 255}, {30, 60, 35, 255}, NoMark},
+    {"rhinobeetle", Plan::Beetle, {95, 60, 30, 255}, {55, 35, 20, 255}, Horn},
+    {"stagbeetle", Plan::Beetle, {120, 70, 40, 255}, {60, 35, 25, 255}, Mandibles},
+    {"ladybird", Plan::Round, {215, 40, 30, 255}, {30, 25, 25, 255}, Spots},
+    {"stinkbug", Plan::Shield, {115, 140, 40, 255}, {70, 90, 25, 255}, NoMark},
+    {"toxicbug", Plan::Shield, {120, 40, 140, 255}, {80, 180, 60, 255}, NoMark},
+    {"toxichero", Plan::Shield, {40, 200, 60, 255}, {20, 90, 40, 255}, Horn},
+    {"beetlehero", Plan::Beetle, {30, 80, 230, 255}, {230, 190, 60, 255}, Horn | Mandibles},
+    {"waterbeetle", Plan::Shield, {30, 90, 150, 255}, {20, 50, 90, 255}, NoMark},
+    {"giantwaterbeetle", Plan::Shield, {90, 160, 210, 255}, {30, 70, 120, 255}, Mandibles},
+    {"firefly", Plan::Beetle, {90, 60, 35, 255}, {150, 60, 40, 255}, Glow | Wings},
+    {"bigbangbug", Plan::Round, {40, 30, 30, 255}, {170, 30, 25, 255}, Fuse},
+    {"dragonfly", Plan::Dragonfly, {50, 130, 220, 255}, {30, 70, 140, 255}, NoMark},
+    {"spider", Plan::Spider, {45, 45, 55, 255}, {80, 75, 85, 255}, NoMark},
+    {"caterpillar", Plan::Caterpillar, {110, 190, 70, 255}, {60, 130, 40, 255}, NoMark},
+    {"poisonpillar", Plan::Caterpillar, {160, 60, 170, 255}, {220, 200, 60, 255}, NoMark},
+    {"cricket", Plan::Cricket, {90, 140, 45, 255}, {60, 95, 30, 255}, NoMark},
+};
+
 // The sample props, scenery at the world's own scale (the game loads props at scale 1): one bone
 // each, with the mesh bound to it. They stand along +y, which the loader's quarter turn about x makes
 // the world's up (-z).
@@ -539,6 +832,23 @@ Prop Stump()
     Prop prop;
     prop.mesh.AddEllipsoid({0, 6, 0}, {10, 10, 10}, {110, 75, 40, 255}, 0, 6, 12);
     prop.mesh.AddEllipsoid({0, 14, 0}, {9, 2, 9}, {205, 175, 120, 255}, 0, 4, 12);
+    return prop;
+}
+
+// A side's hive, built along the row of its three starts (80 units apart): a low comb wall with a
+// dome over each start, in honey bands under a cap of the side's colour. About 200 units long and
+// 24 high.
+Prop Hive(const Color& cap)
+{
+    Prop prop;
+    const Color honey = {230, 170, 50, 255};
+    const Color comb = {170, 105, 30, 255};
+    prop.mesh.AddEllipsoid({0, 2, 0}, {92, 9, 12}, comb, 0, 4, 12, false);
+    for (double x : {-80.0, 0.0, 80.0})
+    {
+        prop.mesh.AddEllipsoid({x, 6, 0}, {22, 16, 17}, honey, 0, 6, 10, true, &comb);
+        prop.mesh.AddEllipsoid({x, 19, 0}, {9, 5, 9}, cap, 0, 3, 8, false);
+    }
     return prop;
 }
 
@@ -577,6 +887,12 @@ int main(int argc, char** argv)
     const Ant ant;
     written = WriteIfChanged(bugs / "ant.z3dt", ModelText(ant.bones, "Shell", ant.mesh, "white")) && written;
     written = WriteIfChanged(bugs / "ant_walk.zant", AnimationText(ant.bones, "Shell", 16, UprightPose(Mite::Walk))) && written;
+    for (const KindLook& look : KindLooks)
+    {
+        const KindModel kind(look);
+        written = WriteIfChanged(bugs / "kinds" / (std::string(look.name) + ".z3dt"),
+                                 ModelText(kind.bones, "Shell", kind.mesh, "white")) && written;
+    }
     const fs::path props = fs::path(argv[1]) / "Models" / "Props";
     const Prop mushroom = Mushroom();
     written = WriteIfChanged(props / "mushroom_01.z3dt", ModelText(mushroom.bones, "Mushroom", mushroom.mesh, "white")) && written;
@@ -596,6 +912,10 @@ int main(int argc, char** argv)
         const Prop spike = Spike(kind.colour);
         written = WriteIfChanged(props / (std::string(kind.name) + ".z3dt"), ModelText(spike.bones, "Spike", spike.mesh, "white")) && written;
     }
+    const Prop hives[2] = {Hive({70, 110, 230, 255}), Hive({225, 60, 45, 255})};
+    for (int side = 0; side < 2; ++side)
+        written = WriteIfChanged(props / ("hive_0" + std::to_string(side + 1) + ".z3dt"),
+                                 ModelText(hives[side].bones, "Hive", hives[side].mesh, "white")) && written;
     const Prop ground = Ground(720, 560);
     written = WriteIfChanged(props / "ground_01.z3dt", ModelText(ground.bones, "Ground", ground.mesh, "white")) && written;
 

@@ -249,13 +249,15 @@ Picture Blob()
     return picture;
 }
 
-// A glow with a four-pointed star: a soft halo, a bright core and thin rays along the axes and, fainter,
-// the diagonals.
+// A glow: a bright core, a soft halo and four thin, faint rays along the axes. The interface spins
+// it around its counters, next to their digits, and the flows draw their smoke with it: so the core
+// keeps to the middle third, where the counters' icons lie, the halo and rays are too faint to wash
+// out a digit they pass over, and a puff of smoke is a round cloud, not a star. Everything lies
+// within three quarters of the half size: the margins stay clear, so that the quads drawing the glow
+// can be trimmed to what shows.
 Picture GlowStar()
 {
     const int size = 64;
-    // Everything lies within this part of the half size: the margins stay clear, so that the quads
-    // drawing the star can be trimmed to what shows.
     const double reach = 0.75;
     Picture picture(size, size, {1, 1, 1, 0});
     const double c = size / 2.0;
@@ -266,10 +268,10 @@ Picture GlowStar()
             const double dy = (y + 0.5 - c) / c;
             const double r = std::hypot(dx, dy);
             const double fade = Clamp01(1 - r / reach);
-            const double halo = std::exp(-r * r * 6) * Clamp01(fade * 4);
-            const double axes = std::exp(-std::min(std::abs(dx), std::abs(dy)) * 40) * fade;
-            const double diagonals = std::exp(-std::abs(std::abs(dx) - std::abs(dy)) * 40) * fade * 0.4;
-            picture.At(x, y).a = Clamp01(halo + axes + diagonals);
+            const double core = std::exp(-r * r * 16);
+            const double halo = 0.3 * std::exp(-r * r * 8) * Clamp01(fade * 4);
+            const double rays = 0.25 * std::exp(-std::min(std::abs(dx), std::abs(dy)) * 70) * fade * fade;
+            picture.At(x, y).a = Clamp01(core + halo + rays);
         }
     return picture;
 }

@@ -155,6 +155,7 @@ public:
     cText* GetEssenceText(int side) const { return essenceText[side]; }
     cText* GetBugCountText(int side) const { return bugCountText[side]; }
     ciImagePanel* GetNectarIcon(int side) const { return nectarIcon[side]; }
+    ciImagePanel* GetEssenceGlow(int side) const { return essenceGlow[side]; }
     ciImagePanel* GetBugIcon(int side) const { return bugIcon[side]; }
     cText* GetBannerText() const { return bannerText; }
     cText* GetEndTitleText() const { return endTitleText; }
