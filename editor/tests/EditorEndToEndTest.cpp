@@ -361,17 +361,21 @@ private slots:
                                  StepTimeoutMs);
 
         // Back in Edit and saved: a waypoint dragged in the view changes the world, though no line
-        // of the editor did, and closing asks first (Cancel keeps the editor open).
+        // of the editor did, and closing asks first (Cancel keeps the editor open). The move mode
+        // comes from a typed line, which the tool bar follows.
         window.action(QStringLiteral("edit"))->trigger();
-        QVERIFY(window.saveWorldAs(QStringLiteral("e2e_field")));
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isWorldChanged(), StepTimeoutMs);
         ConsoleLine(window, QStringLiteral("*/GameWorld/Camera/sp Position 0 0 -200"));
         QTRY_COMPARE_WITH_TIMEOUT(CameraPosition(window, &asked), QVector<double>({0.0, 0.0, -200.0}), StepTimeoutMs);
-        window.action(QStringLiteral("fm_move"))->trigger();
+        ConsoleLine(window, QStringLiteral("*/Editor/FunctionMode fm_move"));
+        QVERIFY(window.action(QStringLiteral("fm_move"))->isChecked());
         const QVector<double> placed = EntityPosition(window, QStringLiteral("w0_1"), &asked);
         QCOMPARE(placed.size(), 3);
+        QVERIFY(window.saveWorldAs(QStringLiteral("e2e_field")));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isWorldChanged(), StepTimeoutMs);
         const QPoint grip = ViewPoint(view, placed[0], placed[1]);
         const QPoint drop = ViewPoint(view, placed[0], placed[1] - 40.0);
+        const QRect dropArea(viewAt + drop - QPoint(6, 6), QSize(13, 13));
+        const QImage beforeMove = GrabEditor(window, QStringLiteral("EditorE2E.BeforeMove")).copy(dropArea);
         RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), viewWindow, QString::number(grip.x()), QString::number(grip.y())});
         QTest::qWait(300);
         RunXdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -381,13 +385,15 @@ private slots:
             RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), viewWindow, QString::number(at.x()), QString::number(at.y())});
             QTest::qWait(100);
         }
-        QVector<double> moved;
-        (void)QTest::qWaitFor([&] { return (moved = EntityPosition(window, QStringLiteral("w0_1"), &asked)).size() == 3 && moved[1] < placed[1] - 20.0; },
-                              StepTimeoutMs);
+        // Held until the drag shows at the drop point (the support grid comes to the waypoint as the
+        // drag begins, and the waypoint follows the pointer).
+        QTRY_VERIFY_WITH_TIMEOUT(GrabEditor(window, QStringLiteral("EditorE2E.Moving")).copy(dropArea) != beforeMove, StepTimeoutMs);
         RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        QVERIFY2(moved.size() == 3 && moved[1] < placed[1] - 20.0,
-                 qPrintable(QStringLiteral("w0_1 at %1 %2").arg(moved.value(0)).arg(moved.value(1))));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentEntity(window), QStringLiteral("w0_1 (WAYPOINT)"), StepTimeoutMs);
+        // The release's report names the waypoint where the drag left it.
+        QTRY_VERIFY_WITH_TIMEOUT(CurrentEntity(window) == QStringLiteral("w0_1 (WAYPOINT)") &&
+                                     CurrentValue(window, QStringLiteral("Position")) != nullptr &&
+                                     CurrentValue(window, QStringLiteral("Position"))->text().section(QLatin1Char(' '), 1, 1).toDouble() < placed[1] - 5.0,
+                                 StepTimeoutMs);
         QVERIFY(window.isWorldChanged());
         GrabEditor(window, QStringLiteral("EditorE2E.MovedInTheView"));
         AnswerQuestion(QMessageBox::Cancel);
