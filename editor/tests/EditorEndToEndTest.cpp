@@ -348,16 +348,17 @@ private slots:
 
         // Play with the editor's window focused: the world runs, and the view's frames change as
         // the flowers move (in Edit the world stands still).
-        // The tool bar shows Play pressed and Edit not, once it is drawn again.
+        // The tool bar shows Edit pressed and Play not, and the other way round once Play is chosen
+        // and the bar drawn again.
         QVERIFY(ShowsPressed(GrabEditor(window, QStringLiteral("EditorE2E.BeforePlay")), window, QStringLiteral("edit"), QStringLiteral("play")));
         window.action(QStringLiteral("play"))->trigger();
         QVERIFY(window.action(QStringLiteral("play"))->isChecked());
         FocusX(static_cast<::Window>(window.winId()));
-        QImage first;
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsPressed(first = GrabEditor(window, QStringLiteral("EditorE2E.PlayMode")), window,
-                                              QStringLiteral("play"), QStringLiteral("edit")),
-                                 StepTimeoutMs);
+        const QImage first = GrabEditor(window, QStringLiteral("EditorE2E.PlayMode"));
         QTRY_VERIFY_WITH_TIMEOUT(GrabEditor(window, QStringLiteral("EditorE2E.PlayModeLater")).copy(viewArea) != first.copy(viewArea),
+                                 StepTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPressed(GrabEditor(window, QStringLiteral("EditorE2E.PlayModeToolBar")), window,
+                                              QStringLiteral("play"), QStringLiteral("edit")),
                                  StepTimeoutMs);
 
         // Back in Edit and saved: a waypoint dragged in the view changes the world, though no line
