@@ -1,10 +1,12 @@
 // What the editor reads from the game: frames cut out of the link's bytes in any pieces, the module
 // tree of "treedata" and the property groups of "entityproperties", from payloads recorded from the
-// game (fixtures/), and the kinds of console lines.
+// game (fixtures/), the entity sections of a world file and the changes told from them, and the
+// kinds of console lines.
 #include "link/GameBlockReader.h"
 #include "model/ConsoleLine.h"
 #include "model/EntityProperties.h"
 #include "model/ModuleTree.h"
+#include "model/WorldChanges.h"
 #include "platform/editorlink/EditorProtocol.h"
 
 #include <QFile>
@@ -227,6 +229,71 @@ private slots:
             return;
         QCOMPARE(row.text, text);
         QCOMPARE(row.values.size(), values);
+    }
+
+    // The world's entity sections by name; the world's own lines, the spawn lines and what nested
+    // sections hold are left out, whatever the line ends.
+    void worldFileEntities()
+    {
+        QFile sample(QStringLiteral(ZARN_EDITOR_SAMPLE_WORLD));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QHash<QString, QVector<PropertyRow>> world = ReadWorldEntities(sample.readAll());
+        QVERIFY(world.contains(QStringLiteral("WayPoint0")));
+        QVERIFY(!world.contains(QStringLiteral("GameWorld")));
+        QCOMPARE(world.value(QStringLiteral("Rock")).size(), 1);
+        QCOMPARE(world.value(QStringLiteral("Rock")).first().values, QVector<double>({60.0, -40.0, 0.0}));
+
+        const QHash<QString, QVector<PropertyRow>> odd = ReadWorldEntities(
+            "sp \"Width\" 280\r\n> \"Rock\"\r\n\t> \"Model\"\n\t\tsp \"Position\" 1 2 3\n\t<\n"
+            "\tsp \"Position\" 4 5 6\r\n<\n<\n> \"Open\"\n\tsp \"Mass\" 2");
+        QCOMPARE(odd.keys().size(), 2);
+        QCOMPARE(odd.value(QStringLiteral("Rock")).size(), 1);
+        QCOMPARE(odd.value(QStringLiteral("Rock")).first().values, QVector<double>({4.0, 5.0, 6.0}));
+        QCOMPARE(odd.value(QStringLiteral("Open")).first().name, QStringLiteral("Mass"));
+    }
+
+    // Reports of the sample world's entities, one after the other, against the world as opened:
+    // whether the world counts as changed after each.
+    void worldChanges_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("reports");
+        QTest::addColumn<QList<bool>>("changed");
+        const QByteArray waypoint = Fixture("entityproperties_waypoint.bin");
+        const QByteArray two = Fixture("entityproperties_two.bin");
+        QTest::newRow("as opened") << QList<QByteArray>{waypoint, two} << QList<bool>{false, false};
+        QTest::newRow("moved before it was ever selected")
+            << QList<QByteArray>{QByteArray(waypoint).replace("-20.0000000000 0.0000000000", "-12.5000000000 3.0000000000")}
+            << QList<bool>{true};
+        QTest::newRow("the float's own rounding")
+            << QList<QByteArray>{QByteArray(waypoint).replace("-20.0000000000", "-20.0000004768")} << QList<bool>{false};
+        QTest::newRow("the second of a selection turned")
+            << QList<QByteArray>{two, QByteArray(two).replace("Flower0\r\nFLOWER\r\nsp \"Direction\" 0.0000000000 1.0000000000",
+                                                               "Flower0\r\nFLOWER\r\nsp \"Direction\" 0.7071067691 0.7071067691")}
+            << QList<bool>{false, true};
+        // The file's texts are not compared (the file leaves most out), but a text reported before is.
+        QTest::newRow("a text reported twice")
+            << QList<QByteArray>{waypoint, QByteArray(waypoint).replace("\"Name\" \"WayPoint0\"", "\"Name\" \"Gate\"")}
+            << QList<bool>{false, true};
+        const QByteArray world = Fixture("entityproperties_world.bin");
+        QTest::newRow("the world's group, not in the file") << QList<QByteArray>{world, world} << QList<bool>{false, false};
+        QTest::newRow("an entity the file lacks, moved after its first report")
+            << QList<QByteArray>{"Made\r\nWAYPOINT\r\nsp \"Position\" 1.0000000000 2.0000000000 0.0000000000\r\n",
+                                 "Made\r\nWAYPOINT\r\nsp \"Position\" 9.0000000000 2.0000000000 0.0000000000\r\n"}
+            << QList<bool>{false, true};
+    }
+    void worldChanges()
+    {
+        QFETCH(QList<QByteArray>, reports);
+        QFETCH(QList<bool>, changed);
+        QFile sample(QStringLiteral(ZARN_EDITOR_SAMPLE_WORLD));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        WorldChanges changes;
+        changes.reset(sample.readAll());
+        for (qsizetype i = 0; i < reports.size(); ++i)
+            QVERIFY2(changes.take(ParseEntityProperties(reports[i])) == changed[i], qPrintable(QString::number(i)));
+        // A world opened afresh knows only its file again.
+        changes.reset(QByteArray());
+        QVERIFY(!changes.take(ParseEntityProperties(reports.last())));
     }
 
     void consoleLineKinds()

@@ -71,6 +71,32 @@ private slots:
     }
 
     // A designer whose locale writes "3,5" still sends "3.5", and reads the game's numbers.
+    // Lines typed in the console that the tool bar follows, and lines it leaves alone.
+    void modesSetByTypedLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("editMode");
+        QTest::addColumn<int>("functionMode");
+        QTest::newRow("play") << "*/Editor/EditMode 0" << 0 << -1;
+        QTest::newRow("edit, extra blanks") << "  */Editor/EditMode   1 " << 1 << -1;
+        QTest::newRow("mode by name") << "*/Editor/FunctionMode fm_rotate" << -1 << 4;
+        QTest::newRow("mode by number") << "*/Editor/FunctionMode 2" << -1 << 2;
+        QTest::newRow("no mode") << "*/Editor/FunctionMode fm_none" << -1 << 0;
+        QTest::newRow("unknown mode") << "*/Editor/FunctionMode 9" << -1 << -1;
+        QTest::newRow("edit mode out of range") << "*/Editor/EditMode 2" << -1 << -1;
+        QTest::newRow("another module") << "*/GameWorld/EditMode 0" << -1 << -1;
+        QTest::newRow("more after it") << "*/Editor/EditMode 0 1" << -1 << -1;
+        QTest::newRow("a property") << "*/Editor/sp View_Models 0" << -1 << -1;
+    }
+    void modesSetByTypedLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, editMode);
+        QFETCH(int, functionMode);
+        QCOMPARE(editModeSetBy(line), editMode);
+        QCOMPARE(functionModeSetBy(line), functionMode);
+    }
+
     void numbersWhateverTheLocale()
     {
         const QLocale before;

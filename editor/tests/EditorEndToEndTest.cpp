@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +22,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <X11/Xlib.h>
@@ -139,11 +143,11 @@ void ConsoleLine(MainWindow& window, const QString& line)
     QTest::keyClick(input, Qt::Key_Return);
 }
 
-// The camera's position as the game prints it on the console.
-QVector<double> CameraPosition(MainWindow& window, int* asked)
+// An entity's position as the game prints it on the console.
+QVector<double> EntityPosition(MainWindow& window, const QString& entity, int* asked)
 {
-    const QString marker = QStringLiteral("CameraAsked%1").arg(++*asked);
-    ConsoleLine(window, QStringLiteral("*/GameWorld/Camera/pp Position"));
+    const QString marker = QStringLiteral("PositionAsked%1").arg(++*asked);
+    ConsoleLine(window, QStringLiteral("*/GameWorld/%1/pp Position").arg(entity));
     ConsoleLine(window, QStringLiteral("echo ") + marker);
     if (!QTest::qWaitFor([&] { return ConsoleText(window).contains(marker); }, StepTimeoutMs))
         return {};
@@ -153,6 +157,47 @@ QVector<double> CameraPosition(MainWindow& window, int* asked)
     for (const QString& word : text.mid(at + 9).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         values.append(word.toDouble());
     return values;
+}
+
+QVector<double> CameraPosition(MainWindow& window, int* asked)
+{
+    return EntityPosition(window, QStringLiteral("Camera"), asked);
+}
+
+// How dark a tool bar button is drawn in the frame, on average: a checked one is drawn sunken,
+// darker than the bar around it.
+double Darkness(const QImage& frame, const MainWindow& window, const QString& actionName)
+{
+    auto* bar = window.findChild<QToolBar*>(QStringLiteral("editingToolBar"));
+    const QWidget* button = bar->widgetForAction(window.action(actionName));
+    const QRect area(button->mapTo(&window, QPoint(0, 0)), button->size());
+    double sum = 0.0;
+    for (int y = area.top() + 2; y < area.bottom() - 1; ++y)
+    {
+        for (int x = area.left() + 2; x < area.right() - 1; ++x)
+            sum += 255 - qGray(frame.pixel(x, y));
+    }
+    return sum / ((area.width() - 4) * (area.height() - 4));
+}
+
+// Whether the frame shows Play pressed and Edit not, or the other way round.
+bool ShowsPressed(const QImage& frame, const MainWindow& window, const QString& pressed, const QString& released)
+{
+    return Darkness(frame, window, pressed) > Darkness(frame, window, released) + 5.0;
+}
+
+// Answers the next question box of the window with the given button, once it shows.
+void AnswerQuestion(QMessageBox::StandardButton answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+        {
+            AnswerQuestion(answer);
+            return;
+        }
+        box->button(answer)->click();
+    });
 }
 
 } // namespace
@@ -254,11 +299,9 @@ private slots:
                  qPrintable(made.join(QLatin1Char(' '))));
         GrabEditor(window, QStringLiteral("EditorE2E.Created"));
 
-        // Camera: a left drag slides the camera to the right. The field's ground is an entity whose
-        // handle covers the view, and a press on a handle leaves the camera alone: the handles are
-        // switched off for the drag.
-        window.action(QStringLiteral("View_Entities"))->trigger();
-        QVERIFY(!window.action(QStringLiteral("View_Entities"))->isChecked());
+        // Camera: a left drag slides the camera to the right, also where it starts on the field's
+        // ground, an entity whose handle covers the view; the selection stays as it was.
+        QVERIFY(window.action(QStringLiteral("View_Entities"))->isChecked());
         window.action(QStringLiteral("fm_camera"))->trigger();
         QTest::qWait(300);
         const QVector<double> before = CameraPosition(window, &asked);
@@ -269,17 +312,25 @@ private slots:
         QTest::qWait(300);
         RunXdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
         QTest::qWait(300);
+        const QRect viewArea(viewAt, view->size());
+        const QImage still = GrabEditor(window, QStringLiteral("EditorE2E.BeforeCameraDrag")).copy(viewArea);
         RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), viewWindow, QString::number(to.x()), QString::number(to.y())});
-        QVector<double> during;
-        (void)QTest::qWaitFor([&] { return (during = CameraPosition(window, &asked)).size() == 3 && during[0] > before[0] + 20.0; }, StepTimeoutMs);
-        QVERIFY2(during.size() == 3 && during[0] > before[0] + 20.0,
-                 qPrintable(QStringLiteral("camera from %1 to %2 %3 %4").arg(before[0]).arg(during.value(0)).arg(during.value(1)).arg(during.value(2))));
+        // Held until the view shows the camera moving.
+        QTRY_VERIFY_WITH_TIMEOUT(GrabEditor(window, QStringLiteral("EditorE2E.CameraDrag")).copy(viewArea) != still, StepTimeoutMs);
         RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        const QVector<double> after = CameraPosition(window, &asked);
+        // The camera stands still once the game has taken the release, whose properties reply came
+        // before the position's: the press on the ground's handle picked nothing.
+        QVector<double> after = CameraPosition(window, &asked);
+        QVector<double> last;
+        QVERIFY2(QTest::qWaitFor([&] {
+            last = after;
+            after = CameraPosition(window, &asked);
+            return after == last;
+        }, StepTimeoutMs), qPrintable(QStringLiteral("camera at %1 then %2").arg(last.value(0)).arg(after.value(0))));
         QVERIFY(after[0] > before[0] + 20.0);
         QCOMPARE(after[2], before[2]);
+        QCOMPARE(CurrentEntity(window), QStringLiteral("Unnamed (WAYPOINT)"));
         ConsoleLine(window, QStringLiteral("*/GameWorld/Camera/sp Position 0 0 -200"));
-        window.action(QStringLiteral("View_Entities"))->trigger();
 
         // Delete in the view removes the selected waypoint.
         window.action(QStringLiteral("fm_select"))->trigger();
@@ -297,13 +348,58 @@ private slots:
 
         // Play with the editor's window focused: the world runs, and the view's frames change as
         // the flowers move (in Edit the world stands still).
+        // The tool bar shows Edit pressed and Play not, and the other way round once Play is chosen
+        // and the bar drawn again.
+        QVERIFY(ShowsPressed(GrabEditor(window, QStringLiteral("EditorE2E.BeforePlay")), window, QStringLiteral("edit"), QStringLiteral("play")));
         window.action(QStringLiteral("play"))->trigger();
         QVERIFY(window.action(QStringLiteral("play"))->isChecked());
         FocusX(static_cast<::Window>(window.winId()));
         const QImage first = GrabEditor(window, QStringLiteral("EditorE2E.PlayMode"));
-        const QRect viewArea(viewAt, view->size());
         QTRY_VERIFY_WITH_TIMEOUT(GrabEditor(window, QStringLiteral("EditorE2E.PlayModeLater")).copy(viewArea) != first.copy(viewArea),
                                  StepTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPressed(GrabEditor(window, QStringLiteral("EditorE2E.PlayModeToolBar")), window,
+                                              QStringLiteral("play"), QStringLiteral("edit")),
+                                 StepTimeoutMs);
+
+        // Back in Edit and saved: a waypoint dragged in the view changes the world, though no line
+        // of the editor did, and closing asks first (Cancel keeps the editor open). The move mode
+        // comes from a typed line, which the tool bar follows.
+        window.action(QStringLiteral("edit"))->trigger();
+        ConsoleLine(window, QStringLiteral("*/GameWorld/Camera/sp Position 0 0 -200"));
+        QTRY_COMPARE_WITH_TIMEOUT(CameraPosition(window, &asked), QVector<double>({0.0, 0.0, -200.0}), StepTimeoutMs);
+        ConsoleLine(window, QStringLiteral("*/Editor/FunctionMode fm_move"));
+        QVERIFY(window.action(QStringLiteral("fm_move"))->isChecked());
+        const QVector<double> placed = EntityPosition(window, QStringLiteral("w0_1"), &asked);
+        QCOMPARE(placed.size(), 3);
+        QVERIFY(window.saveWorldAs(QStringLiteral("e2e_field")));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isWorldChanged(), StepTimeoutMs);
+        const QPoint grip = ViewPoint(view, placed[0], placed[1]);
+        const QPoint drop = ViewPoint(view, placed[0], placed[1] - 40.0);
+        const QRect dropArea(viewAt + drop - QPoint(6, 6), QSize(13, 13));
+        const QImage beforeMove = GrabEditor(window, QStringLiteral("EditorE2E.BeforeMove")).copy(dropArea);
+        RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), viewWindow, QString::number(grip.x()), QString::number(grip.y())});
+        QTest::qWait(300);
+        RunXdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 4; ++step)
+        {
+            const QPoint at = grip + (drop - grip) * step / 4;
+            RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), viewWindow, QString::number(at.x()), QString::number(at.y())});
+            QTest::qWait(100);
+        }
+        // Held until the drag shows at the drop point (the support grid comes to the waypoint as the
+        // drag begins, and the waypoint follows the pointer).
+        QTRY_VERIFY_WITH_TIMEOUT(GrabEditor(window, QStringLiteral("EditorE2E.Moving")).copy(dropArea) != beforeMove, StepTimeoutMs);
+        RunXdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        // The release's report names the waypoint where the drag left it.
+        QTRY_VERIFY_WITH_TIMEOUT(CurrentEntity(window) == QStringLiteral("w0_1 (WAYPOINT)") &&
+                                     CurrentValue(window, QStringLiteral("Position")) != nullptr &&
+                                     CurrentValue(window, QStringLiteral("Position"))->text().section(QLatin1Char(' '), 1, 1).toDouble() < placed[1] - 5.0,
+                                 StepTimeoutMs);
+        QVERIFY(window.isWorldChanged());
+        GrabEditor(window, QStringLiteral("EditorE2E.MovedInTheView"));
+        AnswerQuestion(QMessageBox::Cancel);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
 
         // Closing after a save: no question, and the game ends with status 0.
         QVERIFY(window.saveWorldAs(QStringLiteral("e2e_field")));

@@ -92,6 +92,39 @@ QString quit()
     return QStringLiteral("quit");
 }
 
+namespace
+{
+
+// The one argument of the line when it is "*/Editor/<command> <argument>", blanks aside; else empty.
+QString ArgumentOf(const QString& line, const QString& command)
+{
+    const QStringList words = line.simplified().split(QLatin1Char(' '));
+    if (words.size() != 2 || words[0] != EditorPath + command)
+        return QString();
+    return words[1];
+}
+
+} // namespace
+
+int editModeSetBy(const QString& line)
+{
+    const QString argument = ArgumentOf(line, QStringLiteral("EditMode"));
+    if (argument == QLatin1String("0") || argument == QLatin1String("1"))
+        return argument.toInt();
+    return -1;
+}
+
+int functionModeSetBy(const QString& line)
+{
+    const QString argument = ArgumentOf(line, QStringLiteral("FunctionMode"));
+    for (int mode = static_cast<int>(FunctionMode::None); mode <= static_cast<int>(FunctionMode::Connect); ++mode)
+    {
+        if (argument == functionModeName(static_cast<FunctionMode>(mode)) || argument == QString::number(mode))
+            return mode;
+    }
+    return -1;
+}
+
 QString formatNumber(double value)
 {
     // Ten decimals as the game writes them, then the zeros that carry nothing dropped.

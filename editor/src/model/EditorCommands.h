@@ -39,6 +39,12 @@ QString loadWorld(const QString& name);
 QString saveWorld(const QString& name);
 QString quit();
 
+// What a script line typed by the designer sets, when it is one of the editor's own lines in the
+// editor's form ("*/Editor/EditMode 0", "*/Editor/FunctionMode fm_move" or "... 3"), so that the tool
+// bar can follow it: the edit mode (0 or 1) or the function mode's number; -1 for any other line.
+int editModeSetBy(const QString& line);
+int functionModeSetBy(const QString& line);
+
 // "*/Editor/sep <name> <values>" for a number property: the values of the text, separated by
 // blanks or commas, written with "."; empty when the text holds something other than numbers.
 QString setNumbers(const QString& property, const QString& valuesText);

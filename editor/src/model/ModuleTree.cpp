@@ -17,6 +17,17 @@ QVector<QByteArray> SplitBlockLines(const QByteArray& payload)
     return lines;
 }
 
+QStringList BlockNames(const QByteArray& payload)
+{
+    QStringList names;
+    for (const QByteArray& line : SplitBlockLines(payload))
+    {
+        if (!line.isEmpty())
+            names.append(QString::fromUtf8(line));
+    }
+    return names;
+}
+
 QVector<TreeEntry> ParseTreeData(const QByteArray& payload)
 {
     QVector<TreeEntry> entries;

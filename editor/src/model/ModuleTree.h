@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct TreeEntry
@@ -19,3 +20,5 @@ QVector<TreeEntry> ParseTreeData(const QByteArray& payload);
 
 // Lines of a block payload: every line ends in CR LF; a last line without one is taken as well.
 QVector<QByteArray> SplitBlockLines(const QByteArray& payload);
+// The names of a block that lists one per line ("entitytypelist", "materiallist"), empty lines left out.
+QStringList BlockNames(const QByteArray& payload);

@@ -8,3 +8,7 @@
 // Sorted names without the ".zsc"; empty when the folder has none. The folder's name is matched in
 // any letter case, as the game finds it.
 QStringList WorldNames(const QString& dataFolder);
+
+// The file of the named world in the data folder's worlds folder (found in any letter case); empty
+// when there is no worlds folder.
+QString WorldFilePath(const QString& dataFolder, const QString& name);

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -115,6 +116,7 @@ void MainWindow::buildDocks()
     console = new ConsolePanel(this);
     connect(console, &ConsolePanel::lineEntered, this, [this](const QString& line) {
         sendLine(line);
+        followTypedLine(line);
         worldChanged = true;
     });
 
@@ -281,7 +283,7 @@ void MainWindow::restartGame()
     if (game->isRunning())
         return;
     gameStarted = false;
-    setStatus(tr("Starting the game->.."));
+    setStatus(tr("Starting the game..."));
     console->appendEditorMessage(tr("Starting %1").arg(options.gameProgram));
     game->start();
 }
@@ -332,14 +334,7 @@ void MainWindow::onBlock(const GameBlock& block)
     else if (block.name == "entityproperties")
         showProperties(block.payload);
     else if (block.name == "materiallist")
-    {
-        materials.clear();
-        for (const QByteArray& line : SplitBlockLines(block.payload))
-        {
-            if (!line.isEmpty())
-                materials.append(QString::fromUtf8(line));
-        }
-    }
+        materials = BlockNames(block.payload);
     else if (block.name == "entitytypelist")
         showEntityTypes(block.payload);
     else if (block.name == "start")
@@ -368,6 +363,7 @@ void MainWindow::onConsoleLine(const QString& line)
             worldName = pendingSave;
             pendingSave.clear();
             worldChanged = false;
+            rememberWorldFile(worldName);
             QSettings().setValue(QStringLiteral("world/last"), worldName);
             setStatus(tr("World '%1' saved.").arg(worldName));
         }
@@ -376,6 +372,20 @@ void MainWindow::onConsoleLine(const QString& line)
             setStatus(tr("The world was not saved: %1").arg(line));
             pendingSave.clear();
         }
+    }
+}
+
+void MainWindow::followTypedLine(const QString& line)
+{
+    // The tool bar shows the modes the game is in, also when a typed line set them.
+    const int edit = EditorCommands::editModeSetBy(line);
+    if (edit >= 0)
+        (edit == 1 ? editAction : playAction)->setChecked(true);
+    const int mode = EditorCommands::functionModeSetBy(line);
+    if (mode >= 0)
+    {
+        for (QAction* modeAction : modeGroup->actions())
+            modeAction->setChecked(modeAction->data().toInt() == mode);
     }
 }
 
@@ -404,9 +414,16 @@ void MainWindow::loadWorld(const QString& name)
     sendLine(line);
     worldName = name;
     worldChanged = false;
+    rememberWorldFile(name);
     treeEntries.clear();
     QSettings().setValue(QStringLiteral("world/last"), name);
     setWindowTitle(QStringLiteral("%1 - Zarn Editor").arg(name));
+}
+
+void MainWindow::rememberWorldFile(const QString& name)
+{
+    QFile file(WorldFilePath(options.dataFolder, name));
+    changes.reset(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }
 
 void MainWindow::showTree(const QByteArray& payload)
@@ -463,17 +480,10 @@ void MainWindow::onTreeClicked(QTreeWidgetItem* item)
 void MainWindow::showProperties(const QByteArray& payload)
 {
     const QVector<PropertyGroup> parsed = ParseEntityProperties(payload);
-    // The same entity with other values than before: the view moved or turned it.
-    if (!groups.isEmpty() && !parsed.isEmpty() && groups.first().path == parsed.first().path &&
-        groups.first().rows.size() == parsed.first().rows.size())
-    {
-        for (qsizetype i = 0; i < parsed.first().rows.size(); ++i)
-        {
-            if (parsed.first().rows[i].valueTexts != groups.first().rows[i].valueTexts ||
-                parsed.first().rows[i].text != groups.first().rows[i].text)
-                worldChanged = true;
-        }
-    }
+    // Entities with other values than the file or the last report gave them: the view moved or
+    // turned them.
+    if (changes.take(parsed))
+        worldChanged = true;
     groups = parsed;
     fillingTable = true;
     properties->setRowCount(0);
@@ -549,11 +559,7 @@ void MainWindow::showEntityTypes(const QByteArray& payload)
     const QString chosen = createClass->currentText();
     QSignalBlocker blocker(createClass);
     createClass->clear();
-    for (const QByteArray& line : SplitBlockLines(payload))
-    {
-        if (!line.isEmpty())
-            createClass->addItem(QString::fromUtf8(line));
-    }
+    createClass->addItems(BlockNames(payload));
     const int at = createClass->findText(chosen);
     createClass->setCurrentIndex(at >= 0 ? at : 0);
 }

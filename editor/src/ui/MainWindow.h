@@ -8,6 +8,7 @@
 #include "model/EditorCommands.h"
 #include "model/EntityProperties.h"
 #include "model/ModuleTree.h"
+#include "model/WorldChanges.h"
 #include "ui/GameProcess.h"
 
 #include <QMainWindow>
@@ -73,6 +74,8 @@ private:
     void showProperties(const QByteArray& payload);
     void showEntityTypes(const QByteArray& payload);
     void onConsoleLine(const QString& line);
+    // Checks the tool bar's actions for a typed line that sets the edit or the function mode.
+    void followTypedLine(const QString& line);
 
     // What the designer does.
     void onTreeClicked(QTreeWidgetItem* item);
@@ -85,6 +88,8 @@ private:
     void restartGame();
     void sendEditorState();
     void loadWorld(const QString& name);
+    // What the world's file holds now, for telling later changes from it.
+    void rememberWorldFile(const QString& name);
     // Asks whether changes may be dropped; true when they may (or there are none).
     bool mayDropChanges(const QString& question);
     void setStatus(const QString& text);
@@ -108,6 +113,7 @@ private:
 
     QVector<TreeEntry> treeEntries;
     QVector<PropertyGroup> groups;
+    WorldChanges changes;
     QStringList materials;
     QString worldName;
     QString pendingSave;

@@ -48,7 +48,9 @@ void cEditor::PressButton(int button)
     buttonDown[button] = 1;
     pressCursor = *world->GetCursorPosition();
     dragStarted = false;
-    pressedObject = PickHandle();
+    // In fm_camera the view belongs to the camera: a press picks no handle, so a drag that starts on
+    // one (the ground's handle covers most of a field) still moves the camera and keeps the selection.
+    pressedObject = functionMode == fm_camera ? nullptr : PickHandle();
     if (pressedObject != nullptr)
     {
         if (functionMode == fm_connect && button == RightButton && currentObject != nullptr &&

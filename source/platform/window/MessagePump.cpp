@@ -117,6 +117,7 @@ MessagePump::~MessagePump()
 void MessagePump::AttachWindow(SDL_Window* newWindow)
 {
     window = newWindow;
+    heldButtons = 0;
     followingHost = false;
     hostFocused = false;
     leaveRequested = false;
@@ -276,12 +277,18 @@ void MessagePump::Translate(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
     {
         const int button = ButtonIndex(event.button.button);
-        if (!IsOurs(event.button.windowID) || button < 0)
+        if (button < 0)
             break;
-        if (followingHost && event.type == SDL_MOUSEBUTTONDOWN && !focused)
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const unsigned bit = 1u << button;
+        const bool ours = IsOurs(event.button.windowID);
+        const bool pressedHere = (heldButtons & bit) != 0;
+        if (!ours && (down || !pressedHere))
+            break;
+        heldButtons = down ? heldButtons | bit : heldButtons & ~bit;
+        if (followingHost && down && !focused)
             FocusEmbeddedWindow(window);
-        Message message =
-            MakeMessage(event.type == SDL_MOUSEBUTTONDOWN ? MessageKind::ButtonDown : MessageKind::ButtonUp);
+        Message message = MakeMessage(down ? MessageKind::ButtonDown : MessageKind::ButtonUp);
         message.button = button;
         Push(message);
         break;

@@ -123,6 +123,10 @@ private:
     // The host destroyed its window, and ours with it: nothing else can take the focus from the
     // game, which goes on unseen (so that a quit's fade runs to its end).
     bool hostGone = false;
+    // The buttons pressed in the window and not yet released, one bit each: their release ends the
+    // press wherever it happens, also once the pointer's focus has left the window (SDL then names
+    // no window, or another one, in the release).
+    unsigned heldButtons = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
     StretchNotice stretchNotice = nullptr;

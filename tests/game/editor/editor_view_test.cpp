@@ -247,20 +247,50 @@ TEST_F(EditorViewTest, CameraDragsWorkOutsideNoneAndSelectAndTheRightButtonTurns
         EXPECT_NEAR(along * local.m[8], moved.z, 1e-3f) << mode;
     }
 
-    // A left press on a handle leaves the camera alone; the right button turns it all the same.
-    Run("FunctionMode fm_camera");
+    // Where a press picks handles, a left press on one leaves the camera alone; the right button
+    // turns it all the same.
+    Run("FunctionMode fm_move");
     const cVector3 before = camera->GetPhysicsPosition();
     Press(Left, Handle("EO_Flower0"), 100.0f, 100.0f);
     MoveTo(150.0f, 120.0f);
     View(1.0f);
     Release(Left);
     ExpectNear(before, camera->GetPhysicsPosition(), "left on a handle");
+    Run("FunctionMode fm_camera");
     const cVector3 angles = camera->GetAngles();
     Press(Right, Handle("EO_Flower0"), 100.0f, 100.0f);
     MoveTo(150.0f, 120.0f);
     View(1.0f);
     ExpectNear(cVector3(angles.x - 0.04f, angles.y - 0.1f, angles.z), camera->GetAngles(), "right on a handle");
     ExpectNear(before, camera->GetPhysicsPosition(), "turning does not move");
+}
+
+// In fm_camera a press picks no handle: a left or middle drag that starts on a handle moves the
+// camera as on empty ground, the selection stays as it was, and the release selects nothing.
+TEST_F(EditorViewTest, InCameraModeADragOnAHandleMovesTheCameraAndKeepsTheSelection)
+{
+    auto* camera = dynamic_cast<ceCamera*>(world->GetCamera());
+    ASSERT_NE(nullptr, camera);
+    Run("FunctionMode fm_select");
+    Click(Left, Handle("EO_WayPoint0"));
+    ASSERT_EQ(Handle("EO_WayPoint0"), editor->GetCurrentObject());
+    Run("FunctionMode fm_camera");
+    for (int button : {Left, Middle})
+    {
+        const cVector3 before = camera->GetPhysicsPosition();
+        Press(button, Handle("EO_Flower0"), 100.0f, 100.0f);
+        EXPECT_EQ(nullptr, editor->GetPressedObject()) << button;
+        MoveTo(150.0f, 100.0f);
+        View(1.0f);
+        Release(button);
+        EXPECT_GT((camera->GetPhysicsPosition() - before).Length(), 5.0f) << button;
+        EXPECT_EQ(Handle("EO_WayPoint0"), editor->GetCurrentObject()) << button;
+        EXPECT_TRUE(editor->GetSelection().Contains(Handle("EO_WayPoint0"))) << button;
+        EXPECT_FALSE(editor->GetSelection().Contains(Handle("EO_Flower0"))) << button;
+    }
+    // A click without a drag selects nothing either.
+    Click(Left, Handle("EO_Flower0"));
+    EXPECT_EQ(Handle("EO_WayPoint0"), editor->GetCurrentObject());
 }
 
 TEST_F(EditorViewTest, HandlesAreFiledInThePhysicsWorldWhereTheirEntitiesStand)

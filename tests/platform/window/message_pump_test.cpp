@@ -142,6 +142,21 @@ TEST_F(MessagePumpTest, EventsBecomeTheWindowProceduresMessages)
         EXPECT_EQ(c.expected, PushAndDrain(c.events)) << c.what;
 }
 
+// A drag that ends where SDL no longer names the window (the pointer's focus left it while the
+// button was held) still ends: the release of a press made in the window is the window's.
+TEST_F(MessagePumpTest, TheReleaseOfAPressInTheWindowIsTakenWhereverItHappens)
+{
+    const Uint32 none = 0, other = id + 1;
+    EXPECT_EQ("down 0|up 0", PushAndDrain({Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), Button(none, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)}));
+    EXPECT_EQ("down 2|up 2", PushAndDrain({Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), Button(other, SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT)}));
+    // Released already, or pressed elsewhere: nothing of the window's.
+    EXPECT_EQ("", PushAndDrain({Button(none, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)}));
+    EXPECT_EQ("", PushAndDrain({Button(other, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), Button(none, SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE)}));
+    // Only the held button's release comes through.
+    EXPECT_EQ("down 1|up 1", PushAndDrain({Button(id, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), Button(none, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT),
+                                           Button(none, SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE)}));
+}
+
 TEST_F(MessagePumpTest, PointerPositionsAreGivenInThePicturesPixels)
 {
     // The window is 64 x 48; the picture stretched over it has other sizes.
