@@ -119,7 +119,6 @@ void MessagePump::AttachWindow(SDL_Window* newWindow)
     window = newWindow;
     followingHost = false;
     hostFocused = false;
-    leaveRequested = false;
     pictureWidth = 0;
     pictureHeight = 0;
     stretchWaiting = false;
