@@ -94,20 +94,23 @@ bool Drawn(const cWindowFrame& f, cPoint at)
     return high - low > 60;
 }
 
-// Whether the square about the point shows a menu button's brown body rather than the green meadow
-// behind the menu: red above green on the whole.
+// Whether the square about the point shows a menu button's brown body: red above blue by far, and
+// green not well above red. The green meadow behind the menu, the white of the legal notice and the
+// black of a screen not drawn yet are none.
 bool ButtonBodyAt(const cWindowFrame& f, cPoint at)
 {
     long red = 0;
     long green = 0;
+    long blue = 0;
     for (int dy = -20; dy < 20; ++dy)
         for (int dx = -20; dx < 20; ++dx)
         {
             red += f.At(at.x + dx, at.y + dy)[0];
             green += f.At(at.x + dx, at.y + dy)[1];
+            blue += f.At(at.x + dx, at.y + dy)[2];
         }
-    // The meadow is green well above red; a button's face (light or dark) is not.
-    return green < red + 40 * 40 * 15;
+    const long pixels = 40 * 40;
+    return red > 30 * pixels && blue + 25 * pixels < red && green < red + 15 * pixels;
 }
 
 bool Same(const cWindowFrame& f, cPoint a, cPoint b)
@@ -201,19 +204,16 @@ protected:
         return settled;
     }
 
-    // Clicks the main menu's options button until the options panel has come (the first clicks may
-    // come while the menu still builds up or its buttons drop in).
+    // Clicks the main menu's options button once its buttons rest in their places, and waits until the
+    // options panel has come and stands still.
     bool OpenOptions(bool hires, const std::string& artefact)
     {
         cWindowFrame last;
-        if (!AwaitMainMenu(&last, artefact + "Menu"))
+        if (!AwaitMainMenu(&last, artefact + "Menu") || !ClickAt(OptionsButton))
             return false;
-        const bool shown = Await(60, [&] {
-            ClickAt(OptionsButton);
-            return Await(3, [&] {
-                last = ReadWindowFrame(window);
-                return OptionsShown(last, hires);
-            });
+        const bool shown = Await(20, [&] {
+            last = ReadWindowFrame(window);
+            return OptionsShown(last, hires);
         });
         SaveFrameArtefact("QuickInputUnderX_" + artefact, last.rgba, last.width, last.height);
         // The panel slides in: its boxes are clicked once they stand still.

@@ -120,7 +120,6 @@ void MessagePump::AttachWindow(SDL_Window* newWindow)
     heldButtons = 0;
     followingHost = false;
     hostFocused = false;
-    leaveRequested = false;
     pictureWidth = 0;
     pictureHeight = 0;
     stretchWaiting = false;

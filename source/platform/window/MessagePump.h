@@ -82,7 +82,8 @@ public:
     // Restores the window when it is minimised, shows it and brings it to the front.
     void BringToFront();
 
-    // Asks for one MouseLeave when the pointer next leaves the window. False without a window.
+    // Asks for one MouseLeave when the pointer next leaves the window. False without a window. A
+    // request still open when the screen replaces its window (a reset) holds for the new window.
     bool RequestLeaveNotice();
     // Shows or hides the system's mouse cursor over the window.
     void SetSystemCursorVisible(bool visible);

@@ -332,6 +332,21 @@ TEST_F(MessagePumpTest, LeaveIsReportedOncePerRequest)
     EXPECT_EQ("", PushAndDrain({WindowEvent(id, SDL_WINDOWEVENT_ENTER), WindowEvent(id, SDL_WINDOWEVENT_LEAVE)}));
 }
 
+// The game asks once, at the first move over its window; a reset makes a new window meanwhile.
+TEST_F(MessagePumpTest, ALeaveRequestHoldsForTheWindowThatReplacesTheOld)
+{
+    ASSERT_TRUE(pump.RequestLeaveNotice());
+    pump.AttachWindow(nullptr);
+    SDL_Window* replacement = SDL_CreateWindow("pump test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(nullptr, replacement) << SDL_GetError();
+    const Uint32 replacementId = SDL_GetWindowID(replacement);
+    pump.AttachWindow(replacement);
+    Drain(pump);
+    EXPECT_EQ("leave", PushAndDrain({WindowEvent(replacementId, SDL_WINDOWEVENT_LEAVE)}));
+    pump.AttachWindow(nullptr);
+    SDL_DestroyWindow(replacement);
+}
+
 TEST_F(MessagePumpTest, MinimisedAndForegroundFollowTheWindow)
 {
     // The offscreen display has no window manager: shown means in front.
