@@ -2,6 +2,8 @@
 
 #include "platform/gfx/GlHeaders.h"
 
+#include <cstring>
+
 namespace platform {
 
 void cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray& array, const void* data, size_t first, size_t end)
@@ -10,18 +12,22 @@ void cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray& array, const voi
     if (!copy.name)
         glGenBuffers(1, &copy.name);
     glBindBuffer(target, copy.name);
-    const bool holds = copy.end > copy.first && copy.version == array.version && copy.first <= first && end <= copy.end;
-    if (!holds) {
-        copy.version = array.version;
-        Fill(target, &copy, data, first, end);
-    }
+    const bool covers = copy.end > copy.first && copy.first <= first && end <= copy.end;
+    if (covers && copy.version == array.version)
+        return;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    const bool same = covers && std::memcmp(copy.bytes.data() + (first - copy.first), bytes + first, end - first) == 0;
+    // A copy that covers more than the draw keeps the rest only while the owner's version holds.
+    if (!same || first != copy.first || end != copy.end)
+        Fill(target, &copy, bytes, first, end);
+    copy.version = array.version;
 }
 
 // New storage as large as the array up to end, with the bytes from first on. The draws already given
 // the old storage keep it.
-void cGlKeptBuffers::Fill(unsigned target, cCopy* copy, const void* data, size_t first, size_t end)
+void cGlKeptBuffers::Fill(unsigned target, cCopy* copy, const unsigned char* bytes, size_t first, size_t end)
 {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    copy->bytes.assign(bytes + first, bytes + end);
     if (first == 0) {
         glBufferData(target, GLsizeiptr(end), bytes, GL_STATIC_DRAW);
     } else {

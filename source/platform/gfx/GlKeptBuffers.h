@@ -1,7 +1,9 @@
 // The device's own copies of the arrays that their owners keep from draw to draw (a model's mesh, the
 // ground, an interface quad): one buffer object per array, made at the first draw of it and made again
-// only when the owner's version of the contents changes, when a draw needs bytes the copy lacks, or after
-// the device is reset. Owners free their arrays on any thread: the keys wait behind a lock until the
+// only when the contents changed, when a draw needs bytes the copy lacks, or after the device is reset.
+// A new version of the owner's is only a sign that the contents may have changed: many owners write the
+// same bytes again, so the copy keeps the bytes it was made from, and bytes that compare equal to them
+// cost GL nothing. Owners free their arrays on any thread: the keys wait behind a lock until the
 // device's thread deletes their buffers.
 #pragma once
 
@@ -37,9 +39,10 @@ private:
         uint64_t version = 0;
         size_t first = 0;
         size_t end = 0;
+        std::vector<unsigned char> bytes;  // of first .. end - 1, as the buffer holds them
     };
 
-    void Fill(unsigned target, cCopy* copy, const void* data, size_t first, size_t end);
+    void Fill(unsigned target, cCopy* copy, const unsigned char* bytes, size_t first, size_t end);
 
     std::unordered_map<uint64_t, cCopy> m_copies;
     std::mutex m_mutex;
