@@ -58,7 +58,6 @@ struct cRecordedCall {
     std::string destination;              // CopySurface and ReadTarget: the surface copied into
     std::vector<unsigned char> vertices;  // DrawIndexed: copies of the drawn vertex range
     std::vector<unsigned char> indices;   // and of the indices
-    cGfxKeptArrays kept;                  // DrawIndexed: the arrays the caller keeps (not in the text)
     int32_t result = GfxResult::Ok;
 
     std::string Text() const;

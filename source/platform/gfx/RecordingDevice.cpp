@@ -56,6 +56,7 @@ void cRecordingDevice::ClearCalls()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.clear();
+    m_keptOfDraws.clear();
     m_forgottenKeys.clear();
 }
 
@@ -267,8 +268,6 @@ int32_t cRecordingDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertex
                                       const void* vertexData, uint32_t vertexStride, const cGfxKeptArrays* kept)
 {
     cRecordedCall call = Call(eGfxCall::DrawIndexed, primitiveKind, minVertexIndex, vertexCount);
-    if (kept)
-        call.kept = *kept;
     call.args[3] = primitiveCount;
     call.args[4] = indexFormat;
     call.args[5] = vertexStride;
@@ -284,7 +283,17 @@ int32_t cRecordingDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertex
         call.indices.assign(indices,
                             indices + size_t(IndexCountOf(primitiveKind, primitiveCount)) * IndexSizeOf(indexFormat));
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_keptOfDraws.push_back(kept ? *kept : cGfxKeptArrays());
+    }
     return Record(call);
+}
+
+std::vector<cGfxKeptArrays> cRecordingDevice::GetKeptArraysOfDraws() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_keptOfDraws;
 }
 
 void cRecordingDevice::ForgetKeptArray(uint64_t key)

@@ -180,18 +180,9 @@ TEST_F(LayerTest, DrawsNameTheArraysTheDeviceMayKeepUntilTheyChange)
         Queue(body);
         Device()->ClearCalls();
         renderer->RenderFrame(0.01f);
-        platform::cGfxKeptArrays kept;
-        int draws = 0;
-        for (const platform::cRecordedCall& call : Device()->GetCalls())
-        {
-            if (call.call == platform::eGfxCall::DrawIndexed)
-            {
-                kept = call.kept;
-                ++draws;
-            }
-        }
-        EXPECT_EQ(1, draws);
-        return kept;
+        const std::vector<platform::cGfxKeptArrays> kept = Device()->GetKeptArraysOfDraws();
+        EXPECT_EQ(1u, kept.size());
+        return kept.empty() ? platform::cGfxKeptArrays() : kept.back();
     };
     const platform::cGfxKeptArrays first = drawn();
     EXPECT_NE(0u, first.vertices.key);
