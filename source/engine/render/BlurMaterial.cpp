@@ -6,6 +6,7 @@
 #include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxSurface.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -14,22 +15,70 @@ namespace
 const int ColorChannels = 3; // B, G, R; the alpha byte is always 255
 const int TexelBytes = 4;
 
+// Eight bytes at a time, as two sets of four 16-bit lanes (every other byte, and the bytes between): each
+// sum below fits its lane, so no lane carries into the next, and the mask takes away what a shift brings
+// in from the lane above. Every byte comes out as the byte-by-byte arithmetic gives it.
+constexpr std::uint64_t LaneBytes = 0x00FF00FF00FF00FFull;
+
+std::uint64_t LoadEight(const std::uint8_t* bytes)
+{
+    std::uint64_t value;
+    std::memcpy(&value, bytes, sizeof(value));
+    return value;
+}
+
+void StoreEight(std::uint8_t* bytes, std::uint64_t value)
+{
+    std::memcpy(bytes, &value, sizeof(value));
+}
+
+std::uint8_t SmoothByte(int before, int at, int after)
+{
+    return static_cast<std::uint8_t>((before + 2 * at + after) >> 2);
+}
+
+// (before + 2 at + after) >> 2 of each byte.
+std::uint64_t SmoothEight(std::uint64_t before, std::uint64_t at, std::uint64_t after)
+{
+    const auto lanes = [](std::uint64_t b, std::uint64_t a, std::uint64_t c) {
+        return ((b & LaneBytes) + 2 * (a & LaneBytes) + (c & LaneBytes)) >> 2 & LaneBytes;
+    };
+    return lanes(before, at, after) | lanes(before >> 8, at >> 8, after >> 8) << 8;
+}
+
+std::uint8_t FadeByte(int history, int input)
+{
+    return static_cast<std::uint8_t>((31 * history + input) / 32);
+}
+
+// (31 history + input) / 32 of each byte.
+std::uint64_t FadeEight(std::uint64_t history, std::uint64_t input)
+{
+    const auto lanes = [](std::uint64_t h, std::uint64_t i) {
+        return (31 * (h & LaneBytes) + (i & LaneBytes)) >> 5 & LaneBytes;
+    };
+    return lanes(history, input) | lanes(history >> 8, input >> 8) << 8;
+}
+
 // One [1 2 1] >> 2 pass along the step (4 for across, a row's bytes for down) over the texels whose
-// neighbours along it lie inside the image.
+// neighbours along it lie inside the image. The alpha bytes go through the pass too: every one of them is
+// 255, which the pass keeps, so each row is one run of bytes.
 void BlurPass(const std::uint8_t* from, std::uint8_t* to, int width, int height, int step, bool across)
 {
-    const int firstX = across ? 1 : 0;
-    const int lastX = across ? width - 2 : width - 1;
+    const int rowBytes = width * TexelBytes;
+    const int firstByte = across ? TexelBytes : 0;
+    const int endByte = across ? rowBytes - TexelBytes : rowBytes;
     const int firstY = across ? 0 : 1;
     const int lastY = across ? height - 1 : height - 2;
     for (int y = firstY; y <= lastY; ++y)
     {
-        for (int x = firstX; x <= lastX; ++x)
-        {
-            const int i = (y * width + x) * TexelBytes;
-            for (int c = 0; c < ColorChannels; ++c)
-                to[i + c] = static_cast<std::uint8_t>((from[i + c - step] + 2 * from[i + c] + from[i + c + step]) >> 2);
-        }
+        const std::uint8_t* in = from + static_cast<std::ptrdiff_t>(y) * rowBytes;
+        std::uint8_t* out = to + static_cast<std::ptrdiff_t>(y) * rowBytes;
+        int i = firstByte;
+        for (; i + 8 <= endByte; i += 8)
+            StoreEight(out + i, SmoothEight(LoadEight(in + i - step), LoadEight(in + i), LoadEight(in + i + step)));
+        for (; i < endByte; ++i)
+            out[i] = SmoothByte(in[i - step], in[i], in[i + step]);
     }
 }
 
@@ -128,10 +177,15 @@ bool cmatBlur::ReadBack(cTexture* target, cTexture* input)
 void cmatBlur::Blend(const std::uint8_t* input, std::uint8_t* hist, std::uint8_t* output, int w, int h)
 {
     const int bytes = w * h * TexelBytes;
-    for (int i = 0; i < bytes; i += TexelBytes)
+    static const std::uint8_t alphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+    const std::uint64_t opaque = LoadEight(alphaBytes);
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8)
+        StoreEight(output + i, FadeEight(LoadEight(hist + i), LoadEight(input + i)) | opaque);
+    for (; i < bytes; i += TexelBytes)
     {
         for (int c = 0; c < ColorChannels; ++c)
-            output[i + c] = static_cast<std::uint8_t>((31 * hist[i + c] + input[i + c]) / 32);
+            output[i + c] = FadeByte(hist[i + c], input[i + c]);
         output[i + 3] = 255;
     }
     std::memcpy(hist, output, static_cast<size_t>(bytes));

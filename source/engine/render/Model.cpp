@@ -3,9 +3,12 @@
 #include "base/MemoryManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/ResourceManager.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "platform/gfx/GfxDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cstring>
 
@@ -146,11 +149,13 @@ void cModel::ClearParts()
         for (int stage = 0; stage < cModelPart::StageCount; ++stage)
             ReleasePartTexture(i, stage);
         cModelPart& part = parts[i];
+        ForgetKeptArray(part.keptIndices);
         MemFree(part.indexData);
         part.indexData = nullptr;
         part.indexBytesUsed = 0;
         part.indexBytesAllocated = 0;
     }
+    ForgetKeptArray(keptVertices);
     MemFree(vertexData);
     vertexData = nullptr;
     vertexBytesUsed = 0;
@@ -188,6 +193,7 @@ void cModel::SetVertexCapacity(int n)
     if (bytes == vertexBytesAllocated)
         return;
     boundsValid = false;
+    ++keptVertices.version;
     vertexData = Resize(vertexData, vertexBytesAllocated, bytes);
     vertexBytesAllocated = bytes;
     vertexBytesUsed = std::min(vertexBytesUsed, vertexBytesAllocated);
@@ -200,7 +206,10 @@ void cModel::SetVertexCount(int n, bool grow)
         SetVertexCapacity(n);
     const int used = std::min(bytes, vertexBytesAllocated);
     if (used != vertexBytesUsed)
+    {
         boundsValid = false;
+        ++keptVertices.version;
+    }
     vertexBytesUsed = used;
 }
 
@@ -210,6 +219,7 @@ void cModel::SetIndexCapacity(int part, int n)
     const int bytes = GetIndexSize() * std::max(n, 0);
     if (bytes == p.indexBytesAllocated)
         return;
+    ++p.keptIndices.version;
     p.indexData = Resize(p.indexData, p.indexBytesAllocated, bytes);
     p.indexBytesAllocated = bytes;
     p.indexBytesUsed = std::min(p.indexBytesUsed, p.indexBytesAllocated);
@@ -221,7 +231,10 @@ void cModel::SetIndexCount(int part, int n, bool grow)
     if (grow && bytes > GetPart(part).indexBytesAllocated)
         SetIndexCapacity(part, n);
     cModelPart& p = GetPart(part);
-    p.indexBytesUsed = std::min(bytes, p.indexBytesAllocated);
+    const int used = std::min(bytes, p.indexBytesAllocated);
+    if (used != p.indexBytesUsed)
+        ++p.keptIndices.version;
+    p.indexBytesUsed = used;
 }
 
 int cModel::GetVertexCount() const
@@ -232,7 +245,41 @@ int cModel::GetVertexCount() const
 
 std::uint8_t* cModel::GetIndexData(int part)
 {
-    return GetPart(part).indexData;
+    cModelPart& p = GetPart(part);
+    ++p.keptIndices.version;
+    return p.indexData;
+}
+
+platform::cGfxKeptArrays cModel::GetKeptArrays(int part)
+{
+    platform::cGfxKeptArrays kept;
+    if (!RewritesVerticesEveryFrame())
+    {
+        if (keptVertices.key == 0)
+            keptVertices.key = NewKeptArrayKey();
+        kept.vertices = keptVertices;
+    }
+    cModelPart& p = GetPart(part);
+    if (!RewritesIndicesEveryFrame())
+    {
+        if (p.keptIndices.key == 0)
+            p.keptIndices.key = NewKeptArrayKey();
+        kept.indices = p.keptIndices;
+    }
+    return kept;
+}
+
+std::uint64_t cModel::NewKeptArrayKey()
+{
+    static std::atomic<std::uint64_t> lastKey{0};
+    return lastKey.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void cModel::ForgetKeptArray(platform::cGfxKeptArray& array)
+{
+    if (array.key != 0 && g_d3dDevice != nullptr)
+        g_d3dDevice->ForgetKeptArray(array.key);
+    array.key = 0;
 }
 
 int cModel::GetIndexCount(int part)

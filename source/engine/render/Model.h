@@ -9,6 +9,10 @@
 // binding of a registered material or a managed texture allocates there, and every change or
 // clearing releases there what was allocated.
 //
+// The device may keep copies of the arrays from draw to draw (see GetKeptArrays): every writer's access
+// to an array, and every change of its size, gives it a new version, and freeing it lets the device's
+// copy go.
+//
 // Naming a part by its index creates it and every part before it. Models are filled on the job thread
 // during a world load (their body not yet drawn) and on the main thread otherwise.
 #pragma once
@@ -17,6 +21,7 @@
 #include "base/Box.h"
 #include "base/Matrix4.h"
 #include "base/String.h"
+#include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
 
@@ -53,6 +58,8 @@ struct cModelPart
     bool listed;
     // The serial of the part's allocation of its material; 0 while it holds none.
     std::uint64_t allocation;
+    // The indices as the device may keep them; no key until first drawn.
+    platform::cGfxKeptArray keptIndices;
 };
 
 class cModel
@@ -93,6 +100,7 @@ public:
     {
         BringVerticesUpToDate();
         boundsValid = false;
+        ++keptVertices.version;
         return vertexData;
     }
     const std::uint8_t* GetVertexData() const
@@ -118,6 +126,7 @@ public:
     int GetIndexType() const { return indexType; }
     // Bytes per index: 2 for 16-bit indices, 4 for 32-bit ones.
     int GetIndexSize() const { return indexType == 0 ? 2 : 4; }
+    // The mutable indices: a new version of them.
     std::uint8_t* GetIndexData(int part);
     int GetIndexCount(int part);
     int GetPartCount() const { return parts.GetCount(); }
@@ -128,6 +137,10 @@ public:
             EnsureParts(part + 1);
         return parts[part];
     }
+    // The vertices and the part's indices as the device may keep them between draws, each array given its
+    // key when first asked; an array its kind writes anew for every frame has no key and is streamed.
+    // Read after the vertices, which a reader may bring up to date first.
+    platform::cGfxKeptArrays GetKeptArrays(int part);
     cMaterial* GetPartMaterial(int part);
     cTexture* GetPartTexture(int part, int stage);
     cBody* GetOwner() const { return owner; }
@@ -174,6 +187,9 @@ public:
     void SetClipSize(float width, float height);
 
 protected:
+    // Kinds that write their vertices (or indices) anew for every frame say so.
+    virtual bool RewritesVerticesEveryFrame() const { return false; }
+    virtual bool RewritesIndicesEveryFrame() const { return false; }
     // Kinds that compute their vertices on demand set verticesPending and write them here.
     virtual void UpdatePendingVertices();
     // A kind that has just written its vertices, and met every position on the way, hands in their
@@ -213,9 +229,14 @@ private:
     }
     // Queued, and listed with its material when it holds an allocation of one.
     void QueuePart(int part);
+    // A key for an array not yet drawn, unique in the process.
+    static std::uint64_t NewKeptArrayKey();
+    // The array is freed: the device lets its copy go, and a new array gets a new key.
+    static void ForgetKeptArray(platform::cGfxKeptArray& array);
     // A block of newBytes keeping the first bytes of the old one (null for 0 bytes).
     static std::uint8_t* Resize(std::uint8_t* data, int oldBytes, int newBytes);
 
+    platform::cGfxKeptArray keptVertices;
     // The box of GetVertexBounds while boundsValid.
     mutable cBox bounds;
     mutable bool boundsValid = false;

@@ -73,6 +73,10 @@ public:
     cRandom& GetRandom() { return random; }
 
 protected:
+    // The quads follow the particles: both arrays are written for every frame.
+    bool RewritesVerticesEveryFrame() const override { return true; }
+    bool RewritesIndicesEveryFrame() const override { return true; }
+
     int frame = 0;
     int frameColumns = 1;
     bool moveBounds = false;

@@ -288,12 +288,14 @@ void cRenderer::DrawPart(cModel* model, int index)
     indices += n;
     triangles += n / 3;
     ++drawCalls;
+    // After the vertices were read: reading them may have written them anew.
+    const platform::cGfxKeptArrays kept = model->GetKeptArrays(index);
     g_d3dDevice->SetVertexFormat(cModel::GetVertexFormatCode(model->GetVertexType()));
     const bool lines = model->IsLineList();
     g_d3dDevice->DrawIndexed(lines ? PrimitiveKind::LineList : PrimitiveKind::TriangleList, 0,
                              static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(lines ? n / 2 : n / 3),
                              part.indexData, model->GetIndexType() == 0 ? PixelFormat::Index16 : PixelFormat::Index32,
-                             vertexData, static_cast<std::uint32_t>(stride));
+                             vertexData, static_cast<std::uint32_t>(stride), &kept);
     part.queued = false;
 }
 

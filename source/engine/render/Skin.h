@@ -111,6 +111,8 @@ public:
     void Deform();
 
 protected:
+    // A skinned mesh is bent anew whenever its bones move; its indices stay.
+    bool RewritesVerticesEveryFrame() const override { return skinned; }
     // The waiting bend, from the poses of the transform that asked for it.
     void UpdatePendingVertices() override;
 

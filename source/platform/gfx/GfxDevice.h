@@ -45,9 +45,17 @@ public:
     virtual int32_t SetVertexFormat(uint32_t vertexFormat) = 0;
     // Draws primitiveCount triangles or lines of the indices (PixelFormat::Index16 or Index32) into
     // vertices of the current layout, which lie at minVertexIndex .. minVertexIndex + vertexCount - 1.
+    // The arrays are read during the call. An array that `kept` names (a key that is not 0) may instead be
+    // drawn from a copy the device made at an earlier draw of the same key and version, so the owner
+    // changes the version with every change of the contents, and passes a kept array from its start;
+    // without a key the array is taken as it is.
     virtual int32_t DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount,
                                 uint32_t primitiveCount, const void* indexData, uint32_t indexFormat,
-                                const void* vertexData, uint32_t vertexStride) = 0;
+                                const void* vertexData, uint32_t vertexStride,
+                                const cGfxKeptArrays* kept = nullptr) = 0;
+    // Any thread. The kept array of that key is gone: the device frees its copy before its next frame.
+    // Keys the device holds no copy for are ignored.
+    virtual void ForgetKeptArray(uint64_t key) = 0;
 
     // New references; the caller releases them.
     virtual int32_t GetTarget(cGfxSurface** surface) = 0;

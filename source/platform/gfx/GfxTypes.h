@@ -257,6 +257,20 @@ struct cGfxPresentParams {
     uint32_t presentationInterval = PresentInterval::Default;
 };
 
+// An array of a draw that its owner keeps from draw to draw: a key of the owner's, never used for another
+// array, and the version of the array's contents, which the owner changes whenever it writes them. A key
+// of 0 names no kept array.
+struct cGfxKeptArray {
+    uint64_t key = 0;
+    uint64_t version = 0;
+};
+
+// The arrays of one draw that the device may keep copies of (see cGfxDevice::DrawIndexed).
+struct cGfxKeptArrays {
+    cGfxKeptArray vertices;
+    cGfxKeptArray indices;
+};
+
 // Level 0 of a locked texture: rows of `pitch` bytes, top row first.
 struct cGfxLockedLevel {
     int32_t pitch = 0;

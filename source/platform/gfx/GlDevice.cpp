@@ -215,6 +215,7 @@ cGlDevice::~cGlDevice()
         m_backBuffer->Release();
     }
     DeleteBackBuffer();
+    m_kept.DeleteAll();
     m_vertexStream.Delete();
     m_indexStream.Delete();
     if (m_fullScreen)
@@ -378,6 +379,8 @@ int32_t cGlDevice::Reset(cGfxPresentParams* params)
     if (result != GfxResult::Ok)
         return result;
     ResetState();
+    // Kept arrays are copied again at their next draws.
+    m_kept.DeleteAll();
     // What the default pool holds is lost, as on a display change.
     m_registry->ForEach([](cGfxMemoryTexture* texture) {
         if (texture->GetDesc().pool == MemoryPool::Default)
@@ -421,6 +424,7 @@ int32_t cGlDevice::BeginDrawing()
 {
     AssertMainThread();
     m_deletions->DeleteAll();
+    m_kept.DeleteForgotten();
     if (m_drawing)
         return GfxResult::InvalidCall;
     m_drawing = true;
@@ -792,17 +796,33 @@ int32_t cGlDevice::SetVertexFormat(uint32_t vertexFormat)
     return m_layout.valid || vertexFormat == 0 ? GfxResult::Ok : GfxResult::InvalidCall;
 }
 
-// The vertices a draw uses, firstVertex .. firstVertex + vertexCount - 1, copied into the vertex stream with
-// room left for those before them: the offset returned is where vertex 0 would lie, so the indices stay.
-uintptr_t cGlDevice::StreamVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride)
+// The vertices a draw uses, firstVertex .. firstVertex + vertexCount - 1, in a buffer left bound as the array
+// buffer: the array's kept copy, or copied into the vertex stream with room left for those before them. The
+// offset returned is where vertex 0 lies, so the indices stay.
+uintptr_t cGlDevice::SourceVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride,
+                                    const cGfxKeptArray* kept)
 {
     const size_t skipped = size_t(firstVertex) * stride;
     // The last vertex needs only its layout's bytes, which is all the caller must hold.
     const size_t bytes = size_t(vertexCount - 1) * stride + size_t(m_layout.stride);
+    if (kept && kept->key) {
+        m_kept.Bind(GL_ARRAY_BUFFER, *kept, vertices, skipped, skipped + bytes);
+        return 0;
+    }
     return m_vertexStream.Append(static_cast<const char*>(vertices) + skipped, bytes, skipped);
 }
 
-// Offsets into the vertex stream, which StreamVertices left bound as the array buffer.
+// The indices in a buffer left bound as the element-array buffer, and their offset there.
+uintptr_t cGlDevice::SourceIndices(const void* indices, size_t bytes, const cGfxKeptArray* kept)
+{
+    if (kept && kept->key) {
+        m_kept.Bind(GL_ELEMENT_ARRAY_BUFFER, *kept, indices, 0, bytes);
+        return 0;
+    }
+    return m_indexStream.Append(indices, bytes);
+}
+
+// Offsets into the buffer SourceVertices left bound as the array buffer.
 void cGlDevice::UpdateVertexArrays(uintptr_t vertexOffset, uint32_t stride)
 {
     glVertexPointer(3, GL_FLOAT, GLsizei(stride), BufferOffset(vertexOffset));
@@ -881,7 +901,7 @@ void cGlDevice::FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint
 
 int32_t cGlDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount,
                                uint32_t primitiveCount, const void* indexData, uint32_t indexFormat,
-                               const void* vertexData, uint32_t vertexStride)
+                               const void* vertexData, uint32_t vertexStride, const cGfxKeptArrays* kept)
 {
     AssertMainThread();
     const int32_t check =
@@ -891,16 +911,24 @@ int32_t cGlDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, 
     if (primitiveCount == 0 || m_loss.IsLost())
         return GfxResult::Ok;
     FlushBeforeDraw(vertexData, minVertexIndex, vertexCount, vertexStride);
-    UpdateVertexArrays(StreamVertices(vertexData, minVertexIndex, vertexCount, vertexStride), vertexStride);
+    UpdateVertexArrays(
+        SourceVertices(vertexData, minVertexIndex, vertexCount, vertexStride, kept ? &kept->vertices : nullptr),
+        vertexStride);
     const uint32_t indexCount = IndexCountOf(primitiveKind, primitiveCount);
     const uint32_t indexSize = IndexSizeOf(indexFormat);
-    const size_t indexOffset = m_indexStream.Append(indexData, size_t(indexCount) * indexSize);
+    const uintptr_t indexOffset =
+        SourceIndices(indexData, size_t(indexCount) * indexSize, kept ? &kept->indices : nullptr);
     glDrawRangeElements(primitiveKind == PrimitiveKind::LineList ? GL_LINES : GL_TRIANGLES, minVertexIndex,
                         minVertexIndex + vertexCount - 1, GLsizei(indexCount),
                         indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, BufferOffset(indexOffset));
     m_lights.RestoreAfterDraw();
     HandOverDraws(primitiveCount);
     return GfxResult::Ok;
+}
+
+void cGlDevice::ForgetKeptArray(uint64_t key)
+{
+    m_kept.Forget(key);
 }
 
 // A software GL collects a frame's draws and starts rasterising them, on threads of its own, only when

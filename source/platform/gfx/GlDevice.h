@@ -8,7 +8,9 @@
 // are unchanged by the mirror.
 //
 // Draws never hand GL the caller's memory: their vertices and indices are copied into buffer objects of the
-// device (see cGlStreamBuffer), bound as the array and element-array buffers for each draw.
+// device, bound as the array and element-array buffers for each draw. Arrays the caller keeps from draw to
+// draw are copied once into buffers of their own (see cGlKeptBuffers); the others stream through two
+// buffers that every draw appends to (see cGlStreamBuffer).
 //
 // GL is called only on the thread that created the device. Textures may be created, locked, unlocked and
 // released on any thread: they keep level 0 in memory, get their GL objects and uploads on this thread
@@ -19,6 +21,7 @@
 #include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxRules.h"
 #include "platform/gfx/GfxTextureRegistry.h"
+#include "platform/gfx/GlKeptBuffers.h"
 #include "platform/gfx/GlLightSet.h"
 #include "platform/gfx/GlStageCombiner.h"
 #include "platform/gfx/GlStreamBuffer.h"
@@ -57,8 +60,9 @@ public:
     int32_t SetScissor(const cGfxRect* rect) override;
     int32_t SetVertexFormat(uint32_t vertexFormat) override;
     int32_t DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount, uint32_t primitiveCount,
-                        const void* indexData, uint32_t indexFormat, const void* vertexData,
-                        uint32_t vertexStride) override;
+                        const void* indexData, uint32_t indexFormat, const void* vertexData, uint32_t vertexStride,
+                        const cGfxKeptArrays* kept = nullptr) override;
+    void ForgetKeptArray(uint64_t key) override;
     int32_t GetTarget(cGfxSurface** surface) override;
     int32_t GetBackBuffer(cGfxSurface** surface) override;
     int32_t SetTarget(cGfxSurface* surface) override;
@@ -92,7 +96,9 @@ private:
     void ApplyLightModel();
     void SendMaterial();
     void UpdateColorMaterial();
-    uintptr_t StreamVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
+    uintptr_t SourceVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride,
+                             const cGfxKeptArray* kept);
+    uintptr_t SourceIndices(const void* indices, size_t bytes, const cGfxKeptArray* kept);
     void UpdateVertexArrays(uintptr_t vertexOffset, uint32_t stride);
     void FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
     void ApplyStages();
@@ -141,6 +147,7 @@ private:
     cVertexLayout m_layout;
     cGlStreamBuffer m_vertexStream;
     cGlStreamBuffer m_indexStream;
+    cGlKeptBuffers m_kept;
     // What the normal and colour client arrays were last switched to (unknown after a reset).
     bool m_arraysKnown = false;
     bool m_normalArray = false;

@@ -56,6 +56,8 @@ void cRecordingDevice::ClearCalls()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.clear();
+    m_keptOfDraws.clear();
+    m_forgottenKeys.clear();
 }
 
 cRecordedCall cRecordingDevice::Call(eGfxCall call, uint32_t a0, uint32_t a1, uint32_t a2) const
@@ -263,7 +265,7 @@ int32_t cRecordingDevice::SetVertexFormat(uint32_t vertexFormat)
 
 int32_t cRecordingDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount,
                                       uint32_t primitiveCount, const void* indexData, uint32_t indexFormat,
-                                      const void* vertexData, uint32_t vertexStride)
+                                      const void* vertexData, uint32_t vertexStride, const cGfxKeptArrays* kept)
 {
     cRecordedCall call = Call(eGfxCall::DrawIndexed, primitiveKind, minVertexIndex, vertexCount);
     call.args[3] = primitiveCount;
@@ -281,7 +283,29 @@ int32_t cRecordingDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertex
         call.indices.assign(indices,
                             indices + size_t(IndexCountOf(primitiveKind, primitiveCount)) * IndexSizeOf(indexFormat));
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_keptOfDraws.push_back(kept ? *kept : cGfxKeptArrays());
+    }
     return Record(call);
+}
+
+std::vector<cGfxKeptArrays> cRecordingDevice::GetKeptArraysOfDraws() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_keptOfDraws;
+}
+
+void cRecordingDevice::ForgetKeptArray(uint64_t key)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_forgottenKeys.push_back(key);
+}
+
+std::vector<uint64_t> cRecordingDevice::GetForgottenKeys() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_forgottenKeys;
 }
 
 int32_t cRecordingDevice::GetTarget(cGfxSurface** surface)

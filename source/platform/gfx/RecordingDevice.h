@@ -49,8 +49,14 @@ public:
     int32_t SetScissor(const cGfxRect* rect) override;
     int32_t SetVertexFormat(uint32_t vertexFormat) override;
     int32_t DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, uint32_t vertexCount, uint32_t primitiveCount,
-                        const void* indexData, uint32_t indexFormat, const void* vertexData,
-                        uint32_t vertexStride) override;
+                        const void* indexData, uint32_t indexFormat, const void* vertexData, uint32_t vertexStride,
+                        const cGfxKeptArrays* kept = nullptr) override;
+    // What each DrawIndexed named for the device to keep, in the order of the draws (none named: zero
+    // keys), and the keys let go, in the order given (owners free their arrays on any thread, between the
+    // frames that tests compare). Both are kept apart from the calls; ClearCalls clears them too.
+    std::vector<cGfxKeptArrays> GetKeptArraysOfDraws() const;
+    void ForgetKeptArray(uint64_t key) override;
+    std::vector<uint64_t> GetForgottenKeys() const;
     int32_t GetTarget(cGfxSurface** surface) override;
     int32_t GetBackBuffer(cGfxSurface** surface) override;
     int32_t SetTarget(cGfxSurface* surface) override;
@@ -84,6 +90,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<cRecordedCall> m_calls;
+    std::vector<cGfxKeptArrays> m_keptOfDraws;
+    std::vector<uint64_t> m_forgottenKeys;
     std::map<const cGfxObject*, std::string> m_labels;
 };
 

@@ -80,6 +80,60 @@ TEST(BlurArithmetic, BrightTexelSpreadsWithTheThreeByThreeWeightsAndBordersKeepT
     EXPECT_EQ(255, At(output, 5, 5, 3));
 }
 
+// The fade and the two passes, texel by texel and channel by channel as their weights say, for images of
+// any colours (the alpha bytes are 255, as the read-back gives them).
+Bytes ReferenceBlend(const Bytes& input, const Bytes& history, int w, int h)
+{
+    Bytes faded = input;
+    for (size_t i = 0; i < faded.size(); i += 4)
+    {
+        for (size_t c = 0; c < 3; ++c)
+            faded[i + c] = static_cast<std::uint8_t>((31 * history[i + c] + input[i + c]) / 32);
+    }
+    const auto pass = [&](const Bytes& from, int dx, int dy) {
+        Bytes to = from;
+        for (int y = dy; y < h - dy; ++y)
+            for (int x = dx; x < w - dx; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const auto at = [&](int px, int py) { return from[static_cast<size_t>((py * w + px) * 4 + c)]; };
+                    to[static_cast<size_t>((y * w + x) * 4 + c)] =
+                        static_cast<std::uint8_t>((at(x - dx, y - dy) + 2 * at(x, y) + at(x + dx, y + dy)) >> 2);
+                }
+        return to;
+    };
+    return pass(pass(faded, 1, 0), 0, 1);
+}
+
+// Eight bytes are worked at a time; odd widths and heights leave bytes over at the ends of rows and of the
+// image, which must come out the same.
+TEST(BlurArithmetic, AnyPictureFadesAndBlursAsTheWeightsSayWhateverItsSize)
+{
+    std::uint32_t seed = 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    const struct
+    {
+        int w, h;
+    } sizes[] = {{12, 10}, {5, 3}, {3, 3}, {7, 9}, {128, 128}};
+    for (const auto& size : sizes)
+    {
+        const size_t bytes = static_cast<size_t>(size.w * size.h * 4);
+        Bytes input(bytes), history(bytes), output(bytes, 0);
+        for (size_t i = 0; i < bytes; ++i)
+        {
+            input[i] = i % 4 == 3 ? 255 : next();
+            history[i] = i % 4 == 3 ? 255 : next();
+        }
+        const Bytes expected = ReferenceBlend(input, history, size.w, size.h);
+        cmatBlur::Blend(input.data(), history.data(), output.data(), size.w, size.h);
+        EXPECT_EQ(expected, output) << size.w << " x " << size.h;
+        EXPECT_EQ(expected, history) << size.w << " x " << size.h;
+    }
+}
+
 class BlurTest : public LayerTest
 {
 protected:

@@ -4,8 +4,13 @@
 // model: line lists, statistics, the scissor rectangle of clipped models, wire frames, lost frames.
 #include "LayerTestSupport.h"
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Skin.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +165,69 @@ TEST_F(LayerTest, ModelDrawingCountsLineListsClipsAndDrawsWireFrames)
     EXPECT_EQ(2 + 2 + 2 + 2, renderer->GetTriangleCount()) << "6 line indices count as 2 triangles";
     EXPECT_EQ(16, renderer->GetVertexCount());
     renderer->SetWireframe(false);
+}
+
+// The arrays a draw names for the device to keep: a model's stay under their keys from frame to frame,
+// take a new version with every write, and are let go when the model frees them. Kinds that write an
+// array anew for every frame name none for it: the device streams it.
+TEST_F(LayerTest, DrawsNameTheArraysTheDeviceMayKeepUntilTheyChange)
+{
+    Material("M/a");
+    Layer(128);
+    cBody* body = Body("W", "M/a", 1.0f);
+    cModel* model = body->GetModel(0);
+    const auto drawn = [&] {
+        Queue(body);
+        Device()->ClearCalls();
+        renderer->RenderFrame(0.01f);
+        const std::vector<platform::cGfxKeptArrays> kept = Device()->GetKeptArraysOfDraws();
+        EXPECT_EQ(1u, kept.size());
+        return kept.empty() ? platform::cGfxKeptArrays() : kept.back();
+    };
+    const platform::cGfxKeptArrays first = drawn();
+    EXPECT_NE(0u, first.vertices.key);
+    EXPECT_NE(0u, first.indices.key);
+    EXPECT_NE(first.vertices.key, first.indices.key);
+
+    struct cCase
+    {
+        const char* change;
+        std::function<void()> make;
+        bool verticesChange;
+        bool indicesChange;
+    };
+    const cCase cases[] = {
+        {"nothing", [] {}, false, false},
+        {"vertices written", [&] { model->GetVertexData()[0] = 1; }, true, false},
+        {"indices written", [&] { model->GetIndexData(0)[0] = 0; }, false, true},
+        {"fewer vertices", [&] { model->SetVertexCount(3, false); }, true, false},
+        {"fewer indices", [&] { model->SetIndexCount(0, 3, false); }, false, true},
+        {"a read of the vertices", [&] { static_cast<const cModel*>(model)->GetVertexData(); }, false, false},
+    };
+    platform::cGfxKeptArrays before = first;
+    for (const cCase& c : cases)
+    {
+        c.make();
+        const platform::cGfxKeptArrays after = drawn();
+        EXPECT_EQ(first.vertices.key, after.vertices.key) << c.change;
+        EXPECT_EQ(first.indices.key, after.indices.key) << c.change;
+        EXPECT_EQ(c.verticesChange, after.vertices.version != before.vertices.version) << c.change;
+        EXPECT_EQ(c.indicesChange, after.indices.version != before.indices.version) << c.change;
+        before = after;
+    }
+
+    model->ClearParts();
+    EXPECT_EQ((std::vector<std::uint64_t>{first.indices.key, first.vertices.key}), Device()->GetForgottenKeys());
+
+    cSkin skin;
+    skin.SetSkinned();
+    const platform::cGfxKeptArrays skinned = skin.GetKeptArrays(0);
+    EXPECT_EQ(0u, skinned.vertices.key) << "a skinned mesh is bent anew as its bones move";
+    EXPECT_NE(0u, skinned.indices.key);
+    cParticleSystem particles;
+    const platform::cGfxKeptArrays quads = particles.GetKeptArrays(0);
+    EXPECT_EQ(0u, quads.vertices.key);
+    EXPECT_EQ(0u, quads.indices.key);
 }
 
 TEST_F(LayerTest, LostFrameDrawsNothingButCountsTheFrame)

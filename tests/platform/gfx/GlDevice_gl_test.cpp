@@ -4,8 +4,10 @@
 
 #include "platform/gfx/FrameImage.h"
 #include "platform/gfx/GlHeaders.h"
+#include "support/GlDrawSources.h"
 
 #include <cstdio>
+#include <string>
 
 using namespace platform;
 using namespace platform::gltest;
@@ -268,6 +270,81 @@ TEST_F(GlDeviceTest, DrawsLargerThanItsBuffersAndDrawsAfterThem)
     EXPECT_TRUE(ColorNear(Pixel(24, 32), 0, 255, 0, 0));
     EXPECT_TRUE(ColorNear(Pixel(40, 32), 0, 0, 255, 0));
     EXPECT_TRUE(ColorNear(Pixel(56, 32), 0, 0, 0, 0));
+}
+
+// A kept array is copied once for each of its versions. The caller's bytes are changed here behind a version
+// that stays, which a keeping caller never does, so the colour shows which copy a draw took: the copy while
+// key and version hold, a new copy for a new version, for a draw that needs vertices the copy lacks, after
+// a reset and after the key was forgotten.
+TEST_F(GlDeviceTest, DrawsAKeptArrayFromOneCopyUntilItsVersionChanges)
+{
+    cColorVertex vertices[8] = {};
+    const auto paint = [&](uint32_t color) {
+        const float corners[4][2] = {{0, 0}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
+        for (int v = 0; v < 8; ++v)
+            vertices[v] = {corners[v % 4][0], corners[v % 4][1], 0.5f, color};
+    };
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    const uint16_t secondQuad[6] = {4, 5, 6, 4, 6, 7};
+    cGfxKeptArrays kept;
+    kept.vertices = {1, 1};
+    kept.indices = {2, 1};
+    const auto draw = [&](uint32_t vertexCount, const uint16_t* indices, const cGfxKeptArrays& arrays) {
+        m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+        ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, vertexCount, 2, indices,
+                                        PixelFormat::Index16, vertices, sizeof(cColorVertex), &arrays),
+                  GfxResult::Ok);
+    };
+    const auto reset = [&] {
+        cGfxPresentParams params;
+        params.windowed = true;
+        params.backBufferFormat = PixelFormat::X8R8G8B8;
+        params.hasDepthBuffer = true;
+        params.depthFormat = PixelFormat::D24X8;
+        ASSERT_EQ(m_device->Reset(&params), GfxResult::Ok);
+        float projection[16];
+        Ortho(kSize, kSize, projection);
+        m_device->SetMatrix(MatrixKind::Projection, projection);
+        m_device->SetState(RenderState::Lighting, 0);
+        m_device->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000, 1.0f, 0);
+    };
+    struct cCase {
+        const char* step;
+        uint32_t color;
+        cRgb shown;
+    };
+    const cCase cases[] = {
+        {"first draw", 0xFFFF0000, {255, 0, 0}},
+        {"same version", 0xFF00FF00, {255, 0, 0}},
+        {"new version", 0xFF0000FF, {0, 0, 255}},
+        {"more vertices", 0xFFFFFF00, {255, 255, 0}},
+        {"reset", 0xFF00FFFF, {0, 255, 255}},
+        {"forgotten", 0xFFFF00FF, {255, 0, 255}},
+    };
+    for (const cCase& c : cases) {
+        const std::string step = c.step;
+        paint(c.color);
+        if (step == "new version")
+            ++kept.vertices.version;
+        if (step == "reset")
+            reset();
+        if (step == "forgotten") {
+            m_device->ForgetKeptArray(kept.vertices.key);
+            m_device->BeginDrawing();
+            m_device->EndDrawing();
+        }
+        if (step == "more vertices") {
+            cGfxKeptArrays streamedIndices = kept;
+            streamedIndices.indices = {};
+            draw(8, secondQuad, streamedIndices);
+        } else {
+            draw(4, quad, kept);
+        }
+        const cRgb pixel = Pixel(32, 32);
+        EXPECT_TRUE(ColorNear(pixel, c.shown.r, c.shown.g, c.shown.b, 1))
+            << c.step << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
+        EXPECT_TRUE(DrawsFromBufferObjects()) << c.step;
+    }
 }
 
 TEST_F(GlDeviceTest, PresentStretchesTheBackBufferIntoTheWindow)
