@@ -62,13 +62,15 @@ protected:
         headless.Game().SetProfile(0, "profile0");
     }
 
-    // One frame as the engine runs it, its step through the session; then, once the world has
-    // loaded (its load needs frames), the kind jobs it queued waited for.
+    // One frame as the engine runs it, its step through the session, the recording device's calls
+    // forgotten; then, once the world has loaded (its load needs frames), the kind jobs it queued
+    // waited for.
     void Frame()
     {
         cGame& game = headless.Game();
         const float dt = game.TakeFrameStep(FrameSeconds);
         headless.RunFrames(1, dt);
+        headless.ForgetRecordedCalls();
         if (game.IsWorldLoadPending() || game.GetFadeState() != cGame::fs_game)
             return;
         while (game.GetJobHandler()->GetJobCount() > 0)
@@ -85,11 +87,22 @@ protected:
         EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
         replay::cSession::Active()->UseSeed(Seed);
         headless.EnterMission(level);
-        for (int i = 0; i < maxFrames && !headless.Game().quitRequested; ++i)
+        // Once the mission is over the recording writes its end line within a frame or two; the
+        // frames after it would only draw the results.
+        for (int i = 0; i < maxFrames && !headless.Game().quitRequested && !(MissionOver() && Ended(path)); ++i)
             Frame();
         replay::cSession::Stop();
         return ReadText(path);
     }
+
+    bool MissionOver()
+    {
+        const cGameWorld* world = headless.Game().GetWorld();
+        return world != nullptr && world->GetInterface() != nullptr &&
+               world->GetInterface()->GetState() >= cGameInterface::hs_over;
+    }
+
+    static bool Ended(const std::string& path) { return ReadText(path).find("\nend ") != std::string::npos; }
 
     // Replays the file; what it printed.
     std::string Replay(const std::string& path)

@@ -44,6 +44,7 @@
 #include "game/screens/MenuInterface.h"
 #include "platform/audio/SoundDevice.h"
 #include "platform/gfx/GlDevice.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/RecordingSystem.h"
 #include "platform/os/Thread.h"
 #include "platform/window/GameWindow.h"
@@ -200,6 +201,15 @@ public:
         }
         platform::ClearTestDisplay();
         temp.Remove();
+    }
+
+    // Without UseGl the recording device keeps every call of every frame, each draw with a copy of
+    // its vertices: a test that plays a whole mission forgets them as it goes, or a few thousand
+    // frames take gigabytes.
+    void ForgetRecordedCalls()
+    {
+        if (auto* device = dynamic_cast<platform::cRecordingDevice*>(cRenderer::GetDevice()))
+            device->ClearCalls();
     }
 
     // With UseGl: the frame drawn last, as bytes R, G, B, A, top row first, the screen's size.
