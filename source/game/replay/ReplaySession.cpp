@@ -43,6 +43,14 @@ std::uint32_t Milliseconds(double seconds)
     return static_cast<std::uint32_t>(std::llround(seconds * 1000.0));
 }
 
+// A menu level is played as a mission only when the front end is away (inside the editor, or loaded
+// while the menu is hidden): the menu's own loads of the level behind it are not missions.
+bool PlaysMenuLevel(cGame& game)
+{
+    const cMenuInterface* menu = game.GetMenu();
+    return menu == nullptr || menu->GetMode() == cMenuInterface::mm_hidden;
+}
+
 bool MissionOver(const cGame& game)
 {
     const cGameWorld* world = game.GetWorld();
@@ -215,7 +223,8 @@ void cSession::BeginReplay(cGame& game)
 {
     begun = true;
     const sHeader& header = file.header;
-    if (game.GetLevelList().Find(header.level.c_str()) == nullptr)
+    const auto* listed = static_cast<const cLevel*>(game.GetLevelList().Find(header.level.c_str()));
+    if (listed == nullptr)
     {
         std::fprintf(stderr, "The replay's level '%s' is not one of the game's levels.\n", header.level.c_str());
         Finish(game, nullptr, 1);
@@ -235,9 +244,10 @@ void cSession::BeginReplay(cGame& game)
     if (game.interface != nullptr)
         game.interface->OnMouseMove(header.pointerX, header.pointerY);
     cMenuInterface* menu = game.GetMenu();
-    if (header.insideEditor)
+    if (header.insideEditor || listed->IsMenuMode())
     {
-        // Inside the editor the menu is away and the editor loads the level.
+        // Inside the editor the menu is away and the editor loads the level; a menu level played as
+        // a mission was loaded with the front end away as well.
         if (menu != nullptr)
         {
             menu->SetMode(cMenuInterface::mm_hidden);
@@ -302,7 +312,6 @@ bool cSession::TakeLine(char kind, const cString& line)
 
 void cSession::OnLevelLoad(cGame& game, const cString& name, bool menuLevel)
 {
-
     if (finished)
         return;
     if (started)
@@ -312,7 +321,7 @@ void cSession::OnLevelLoad(cGame& game, const cString& name, bool menuLevel)
             Close("aborted");
         return;
     }
-    if (menuLevel)
+    if (menuLevel && !PlaysMenuLevel(game))
     {
         pendingLevel.clear();
         return;

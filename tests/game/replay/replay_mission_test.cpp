@@ -1,6 +1,6 @@
-// Missions recorded and replayed inside the test: the golden battle recorded with the golden seed,
-// in frames of 0.02 s that each wait for the kind jobs they queued, give the same file twice and the
-// one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
+// Missions recorded and replayed inside the test: the golden missions (the golden battle, the level
+// behind the menu) recorded with the golden seed, in frames of 0.02 s that each wait for the kind
+// jobs they queued, give the same file twice and the one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
 // --headless"); a replay of a recording matches, and a replay of a file with a launch moved to
 // another start differs at the step where the battle moved apart, with both states written beside it.
 //
@@ -8,6 +8,7 @@
 // ZARN_REGENERATE_GOLDEN=1 to rewrite the replays, and review their diff.
 #include "engine/core/JobHandler.h"
 #include "game/Game.h"
+#include "game/level/Level.h"
 #include "game/replay/ReplaySession.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -77,16 +79,29 @@ protected:
             platform::Sleep(1);
     }
 
+    // How a recorded level is started: as the campaign map starts a mission, or (the menu's level)
+    // by "LoadLevel" with the front end away, as the golden menu mission loads it.
+    enum eStart
+    {
+        FromTheMap,
+        LoadedBehindNoMenu
+    };
+
     // Records the level from its load until its end (or until maxFrames, then the recording is
     // stopped as aborted); the file's text.
-    std::string Record(const std::string& level, const std::string& profile, int maxFrames)
+    std::string Record(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
     {
         StartGame(profile);
         const std::string path = headless.Folder() + "/" + level + ".replay";
         std::string problem;
         EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
         replay::cSession::Active()->UseSeed(Seed);
-        headless.EnterMission(level);
+        if (start == FromTheMap)
+            headless.EnterMission(level);
+        else
+            cModule::Execute(&headless.Game(), ("LoadLevel " + level).c_str());
+        // The world load waits for a moment between frames; the frames that wait for it give one.
+        EXPECT_TRUE(headless.FinishJobs());
         // Once the mission is over the recording writes its end line within a frame or two; the
         // frames after it would only draw the results.
         for (int i = 0; i < maxFrames && !headless.Game().quitRequested && !(MissionOver() && Ended(path)); ++i)
@@ -119,9 +134,9 @@ protected:
     }
 
     // The recording of the level, checked against (or, regenerating, written into) its fixture.
-    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames)
+    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
     {
-        const std::string recorded = Record(level, profile, maxFrames);
+        const std::string recorded = Record(level, profile, maxFrames, start);
         ASSERT_NE(std::string::npos, recorded.find("\nend ")) << recorded.substr(0, 400);
         if (std::getenv("ZARN_REGENERATE_GOLDEN") != nullptr)
         {
@@ -139,6 +154,48 @@ protected:
 TEST_F(ReplayMissionTest, GoldenBattleRecordsAsItsStoredReplay)
 {
     CheckGolden("golden_battle", "UnlockBug \"ant\"\r\n", 20000);
+}
+
+// The level behind the main menu, loaded with the menu away, is recorded as a mission. It never
+// ends: its first 25 s (both sides' sendings at 1 and 21 s) end as aborted.
+TEST_F(ReplayMissionTest, GoldenMenuRecordsAsItsStoredReplay)
+{
+    CheckGolden("mainmenu_01", "UnlockBug \"ant\"\r\n", 1250, LoadedBehindNoMenu);
+}
+
+// Behind the front end the menu loads its own level: that is no mission, and the recording waits
+// for the one the map starts.
+TEST_F(ReplayMissionTest, TheMenusOwnLoadOfItsLevelIsNotRecorded)
+{
+    headless.UseFrontEnd();
+    // Without the intro the menu goes to its level at once.
+    cRunOptions options;
+    options.skipIntro = true;
+    headless.SetRunOptions(options);
+    StartGame("UnlockBug \"ant\"\r\n");
+    const std::string path = headless.Folder() + "/front.replay";
+    std::string problem;
+    ASSERT_TRUE(replay::cSession::Record(path, &problem)) << problem;
+    cGame& game = headless.Game();
+    int frames = 0;
+    for (; frames < 3000 && !(game.GetLevel() != nullptr && game.GetLevel()->GetName() == "mainmenu_01" &&
+                              game.GetFadeState() == cGame::fs_game && !game.IsWorldLoadPending());
+         ++frames)
+    {
+        Frame();
+        platform::Sleep(1);
+    }
+    ASSERT_EQ(cGame::fs_game, game.GetFadeState()) << "after " << frames << " frames";
+    for (int i = 0; i < 50; ++i)
+        Frame();
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    headless.EnterMission("golden_battle");
+    ASSERT_TRUE(headless.FinishJobs());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    replay::cSession::Stop();
+    EXPECT_EQ(0u, ReadText(path).find("MoltaraReplay 1\nlevel golden_battle\n"));
 }
 
 TEST_F(ReplayMissionTest, TheStoredGoldenBattleReplaysStepForStep)
