@@ -12,6 +12,7 @@
 #include "game/replay/ReplaySession.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
+#include "game/support/CrowdedField.h"
 #include "game/support/HeadlessGame.h"
 #include "support/FileContents.h"
 
@@ -65,8 +66,8 @@ protected:
     }
 
     // One frame as the engine runs it, its step through the session, the recording device's calls
-    // forgotten; then, once the world has loaded (its load needs frames), the kind jobs it queued
-    // waited for.
+    // forgotten; then, once the world has loaded (its load needs frames and time between them), the
+    // kind jobs it queued waited for.
     void Frame()
     {
         cGame& game = headless.Game();
@@ -74,7 +75,12 @@ protected:
         headless.RunFrames(1, dt);
         headless.ForgetRecordedCalls();
         if (game.IsWorldLoadPending() || game.GetFadeState() != cGame::fs_game)
+        {
+            // As the engine's frame does: the job thread gets time, which a world load needs to
+            // find the main thread between frames.
+            game.GetJobHandler()->Wait();
             return;
+        }
         while (game.GetJobHandler()->GetJobCount() > 0)
             platform::Sleep(1);
     }
@@ -117,6 +123,7 @@ protected:
                world->GetInterface()->GetState() >= cGameInterface::hs_over;
     }
 
+    static bool MissionStarted(const std::string& path) { return std::filesystem::exists(path); }
     static bool Ended(const std::string& path) { return ReadText(path).find("\nend ") != std::string::npos; }
 
     // Replays the file; what it printed.
@@ -242,6 +249,48 @@ TEST_F(ReplayMissionTest, RecordReplayTakesABareNameOnlyAndRecordsIntoTheReplays
     const std::string recorded = ReadText(headless.UserFolder() + "/Replays/first");
     EXPECT_EQ(0u, recorded.find("MoltaraReplay 1\nlevel golden_battle\n")) << recorded.substr(0, 200);
     EXPECT_NE(std::string::npos, recorded.find(" aborted\n"));
+}
+
+// The benchmarks' crowded battle: 200 bugs of both sides put on level_01's lanes by the console
+// lines the benchmarks type, recorded for 150 steps of the fight and replayed 20 times in a row,
+// each in a game of its own. Every replay must match: a bug kind taken over at another frame, a
+// generator seeded from the wall clock or an order that follows addresses would show as a
+// difference in one of them.
+TEST_F(ReplayMissionTest, TheBenchmarksCrowdedBattleMatchesTwentyReplaysInARow)
+{
+    constexpr int Bugs = 200;
+    constexpr int FightSteps = 150;
+    cTempFolder folder;
+    ASSERT_TRUE(folder.Make("zarn-crowd-"));
+    const std::string path = folder.Path() + "/crowd.replay";
+
+    StartGame("UnlockBug \"ant\"\r\n");
+    std::string problem;
+    ASSERT_TRUE(replay::cSession::Record(path, &problem)) << problem;
+    replay::cSession::Active()->UseSeed(Seed);
+    headless.EnterMission("level_01");
+    ASSERT_TRUE(headless.FinishJobs());
+    cGame& game = headless.Game();
+    for (int i = 0; i < 2000 && !(MissionStarted(path) && game.GetWorld()->GetInterface()->GetState() ==
+                                                              cGameInterface::hs_playing);
+         ++i)
+        Frame();
+    ASSERT_EQ(cGameInterface::hs_playing, game.GetWorld()->GetInterface()->GetState());
+    crowded_field::Fill(*game.GetWorld(), Bugs);
+    ASSERT_EQ(static_cast<std::size_t>(Bugs), crowded_field::BugsOf(*game.GetWorld()).size());
+    for (int i = 0; i < FightSteps; ++i)
+        Frame();
+    replay::cSession::Stop();
+    headless.Stop();
+    ASSERT_NE(std::string::npos, ReadText(path).find("\nl */")) << "the set-up is carried as console lines";
+
+    for (int run = 1; run <= 20; ++run)
+    {
+        const std::string printed = Replay(path);
+        ASSERT_NE(std::string::npos, printed.find("Replay matches: ")) << "replay " << run << ": " << printed;
+        replay::cSession::Stop();
+        headless.Stop();
+    }
 }
 
 } // namespace
