@@ -1,6 +1,7 @@
 #include "game/replay/ReplaySession.h"
 
 #include "engine/core/Interpreter.h"
+#include "engine/core/JobHandler.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
@@ -533,6 +534,10 @@ void cSession::PlayInputs(cGame& game, const sFrame& frame)
             break;
         case 'l':
         case 'e':
+            // The console and the editor's link run a line only while no job is queued (they keep
+            // it for a later frame otherwise), so the recorded line met every kind job finished: a
+            // bug it despawns, for one, goes at once instead of when its job ends.
+            WaitForJobs(game);
             if (game.interpreter != nullptr)
                 game.interpreter->ExecuteLine(nullptr, input.text.c_str());
             break;
@@ -542,6 +547,13 @@ void cSession::PlayInputs(cGame& game, const sFrame& frame)
         if (finished)
             return;
     }
+}
+
+void cSession::WaitForJobs(cGame& game)
+{
+    const cJobHandler* jobs = game.GetJobHandler();
+    for (int waited = 0; jobs != nullptr && jobs->GetJobCount() > 0 && waited < KindWaitMs; ++waited)
+        platform::Sleep(1);
 }
 
 void cSession::Finish(cGame& game, const char* result, int code)

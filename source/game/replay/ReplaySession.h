@@ -101,6 +101,8 @@ private:
     // Replay.
     void BeginReplay(cGame& game);
     void PlayInputs(cGame& game, const sFrame& block);
+    // Until no job is queued (a kind job ends on its own; bounded all the same).
+    void WaitForJobs(cGame& game);
     void Finish(cGame& game, const char* result, int exitCode);
     void Differs(cGame& game, const std::string& state);
     void PaceFrame(float dt);
