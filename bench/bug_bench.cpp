@@ -13,6 +13,7 @@
 #include "game/TickSource.h"
 #include "game/bugs/Bug.h"
 #include "game/world/GameWorld.h"
+#include "game/support/CrowdedField.h"
 #include "game/support/HeadlessGame.h"
 
 #include "BenchSupport.h"
@@ -22,7 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -30,10 +30,6 @@ namespace
 constexpr float Step = 0.01f;
 // Steps that every iteration count runs; the battle changes little in that time (2 s of play).
 constexpr int MeasuredSteps = 200;
-// The sample kinds that fight on foot and in the air.
-const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "bee", "wildbee"};
-constexpr int KindCount = sizeof(Kinds) / sizeof(Kinds[0]);
-constexpr int LaneCount = 3;
 constexpr std::uint32_t BenchSeed = 20261224u;
 // The count whose bugs lie as the lanes place them; n bugs lie sqrt(n / BaseCount) times as far from
 // the middle of the field, so that every count has the same bugs per area.
@@ -62,38 +58,25 @@ cGame& Game()
     return g_headless->Game();
 }
 
-// Empties the field of bugs, then launches count bugs from every start in turn (kinds in turn),
+// Empties the field of bugs, then puts count bugs on it from every start in turn (kinds in turn),
 // each moved 0 to 3 waypoints along its lane and scattered across the field around that point (the
 // lanes are 80 apart); the whole spread is then stretched away from the field's middle by the square
-// root of count / BaseCount.
+// root of count / BaseCount. The bugs are typed into the console as the lines a recording carries
+// ("SpawnEntity", "SetBugClass" and their property lines), so every run places the same battle.
 void FillField(cGameWorld* world, int count)
 {
     const float stretch = std::sqrt(static_cast<float>(count) / static_cast<float>(BaseCount));
-    std::vector<ceBug*> old;
-    const cSearchList& children = world->GetChildren();
-    for (int i = 0; i < children.GetCount(); ++i)
-        if (auto* bug = dynamic_cast<ceBug*>(static_cast<cModule*>(children.GetAt(i))))
-            old.push_back(bug);
-    for (ceBug* bug : old)
-        world->DeleteEntity(bug);
-    cRandom random;
-    for (int i = 0; i < count; ++i)
-    {
-        const int side = i % 2;
-        ceBug* bug = world->SpawnBug(Kinds[(i / 2) % KindCount], side, (i / 2) % LaneCount, false, true);
-        if (bug == nullptr)
-            continue;
-        bug->AdvanceWaypoints(random.Int(4));
-        const cVector3 spot = bug->GetPhysicsPosition();
-        const cVector3 scattered = spot + cVector3(random.Range(-40.0f, 40.0f), random.Range(-20.0f, 20.0f), 0.0f);
-        const cVector3 away = scattered - FieldMiddle;
-        bug->SetPosition(FieldMiddle + cVector3(away.x * stretch, away.y * stretch, away.z));
-    }
-    // Every kind loaded before the frame that takes them over, whatever the job thread's pace.
+    // A bug whose kind still loads cannot be despawned at once.
     while (Game().GetJobHandler()->GetJobCount() > 0)
         Game().GetJobHandler()->Wait();
+    crowded_field::Fill(*world, count, [stretch](ceBug& bug, cRandom& random) {
+        const cVector3 spot = bug.GetPhysicsPosition();
+        const cVector3 scattered = spot + cVector3(random.Range(-40.0f, 40.0f), random.Range(-20.0f, 20.0f), 0.0f);
+        const cVector3 away = scattered - FieldMiddle;
+        bug.SetPosition(FieldMiddle + cVector3(away.x * stretch, away.y * stretch, away.z));
+    });
     // The first frame publishes every bug's kind; the second files the bugs in the physics world's
-    // hash where they were placed (the spawn filed them all at the starts).
+    // hash where they were placed.
     world->Update(Step, Step);
     world->Update(Step, Step);
 }

@@ -1,5 +1,6 @@
 // The sample mission in frames on GL (Mesa in software, SDL's offscreen driver) at 800 x 600:
-// level_01 loaded the way the game loads it, in play, with 200 bugs of both sides on its lanes.
+// level_01 loaded the way the game loads it, in play, with 200 bugs of both sides on its lanes (the
+// crowded field of game/support/CrowdedField.h, every seed from a fixed one).
 // Each iteration is one frame of 1/60 s as the engine runs it: the game's update (the level, the
 // world's simulation steps and transforms), the renderer's frame and the sound manager, each part
 // timed (update_ms, draw_ms, sound_ms), with the processor time of all the process's threads
@@ -17,7 +18,6 @@
 // work, and the rasteriser's blended fill.
 // Then the same mission on the recording device counts what one frame asks of the device: draws,
 // vertices, state changes, texture bindings. ZARN_BENCH_SCREEN=1600x1200 runs at another size.
-#include "base/Random.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/SoundManager.h"
 #include "engine/render/Layer.h"
@@ -29,6 +29,7 @@
 #include "game/entities/ParticleHolder.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
+#include "game/support/CrowdedField.h"
 #include "game/support/HeadlessGame.h"
 #include "platform/gfx/RecordingDevice.h"
 
@@ -51,7 +52,6 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int Frames = 300;
 constexpr int Bugs = 200;
 constexpr std::uint32_t BenchSeed = 20261224u;
-const char* const Kinds[] = {"ant", "littlebeetle", "stinkbug", "rhinobeetle", "bee", "wildbee"};
 
 cHeadlessGame* g_headless = nullptr;
 // The screen of the run: 800 x 600 unless ZARN_BENCH_SCREEN says otherwise ("1600x1200").
@@ -82,30 +82,16 @@ cGame& Game()
     return game;
 }
 
-// The field emptied of bugs, then that many launched at once from the starts in turn (both sides,
-// the sample kinds in turn), each moved up to three waypoints along its lane.
+// The field emptied of bugs, then that many put on it at once from the starts in turn (both sides,
+// the sample kinds in turn), each moved up to three waypoints along its lane: typed into the console
+// as the lines a recording carries ("SpawnEntity", "SetBugClass" and the bugs' property lines), so
+// that every run, and a replay of a recording of it, starts the same battle.
 void FillField(int count)
 {
-    cGameWorld* world = Game().GetWorld();
-    std::vector<cBody*> old;
-    for (int i = 0; i < world->GetChildren().GetCount(); ++i)
-    {
-        auto* child = static_cast<cBody*>(world->GetChildren().GetAt(i));
-        if (child->GetType() == "BUG")
-            old.push_back(child);
-    }
-    for (cBody* bug : old)
-        world->DeleteEntity(bug);
-    cRandom random;
-    const int kinds = static_cast<int>(sizeof(Kinds) / sizeof(Kinds[0]));
-    for (int i = 0; i < count; ++i)
-    {
-        if (ceBug* bug = world->SpawnBug(Kinds[(i / 2) % kinds], i % 2, (i / 2) % 3, false, true))
-            bug->AdvanceWaypoints(random.Int(4));
-    }
-    // Every kind loaded before the frame that takes them over, whatever the job thread's pace.
+    // A bug whose kind still loads cannot be despawned at once.
     while (Game().GetJobHandler()->GetJobCount() > 0)
         Game().GetJobHandler()->Wait();
+    crowded_field::Fill(*Game().GetWorld(), count);
     g_headless->RunFrames(1, FrameSeconds);
 }
 

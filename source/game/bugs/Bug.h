@@ -416,6 +416,8 @@ private:
     // job ended, never between the steps of one, so that the job's timing cannot shift the bug's
     // clocks.
     bool kindQueued = false;
+    // While a mission is recorded or replayed: the bug has had a frame since its kind was queued.
+    bool kindFrameSeen = false;
     // Set last by the kind load; its release store publishes the kind to the main thread.
     std::atomic<bool> classReady{false};
     // The class is "tick": kept apart from the name so that the searches over every bug compare no
@@ -452,7 +454,7 @@ private:
     void PublishKind();
     // Whether a bug whose kind was queued takes it over in this frame: once its job has finished,
     // in a frame that runs (and, in a replay, in the frame the recording says).
-    bool TakesOverKindNow(float frameTime) const;
+    bool TakesOverKindNow(float frameTime);
     void SpawnRidingTick();
     // The shadow at 3 x radius, shown only for a walker.
     void RebuildShadow();

@@ -44,6 +44,7 @@ void ceBug::SetBugClass(const cString& name, bool background)
             unfiledForKind = true;
         }
         kindQueued = true;
+        kindFrameSeen = false;
         jobs->AddJob(this, JobSetBugClass, "SetBugClass " + name);
         return;
     }

@@ -68,13 +68,23 @@ void ceBug::Update(float step, float frameTime)
     FileInGrid();
 }
 
-bool ceBug::TakesOverKindNow(float frameTime) const
+bool ceBug::TakesOverKindNow(float frameTime)
 {
     if (frameTime == 0.0f)
         return false;
     // A recording notes the frame of each take-over; a replay allows it in that frame only.
     replay::cSession* session = replay::cSession::Active();
-    return session != nullptr ? session->TakesOverKind(*this) : IsClassReady();
+    if (session == nullptr)
+        return IsClassReady();
+    // Never in the frame that queued the kind: its job may end within that frame or after it, and
+    // a replay, which waits for the jobs of a frame's take-overs as the frame begins, cannot wait
+    // for a bug that does not exist yet.
+    if (!kindFrameSeen)
+    {
+        kindFrameSeen = true;
+        return false;
+    }
+    return session->TakesOverKind(*this);
 }
 
 bool ceBug::RunFrame(float frameTime)

@@ -1,6 +1,7 @@
 #include "game/replay/ReplaySession.h"
 
 #include "engine/core/Interpreter.h"
+#include "engine/core/JobHandler.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/Interface.h"
 #include "engine/render/Renderer.h"
@@ -41,6 +42,14 @@ constexpr std::size_t MaxLineText = 4000;
 std::uint32_t Milliseconds(double seconds)
 {
     return static_cast<std::uint32_t>(std::llround(seconds * 1000.0));
+}
+
+// A menu level is played as a mission only when the front end is away (inside the editor, or loaded
+// while the menu is hidden): the menu's own loads of the level behind it are not missions.
+bool PlaysMenuLevel(cGame& game)
+{
+    const cMenuInterface* menu = game.GetMenu();
+    return menu == nullptr || menu->GetMode() == cMenuInterface::mm_hidden;
 }
 
 bool MissionOver(const cGame& game)
@@ -215,7 +224,8 @@ void cSession::BeginReplay(cGame& game)
 {
     begun = true;
     const sHeader& header = file.header;
-    if (game.GetLevelList().Find(header.level.c_str()) == nullptr)
+    const auto* listed = static_cast<const cLevel*>(game.GetLevelList().Find(header.level.c_str()));
+    if (listed == nullptr)
     {
         std::fprintf(stderr, "The replay's level '%s' is not one of the game's levels.\n", header.level.c_str());
         Finish(game, nullptr, 1);
@@ -235,9 +245,10 @@ void cSession::BeginReplay(cGame& game)
     if (game.interface != nullptr)
         game.interface->OnMouseMove(header.pointerX, header.pointerY);
     cMenuInterface* menu = game.GetMenu();
-    if (header.insideEditor)
+    if (header.insideEditor || listed->IsMenuMode())
     {
-        // Inside the editor the menu is away and the editor loads the level.
+        // Inside the editor the menu is away and the editor loads the level; a menu level played as
+        // a mission was loaded with the front end away as well.
         if (menu != nullptr)
         {
             menu->SetMode(cMenuInterface::mm_hidden);
@@ -302,7 +313,6 @@ bool cSession::TakeLine(char kind, const cString& line)
 
 void cSession::OnLevelLoad(cGame& game, const cString& name, bool menuLevel)
 {
-
     if (finished)
         return;
     if (started)
@@ -312,7 +322,7 @@ void cSession::OnLevelLoad(cGame& game, const cString& name, bool menuLevel)
             Close("aborted");
         return;
     }
-    if (menuLevel)
+    if (menuLevel && !PlaysMenuLevel(game))
     {
         pendingLevel.clear();
         return;
@@ -524,6 +534,10 @@ void cSession::PlayInputs(cGame& game, const sFrame& frame)
             break;
         case 'l':
         case 'e':
+            // The console and the editor's link run a line only while no job is queued (they keep
+            // it for a later frame otherwise), so the recorded line met every kind job finished: a
+            // bug it despawns, for one, goes at once instead of when its job ends.
+            WaitForJobs(game);
             if (game.interpreter != nullptr)
                 game.interpreter->ExecuteLine(nullptr, input.text.c_str());
             break;
@@ -533,6 +547,13 @@ void cSession::PlayInputs(cGame& game, const sFrame& frame)
         if (finished)
             return;
     }
+}
+
+void cSession::WaitForJobs(cGame& game)
+{
+    const cJobHandler* jobs = game.GetJobHandler();
+    for (int waited = 0; jobs != nullptr && jobs->GetJobCount() > 0 && waited < KindWaitMs; ++waited)
+        platform::Sleep(1);
 }
 
 void cSession::Finish(cGame& game, const char* result, int code)

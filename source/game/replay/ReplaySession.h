@@ -1,17 +1,19 @@
 // A recording or a replay of one mission; at most one at a time (Active).
 //
-// Recording (Record): the virtual clock runs from now on. The next mission loaded (not the level
-// behind the main menu) starts the file once its game screen shows and its world is ready: from
-// then on every frame that updates the world is a step, written with the input that came after it
-// and flushed. The mission's end (won or lost), another level, a save or the game's shut-down write
-// the end line; a resumed mission is not recorded.
+// Recording (Record): the virtual clock runs from now on. The next mission loaded starts the file
+// once its game screen shows and its world is ready: from then on every frame that updates the
+// world is a step, written with the input that came after it and flushed. The level behind the main
+// menu is a mission only when it is loaded with the menu hidden (inside the editor, or by a
+// "LoadLevel" of its own), never when the menu loads it. The mission's end (won or lost), another
+// level, a save or the game's shut-down write the end line; a resumed mission is not recorded.
 //
 // Replay (Replay): the file is read and checked whole first. The game then starts the mission as
-// the campaign map does, on the recorded profiles, screen and seed; each frame runs with the
-// recorded step and input, live input is ignored, each bug takes its kind over at the recorded
-// frame (waiting for its job when needed), and every checksum is compared. At the first difference,
-// or at the end, the result is printed ("Replay matches: N steps.", "Replay differs at step N.",
-// "The replay ends early, at step N.") and the game quits; ExitCode gives 0 or 1.
+// the campaign map does (a menu level, or one recorded inside the editor, with the menu hidden), on
+// the recorded profiles, screen and seed; each frame runs with the recorded step and input, live
+// input is ignored, each bug takes its kind over at the recorded frame (waiting for its job when
+// needed), and every checksum is compared. At the first difference, or at the end, the result is
+// printed ("Replay matches: N steps.", "Replay differs at step N.", "The replay ends early, at step
+// N.") and the game quits; ExitCode gives 0 or 1.
 //
 // The file keeps only checksums. To see what moved apart, run the recording with ZARN_REPLAY_DUMP
 // set to a folder: the recording writes the state of every checksum there ("step100.txt", ...), and
@@ -99,6 +101,8 @@ private:
     // Replay.
     void BeginReplay(cGame& game);
     void PlayInputs(cGame& game, const sFrame& block);
+    // Until no job is queued (a kind job ends on its own; bounded all the same).
+    void WaitForJobs(cGame& game);
     void Finish(cGame& game, const char* result, int exitCode);
     void Differs(cGame& game, const std::string& state);
     void PaceFrame(float dt);

@@ -143,7 +143,7 @@ sOutcome Play(const char* level, const std::string& profile, std::uint32_t seed,
         milliseconds += static_cast<std::uint32_t>(FrameSeconds * 1000.0f);
         ticks.Set(seed + milliseconds);
         headless.RunFrames(1, FrameSeconds);
-        headless.ForgetDrawCalls();
+        headless.ForgetRecordedCalls();
         waitForJobs();
     };
     if (!headless.Prepare())

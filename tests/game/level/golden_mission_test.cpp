@@ -81,7 +81,7 @@ protected:
     {
         WaitForJobs();
         headless.RunFrames(1, FrameSeconds);
-        headless.ForgetDrawCalls();
+        headless.ForgetRecordedCalls();
         WaitForJobs();
     }
 

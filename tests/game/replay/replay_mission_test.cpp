@@ -1,6 +1,6 @@
-// Missions recorded and replayed inside the test: the golden battle recorded with the golden seed,
-// in frames of 0.02 s that each wait for the kind jobs they queued, give the same file twice and the
-// one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
+// Missions recorded and replayed inside the test: the golden missions (the golden battle, the level
+// behind the menu) recorded with the golden seed, in frames of 0.02 s that each wait for the kind
+// jobs they queued, give the same file twice and the one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
 // --headless"); a replay of a recording matches, and a replay of a file with a launch moved to
 // another start differs at the step where the battle moved apart, with both states written beside it.
 //
@@ -8,9 +8,11 @@
 // ZARN_REGENERATE_GOLDEN=1 to rewrite the replays, and review their diff.
 #include "engine/core/JobHandler.h"
 #include "game/Game.h"
+#include "game/level/Level.h"
 #include "game/replay/ReplaySession.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
+#include "game/support/CrowdedField.h"
 #include "game/support/HeadlessGame.h"
 #include "support/FileContents.h"
 
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,37 +65,61 @@ protected:
         headless.Game().SetProfile(0, "profile0");
     }
 
-    // One frame as the engine runs it, its step through the session; then, once the world has
-    // loaded (its load needs frames), the kind jobs it queued waited for, the fade-in's included: a
-    // bug takes its kind over in the first frame after its job has finished, which the machine's
-    // load would choose otherwise.
+    // One frame as the engine runs it, its step through the session, the recording device's calls
+    // forgotten; then, once the world has loaded (its load needs frames and time between them), the
+    // kind jobs it queued waited for.
     void Frame()
     {
         cGame& game = headless.Game();
         const float dt = game.TakeFrameStep(FrameSeconds);
         headless.RunFrames(1, dt);
-        headless.ForgetDrawCalls();
-        if (game.IsWorldLoadPending())
+        headless.ForgetRecordedCalls();
+        if (game.IsWorldLoadPending() || game.GetFadeState() != cGame::fs_game)
             return;
         while (game.GetJobHandler()->GetJobCount() > 0)
             platform::Sleep(1);
     }
 
+    // How a recorded level is started: as the campaign map starts a mission, or (the menu's level)
+    // by "LoadLevel" with the front end away, as the golden menu mission loads it.
+    enum eStart
+    {
+        FromTheMap,
+        LoadedBehindNoMenu
+    };
+
     // Records the level from its load until its end (or until maxFrames, then the recording is
     // stopped as aborted); the file's text.
-    std::string Record(const std::string& level, const std::string& profile, int maxFrames)
+    std::string Record(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
     {
         StartGame(profile);
         const std::string path = headless.Folder() + "/" + level + ".replay";
         std::string problem;
         EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
         replay::cSession::Active()->UseSeed(Seed);
-        headless.EnterMission(level);
-        for (int i = 0; i < maxFrames && !headless.Game().quitRequested; ++i)
+        if (start == FromTheMap)
+            headless.EnterMission(level);
+        else
+            cModule::Execute(&headless.Game(), ("LoadLevel " + level).c_str());
+        // The world load waits for a moment between frames; the frames that wait for it give one.
+        EXPECT_TRUE(headless.FinishJobs());
+        // Once the mission is over the recording writes its end line within a frame or two; the
+        // frames after it would only draw the results.
+        for (int i = 0; i < maxFrames && !headless.Game().quitRequested && !(MissionOver() && Ended(path)); ++i)
             Frame();
         replay::cSession::Stop();
         return ReadText(path);
     }
+
+    bool MissionOver()
+    {
+        const cGameWorld* world = headless.Game().GetWorld();
+        return world != nullptr && world->GetInterface() != nullptr &&
+               world->GetInterface()->GetState() >= cGameInterface::hs_over;
+    }
+
+    static bool MissionStarted(const std::string& path) { return std::filesystem::exists(path); }
+    static bool Ended(const std::string& path) { return ReadText(path).find("\nend ") != std::string::npos; }
 
     // Replays the file; what it printed.
     std::string Replay(const std::string& path)
@@ -109,9 +136,9 @@ protected:
     }
 
     // The recording of the level, checked against (or, regenerating, written into) its fixture.
-    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames)
+    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
     {
-        const std::string recorded = Record(level, profile, maxFrames);
+        const std::string recorded = Record(level, profile, maxFrames, start);
         ASSERT_NE(std::string::npos, recorded.find("\nend ")) << recorded.substr(0, 400);
         if (std::getenv("ZARN_REGENERATE_GOLDEN") != nullptr)
         {
@@ -150,6 +177,48 @@ protected:
 TEST_F(ReplayMissionTest, GoldenBattleRecordsAsItsStoredReplay)
 {
     CheckGolden("golden_battle", "UnlockBug \"ant\"\r\n", 20000);
+}
+
+// The level behind the main menu, loaded with the menu away, is recorded as a mission. It never
+// ends: its first 25 s (both sides' sendings at 1 and 21 s) end as aborted.
+TEST_F(ReplayMissionTest, GoldenMenuRecordsAsItsStoredReplay)
+{
+    CheckGolden("mainmenu_01", "UnlockBug \"ant\"\r\n", 1250, LoadedBehindNoMenu);
+}
+
+// Behind the front end the menu loads its own level: that is no mission, and the recording waits
+// for the one the map starts.
+TEST_F(ReplayMissionTest, TheMenusOwnLoadOfItsLevelIsNotRecorded)
+{
+    headless.UseFrontEnd();
+    // Without the intro the menu goes to its level at once.
+    cRunOptions options;
+    options.skipIntro = true;
+    headless.SetRunOptions(options);
+    StartGame("UnlockBug \"ant\"\r\n");
+    const std::string path = headless.Folder() + "/front.replay";
+    std::string problem;
+    ASSERT_TRUE(replay::cSession::Record(path, &problem)) << problem;
+    cGame& game = headless.Game();
+    int frames = 0;
+    for (; frames < 3000 && !(game.GetLevel() != nullptr && game.GetLevel()->GetName() == "mainmenu_01" &&
+                              game.GetFadeState() == cGame::fs_game && !game.IsWorldLoadPending());
+         ++frames)
+    {
+        Frame();
+        platform::Sleep(1);
+    }
+    ASSERT_EQ(cGame::fs_game, game.GetFadeState()) << "after " << frames << " frames";
+    for (int i = 0; i < 50; ++i)
+        Frame();
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    headless.EnterMission("golden_battle");
+    ASSERT_TRUE(headless.FinishJobs());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    replay::cSession::Stop();
+    EXPECT_EQ(0u, ReadText(path).find("MoltaraReplay 1\nlevel golden_battle\n"));
 }
 
 TEST_F(ReplayMissionTest, TheStoredGoldenBattleReplaysStepForStep)
@@ -196,6 +265,48 @@ TEST_F(ReplayMissionTest, RecordReplayTakesABareNameOnlyAndRecordsIntoTheReplays
     const std::string recorded = ReadText(headless.UserFolder() + "/Replays/first");
     EXPECT_EQ(0u, recorded.find("MoltaraReplay 1\nlevel golden_battle\n")) << recorded.substr(0, 200);
     EXPECT_NE(std::string::npos, recorded.find(" aborted\n"));
+}
+
+// The benchmarks' crowded battle: 200 bugs of both sides put on level_01's lanes by the console
+// lines the benchmarks type, recorded for 150 steps of the fight and replayed 20 times in a row,
+// each in a game of its own. Every replay must match: a bug kind taken over at another frame, a
+// generator seeded from the wall clock or an order that follows addresses would show as a
+// difference in one of them.
+TEST_F(ReplayMissionTest, TheBenchmarksCrowdedBattleMatchesTwentyReplaysInARow)
+{
+    constexpr int Bugs = 200;
+    constexpr int FightSteps = 150;
+    cTempFolder folder;
+    ASSERT_TRUE(folder.Make("zarn-crowd-"));
+    const std::string path = folder.Path() + "/crowd.replay";
+
+    StartGame("UnlockBug \"ant\"\r\n");
+    std::string problem;
+    ASSERT_TRUE(replay::cSession::Record(path, &problem)) << problem;
+    replay::cSession::Active()->UseSeed(Seed);
+    headless.EnterMission("level_01");
+    ASSERT_TRUE(headless.FinishJobs());
+    cGame& game = headless.Game();
+    for (int i = 0; i < 2000 && !(MissionStarted(path) && game.GetWorld()->GetInterface()->GetState() ==
+                                                              cGameInterface::hs_playing);
+         ++i)
+        Frame();
+    ASSERT_EQ(cGameInterface::hs_playing, game.GetWorld()->GetInterface()->GetState());
+    crowded_field::Fill(*game.GetWorld(), Bugs);
+    ASSERT_EQ(static_cast<std::size_t>(Bugs), crowded_field::BugsOf(*game.GetWorld()).size());
+    for (int i = 0; i < FightSteps; ++i)
+        Frame();
+    replay::cSession::Stop();
+    headless.Stop();
+    ASSERT_NE(std::string::npos, ReadText(path).find("\nl */")) << "the set-up is carried as console lines";
+
+    for (int run = 1; run <= 20; ++run)
+    {
+        const std::string printed = Replay(path);
+        ASSERT_NE(std::string::npos, printed.find("Replay matches: ")) << "replay " << run << ": " << printed;
+        replay::cSession::Stop();
+        headless.Stop();
+    }
 }
 
 } // namespace

@@ -203,6 +203,15 @@ public:
         temp.Remove();
     }
 
+    // Without UseGl the recording device keeps every call of every frame, each draw with a copy of
+    // its vertices: a test that plays a whole mission forgets them as it goes, or a few thousand
+    // frames take gigabytes.
+    void ForgetRecordedCalls()
+    {
+        if (auto* device = dynamic_cast<platform::cRecordingDevice*>(cRenderer::GetDevice()))
+            device->ClearCalls();
+    }
+
     // With UseGl: the frame drawn last, as bytes R, G, B, A, top row first, the screen's size.
     std::vector<unsigned char> ReadFrame() const
     {
@@ -229,14 +238,6 @@ public:
             game->soundManager->Update(dt);
         }
         return !game->quitRequested;
-    }
-
-    // Drops the draw calls the recording device has kept so far: a test that plays a whole mission
-    // and never reads them calls it each frame, or they would fill the memory.
-    void ForgetDrawCalls()
-    {
-        if (auto* device = dynamic_cast<platform::cRecordingDevice*>(cRenderer::GetDevice()))
-            device->ClearCalls();
     }
 
     // The menu as the start-up leaves it inside the external editor: every panel away, not drawn,
