@@ -13,6 +13,7 @@
 #include "game/entities/WayPoint.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/WorldPointer.h"
 #include "support/FrameArtefact.h"
 
 #include <gtest/gtest.h>
@@ -94,14 +95,8 @@ protected:
     // Where a world point lands under the layer's view and projection.
     cPixel Project(const cVector3& point)
     {
-        cVector3 eye = point;
-        world->GetLayer()->GetView().TransformPoint(eye);
-        const float* m = world->GetLayer()->GetProjection().m;
-        const float x = eye.x * m[0] + eye.y * m[4] + eye.z * m[8] + m[12];
-        const float y = eye.x * m[1] + eye.y * m[5] + eye.z * m[9] + m[13];
-        const float w = eye.x * m[3] + eye.y * m[7] + eye.z * m[11] + m[15];
-        return {static_cast<int>((x / w + 1.0f) * 0.5f * ScreenWidth),
-                static_cast<int>((1.0f - y / w) * 0.5f * ScreenHeight)};
+        const cScreenPixel p = ProjectToScreen(*world, point, ScreenWidth, ScreenHeight);
+        return {p.x, p.y};
     }
 
     static cRgb At(const std::vector<unsigned char>& rgba, cPixel p)

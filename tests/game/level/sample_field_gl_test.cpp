@@ -13,6 +13,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/WorldPointer.h"
 #include "support/FrameArtefact.h"
 #include "support/FrameProbe.h"
 
@@ -57,13 +58,8 @@ protected:
     // Where a world point lands on the screen under the world layer's view and projection.
     cPixel Project(const cVector3& point) const
     {
-        cVector3 eye = point;
-        world->GetLayer()->GetView().TransformPoint(eye);
-        const float* m = world->GetLayer()->GetProjection().m;
-        const float x = eye.x * m[0] + eye.y * m[4] + eye.z * m[8] + m[12];
-        const float y = eye.x * m[1] + eye.y * m[5] + eye.z * m[9] + m[13];
-        const float w = eye.x * m[3] + eye.y * m[7] + eye.z * m[11] + m[15];
-        return {static_cast<int>((x / w + 1.0f) * 0.5f * Width), static_cast<int>((1.0f - y / w) * 0.5f * Height)};
+        const cScreenPixel p = ProjectToScreen(*world, point, Width, Height);
+        return {p.x, p.y};
     }
 
     static cRgb At(const std::vector<unsigned char>& frame, cPixel p) { return PixelAt(frame, Width, p.x, p.y); }

@@ -13,6 +13,25 @@
 
 #include <cmath>
 
+// A window pixel: where a world point lands on the screen.
+struct cScreenPixel
+{
+    int x, y;
+};
+
+// Where a world point lands on a screen of width x height pixels under the world layer's view and
+// projection, as the drawing tests read their frames.
+inline cScreenPixel ProjectToScreen(cGameWorld& world, const cVector3& point, int width, int height)
+{
+    cVector3 eye = point;
+    world.GetLayer()->GetView().TransformPoint(eye);
+    const float* m = world.GetLayer()->GetProjection().m;
+    const float x = eye.x * m[0] + eye.y * m[4] + eye.z * m[8] + m[12];
+    const float y = eye.x * m[1] + eye.y * m[5] + eye.z * m[9] + m[13];
+    const float w = eye.x * m[3] + eye.y * m[7] + eye.z * m[11] + m[15];
+    return {static_cast<int>((x / w + 1.0f) * 0.5f * width), static_cast<int>((1.0f - y / w) * 0.5f * height)};
+}
+
 inline void PutMouseOver(cGameWorld& world, const cVector3& point)
 {
     const float halfSlope = 0.57735026919f; // tan(pi / 6)
