@@ -132,19 +132,13 @@ sOutcome Play(const char* level, const std::string& profile, std::uint32_t seed,
     // The tick count runs on with the game's own time from the seed, as a clock would: each nectar,
     // bug and projectile made in a later frame draws from a seed of its own.
     std::uint32_t milliseconds = 0;
-    // The kind jobs of a launch before the frame are waited for too, so that the machine's load never
-    // chooses the world step in which a bug takes its kind over.
-    auto waitForJobs = [&headless] {
-        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
-            platform::Sleep(1);
-    };
-    auto frame = [&headless, &ticks, &milliseconds, seed, &waitForJobs] {
-        waitForJobs();
+    auto frame = [&headless, &ticks, &milliseconds, seed] {
         milliseconds += static_cast<std::uint32_t>(FrameSeconds * 1000.0f);
         ticks.Set(seed + milliseconds);
         headless.RunFrames(1, FrameSeconds);
         headless.ForgetRecordedCalls();
-        waitForJobs();
+        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
+            platform::Sleep(1);
     };
     if (!headless.Prepare())
         return outcome;
