@@ -295,8 +295,14 @@ protected:
     bool NewProfileEntryShown(const cWindowFrame& f)
     {
         const cPoint panel = cLayout(w).createPanel();
+        // Its gold rim at both sides, at rest, and the inside darker than the rim; both are
+        // translucent, so what the field shows through them (the hives) only tints them.
         const auto at = [&](int x) { return f.At(panel.x + x, panel.y + 112); };
-        return Difference(at(200), at(312)) < 16 && Difference(at(3), at(200)) > 40 && !White(f.At(100, 100));
+        const auto gold = [](const unsigned char* p) { return p[0] > 150 && p[1] > 120 && p[2] < 120; };
+        const auto brightness = [](const unsigned char* p) { return p[0] + p[1] + p[2]; };
+        const int rim = brightness(at(3));
+        return gold(at(3)) && gold(at(508)) && brightness(at(200)) < rim - 60 && brightness(at(312)) < rim - 60 &&
+               !White(f.At(100, 100));
     }
 
     // The screens, each once it has settled.

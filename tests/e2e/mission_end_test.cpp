@@ -39,13 +39,17 @@ struct cRgb
 };
 
 // The colour of the middle of a sample picture.
-cRgb ProbeOf(const std::string& name)
+// The colour of a screen picture at (dx, dy) from its middle, in units of a picture drawn 256 units
+// wide.
+cRgb ProbeOf(const std::string& name, int dx = 0, int dy = 0)
 {
     for (const art::NamedPicture& named : art::ScreenPictures())
     {
         if (named.name != art::FileName(name))
             continue;
-        const art::Color& c = named.picture.At(named.picture.width / 2, named.picture.height / 2);
+        const int x = named.picture.width / 2 + dx * named.picture.width / 256;
+        const int y = named.picture.height / 2 + dy * named.picture.height / 256;
+        const art::Color& c = named.picture.At(x, y);
         return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
     }
     return {-1, -1, -1};
@@ -104,7 +108,11 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
         << "Script \"wait 1\"\r\nScript \"sp DefenseTime 0\"\r\n";
 
     // The probe colours are worked out before the game runs: the frames that follow leave no time.
-    const cRgb medal = ProbeOf("GUI/main/medal_gold_03");
+    // The medal's picture at the three places the banner is looked at (its middle lies 10 units
+    // below the first).
+    const cRgb medal = ProbeOf("GUI/main/medal_gold_03", 0, -10);
+    const cRgb medalUpperLeft = ProbeOf("GUI/main/medal_gold_03", -24, -34);
+    const cRgb medalLowerRight = ProbeOf("GUI/main/medal_gold_03", 24, 14);
     const cRgb panel = ProbeOf("GUI/Main/maingui_top");
     ASSERT_GE(medal.r, 0);
     ASSERT_GE(panel.r, 0);
@@ -123,13 +131,12 @@ TEST_F(MissionEndUnderX, ADefenseMissionSurvivedShowsItsMedalAndEnds)
     ASSERT_GT(child, 0);
     ASSERT_TRUE(Await(30, [&] { return !(window = FindGameWindow()).empty(); })) << ReadFile(log);
 
-    // The banner holds the gold medal of the strong hive (medal 2, "medal_gold_03") in the middle. The
-    // held medal is 256 units wide, so its gold coin fills 176 around its centre (10 units above
-    // the middle of the picture): a frame of the banner still growing in shows the gold at the
-    // centre only, and the wait goes on past it.
+    // The banner holds the gold medal of the strong hive (medal 2, "medal_gold_03") in the middle,
+    // 256 units wide, its middle 10 units below y 288: a frame of the banner still growing in shows
+    // the picture's colours at the centre only, and the wait goes on past it.
     const cWindowFrame hold = AwaitFrame(90, "MissionEndUnderX_NoBanner", [&](const cWindowFrame& f) {
-        return Near(f.At(W / 2, 288), medal, 12) && Near(f.At(W / 2 - 24, 264), medal, 12) &&
-               Near(f.At(W / 2 + 24, 312), medal, 12);
+        return Near(f.At(W / 2, 288), medal, 12) && Near(f.At(W / 2 - 24, 264), medalUpperLeft, 12) &&
+               Near(f.At(W / 2 + 24, 312), medalLowerRight, 12);
     });
     ASSERT_FALSE(hold.Empty()) << "no held medal banner\n" << Said();
     EXPECT_TRUE(SaveFrameArtefact("MissionEndUnderX_MedalBannerHold", hold.rgba, hold.width, hold.height));

@@ -167,7 +167,9 @@ TEST_F(SampleFieldGlTest, HivesStandBehindTheStartsAndTheKindsAreToldApart)
 TEST_F(SampleFieldGlTest, TheRescueFieldsPlantsAreDrawn)
 {
     Play("rescue_01");
-    headless.RunFrames(20, 0.05f);
+    // The mission's title and objective lie over the row of plants while it starts: the frame is
+    // taken once they have gone.
+    headless.RunFrames(200, 0.05f);
     const std::vector<unsigned char> shown = headless.ReadFrame();
     ASSERT_EQ(static_cast<std::size_t>(Width) * Height * 4, shown.size());
     EXPECT_TRUE(SaveFrameArtefact("SampleFieldGlTest_RescuePlants", shown, Width, Height));
