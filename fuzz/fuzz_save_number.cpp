@@ -18,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_fileSystem->CloseFile(file);
     if (number != 0)
     {
+        // The closing line as written, its CR LF or a lone LF after it.
         const cString line = game::SaveNumberLine(number);
-        const std::size_t length = static_cast<std::size_t>(line.StrLen());
-        if (number < 1 || number > game::LastSaveNumber || size < length ||
-            std::memcmp(data + size - length, static_cast<const char*>(line), length) != 0)
+        const std::size_t length = static_cast<std::size_t>(line.StrLen()) - 2;
+        const std::size_t end = size >= 2 && data[size - 2] == '\r' ? 2 : 1;
+        if (number < 1 || number > game::LastSaveNumber || size < length + end ||
+            std::memcmp(data + size - end - length, static_cast<const char*>(line), length) != 0)
             std::abort();
     }
     return 0;

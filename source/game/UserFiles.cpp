@@ -140,12 +140,14 @@ int SaveNumberOf(cFS_File* file)
     char bytes[Window] = {};
     if (!file->ReadAt(size - tail, bytes, tail))
         return 0;
-    const char* end = bytes + tail - 2;
+    // The line ends with CR LF as written, or with a lone LF as an edited file may.
+    const int lineEnd = tail >= 2 && bytes[tail - 2] == '\r' ? 2 : 1;
+    const char* end = bytes + tail - lineEnd;
     const char* line = tail == size ? bytes : nullptr;
-    for (const char* c = bytes; c + 1 < end; ++c)
+    for (const char* c = bytes; c < end; ++c)
     {
-        if (c[0] == '\r' && c[1] == '\n')
-            line = c + 2;
+        if (*c == '\n')
+            line = c + 1;
     }
     const cString prefix = cString("sp \"") + SaveNumberProperty + "\" ";
     const int prefixLength = prefix.StrLen();

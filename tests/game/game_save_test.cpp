@@ -314,6 +314,8 @@ TEST_F(GameSaveTest, ResumingADamagedHalfClearsTheMarkAndLoadsNothing)
         {"a closing line of save 0", level, openWorld + "sp \"Save_Number\" 0\r\n", damagedWorld},
         {"a closing line with more after it", openLevel + "sp \"Save_Number\" 1 2\r\n", savedWorld, damagedLevel},
         {"a closing line not as a save writes it", openLevel + "sp \"Save_Number\" 01\r\n", savedWorld, damagedLevel},
+        {"a closing line with a stray byte before its end", openLevel + std::string("sp \"Save_Number\" 1\0\n", 20),
+         savedWorld, damagedLevel},
         {"halves of two saves", level, Closed(openWorld, 7),
          "Warning: Cannot resume the saved mission. The files 'profile0_level.zsc' and 'profile0_world.zsc' come "
          "from different saves."},

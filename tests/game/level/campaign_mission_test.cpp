@@ -35,13 +35,7 @@ namespace
 
 constexpr float FrameSeconds = 0.1f;
 constexpr int FramesPerSecond = 10;
-// The sanitizer builds, several times slower, play each mission over fewer draws: what they look for
-// (a bad read or write) does not depend on the draw.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int SeedCount = 2;
-#else
 constexpr int SeedCount = 10;
-#endif
 
 // The kinds a profile holds when it reaches the mission, and the missions it has completed.
 const std::string NewProfile = "UnlockBug \"ant\"\r\nUnlockBug \"bee\"\r\nUnlockBug \"littlebeetle\"\r\n";

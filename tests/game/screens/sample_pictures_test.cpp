@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -42,7 +43,9 @@ std::string MedalName(int medal)
 
 TEST(SamplePicturesTest, TheChallengeButtonShowsADarkStarOnItsDisc)
 {
-    const art::Picture& button = PictureOf(art::ScreenPictures(), "GUI/map/map_button_challenge");
+    // Kept for the test: the pictures looked at are references into it.
+    const std::vector<art::NamedPicture> pictures = art::ScreenPictures();
+    const art::Picture& button = PictureOf(pictures, "GUI/map/map_button_challenge");
     // Over the disc's face (radius 40 of 51), the star's outline is a small part; the rest is honey.
     int ink = 0;
     int face = 0;
@@ -62,7 +65,9 @@ TEST(SamplePicturesTest, TheChallengeButtonShowsADarkStarOnItsDisc)
 
 TEST(SamplePicturesTest, TheWarningSignTakesTheColourOfItsTint)
 {
-    const art::Picture& sign = PictureOf(art::ScreenPictures(), "GUI/gizmos/warning_01");
+    // Kept for the test: the pictures looked at are references into it.
+    const std::vector<art::NamedPicture> pictures = art::ScreenPictures();
+    const art::Picture& sign = PictureOf(pictures, "GUI/gizmos/warning_01");
     // A point of the face beside the exclamation mark, through the map's tints: light blue for a
     // challenge, orange for a mission.
     const art::Color& face = sign.At(48, 116);
@@ -82,7 +87,9 @@ TEST(SamplePicturesTest, TheWarningSignTakesTheColourOfItsTint)
 
 TEST(SamplePicturesTest, TheStartArrowIsARimToTintRoundADarkBody)
 {
-    const art::Picture& arrow = PictureOf(art::ScreenPictures(), "GUI/gizmos/startarrow_01");
+    // Kept for the test: the pictures looked at are references into it.
+    const std::vector<art::NamedPicture> pictures = art::ScreenPictures();
+    const art::Picture& arrow = PictureOf(pictures, "GUI/gizmos/startarrow_01");
     // The head's middle, where the light blue letter of a keyboard start lies, and its rim.
     const art::Color& body = arrow.At(32, 36);
     EXPECT_GT(body.a, 0.99);
