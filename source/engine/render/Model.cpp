@@ -254,25 +254,19 @@ platform::cGfxKeptArrays cModel::GetKeptArrays(int part)
 {
     platform::cGfxKeptArrays kept;
     if (!RewritesVerticesEveryFrame())
-    {
-        if (keptVertices.key == 0)
-            keptVertices.key = NewKeptArrayKey();
-        kept.vertices = keptVertices;
-    }
+        kept.vertices = Keyed(keptVertices);
     cModelPart& p = GetPart(part);
     if (!RewritesIndicesEveryFrame())
-    {
-        if (p.keptIndices.key == 0)
-            p.keptIndices.key = NewKeptArrayKey();
-        kept.indices = p.keptIndices;
-    }
+        kept.indices = Keyed(p.keptIndices);
     return kept;
 }
 
-std::uint64_t cModel::NewKeptArrayKey()
+const platform::cGfxKeptArray& cModel::Keyed(platform::cGfxKeptArray& array)
 {
     static std::atomic<std::uint64_t> lastKey{0};
-    return lastKey.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (array.key == 0)
+        array.key = lastKey.fetch_add(1, std::memory_order_relaxed) + 1;
+    return array;
 }
 
 void cModel::ForgetKeptArray(platform::cGfxKeptArray& array)

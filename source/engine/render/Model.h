@@ -229,8 +229,8 @@ private:
     }
     // Queued, and listed with its material when it holds an allocation of one.
     void QueuePart(int part);
-    // A key for an array not yet drawn, unique in the process.
-    static std::uint64_t NewKeptArrayKey();
+    // The array as the device may keep it: given a key unique in the process at its first draw.
+    static const platform::cGfxKeptArray& Keyed(platform::cGfxKeptArray& array);
     // The array is freed: the device lets its copy go, and a new array gets a new key.
     static void ForgetKeptArray(platform::cGfxKeptArray& array);
     // A block of newBytes keeping the first bytes of the old one (null for 0 bytes).
