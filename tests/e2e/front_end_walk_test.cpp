@@ -81,6 +81,9 @@ struct cLayout
     int w;
     // Main menu: the title logo (1024 x 256) and the buttons (256 x 96; change player 416 x 64).
     cPoint logoMiddle() const { return {112 + 512, 128}; }
+    // The gold hexagons at both ends of the logo, 128 units in from its sides.
+    cPoint logoLeftHexagon() const { return {112 + 128, 128}; }
+    cPoint logoRightHexagon() const { return {112 + 1024 - 128, 128}; }
     cPoint storyButton() const { return Middle({w - 600, 580}, {256, 96}); }
     cPoint twoPlayerButton() const { return Middle({w - 400, 600}, {256, 96}); }
     cPoint optionsButton() const { return Middle({w - 300, 825}, {256, 96}); }
@@ -126,11 +129,6 @@ struct cLayout
 constexpr float Level01MapX = 440.0f;
 constexpr float Level01MapY = 720.0f;
 
-int Difference(const unsigned char* a, const unsigned char* b)
-{
-    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-}
-
 bool White(const unsigned char* p)
 {
     return p[0] > 240 && p[1] > 240 && p[2] > 240;
@@ -145,6 +143,7 @@ struct cProbes
     explicit cProbes(const std::vector<art::NamedPicture>& pictures)
         : companyLogo(ProbeOf(pictures, "GUI/menu/company_logo_01", 384, 256)),
           titleLogo(ProbeOf(pictures, "GUI/menu/logo_01")),
+          logoHexagon(ProbeOf(pictures, "GUI/menu/logo_01", 128, 128)),
           pausePanel(ProbeOf(pictures, "GUI/menu/menu_pause_panel")),
           popupPanel(ProbeOf(pictures, "GUI/menu/menu_popup_panel")),
           statusPanel(ProbeOf(pictures, "GUI/menu/menu_status_panel")),
@@ -160,6 +159,7 @@ struct cProbes
 
     cRgb companyLogo = {};
     cRgb titleLogo = {};
+    cRgb logoHexagon = {};
     cRgb pausePanel = {};
     cRgb popupPanel = {};
     cRgb statusPanel = {};
@@ -281,6 +281,24 @@ protected:
 
     bool Type(const std::string& text) { return RunXdotool({"type", "--delay", "80", text}); }
 
+    // Whether the campaign or two-player map shows at rest: its dark frame lies along the clear band
+    // at its top, 167 units down, once it has zoomed in.
+    bool MapShown(const cWindowFrame& f)
+    {
+        const cRgb mapFrame = {50, 41, 16};
+        return Near(f.At(100, 167), mapFrame, 24);
+    }
+
+    // Whether the title logo stands at its place: its dark body in the middle and its gold hexagons
+    // at both ends (the campaign map's top band has a body of about the same colour).
+    bool LogoShown(const cWindowFrame& f)
+    {
+        const cLayout at(w);
+        return Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24) &&
+               Near(f.At(at.logoLeftHexagon().x, at.logoLeftHexagon().y), probes.logoHexagon, 32) &&
+               Near(f.At(at.logoRightHexagon().x, at.logoRightHexagon().y), probes.logoHexagon, 32);
+    }
+
     // Whether the pixel at the panel's point lies near the colour of its body (panels drawn at alpha
     // E0 show the world through by an eighth) and its rim lies at its left edge, so that the panel
     // has come to rest there.
@@ -317,6 +335,7 @@ protected:
     void PauseAndSaveAndQuit();
     void ContinueTheSavedMission(const std::string& when = "");
     void OpenTheTwoPlayerMapAndLeaveIt(const std::string& second);
+    void LeaveTheMapForTheMainMenu(const std::string& artefact);
     void CloseInTheMission();
     void WinTheMission();
     void LeaveResultsForStatus();
@@ -381,7 +400,7 @@ void FrontEndWalkUnderX::ExpectMainMenu(const std::string& artefact)
     const cLayout at(w);
     const cPoint welcome = at.welcomeLine();
     const cWindowFrame menu = AwaitFrame(40, artefact, [&](const cWindowFrame& f) {
-        if (!Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24))
+        if (!LogoShown(f))
             return false;
         int opaque = 0;
         for (int y = welcome.y; y < welcome.y + 64; ++y)
@@ -557,17 +576,20 @@ void FrontEndWalkUnderX::OpenTheTwoPlayerMapAndLeaveIt(const std::string& second
         HoldKey("Return");
         return Await(2, [&] { return Logged(saved) > 0; });
     })) << Log();
-    // The map zooms in until its dark frame lies along the clear band at its top, 167 units down.
-    const cRgb mapFrame = {50, 41, 16};
     ASSERT_FALSE(AwaitFrame(20, "FrontEndWalkUnderX_TwoPlayerMap", [&](const cWindowFrame& f) {
-                     return !Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24) &&
-                            Near(f.At(100, 167), mapFrame, 24);
+                     return !LogoShown(f) && MapShown(f);
                  }).Empty());
-    ASSERT_TRUE(ClickUntil(at.mapMenuButton(), 40, [&] {
-        const cWindowFrame f = ReadWindowFrame(window);
-        return Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
-    })) << Log();
-    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterTwoPlayerMap");
+    ASSERT_NO_FATAL_FAILURE(LeaveTheMapForTheMainMenu("FrontEndWalkUnderX_MainMenuAfterTwoPlayerMap"));
+}
+
+// The map's menu button is clicked until the map begins to leave, never after: the main menu's
+// buttons drop in through the corner where it stood, and a click that met the quit button on its
+// way down would end the game.
+void FrontEndWalkUnderX::LeaveTheMapForTheMainMenu(const std::string& artefact)
+{
+    ASSERT_TRUE(ClickUntil(cLayout(w).mapMenuButton(), 40, [&] { return !MapShown(ReadWindowFrame(window)); }))
+        << Log();
+    ExpectMainMenu(artefact);
 }
 
 // The window closed in the resumed mission: the mission stays saved, the profile with it.
@@ -628,11 +650,7 @@ void FrontEndWalkUnderX::LeaveResultsForStatus()
     ASSERT_TRUE(ClickUntil(at.statusOk(), 20, [&] { return !page(ReadWindowFrame(window)); })) << Log();
     // The map's corner buttons come back in from the right edge; the menu button rests at
     // (W - 283, 16). The menu level loads before the main menu's logo drops in again.
-    ASSERT_TRUE(ClickUntil(at.mapMenuButton(), 40, [&] {
-        const cWindowFrame f = ReadWindowFrame(window);
-        return Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
-    })) << Log();
-    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterStatus");
+    ASSERT_NO_FATAL_FAILURE(LeaveTheMapForTheMainMenu("FrontEndWalkUnderX_MainMenuAfterStatus"));
 }
 
 // Change player opens the profile list (its body below the buttons); the profile's delete
@@ -730,11 +748,7 @@ void FrontEndWalkUnderX::RefusedSavedMissionLeavesThePlayerOnTheMap()
         << "still the map";
 
     // The main menu and the map again: its own hint, no question first.
-    ASSERT_TRUE(ClickUntil(at.mapMenuButton(), 40, [&] {
-        const cWindowFrame f = ReadWindowFrame(window);
-        return Near(f.At(at.logoMiddle().x, at.logoMiddle().y), probes.titleLogo, 24);
-    })) << Log();
-    ExpectMainMenu("FrontEndWalkUnderX_MainMenuAfterRefusedResume");
+    ASSERT_NO_FATAL_FAILURE(LeaveTheMapForTheMainMenu("FrontEndWalkUnderX_MainMenuAfterRefusedResume"));
     ASSERT_TRUE(ClickUntil(at.storyButton(), 20, [&] {
         MoveTo(button);
         return markerShown(ReadWindowFrame(window));

@@ -17,9 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,6 +66,8 @@ protected:
     // Ends a game that `gamePid` names and is still running, then removes the test's folder.
     void TearDown() override
     {
+        if (HasFailure())
+            ReportHowTheGameEnded();
         if (gamePid > 0)
         {
             ::kill(gamePid, SIGTERM);
@@ -72,6 +76,31 @@ protected:
         std::error_code ignored;
         if (!folder.empty())
             std::filesystem::remove_all(folder, ignored);
+    }
+
+    // After a failure: whether the game the test left is still running (or how it ended), and every
+    // crash report it wrote into the user folder, so that a crash is told from a slow or wrong screen.
+    void ReportHowTheGameEnded()
+    {
+        if (gamePid > 0)
+        {
+            int status = 0;
+            const pid_t ended = ::waitpid(gamePid, &status, WNOHANG);
+            if (ended == 0)
+                std::cerr << "The game is still running.\n";
+            else if (ended == gamePid && WIFSIGNALED(status))
+                std::cerr << "The game ended by signal " << WTERMSIG(status) << ".\n";
+            else if (ended == gamePid && WIFEXITED(status))
+                std::cerr << "The game exited with " << WEXITSTATUS(status) << ".\n";
+            if (ended == gamePid)
+                gamePid = 0;
+        }
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(user, ignored))
+        {
+            if (entry.path().filename().string().rfind("crash-", 0) == 0)
+                std::cerr << entry.path().filename().string() << ":\n" << ReadFile(entry.path().string()) << "\n";
+        }
     }
 
     // Runs xdotool with the arguments: whether it succeeded, and what it wrote.
