@@ -277,15 +277,25 @@ cInterfaceObject* cInterfaceObject::HitTest(float px, float py)
         return nullptr;
     const float localX = px - x;
     const float localY = py - y;
-    // The child whose name sorts last is drawn last, on top, so it is asked first.
+    // The child whose name sorts last is drawn last, on top, so it is asked first. A child on its way
+    // somewhere (a button sliding in past the ones already in place, a panel leaving) does not take
+    // the click from a child at rest under it.
+    cInterfaceObject* passing = nullptr;
     for (int i = children.GetCount() - 1; i >= 0; --i)
     {
         auto* child = dynamic_cast<cInterfaceObject*>(children.GetAt(i));
         if (child == nullptr)
             continue;
-        if (cInterfaceObject* hit = child->HitTest(localX, localY))
+        cInterfaceObject* hit = child->HitTest(localX, localY);
+        if (hit == nullptr)
+            continue;
+        if (!child->IsMoving())
             return hit;
+        if (passing == nullptr)
+            passing = hit;
     }
+    if (passing != nullptr)
+        return passing;
     return passThrough ? nullptr : this;
 }
 

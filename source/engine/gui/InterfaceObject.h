@@ -72,7 +72,8 @@ public:
 
     // The item or the descendant under the point (px, py), given in the parent's coordinates; edges
     // count as inside; only active items are hit, and an item that passes the mouse through is never
-    // hit itself, only its children. Null when nothing is hit.
+    // hit itself, only its children. Of overlapping children the top one is hit, except that one in
+    // the middle of a move gives way to one at rest. Null when nothing is hit.
     virtual cInterfaceObject* HitTest(float px, float py);
 
     void SetIPosition(float newX, float newY);

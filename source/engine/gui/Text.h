@@ -36,6 +36,7 @@ public:
     void FadeColors(std::uint32_t toTop, std::uint32_t toBottom, float duration);
     // An offset added to every vertex; it does not mark the item dirty.
     void SetOrigin(const cVector3& offset) { origin = offset; }
+    const cVector3& GetOrigin() const { return origin; }
     void SetCameraFacing();
     const cTextStyle& GetStyle() const { return style; }
     // The right and bottom edge of the glyphs of the last layout.

@@ -205,6 +205,10 @@ public:
     cSprite* GetMarkerCircle() const { return markerCircle; }
     cSprite* GetMarkerGlow() const { return markerGlow; }
     cText* GetFloatingText() const { return floatingText; }
+    // Where the glyphs of the floating and the warning text start, in the label's own plane, when no
+    // other label is in their way (the world stacks labels that would overlap).
+    static cVector3 FloatingTextOrigin() { return cVector3(-60.0f, 20.0f, 0.0f); }
+    static cVector3 WarningTextOrigin() { return cVector3(-60.0f, -15.0f, 0.0f); }
     // The stereo pan of the bug's sounds: x / 1000, negated in a reversed level.
     float GetSoundPan() const;
 

@@ -98,9 +98,9 @@ void ceBug::MakeTexts()
 {
     const std::uint32_t floatingTop = side == 0 ? 0xCF8080FFu : 0xCFFF8080u;
     floatingText = MakeText(this, "menufont_02", "", floatingTop, 0xCF808080u, 0.3f, cVector3(0.0f, 0.0f, -20.0f),
-                            cVector3(-60.0f, 20.0f, 0.0f));
+                            FloatingTextOrigin());
     warningText = MakeText(this, "menufont_01", cInterpreter::GetText("GUI_WARNING"), 0xCFFF8080u, 0xCFFF0000u, 0.0f,
-                           cVector3(), cVector3(-60.0f, -15.0f, 0.0f));
+                           cVector3(), WarningTextOrigin());
 }
 
 void ceBug::AttachEmitters()

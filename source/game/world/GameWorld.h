@@ -271,6 +271,8 @@ private:
     void UpdateAmbience(float step);
     void UpdateView();
     void CountBugs();
+    // Labels shown over bugs that would cover each other on screen are stacked (WorldLabels.cpp).
+    void StackBugLabels();
     // Set-up parts (WorldSetup.cpp).
     void SpawnStandardEntities();
     cBody* SpawnDarkLight(const cString& lightName);

@@ -127,6 +127,7 @@ void cGameWorld::Update(float step, float frameTime)
             UpdateParticleHolders();
             UpdateView();
             CountBugs();
+            StackBugLabels();
             gameInterface->SetDisabled(false);
         }
         else

@@ -117,7 +117,7 @@ TEST_F(TextDataTest, TheSampleLanguageLoadsThroughTheRealLoaders)
         EXPECT_EQ(Lines{}, Logged());
     }
     const std::pair<const char*, const char*> texts[] = {{"GUI_OK", "OK"}, {"GUI_YES", "Yes"}, {"GUI_NO", "No"},
-        {"TOOLTIP_WAITRELOAD", "Hatching, please wait"}, {"GUI_WELCOMEX", "Welcome back,"}};
+        {"TOOLTIP_WAITRELOAD", "Hatching, please wait"}, {"GUI_WELCOMEX", "Welcome,"}};
     for (const auto& [identifier, text] : texts)
         EXPECT_STREQ(text, cInterpreter::GetText(identifier)) << identifier;
     for (int medal = 1; medal <= 10; ++medal)

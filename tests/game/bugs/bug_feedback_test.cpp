@@ -1,13 +1,16 @@
 // What a bug shows over itself, frame by frame: the class warnings of dangerous enemies and the
 // ring's fade, the floating text's delay, fades and pause, the health marker after a hit, the death
-// flash, the poison puffs and the dust or splashes behind a walking bug.
+// flash, the poison puffs and the dust or splashes behind a walking bug; labels of bugs close together
+// stacked so that both can be read.
 #include "engine/gui/Text.h"
+#include "engine/render/Layer.h"
 #include "engine/render/Sprite.h"
 #include "game/entities/WayPoint.h"
 #include "game/bugs/BugFieldFixture.h"
 #include "game/support/BugSetters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -235,4 +238,77 @@ TEST_F(BugFeedbackTest, AWalkingBugLeavesDustOrSplashesOnlyWhereTheWorldHasThem)
     ant->GetNextWaypoint()->SetWater(true);
     headless.RunFrames(1, 0.02f);
     EXPECT_NEAR(8.0f * ant->GetVelocity().Length() + 75.0f, ant->GetTrailEmitter().GetRate(), 1e-3f);
+}
+
+// The first enemy's remark and the hive alarm of a bug just ahead of it: the two labels would cover
+// each other, so the upper one is raised clear of the lower; apart, or once one has gone, each label
+// is at its own place.
+TEST_F(BugFeedbackTest, LabelsOfBugsCloseTogetherAreStackedAndComeApartAgain)
+{
+    ceBug* herald = Spawn("ant", 1);
+    ceBug* alarmed = Spawn("ant", 1);
+    cText* remark = herald->GetFloatingText();
+    cText* alarm = alarmed->GetWarningText();
+    // The camera's up on the ground: a bug that far along it stands higher on the screen.
+    cMatrix4 facing;
+    MatrixInverse(world->GetLayer()->GetView(), facing);
+    cVector3 up(facing.m[4], facing.m[5], 0.0f);
+    up = up * (1.0f / std::sqrt(up.x * up.x + up.y * up.y));
+    const cVector3 place = herald->GetPosition();
+    auto holdApart = [&](float distance) {
+        for (ceBug* bug : {herald, alarmed})
+        {
+            bug->SetState(bs_wait);
+            cBugSetters::SetWait(bug, 100.0f);
+        }
+        herald->SetPosition(place);
+        alarmed->SetPosition(place + up * distance);
+        headless.RunFrames(3, 0.02f);
+    };
+    herald->ShowText("Here comes the\nfirst enemy!", 20.0f, 0.0f, 0.0f);
+    cBugSetters::RaiseHiveAlarm(alarmed);
+    alarm->SetText("Your hive is\nunder attack!");
+    holdApart(30.0f);
+    ASSERT_TRUE(remark->IsActive() && alarm->IsActive());
+
+    // Each label's span on the screen's up axis: from its origin's height down by its lines (two of
+    // 10 units, 1 apart, for the remark; two of 12 for the alarm).
+    const float* screenUp = &facing.m[4];
+    auto top = [&](const cText* label) {
+        const cMatrix4& at = label->GetWorldMatrix();
+        return at.m[12] * screenUp[0] + at.m[13] * screenUp[1] + at.m[14] * screenUp[2] + label->GetOrigin().y;
+    };
+    auto atOwnPlaces = [&] {
+        return remark->GetOrigin().y == ceBug::FloatingTextOrigin().y &&
+               alarm->GetOrigin().y == ceBug::WarningTextOrigin().y;
+    };
+    struct cCase
+    {
+        const char* what;
+        float distance;
+        bool stacked;
+    };
+    const cCase cases[] = {
+        {"the alarmed bug just ahead", 30.0f, true},
+        {"the alarmed bug right beside", 0.0f, false},
+        {"the alarmed bug far ahead", 200.0f, false},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        holdApart(c.distance);
+        EXPECT_EQ(!c.stacked, atOwnPlaces());
+        const float remarkTop = top(remark);
+        const float alarmTop = top(alarm);
+        const bool apart = remarkTop - 19.0f >= alarmTop || alarmTop - 24.0f >= remarkTop;
+        EXPECT_TRUE(apart) << "remark's top " << remarkTop << ", alarm's top " << alarmTop;
+    }
+
+    // Raised again, then the alarm ends: both labels are at their own places from then on.
+    holdApart(30.0f);
+    ASSERT_FALSE(atOwnPlaces());
+    for (int i = 0; i < 200 && alarm->IsActive(); ++i)
+        holdApart(30.0f);
+    ASSERT_FALSE(alarm->IsActive());
+    EXPECT_TRUE(atOwnPlaces());
 }

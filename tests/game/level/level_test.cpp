@@ -258,7 +258,7 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
     EXPECT_EQ(10.0f, menu->GetEnemyBaseHP());
     cLevel* first = static_cast<cLevel*>(levels.Find("level_01"));
     ASSERT_NE(nullptr, first);
-    EXPECT_EQ(6, first->GetScriptLines().GetCount());
+    EXPECT_EQ(8, first->GetScriptLines().GetCount());
     EXPECT_EQ(3.0f, first->GetEnemyBaseHP());
     // The golden mission: a battle of timeline sendings only.
     cLevel* golden = static_cast<cLevel*>(levels.Find("golden_battle"));

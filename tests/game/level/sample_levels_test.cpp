@@ -5,9 +5,11 @@
 // ships with.
 #include "engine/core/Group.h"
 #include "engine/core/Interpreter.h"
+#include "engine/core/JobHandler.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/Light.h"
 #include "game/level/Level.h"
+#include "game/players/Player.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/entities/WayPoint.h"
@@ -104,6 +106,38 @@ TEST_F(SampleLevelsTest, TheDefenseLevelSpreadsNectarHintsAndFlowsAndTurnsToDusk
     EXPECT_NE(0.0f, level->GetLightDuration()) << "the timeline starts the dusk after its wait";
     EXPECT_EQ(0xFFD0A080u, level->GetTargetLight().lightColor);
     EXPECT_LT(level->GetMissionClock(), 90.5f);
+}
+
+// The first battle opens on its first enemy, followed by the camera while the cards are away; the
+// enemy flow starts late enough that the player has the cards back well before anything reaches
+// the hive.
+TEST_F(SampleLevelsTest, TheFirstBattlesHiveIsStruckOnlyWellAfterTheCardsAreBack)
+{
+    cLevel* level = Play("level_01");
+    ASSERT_NE(nullptr, level);
+    cePlayer* player = world->GetPlayer(0);
+    ASSERT_NE(nullptr, player);
+    cGameInterface* ui = world->GetInterface();
+    const float fullHive = player->GetHiveHealth();
+    bool cardsWentAway = false;
+    float cardsBack = -1.0f;
+    float struck = -1.0f;
+    for (int frame = 1; frame <= 60 * 20 && struck < 0.0f; ++frame)
+    {
+        headless.RunFrames(1, 0.05f);
+        // A bug takes its kind over in the step after its job: waiting keeps the walk the same.
+        while (headless.Game().GetJobHandler()->GetJobCount() > 0)
+            platform::Sleep(1);
+        const float t = 0.05f * static_cast<float>(frame);
+        cardsWentAway = cardsWentAway || ui->ArePanelsShown();
+        if (cardsWentAway && cardsBack < 0.0f && !ui->ArePanelsShown())
+            cardsBack = t;
+        if (player->GetHiveHealth() < fullHive)
+            struck = t;
+    }
+    ASSERT_GT(cardsBack, 0.0f) << "the camera follows the first enemy, then gives the cards back";
+    ASSERT_GT(struck, 0.0f) << "an enemy reaches the hive within a minute";
+    EXPECT_GE(struck - cardsBack, 6.0f) << "cards back at " << cardsBack << " s, hive struck at " << struck << " s";
 }
 
 TEST_F(SampleLevelsTest, TheMenuLevelSendsBehindTheMenu)

@@ -813,7 +813,7 @@ TEST_F(MenuEventsTest, ChoosingAProfileGreetsItsPlayerOrStartsTheSecondPlayersMa
     Click(cMenuAccess::GetProfileButton(menu, 1));
     EXPECT_EQ(cMenu::mm_mainmenu, menu->GetMode());
     EXPECT_EQ("profile1", std::string(game->GetProfile(0)->GetFileStem()));
-    EXPECT_EQ("Welcome back, #o4#O4Ben#o0#O0!", std::string(cMenuAccess::GetWelcomeText(menu)->GetText()));
+    EXPECT_EQ("Welcome, #o4#O4Ben#o0#O0!", std::string(cMenuAccess::GetWelcomeText(menu)->GetText()));
     EXPECT_NE(std::string::npos, UserFile("config.zsc").find("LastProfile profile1"));
 
     game->SetProfile(0, "profile0");

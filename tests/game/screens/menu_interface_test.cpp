@@ -222,7 +222,7 @@ TEST(MenuInterfaceTest, TheWelcomeLineNamesTheCurrentPlayer)
     cMenuInterface* menu = StartAt(headless, 1600);
     ASSERT_NE(nullptr, menu);
     EXPECT_TRUE(HasLine(DumpItemTree(menu), "InterfaceObject0011 32,1300 1024x64 av-- 8FFFFFC0/8FFF8040 "
-                                            "\"Welcome back, #o4#O4Mia#o0#O0!\""));
+                                            "\"Welcome, #o4#O4Mia#o0#O0!\""));
 }
 
 TEST(MenuInterfaceTest, MedalsAreNamedMedalAndNumberedWithTwoDigits)

@@ -317,3 +317,55 @@ TEST_F(MenuOptionsTest, AWideBarTextureNeverGivesMoreThanFullVolume)
     PressOk();
     EXPECT_NE(std::string::npos, Config().find("SFXVolume 1.00"));
 }
+
+// Back from the options to the main menu, the buttons slide in again one after the other; each one,
+// once it stands at rest, answers the very first click the pointer gives it, at short and at long
+// frames (a loaded machine), with the options panel still leaving or already gone.
+TEST_F(MenuOptionsTest, AfterOkEachMainMenuButtonAtRestTakesTheFirstClick)
+{
+    Start();
+    menu->SetMode(cMenuInterface::mm_mainmenu);
+    cInterface* layer = cInterface::GetInstance();
+    // A click as the window gives it: the pointer moved there, pressed and released between frames.
+    auto clickOn = [&](cInterfaceObject* item, float dt) {
+        layer->OnMouseMove(static_cast<int>(ScreenX(item) + item->GetWidth() / 2),
+                           static_cast<int>(ScreenY(item) + item->GetHeight() / 2));
+        layer->MouseDown(0);
+        layer->MouseUp(0);
+        headless.RunFrames(1, dt);
+    };
+    auto untilAtRest = [&](cInterfaceObject* item, float dt) {
+        for (int i = 0; i < 2000 && item->IsMoving(); ++i)
+            headless.RunFrames(1, dt);
+        return !item->IsMoving() && !item->IsDisabled();
+    };
+    struct cCase
+    {
+        int button;
+        int mode;
+    };
+    const cCase buttons[] = {{0, cMenuInterface::mm_map},
+                             {2, cMenuInterface::mm_options},
+                             {3, cMenuInterface::mm_status},
+                             {5, cMenuInterface::mm_chooseplayer}};
+    for (float dt : {0.02f, 0.5f})
+    {
+        for (const cCase& c : buttons)
+        {
+            SCOPED_TRACE(testing::Message() << "button " << c.button << ", frames of " << dt << " s");
+            cButton* options = cMenuAccess::GetMainButton(menu, 2);
+            menu->SetMode(cMenuInterface::mm_mainmenu);
+            ASSERT_TRUE(untilAtRest(options, dt));
+            clickOn(options, dt);
+            ASSERT_EQ(cMenuInterface::mm_options, menu->GetMode());
+            cInterfaceObject* ok = cMenuAccess::GetOptionsOkButton(menu);
+            ASSERT_TRUE(untilAtRest(ok->GetParentItem(), dt));
+            clickOn(ok, dt);
+            ASSERT_EQ(cMenuInterface::mm_mainmenu, menu->GetMode());
+            cButton* button = cMenuAccess::GetMainButton(menu, c.button);
+            ASSERT_TRUE(untilAtRest(button, dt));
+            clickOn(button, dt);
+            EXPECT_EQ(c.mode, menu->GetMode());
+        }
+    }
+}

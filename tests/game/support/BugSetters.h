@@ -14,4 +14,5 @@ struct cBugSetters
     static void SetWait(ceBug* bug, float seconds) { bug->wait = seconds; }
     static void SetAlertTime(ceBug* bug, float seconds) { bug->alertTime = seconds; }
     static void SetCharging(ceBug* bug, bool on) { bug->charging = on; }
+    static void RaiseHiveAlarm(ceBug* bug) { bug->RaiseHiveAlarm(); }
 };
