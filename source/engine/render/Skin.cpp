@@ -1,6 +1,7 @@
 // Skinned meshes: influences, baking and deformation (see Skin.h).
 #include "engine/render/Skin.h"
 
+#include "base/Float4.h"
 #include "base/Vector3.h"
 #include "engine/render/Bone.h"
 
@@ -339,19 +340,25 @@ bool cSkin::GetPendingBounds(cBox& box) const
 
 void cSkin::Bend()
 {
+    // Four lanes at a time (x, y, z and a lane that is never kept), each lane in the order of the
+    // per-component form: p x M = ((x row0 + y row1) + z row2) + row3, then P + that x w.
+    using namespace float4;
     SizeRenderVertices();
     const int count = skinVertices.GetCount();
     restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
     const int deformerCount = deformers.GetCount();
     // The box of the bent positions, kept for the view test that reads them next.
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    tFloat4 low = Splat(FLT_MAX);
+    tFloat4 high = Splat(-FLT_MAX);
     for (int v = 0; v < count; ++v)
     {
         const cSkinVertex& vertex = skinVertices[v];
-        float p[3] = {0.0f, 0.0f, 0.0f};
-        float n[3] = {0.0f, 0.0f, 0.0f};
+        // Lane 3 of each is the next field's bytes: it is worked on and never kept.
+        const tFloat4 rest = Load(vertex.position);
+        const tFloat4 restNormal = Load(vertex.normal);
+        tFloat4 p = Splat(0.0f);
+        tFloat4 n = Splat(0.0f);
         float total = 0.0f;
         for (const cSkinInfluence& influence : vertex.influences)
         {
@@ -361,35 +368,34 @@ void cSkin::Bend()
                 continue;
             total += w;
             const int d = influence.deformer;
-            const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
-            float bp[3];
-            float bn[3];
-            if (bent)
+            const tFloat4 weight = Splat(w);
+            if (d >= 0 && d < deformerCount && deformers[d] != nullptr)
             {
-                Transform(poses[d], vertex.position, true, bp);
-                Transform(poses[d], vertex.normal, false, bn);
+                const float* m = poses[d].m;
+                const tFloat4 row0 = Load(m);
+                const tFloat4 row1 = Load(m + 4);
+                const tFloat4 row2 = Load(m + 8);
+                const tFloat4 bent = Splat(vertex.position[0]) * row0 + Splat(vertex.position[1]) * row1 +
+                                     Splat(vertex.position[2]) * row2 + Load(m + 12);
+                const tFloat4 bentNormal =
+                    Splat(vertex.normal[0]) * row0 + Splat(vertex.normal[1]) * row1 + Splat(vertex.normal[2]) * row2;
+                p += bent * weight;
+                n += bentNormal * weight;
             }
             else
             {
-                std::memcpy(bp, vertex.position, sizeof(bp));
-                std::memcpy(bn, vertex.normal, sizeof(bn));
-            }
-            for (int c = 0; c < 3; ++c)
-            {
-                p[c] += bp[c] * w;
-                n[c] += bn[c] * w;
+                p += rest * weight;
+                n += restNormal * weight;
             }
         }
-        cSkinRenderVertex& target = out[v];
-        for (int c = 0; c < 3; ++c)
-        {
-            target.position[c] = total != 0.0f ? p[c] / total : vertex.position[c];
-            low[c] = std::min(low[c], target.position[c]);
-            high[c] = std::max(high[c], target.position[c]);
-        }
+        const tFloat4 position = total != 0.0f ? p / Splat(total) : rest;
+        low = Min(low, position);
+        high = Max(high, position);
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (int c = 0; c < 3; ++c)
-            target.normal[c] = length != 0.0f ? n[c] / length : n[c];
+        const tFloat4 normal = length != 0.0f ? n / Splat(length) : n;
+        cSkinRenderVertex& target = out[v];
+        Store3(target.position, position);
+        Store3(target.normal, normal);
     }
     cBox box;
     box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
