@@ -190,6 +190,7 @@ void cSkin::MarkRestChanged()
     if (verticesPending)
         UpdatePendingVertices();
     restChanged = true;
+    influencesPlanned = false;
     boxesValid = false;
     poseBoundValid = false;
 }
@@ -338,16 +339,43 @@ bool cSkin::GetPendingBounds(cBox& box) const
     return true;
 }
 
+void cSkin::PlanInfluences()
+{
+    const int count = skinVertices.GetCount();
+    const int deformerCount = deformers.GetCount();
+    plannedInfluences.SetSize(0);
+    plannedCounts.SetSize(count);
+    for (int v = 0; v < count; ++v)
+    {
+        std::uint8_t filled = 0;
+        for (const cSkinInfluence& influence : skinVertices[v].influences)
+        {
+            // An empty slot adds nothing: the sums start at +0 and can never become -0.
+            if (influence.weight == 0.0f)
+                continue;
+            const int d = influence.deformer;
+            const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
+            plannedInfluences.Add({bent ? d : -1, influence.weight});
+            ++filled;
+        }
+        plannedCounts[v] = filled;
+    }
+    influencesPlanned = true;
+}
+
 void cSkin::Bend()
 {
     // Four lanes at a time (x, y, z and a lane that is never kept), each lane in the order of the
-    // per-component form: p x M = ((x row0 + y row1) + z row2) + row3, then P + that x w.
+    // per-component form: p x M = ((x row0 + y row1) + z row2) + row3, then P + that x w, the slots
+    // in slot order.
     using namespace float4;
     SizeRenderVertices();
+    if (!influencesPlanned)
+        PlanInfluences();
     const int count = skinVertices.GetCount();
     restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
-    const int deformerCount = deformers.GetCount();
+    const cPlannedInfluence* influence = plannedInfluences.GetData();
     // The box of the bent positions, kept for the view test that reads them next.
     tFloat4 low = Splat(FLT_MAX);
     tFloat4 high = Splat(-FLT_MAX);
@@ -360,18 +388,14 @@ void cSkin::Bend()
         tFloat4 p = Splat(0.0f);
         tFloat4 n = Splat(0.0f);
         float total = 0.0f;
-        for (const cSkinInfluence& influence : vertex.influences)
+        for (const cPlannedInfluence* end = influence + plannedCounts[v]; influence != end; ++influence)
         {
-            const float w = influence.weight;
-            // An empty slot adds nothing: the sums start at +0 and can never become -0.
-            if (w == 0.0f)
-                continue;
+            const float w = influence->weight;
             total += w;
-            const int d = influence.deformer;
             const tFloat4 weight = Splat(w);
-            if (d >= 0 && d < deformerCount && deformers[d] != nullptr)
+            if (influence->pose >= 0)
             {
-                const float* m = poses[d].m;
+                const float* m = poses[influence->pose].m;
                 const tFloat4 row0 = Load(m);
                 const tFloat4 row1 = Load(m + 4);
                 const tFloat4 row2 = Load(m + 8);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -229,58 +230,73 @@ TEST_F(SkinTest, ABendRoundsEachComponentAsThePerComponentSumsInSlotOrder)
         for (int i = 0; i < v % 5; ++i)
             mesh.AddWeight(v, bones[(v + i) % 4], weights(generator));
     }
-    mesh.Deform();
-
-    float low[3] = {INFINITY, INFINITY, INFINITY};
-    float high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    // The rest vertices as the mesh holds them (a reader that may write marks the rest changed).
+    std::vector<cSkinVertex> restVertices;
     for (int v = 0; v < count; ++v)
-    {
-        const cSkinVertex& rest = mesh.GetSkinVertex(v);
-        float p[3] = {0.0f, 0.0f, 0.0f};
-        float n[3] = {0.0f, 0.0f, 0.0f};
-        float total = 0.0f;
-        for (const cSkinInfluence& influence : rest.influences)
+        restVertices.push_back(mesh.GetSkinVertex(v));
+    // Each vertex bent as the sums give it, and the kept box that of the bent positions.
+    const auto expectSums = [&](const char* when) {
+        mesh.Deform();
+        float low[3] = {INFINITY, INFINITY, INFINITY};
+        float high[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (int v = 0; v < count; ++v)
         {
-            if (influence.weight == 0.0f)
-                continue;
-            total += influence.weight;
-            const cBone* bone = influence.deformer >= 0 ? mesh.GetDeformer(influence.deformer) : nullptr;
-            cMatrix4 m;
-            if (bone != nullptr)
-                m.MultiplyAffine(bone->GetInverseBindMatrix(), bone->GetSkeletonMatrix());
+            const cSkinVertex& rest = restVertices[static_cast<size_t>(v)];
+            float p[3] = {0.0f, 0.0f, 0.0f};
+            float n[3] = {0.0f, 0.0f, 0.0f};
+            float total = 0.0f;
+            for (const cSkinInfluence& influence : rest.influences)
+            {
+                if (influence.weight == 0.0f)
+                    continue;
+                total += influence.weight;
+                const cBone* bone = influence.deformer >= 0 ? mesh.GetDeformer(influence.deformer) : nullptr;
+                cMatrix4 m;
+                if (bone != nullptr)
+                    m.MultiplyAffine(bone->GetInverseBindMatrix(), bone->GetSkeletonMatrix());
+                for (int k = 0; k < 3; ++k)
+                {
+                    float bp = rest.position[k];
+                    float bn = rest.normal[k];
+                    if (bone != nullptr)
+                    {
+                        bp = rest.position[0] * m.m[k] + rest.position[1] * m.m[4 + k] + rest.position[2] * m.m[8 + k];
+                        bp += m.m[12 + k];
+                        bn = rest.normal[0] * m.m[k] + rest.normal[1] * m.m[4 + k] + rest.normal[2] * m.m[8 + k];
+                    }
+                    p[k] += bp * influence.weight;
+                    n[k] += bn * influence.weight;
+                }
+            }
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            float position[3];
+            float normal[3];
             for (int k = 0; k < 3; ++k)
             {
-                float bp = rest.position[k];
-                float bn = rest.normal[k];
-                if (bone != nullptr)
-                {
-                    bp = rest.position[0] * m.m[k] + rest.position[1] * m.m[4 + k] + rest.position[2] * m.m[8 + k];
-                    bp += m.m[12 + k];
-                    bn = rest.normal[0] * m.m[k] + rest.normal[1] * m.m[4 + k] + rest.normal[2] * m.m[8 + k];
-                }
-                p[k] += bp * influence.weight;
-                n[k] += bn * influence.weight;
+                position[k] = total != 0.0f ? p[k] / total : rest.position[k];
+                normal[k] = length != 0.0f ? n[k] / length : n[k];
+                low[k] = std::min(low[k], position[k]);
+                high[k] = std::max(high[k], position[k]);
             }
+            const cSkinRenderVertex& bent = mesh.GetRenderVertices()[v];
+            EXPECT_EQ(0, std::memcmp(position, bent.position, sizeof(position))) << when << ", vertex " << v;
+            EXPECT_EQ(0, std::memcmp(normal, bent.normal, sizeof(normal))) << when << ", vertex " << v;
         }
-        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        float position[3];
-        float normal[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            position[k] = total != 0.0f ? p[k] / total : rest.position[k];
-            normal[k] = length != 0.0f ? n[k] / length : n[k];
-            low[k] = std::min(low[k], position[k]);
-            high[k] = std::max(high[k], position[k]);
-        }
-        const cSkinRenderVertex& bent = mesh.GetRenderVertices()[v];
-        EXPECT_EQ(0, std::memcmp(position, bent.position, sizeof(position))) << "vertex " << v;
-        EXPECT_EQ(0, std::memcmp(normal, bent.normal, sizeof(normal))) << "vertex " << v;
+        cBox box;
+        ASSERT_TRUE(mesh.GetVertexBounds(box));
+        const float kept[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+        const float expected[6] = {low[0], low[1], low[2], high[0], high[1], high[2]};
+        EXPECT_EQ(0, std::memcmp(expected, kept, sizeof(kept))) << when;
+    };
+    expectSums("first bend");
+    // A weight added after a bend counts at the next one: vertex 0 had none, so it lands in slot 3.
+    mesh.AddWeight(0, &c, 0.75f);
+    for (int d = 0; d < mesh.GetDeformerCount(); ++d)
+    {
+        if (mesh.GetDeformer(d) == &c)
+            restVertices[0].influences[3] = {d, 0.75f};
     }
-    cBox box;
-    ASSERT_TRUE(mesh.GetVertexBounds(box));
-    const float kept[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
-    const float expected[6] = {low[0], low[1], low[2], high[0], high[1], high[2]};
-    EXPECT_EQ(0, std::memcmp(expected, kept, sizeof(kept)));
+    expectSums("after a weight was added");
 }
 
 TEST(SkinPlainTest, ASkinWithoutDeformersMovesWithItsBoneAndKeepsItsVertices)
