@@ -1,5 +1,7 @@
 #include "base/Matrix4.h"
 
+#include "base/Float4.h"
+
 #include <cmath>
 
 namespace
@@ -64,12 +66,6 @@ void SwapRows(cMatrix4& matrix, int a, int b)
 
 } // namespace
 
-void cMatrix4::SetIdentity()
-{
-    for (int i = 0; i < 16; ++i)
-        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
-
 void cMatrix4::Set(const float rotation[9], const cVector3& position)
 {
     SetIdentity();
@@ -94,20 +90,21 @@ void cMatrix4::Multiply(const cMatrix4& a, const cMatrix4& b)
 
 void cMatrix4::MultiplyAffine(const cMatrix4& a, const cMatrix4& b)
 {
-    float result[16];
+    // Row r of the product is a's row r weighting b's rows, summed in the order of the scalar form:
+    // (a0 b0 + a1 b1) + a2 b2, and b's translation last for row 3.
+    using namespace float4;
+    const tFloat4 b0 = Load(b.m);
+    const tFloat4 b1 = Load(b.m + 4);
+    const tFloat4 b2 = Load(b.m + 8);
+    tFloat4 rows[4];
+    for (int r = 0; r < 4; ++r)
+        rows[r] = Splat(a.m[4 * r]) * b0 + Splat(a.m[4 * r + 1]) * b1 + Splat(a.m[4 * r + 2]) * b2;
+    rows[3] += Load(b.m + 12);
     for (int r = 0; r < 4; ++r)
     {
-        for (int c = 0; c < 3; ++c)
-        {
-            float sum = a.m[4 * r + 0] * b.m[c] + a.m[4 * r + 1] * b.m[4 + c] + a.m[4 * r + 2] * b.m[8 + c];
-            if (r == 3)
-                sum += b.m[12 + c];
-            result[4 * r + c] = sum;
-        }
-        result[4 * r + 3] = (r == 3) ? 1.0f : 0.0f;
+        rows[r][3] = r == 3 ? 1.0f : 0.0f;
+        Store(m + 4 * r, rows[r]);
     }
-    for (int i = 0; i < 16; ++i)
-        m[i] = result[i];
 }
 
 void cMatrix4::RotateX(float angle)

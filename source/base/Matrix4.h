@@ -6,6 +6,8 @@
 
 #include "base/Vector3.h"
 
+#include <cstring>
+
 class cMatrix4
 {
 public:
@@ -14,7 +16,11 @@ public:
     // The identity.
     cMatrix4() { SetIdentity(); }
 
-    void SetIdentity();
+    void SetIdentity()
+    {
+        static constexpr float Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::memcpy(m, Identity, sizeof(m));
+    }
     // Identity, then rows 0 to 2 from the rotation and elements 12 to 14 from the position.
     void Set(const float rotation[9], const cVector3& position);
 

@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace
 {
@@ -137,6 +139,53 @@ TEST(Matrix4Test, MultiplyAffineForcesFourthColumn)
     cMatrix4 product;
     product.MultiplyAffine(a, b);
     ExpectMatrixNear(MatrixFromRows({1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 11, 21, 31, 1}), product);
+}
+
+// The product is rounded element by element as the sum a0 b0c + a1 b1c + a2 b2c (+ b3c) from left to
+// right rounds it, signed zeros included: bodies, bones and the golden traces that follow them rely
+// on the same bits on every build.
+TEST(Matrix4Test, MultiplyAffineRoundsEachElementAsTheSumInRowOrder)
+{
+    std::mt19937 generator(77);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> kinds(0, 7);
+    // Values of every size, and some zeros of either sign, so that sums cancel and round.
+    const auto value = [&](int kind, int zeroKind) {
+        return kind == zeroKind ? -0.0f : unit(generator) * std::pow(10.0f, 3.0f * unit(generator));
+    };
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        cMatrix4 a;
+        cMatrix4 b;
+        for (int i = 0; i < 16; ++i)
+        {
+            const int kind = kinds(generator);
+            a.m[i] = kind == 1 ? 0.0f : value(kind, 0);
+            b.m[i] = value(kind, 2);
+        }
+        float expected[16];
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                float sum = a.m[4 * r] * b.m[c] + a.m[4 * r + 1] * b.m[4 + c] + a.m[4 * r + 2] * b.m[8 + c];
+                if (r == 3)
+                    sum += b.m[12 + c];
+                expected[4 * r + c] = sum;
+            }
+            expected[4 * r + 3] = r == 3 ? 1.0f : 0.0f;
+        }
+        cMatrix4 product;
+        product.MultiplyAffine(a, b);
+        EXPECT_EQ(0, std::memcmp(expected, product.m, sizeof(expected))) << "trial " << trial;
+        // Either argument may be the result.
+        cMatrix4 inPlace = a;
+        inPlace.MultiplyAffine(inPlace, b);
+        EXPECT_EQ(0, std::memcmp(expected, inPlace.m, sizeof(expected))) << "trial " << trial;
+        inPlace = b;
+        inPlace.MultiplyAffine(a, inPlace);
+        EXPECT_EQ(0, std::memcmp(expected, inPlace.m, sizeof(expected))) << "trial " << trial;
+    }
 }
 
 TEST(Matrix4Test, InverseRigidUndoesRotationAndTranslation)

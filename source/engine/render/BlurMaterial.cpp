@@ -15,19 +15,21 @@ namespace
 const int ColorChannels = 3; // B, G, R; the alpha byte is always 255
 const int TexelBytes = 4;
 
-// Eight bytes at a time, as two sets of four 16-bit lanes (every other byte, and the bytes between): each
-// sum below fits its lane, so no lane carries into the next, and the mask takes away what a shift brings
-// in from the lane above. Every byte comes out as the byte-by-byte arithmetic gives it.
-constexpr std::uint64_t LaneBytes = 0x00FF00FF00FF00FFull;
+// Sixteen bytes at a time, each widened to a 16-bit lane (the compiler's vector extension: SSE on
+// x86-64, NEON on ARM): every sum below fits its lane, so every byte comes out as the byte-by-byte
+// arithmetic gives it.
+typedef std::uint8_t tBytes16 __attribute__((vector_size(16)));
+typedef std::uint16_t tWords16 __attribute__((vector_size(32)));
+constexpr int VectorBytes = 16;
 
-std::uint64_t LoadEight(const std::uint8_t* bytes)
+tBytes16 LoadSixteen(const std::uint8_t* bytes)
 {
-    std::uint64_t value;
+    tBytes16 value;
     std::memcpy(&value, bytes, sizeof(value));
     return value;
 }
 
-void StoreEight(std::uint8_t* bytes, std::uint64_t value)
+void StoreSixteen(std::uint8_t* bytes, tBytes16 value)
 {
     std::memcpy(bytes, &value, sizeof(value));
 }
@@ -38,12 +40,11 @@ std::uint8_t SmoothByte(int before, int at, int after)
 }
 
 // (before + 2 at + after) >> 2 of each byte.
-std::uint64_t SmoothEight(std::uint64_t before, std::uint64_t at, std::uint64_t after)
+tBytes16 SmoothSixteen(tBytes16 before, tBytes16 at, tBytes16 after)
 {
-    const auto lanes = [](std::uint64_t b, std::uint64_t a, std::uint64_t c) {
-        return ((b & LaneBytes) + 2 * (a & LaneBytes) + (c & LaneBytes)) >> 2 & LaneBytes;
-    };
-    return lanes(before, at, after) | lanes(before >> 8, at >> 8, after >> 8) << 8;
+    const tWords16 sum = __builtin_convertvector(before, tWords16) + __builtin_convertvector(at, tWords16) * 2 +
+                         __builtin_convertvector(after, tWords16);
+    return __builtin_convertvector(sum >> 2, tBytes16);
 }
 
 std::uint8_t FadeByte(int history, int input)
@@ -52,12 +53,10 @@ std::uint8_t FadeByte(int history, int input)
 }
 
 // (31 history + input) / 32 of each byte.
-std::uint64_t FadeEight(std::uint64_t history, std::uint64_t input)
+tBytes16 FadeSixteen(tBytes16 history, tBytes16 input)
 {
-    const auto lanes = [](std::uint64_t h, std::uint64_t i) {
-        return (31 * (h & LaneBytes) + (i & LaneBytes)) >> 5 & LaneBytes;
-    };
-    return lanes(history, input) | lanes(history >> 8, input >> 8) << 8;
+    const tWords16 sum = __builtin_convertvector(history, tWords16) * 31 + __builtin_convertvector(input, tWords16);
+    return __builtin_convertvector(sum >> 5, tBytes16);
 }
 
 // One [1 2 1] >> 2 pass along the step (4 for across, a row's bytes for down) over the texels whose
@@ -75,8 +74,9 @@ void BlurPass(const std::uint8_t* from, std::uint8_t* to, int width, int height,
         const std::uint8_t* in = from + static_cast<std::ptrdiff_t>(y) * rowBytes;
         std::uint8_t* out = to + static_cast<std::ptrdiff_t>(y) * rowBytes;
         int i = firstByte;
-        for (; i + 8 <= endByte; i += 8)
-            StoreEight(out + i, SmoothEight(LoadEight(in + i - step), LoadEight(in + i), LoadEight(in + i + step)));
+        for (; i + VectorBytes <= endByte; i += VectorBytes)
+            StoreSixteen(out + i,
+                         SmoothSixteen(LoadSixteen(in + i - step), LoadSixteen(in + i), LoadSixteen(in + i + step)));
         for (; i < endByte; ++i)
             out[i] = SmoothByte(in[i - step], in[i], in[i + step]);
     }
@@ -177,11 +177,10 @@ bool cmatBlur::ReadBack(cTexture* target, cTexture* input)
 void cmatBlur::Blend(const std::uint8_t* input, std::uint8_t* hist, std::uint8_t* output, int w, int h)
 {
     const int bytes = w * h * TexelBytes;
-    static const std::uint8_t alphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
-    const std::uint64_t opaque = LoadEight(alphaBytes);
+    const tBytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
     int i = 0;
-    for (; i + 8 <= bytes; i += 8)
-        StoreEight(output + i, FadeEight(LoadEight(hist + i), LoadEight(input + i)) | opaque);
+    for (; i + VectorBytes <= bytes; i += VectorBytes)
+        StoreSixteen(output + i, FadeSixteen(LoadSixteen(hist + i), LoadSixteen(input + i)) | opaque);
     for (; i < bytes; i += TexelBytes)
     {
         for (int c = 0; c < ColorChannels; ++c)

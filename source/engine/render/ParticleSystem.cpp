@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -199,7 +200,8 @@ void cParticleSystem::FindShownPart(float rect[4])
         rect[i] = texture->GetShownRect()[i];
 }
 
-void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4])
+void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4], float low[3],
+                                float high[3])
 {
     float u = 0.0f, v = 0.0f;
     if (p.frame != -1)
@@ -232,6 +234,12 @@ void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const 
     {
         const cVector3 at = p.position + right * cx[k] + up * cy[k];
         vertices[k] = {at.x, at.y, at.z, p.colour, us[k], vs[k]};
+        const float corner[3] = {at.x, at.y, at.z};
+        for (int c = 0; c < 3; ++c)
+        {
+            low[c] = std::min(low[c], corner[c]);
+            high[c] = std::max(high[c], corner[c]);
+        }
     }
     std::uint16_t* indices = FlatIndices(*this) + 6 * quad;
     WriteQuadIndices(indices);
@@ -249,13 +257,16 @@ void cParticleSystem::Rebuild()
 
     liveCount = 0;
     int quads = 0;
+    // The box of the corners, kept for the view test that reads it next.
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (const cParticle& p : particles)
     {
         if (!p.alive)
             continue;
         ++liveCount;
         if (quads < drawable)
-            BuildQuad(p, quads++, step, shown);
+            BuildQuad(p, quads++, step, shown, low, high);
     }
     if (liveCount > quads && !overflowLogged)
     {
@@ -266,5 +277,11 @@ void cParticleSystem::Rebuild()
     }
     SetVertexCount(4 * quads, false);
     SetIndexCount(0, 6 * quads, false);
+    if (quads > 0)
+    {
+        cBox box;
+        box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+        KeepVertexBounds(box);
+    }
     needsRebuild = false;
 }

@@ -1,6 +1,7 @@
 // Skinned meshes: influences, baking and deformation (see Skin.h).
 #include "engine/render/Skin.h"
 
+#include "base/Float4.h"
 #include "base/Vector3.h"
 #include "engine/render/Bone.h"
 
@@ -189,6 +190,7 @@ void cSkin::MarkRestChanged()
     if (verticesPending)
         UpdatePendingVertices();
     restChanged = true;
+    influencesPlanned = false;
     boxesValid = false;
     poseBoundValid = false;
 }
@@ -337,59 +339,87 @@ bool cSkin::GetPendingBounds(cBox& box) const
     return true;
 }
 
+void cSkin::PlanInfluences()
+{
+    const int count = skinVertices.GetCount();
+    const int deformerCount = deformers.GetCount();
+    plannedInfluences.SetSize(0);
+    plannedCounts.SetSize(count);
+    for (int v = 0; v < count; ++v)
+    {
+        std::uint8_t filled = 0;
+        for (const cSkinInfluence& influence : skinVertices[v].influences)
+        {
+            // An empty slot adds nothing: the sums start at +0 and can never become -0.
+            if (influence.weight == 0.0f)
+                continue;
+            const int d = influence.deformer;
+            const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
+            plannedInfluences.Add({bent ? d : -1, influence.weight});
+            ++filled;
+        }
+        plannedCounts[v] = filled;
+    }
+    influencesPlanned = true;
+}
+
 void cSkin::Bend()
 {
+    // Four lanes at a time (x, y, z and a lane that is never kept), each lane in the order of the
+    // per-component form: p x M = ((x row0 + y row1) + z row2) + row3, then P + that x w, the slots
+    // in slot order.
+    using namespace float4;
     SizeRenderVertices();
+    if (!influencesPlanned)
+        PlanInfluences();
     const int count = skinVertices.GetCount();
     restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
-    const int deformerCount = deformers.GetCount();
+    const cPlannedInfluence* influence = plannedInfluences.GetData();
     // The box of the bent positions, kept for the view test that reads them next.
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    tFloat4 low = Splat(FLT_MAX);
+    tFloat4 high = Splat(-FLT_MAX);
     for (int v = 0; v < count; ++v)
     {
         const cSkinVertex& vertex = skinVertices[v];
-        float p[3] = {0.0f, 0.0f, 0.0f};
-        float n[3] = {0.0f, 0.0f, 0.0f};
+        // Lane 3 of each is the next field's bytes: it is worked on and never kept.
+        const tFloat4 rest = Load(vertex.position);
+        const tFloat4 restNormal = Load(vertex.normal);
+        tFloat4 p = Splat(0.0f);
+        tFloat4 n = Splat(0.0f);
         float total = 0.0f;
-        for (const cSkinInfluence& influence : vertex.influences)
+        for (const cPlannedInfluence* end = influence + plannedCounts[v]; influence != end; ++influence)
         {
-            const float w = influence.weight;
-            // An empty slot adds nothing: the sums start at +0 and can never become -0.
-            if (w == 0.0f)
-                continue;
+            const float w = influence->weight;
             total += w;
-            const int d = influence.deformer;
-            const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
-            float bp[3];
-            float bn[3];
-            if (bent)
+            const tFloat4 weight = Splat(w);
+            if (influence->pose >= 0)
             {
-                Transform(poses[d], vertex.position, true, bp);
-                Transform(poses[d], vertex.normal, false, bn);
+                const float* m = poses[influence->pose].m;
+                const tFloat4 row0 = Load(m);
+                const tFloat4 row1 = Load(m + 4);
+                const tFloat4 row2 = Load(m + 8);
+                const tFloat4 bent = Splat(vertex.position[0]) * row0 + Splat(vertex.position[1]) * row1 +
+                                     Splat(vertex.position[2]) * row2 + Load(m + 12);
+                const tFloat4 bentNormal =
+                    Splat(vertex.normal[0]) * row0 + Splat(vertex.normal[1]) * row1 + Splat(vertex.normal[2]) * row2;
+                p += bent * weight;
+                n += bentNormal * weight;
             }
             else
             {
-                std::memcpy(bp, vertex.position, sizeof(bp));
-                std::memcpy(bn, vertex.normal, sizeof(bn));
-            }
-            for (int c = 0; c < 3; ++c)
-            {
-                p[c] += bp[c] * w;
-                n[c] += bn[c] * w;
+                p += rest * weight;
+                n += restNormal * weight;
             }
         }
-        cSkinRenderVertex& target = out[v];
-        for (int c = 0; c < 3; ++c)
-        {
-            target.position[c] = total != 0.0f ? p[c] / total : vertex.position[c];
-            low[c] = std::min(low[c], target.position[c]);
-            high[c] = std::max(high[c], target.position[c]);
-        }
+        const tFloat4 position = total != 0.0f ? p / Splat(total) : rest;
+        low = Min(low, position);
+        high = Max(high, position);
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        for (int c = 0; c < 3; ++c)
-            target.normal[c] = length != 0.0f ? n[c] / length : n[c];
+        const tFloat4 normal = length != 0.0f ? n / Splat(length) : n;
+        cSkinRenderVertex& target = out[v];
+        Store3(target.position, position);
+        Store3(target.normal, normal);
     }
     cBox box;
     box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));

@@ -122,6 +122,13 @@ private:
         float low[3];
         float high[3];
     };
+    // A filled influence slot as a bend reads it: the pose that moves the vertex, or -1 for a null
+    // or missing deformer (the rest position counts), and its weight.
+    struct cPlannedInfluence
+    {
+        std::int32_t pose;
+        float weight;
+    };
 
     // A change of the rest vertices or the deformers comes after a waiting bend, which sees the rest
     // as it was when its poses were taken.
@@ -140,6 +147,8 @@ private:
     // For each deformer, and last for the rest pose itself (vertices that null, missing or no
     // deformers leave in place), the box of the rest positions it moves.
     void ComputeDeformerBoxes() const;
+    // The influences a bend reads, from the rest vertices as they are now (see plannedInfluences).
+    void PlanInfluences();
 
     cArray<cBone*> deformers;
     bool skinned = false;
@@ -153,6 +162,12 @@ private:
     cArray<cMatrix4> nextPoses;
     // The rest vertices or the deformers changed since the last bend (or there was none yet).
     bool restChanged = true;
+    // Every vertex's filled slots in slot order, vertex after vertex, and how many each has, while
+    // influencesPlanned (no rest vertex or deformer changed since): the bend then reads no empty slot
+    // and tests no deformer.
+    cArray<cPlannedInfluence> plannedInfluences;
+    cArray<std::uint8_t> plannedCounts;
+    bool influencesPlanned = false;
     // The boxes of ComputeDeformerBoxes, while boxesValid; boxesBounded is false when a weight is
     // negative or not a number.
     mutable cArray<cDeformerBox> deformerBoxes;

@@ -143,6 +143,7 @@ void cLevel::RegisterProperties()
     }
     RegisterProperty(game::SaveNumberProperty, -1, 0.0f);
     LockProperty(game::SaveNumberProperty);
+    reversedProperty = FindProperty("IsReversed");
 }
 
 void cLevel::ResetProperties()
@@ -303,7 +304,9 @@ cString cLevel::GetWorld()
 
 bool cLevel::IsReversed()
 {
-    return GetProperty("IsReversed") != 0.0f;
+    // Every bug asks at each step of its lane walks: the property is read where it is kept, not looked
+    // up by name (it is stored as set, with nothing to refresh).
+    return reversedProperty->GetValue(0) != 0.0f;
 }
 
 float cLevel::GetEnemyBaseSize()

@@ -241,4 +241,6 @@ private:
     cArray<cFlow*> flows;         // owned, by number
     cSearchList hints;            // owned entries named after the hints' text identifiers
     cArray<cString*> prerequisites; // owned, in script order
+    // The "IsReversed" property, registered with the level and kept as long as it.
+    cProperty* reversedProperty = nullptr;
 };

@@ -105,7 +105,7 @@ Bytes ReferenceBlend(const Bytes& input, const Bytes& history, int w, int h)
     return pass(pass(faded, 1, 0), 0, 1);
 }
 
-// Eight bytes are worked at a time; odd widths and heights leave bytes over at the ends of rows and of the
+// Sixteen bytes are worked at a time; odd widths and heights leave bytes over at the ends of rows and of the
 // image, which must come out the same.
 TEST(BlurArithmetic, AnyPictureFadesAndBlursAsTheWeightsSayWhateverItsSize)
 {

@@ -161,6 +161,55 @@ TEST(ParticleSystemTest, RebuildMakesOneTurnedQuadPerLiveParticleWithItsAtlasFra
     EXPECT_EQ(1.0f, FlatVertices<cTexturedVertex>(system)[3].u);
 }
 
+// The view test reads the box of the vertex positions: after every rebuild it is that of the corners
+// just written, whichever particles live and wherever they went.
+TEST(ParticleSystemTest, TheVertexBoxIsThatOfTheCornersOfTheLastRebuild)
+{
+    cParticleSystem system;
+    system.SetParticleCount(4);
+    cArray<cParticle>& pool = system.GetParticles();
+    for (int i = 0; i < 4; ++i)
+    {
+        pool[i] = ParticleAt(system, 3.0f * static_cast<float>(i), -2.0f * static_cast<float>(i), 0.5f);
+        pool[i].width = 1.0f + static_cast<float>(i);
+        pool[i].height = 2.0f;
+        pool[i].angle = 0.3f * static_cast<float>(i);
+    }
+    const auto expectCornerBox = [&](const char* when) {
+        // The box first: a reader that may write the vertices has them scanned again.
+        cBox box;
+        ASSERT_TRUE(system.GetVertexBounds(box)) << when;
+        const std::vector<cTexturedVertex> vertices = VerticesOf<cTexturedVertex>(system);
+        ASSERT_FALSE(vertices.empty()) << when;
+        cVector3 low(vertices[0].x, vertices[0].y, vertices[0].z);
+        cVector3 high = low;
+        for (const cTexturedVertex& v : vertices)
+        {
+            low = cVector3(std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z));
+            high = cVector3(std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z));
+        }
+        EXPECT_EQ(low.x, box.min.x) << when;
+        EXPECT_EQ(low.y, box.min.y) << when;
+        EXPECT_EQ(low.z, box.min.z) << when;
+        EXPECT_EQ(high.x, box.max.x) << when;
+        EXPECT_EQ(high.y, box.max.y) << when;
+        EXPECT_EQ(high.z, box.max.z) << when;
+    };
+    system.Rebuild();
+    expectCornerBox("four particles");
+
+    pool[3].alive = false;
+    pool[1].position = cVector3(-40.0f, 7.0f, 9.0f);
+    system.Rebuild();
+    expectCornerBox("one moved, one dead");
+
+    for (cParticle& p : pool)
+        p.alive = false;
+    system.Rebuild();
+    cBox box;
+    EXPECT_FALSE(system.GetVertexBounds(box)) << "no quad";
+}
+
 TEST(ParticleSystemTest, ALargePoolDrawsNoMoreQuadsThanSixteenBitIndicesReach)
 {
     cConsoleCapture console;

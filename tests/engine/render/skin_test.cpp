@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -198,6 +201,102 @@ TEST_F(SkinTest, ATransformInTheLastDeformedPoseRewritesNothingUntilThePoseOrThe
         mesh.SetTransform(identity.m, false);
         EXPECT_EQ(c.bends, mesh.GetRenderVertices()[0].position[2] != -50.0f) << c.change;
     }
+}
+
+// A bend rounds every position and normal as the per-component sums of the bending rule do, in slot
+// order (signed zeros and weights that do not sum to 1 included), and keeps the box of what it wrote:
+// the pictures and the golden traces do not move with the way the sums are worked out.
+TEST_F(SkinTest, ABendRoundsEachComponentAsThePerComponentSumsInSlotOrder)
+{
+    cBone c;
+    Pose(a, Turned(0.7f, -0.3f, 1.1f, 0.25f, -3.5f, 1e3f));
+    Pose(b, Turned(-2.1f, 1.3f, 0.9f, -1e-3f, 7.0f, 0.125f));
+    Pose(c, Turned(0.01f, 0.0f, 1.0f, 0.0f, 0.0f, -0.0f));
+    cBone* bones[] = {&a, &b, &c, nullptr};
+    cSkin mesh;
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> weights(0.05f, 2.0f);
+    const int count = 64;
+    for (int v = 0; v < count; ++v)
+    {
+        const int kind = v % 8;
+        // Zeros of either sign, and values from tiny to large.
+        const auto value = [&]() { return kind == 0 ? -0.0f : unit(generator) * std::pow(10.0f, 3.0f * unit(generator)); };
+        mesh.AddVertex(value(), value(), value());
+        const float normal[3] = {value(), value(), kind == 1 ? 0.0f : value()};
+        mesh.SetNormal(v, normal);
+        // 0 to 4 influences, a null deformer among them now and then.
+        for (int i = 0; i < v % 5; ++i)
+            mesh.AddWeight(v, bones[(v + i) % 4], weights(generator));
+    }
+    // The rest vertices as the mesh holds them (a reader that may write marks the rest changed).
+    std::vector<cSkinVertex> restVertices;
+    for (int v = 0; v < count; ++v)
+        restVertices.push_back(mesh.GetSkinVertex(v));
+    // Each vertex bent as the sums give it, and the kept box that of the bent positions.
+    const auto expectSums = [&](const char* when) {
+        mesh.Deform();
+        float low[3] = {INFINITY, INFINITY, INFINITY};
+        float high[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (int v = 0; v < count; ++v)
+        {
+            const cSkinVertex& rest = restVertices[static_cast<size_t>(v)];
+            float p[3] = {0.0f, 0.0f, 0.0f};
+            float n[3] = {0.0f, 0.0f, 0.0f};
+            float total = 0.0f;
+            for (const cSkinInfluence& influence : rest.influences)
+            {
+                if (influence.weight == 0.0f)
+                    continue;
+                total += influence.weight;
+                const cBone* bone = influence.deformer >= 0 ? mesh.GetDeformer(influence.deformer) : nullptr;
+                cMatrix4 m;
+                if (bone != nullptr)
+                    m.MultiplyAffine(bone->GetInverseBindMatrix(), bone->GetSkeletonMatrix());
+                for (int k = 0; k < 3; ++k)
+                {
+                    float bp = rest.position[k];
+                    float bn = rest.normal[k];
+                    if (bone != nullptr)
+                    {
+                        bp = rest.position[0] * m.m[k] + rest.position[1] * m.m[4 + k] + rest.position[2] * m.m[8 + k];
+                        bp += m.m[12 + k];
+                        bn = rest.normal[0] * m.m[k] + rest.normal[1] * m.m[4 + k] + rest.normal[2] * m.m[8 + k];
+                    }
+                    p[k] += bp * influence.weight;
+                    n[k] += bn * influence.weight;
+                }
+            }
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            float position[3];
+            float normal[3];
+            for (int k = 0; k < 3; ++k)
+            {
+                position[k] = total != 0.0f ? p[k] / total : rest.position[k];
+                normal[k] = length != 0.0f ? n[k] / length : n[k];
+                low[k] = std::min(low[k], position[k]);
+                high[k] = std::max(high[k], position[k]);
+            }
+            const cSkinRenderVertex& bent = mesh.GetRenderVertices()[v];
+            EXPECT_EQ(0, std::memcmp(position, bent.position, sizeof(position))) << when << ", vertex " << v;
+            EXPECT_EQ(0, std::memcmp(normal, bent.normal, sizeof(normal))) << when << ", vertex " << v;
+        }
+        cBox box;
+        ASSERT_TRUE(mesh.GetVertexBounds(box));
+        const float kept[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+        const float expected[6] = {low[0], low[1], low[2], high[0], high[1], high[2]};
+        EXPECT_EQ(0, std::memcmp(expected, kept, sizeof(kept))) << when;
+    };
+    expectSums("first bend");
+    // A weight added after a bend counts at the next one: vertex 0 had none, so it lands in slot 3.
+    mesh.AddWeight(0, &c, 0.75f);
+    for (int d = 0; d < mesh.GetDeformerCount(); ++d)
+    {
+        if (mesh.GetDeformer(d) == &c)
+            restVertices[0].influences[3] = {d, 0.75f};
+    }
+    expectSums("after a weight was added");
 }
 
 TEST(SkinPlainTest, ASkinWithoutDeformersMovesWithItsBoneAndKeepsItsVertices)

@@ -1,0 +1,54 @@
+// Four floats worked on at once (the compiler's vector extension: SSE on x86-64, NEON on ARM). Every
+// lane is rounded as the same scalar operation rounds it, so a loop written with these gives bit for
+// bit what its scalar form gives, as long as it keeps that form's order of operations.
+#pragma once
+
+#include <cstring>
+
+typedef float tFloat4 __attribute__((vector_size(16)));
+
+namespace float4
+{
+// Every lane x (not 0 + x, which would turn -0 into +0).
+inline tFloat4 Splat(float x)
+{
+    return tFloat4{x, x, x, x};
+}
+
+// Four floats from memory that need not be aligned.
+inline tFloat4 Load(const float* from)
+{
+    tFloat4 v;
+    std::memcpy(&v, from, sizeof(v));
+    return v;
+}
+
+inline void Store(float* to, tFloat4 v)
+{
+    std::memcpy(to, &v, sizeof(v));
+}
+
+// Three floats, lane 3 zero.
+inline tFloat4 Load3(const float* from)
+{
+    return tFloat4{from[0], from[1], from[2], 0.0f};
+}
+
+// Lanes 0 to 2 only.
+inline void Store3(float* to, tFloat4 v)
+{
+    std::memcpy(to, &v, sizeof(float) * 3);
+}
+
+// std::min (low, v) and std::max (high, v) lane by lane, NaN lanes of v included: a lane of v that
+// does not compare keeps low's (high's).
+inline tFloat4 Min(tFloat4 low, tFloat4 v)
+{
+    return v < low ? v : low;
+}
+
+inline tFloat4 Max(tFloat4 high, tFloat4 v)
+{
+    return v > high ? v : high;
+}
+} // namespace float4
