@@ -93,7 +93,12 @@ protected:
     std::string Record(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
     {
         StartGame(profile);
-        const std::string path = headless.Folder() + "/" + level + ".replay";
+        return RecordInGame(headless.Folder() + "/" + level + ".replay", level, maxFrames, start);
+    }
+
+    // Records the level into path in the game that runs (which may have played missions before).
+    std::string RecordInGame(const std::string& path, const std::string& level, int maxFrames, eStart start = FromTheMap)
+    {
         std::string problem;
         EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
         replay::cSession::Active()->UseSeed(Seed);
@@ -129,6 +134,12 @@ protected:
         if (replay::cSession::Active() == nullptr)
             return problem;
         StartGame(replay::cSession::Active()->GetReplay()->header.profiles[0]);
+        return PlayReplay();
+    }
+
+    // Runs the game's frames until the replay that runs has finished; what it printed.
+    std::string PlayReplay()
+    {
         testing::internal::CaptureStdout();
         for (int i = 0; i < 100000 && !headless.Game().quitRequested; ++i)
             Frame();
@@ -307,6 +318,30 @@ TEST_F(ReplayMissionTest, TheBenchmarksCrowdedBattleMatchesTwentyReplaysInARow)
         replay::cSession::Stop();
         headless.Stop();
     }
+}
+
+// A game that has played a mission before: the mission it records next replays in a fresh game and
+// in that same game. The first mission is still in play when the second is loaded, so the frames of
+// its fade to the load screen run with the second level already loaded, and its world leaves behind
+// what its frames read last (the pointer) and what its flowers drew.
+TEST_F(ReplayMissionTest, TheSecondMissionOfAGameReplaysInAFreshGameAndInTheSameOne)
+{
+    cTempFolder folder;
+    ASSERT_TRUE(folder.Make("zarn-second-"));
+    const std::string second = folder.Path() + "/second.replay";
+    StartGame("UnlockBug \"ant\"\r\n");
+    RecordInGame(folder.Path() + "/first.replay", "golden_battle", 400);
+    ASSERT_EQ(cGameInterface::hs_playing, headless.Game().GetWorld()->GetInterface()->GetState());
+    const std::string recorded = RecordInGame(second, "golden_battle", 20000);
+    ASSERT_NE(std::string::npos, recorded.find("\nend ")) << "the second mission is played to its end";
+
+    std::string problem;
+    ASSERT_TRUE(replay::cSession::Replay(second, true, &problem)) << problem;
+    EXPECT_NE(std::string::npos, PlayReplay().find("Replay matches: ")) << "in the game that recorded it";
+    replay::cSession::Stop();
+    headless.Stop();
+
+    EXPECT_NE(std::string::npos, Replay(second).find("Replay matches: ")) << "in a fresh game";
 }
 
 } // namespace
