@@ -1,8 +1,9 @@
 // Missions recorded and replayed inside the test: the golden missions (the golden battle, the level
-// behind the menu) recorded with the golden seed, in frames of 0.02 s that each wait for the kind
-// jobs they queued, give the same file twice and the one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
-// --headless"); a replay of a recording matches, and a replay of a file with a launch moved to
-// another start differs at the step where the battle moved apart, with both states written beside it.
+// behind the menu, the first mission won by a player's clicks) recorded with the golden seed, in
+// frames of 0.02 s that each wait for the kind jobs they queued, give the same file twice and the one
+// kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE --headless");
+// a replay of a recording matches, and a replay of a file with a launch moved to another start
+// differs at the step where the battle moved apart, with both states written beside it.
 //
 // After a change that alters a golden mission on purpose, run this test once with
 // ZARN_REGENERATE_GOLDEN=1 to rewrite the replays, and review their diff.
@@ -13,6 +14,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/CrowdedField.h"
+#include "game/support/GatherersPlan.h"
 #include "game/support/HeadlessGame.h"
 #include "support/FileContents.h"
 
@@ -22,6 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -90,14 +94,17 @@ protected:
 
     // Records the level from its load until its end (or until maxFrames, then the recording is
     // stopped as aborted); the file's text.
-    std::string Record(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
+    std::string Record(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap,
+                       const std::function<void()>& beforeFrame = nullptr)
     {
         StartGame(profile);
-        return RecordInGame(headless.Folder() + "/" + level + ".replay", level, maxFrames, start);
+        return RecordInGame(headless.Folder() + "/" + level + ".replay", level, maxFrames, start, beforeFrame);
     }
 
-    // Records the level into path in the game that runs (which may have played missions before).
-    std::string RecordInGame(const std::string& path, const std::string& level, int maxFrames, eStart start = FromTheMap)
+    // Records the level into path in the game that runs (which may have played missions before);
+    // beforeFrame, when given, gives each frame's input.
+    std::string RecordInGame(const std::string& path, const std::string& level, int maxFrames, eStart start = FromTheMap,
+                             const std::function<void()>& beforeFrame = nullptr)
     {
         std::string problem;
         EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
@@ -111,7 +118,11 @@ protected:
         // Once the mission is over the recording writes its end line within a frame or two; the
         // frames after it would only draw the results.
         for (int i = 0; i < maxFrames && !headless.Game().quitRequested && !(MissionOver() && Ended(path)); ++i)
+        {
+            if (beforeFrame)
+                beforeFrame();
             Frame();
+        }
         replay::cSession::Stop();
         return ReadText(path);
     }
@@ -147,9 +158,10 @@ protected:
     }
 
     // The recording of the level, checked against (or, regenerating, written into) its fixture.
-    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
+    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap,
+                     const std::function<void()>& beforeFrame = nullptr)
     {
-        const std::string recorded = Record(level, profile, maxFrames, start);
+        const std::string recorded = Record(level, profile, maxFrames, start, beforeFrame);
         ASSERT_NE(std::string::npos, recorded.find("\nend ")) << recorded.substr(0, 400);
         if (std::getenv("ZARN_REGENERATE_GOLDEN") != nullptr)
         {
@@ -195,6 +207,21 @@ TEST_F(ReplayMissionTest, GoldenBattleRecordsAsItsStoredReplay)
 TEST_F(ReplayMissionTest, GoldenMenuRecordsAsItsStoredReplay)
 {
     CheckGolden("mainmenu_01", "UnlockBug \"ant\"\r\n", 1250, LoadedBehindNoMenu);
+}
+
+// The first mission played by a player's clicks (the gatherer, then beetles), recorded to its victory.
+TEST_F(ReplayMissionTest, GoldenFirstMissionRecordsAsItsStoredReplay)
+{
+    std::unique_ptr<cGatherersPlan> plan;
+    CheckGolden("level_01", "UnlockBug \"ant\"\r\nUnlockBug \"bee\"\r\nUnlockBug \"littlebeetle\"\r\n", 15000,
+                FromTheMap, [&] {
+                    if (plan == nullptr)
+                        plan = std::make_unique<cGatherersPlan>(headless.Game());
+                    plan->Step();
+                });
+    ASSERT_NE(nullptr, plan);
+    EXPECT_GE(plan->Launches(), 2) << "the ant and a beetle at least";
+    EXPECT_NE(std::string::npos, ReadText(FixturePath("level_01")).find(" won\n")) << "the mission is won";
 }
 
 // Behind the front end the menu loads its own level: that is no mission, and the recording waits
