@@ -66,6 +66,8 @@ protected:
         // A small screen of the usual shape: CI plays the replays back drawing every frame.
         headless.SetScreenSize(ScreenWidth, ScreenHeight);
         ASSERT_TRUE(headless.Start());
+        // Nothing here looks at what is drawn.
+        headless.KeepNoRecordedCalls();
         headless.Game().SetProfile(0, "profile0");
     }
 
@@ -145,6 +147,18 @@ protected:
         if (replay::cSession::Active() == nullptr)
             return problem;
         StartGame(replay::cSession::Active()->GetReplay()->header.profiles[0]);
+        return PlayReplay();
+    }
+
+    // Replays the file in the game that runs; what it printed. A headless replay ends by asking the
+    // game to quit: that is taken back, so that the same game plays the next one.
+    std::string ReplayInGame(const std::string& path)
+    {
+        std::string problem;
+        EXPECT_TRUE(replay::cSession::Replay(path, true, &problem)) << problem;
+        if (replay::cSession::Active() == nullptr)
+            return problem;
+        headless.Game().quitRequested = false;
         return PlayReplay();
     }
 
@@ -306,10 +320,11 @@ TEST_F(ReplayMissionTest, RecordReplayTakesABareNameOnlyAndRecordsIntoTheReplays
 }
 
 // The benchmarks' crowded battle: 200 bugs of both sides put on level_01's lanes by the console
-// lines the benchmarks type, recorded for 150 steps of the fight and replayed 20 times in a row,
-// each in a game of its own. Every replay must match: a bug kind taken over at another frame, a
-// generator seeded from the wall clock or an order that follows addresses would show as a
-// difference in one of them.
+// lines the benchmarks type, recorded for 150 steps of the fight and replayed 20 times in a row: the
+// first in a fresh game, the others one after the other in that same game, each on a heap and a job
+// thread in another state. Every replay must match: a bug kind taken over at another frame, a
+// generator seeded from the wall clock, an order that follows addresses or a state that one mission
+// leaves to the next would show as a difference in one of them.
 TEST_F(ReplayMissionTest, TheBenchmarksCrowdedBattleMatchesTwentyReplaysInARow)
 {
     constexpr int Bugs = 200;
@@ -334,16 +349,20 @@ TEST_F(ReplayMissionTest, TheBenchmarksCrowdedBattleMatchesTwentyReplaysInARow)
     ASSERT_EQ(static_cast<std::size_t>(Bugs), crowded_field::BugsOf(*game.GetWorld()).size());
     for (int i = 0; i < FightSteps; ++i)
         Frame();
+    // The field is emptied again before the end, so that the next replay's fade to its load screen
+    // (the old battle goes on behind it) has no bugs to move and draw.
+    crowded_field::Type(crowded_field::ClearingLines(*game.GetWorld()));
+    Frame();
+    ASSERT_TRUE(crowded_field::BugsOf(*game.GetWorld()).empty());
     replay::cSession::Stop();
     headless.Stop();
     ASSERT_NE(std::string::npos, ReadText(path).find("\nl */")) << "the set-up is carried as console lines";
 
     for (int run = 1; run <= 20; ++run)
     {
-        const std::string printed = Replay(path);
+        const std::string printed = run == 1 ? Replay(path) : ReplayInGame(path);
         ASSERT_NE(std::string::npos, printed.find("Replay matches: ")) << "replay " << run << ": " << printed;
         replay::cSession::Stop();
-        headless.Stop();
     }
 }
 
@@ -362,9 +381,7 @@ TEST_F(ReplayMissionTest, TheSecondMissionOfAGameReplaysInAFreshGameAndInTheSame
     const std::string recorded = RecordInGame(second, "golden_battle", 20000);
     ASSERT_NE(std::string::npos, recorded.find("\nend ")) << "the second mission is played to its end";
 
-    std::string problem;
-    ASSERT_TRUE(replay::cSession::Replay(second, true, &problem)) << problem;
-    EXPECT_NE(std::string::npos, PlayReplay().find("Replay matches: ")) << "in the game that recorded it";
+    EXPECT_NE(std::string::npos, ReplayInGame(second).find("Replay matches: ")) << "in the game that recorded it";
     replay::cSession::Stop();
     headless.Stop();
 
