@@ -6,6 +6,8 @@
 // bodies, in the same run. After the run one line per count gives the world step and its share per
 // bug ("<N> bugs, growing area: world step <ms> ms, <us> us per bug"), then the physics step alone
 // and the goals: 250 bugs at most 0.3 ms, and the step per bug at 4,000 at most 1.5 x that at 250.
+// Every run of one build steps the same battle (FixedBattle.h); the world's checksum after each
+// benchmark's timed steps is printed last, to compare two runs by.
 #include "base/Random.h"
 #include "engine/core/JobHandler.h"
 #include "engine/scene/PhysicsWorld.h"
@@ -17,6 +19,7 @@
 #include "game/support/HeadlessGame.h"
 
 #include "BenchSupport.h"
+#include "FixedBattle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +40,8 @@ constexpr int BaseCount = 250;
 const cVector3 FieldMiddle(0.0f, -50.0f, 0.0f);
 
 cHeadlessGame* g_headless = nullptr;
+// The world's checksum after each benchmark's timed steps, printed after the run.
+std::string g_checksums;
 
 cGame& Game()
 {
@@ -86,8 +91,13 @@ void BM_WorldStep(benchmark::State& state)
     cGameWorld* world = Game().GetWorld();
     FillField(world, static_cast<int>(state.range(0)));
     for (auto _ : state)
+    {
+        fixed_battle::FinishKindJobs(state, Game());
         world->Update(Step, Step);
+    }
     state.counters["bugs"] = static_cast<double>(world->GetBugCount(0) + world->GetBugCount(1));
+    g_checksums += fixed_battle::ChecksumLine("BM_WorldStep/" + std::to_string(state.range(0)), Game(),
+                                              state.iterations(), "steps");
 }
 
 void BM_PhysicsStep(benchmark::State& state)
@@ -97,6 +107,8 @@ void BM_PhysicsStep(benchmark::State& state)
     cPhysicsWorld* physics = world->GetPhysicsWorld();
     for (auto _ : state)
         physics->Step();
+    g_checksums += fixed_battle::ChecksumLine("BM_PhysicsStep/" + std::to_string(state.range(0)), Game(),
+                                              state.iterations(), "steps");
 }
 
 BENCHMARK(BM_WorldStep)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(MeasuredSteps)->Unit(benchmark::kMillisecond);
@@ -141,5 +153,6 @@ int main(int argc, char** argv)
         std::printf("goal: 250 bugs at most 0.3 ms (now %.3f ms); the step per bug at 4000 at most 1.5 x that at 250 "
                     "(now %.2f x)\n",
                     baseStep * 1000.0, perBugAtLargest / perBugAtBase);
+    std::printf("%s", g_checksums.c_str());
     return 0;
 }

@@ -18,6 +18,8 @@
 // work, and the rasteriser's blended fill.
 // Then the same mission on the recording device counts what one frame asks of the device: draws,
 // vertices, state changes, texture bindings. ZARN_BENCH_SCREEN=1600x1200 runs at another size.
+// Every run of one build plays the same battle (FixedBattle.h): the world's checksum after each
+// benchmark's timed frames is printed last, to compare two runs by.
 #include "engine/core/JobHandler.h"
 #include "engine/core/SoundManager.h"
 #include "engine/render/Layer.h"
@@ -34,6 +36,7 @@
 #include "platform/gfx/RecordingDevice.h"
 
 #include "BenchSupport.h"
+#include "FixedBattle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +64,8 @@ int g_screenHeight = 600;
 bool g_useGl = true;
 // The particles' share of the frame, printed after the run.
 std::string g_particleShare;
+// The world's checksum after each benchmark's timed frames, printed after the run.
+std::string g_checksums;
 
 cGame& Game()
 {
@@ -109,8 +114,9 @@ double ProcessCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// One frame as the engine runs it, timed in its three parts.
-void RunTimedFrames(benchmark::State& state)
+// One frame as the engine runs it, timed in its three parts; what names the benchmark in the
+// checksum line.
+void RunTimedFrames(benchmark::State& state, const std::string& what)
 {
     cGame& game = Game();
     double update = 0.0;
@@ -123,6 +129,7 @@ void RunTimedFrames(benchmark::State& state)
     };
     for (auto _ : state)
     {
+        fixed_battle::FinishKindJobs(state, game);
         const Clock::time_point start = Clock::now();
         game.UpdateApplication(FrameSeconds);
         const Clock::time_point updated = Clock::now();
@@ -139,12 +146,13 @@ void RunTimedFrames(benchmark::State& state)
     state.counters["draw_ms"] = draw * 1000.0 / frames;
     state.counters["sound_ms"] = sound * 1000.0 / frames;
     CountBugs(state);
+    g_checksums += fixed_battle::ChecksumLine(what, game, state.iterations(), "frames");
 }
 
 void BM_MissionFrame(benchmark::State& state)
 {
     FillField(static_cast<int>(state.range(0)));
-    RunTimedFrames(state);
+    RunTimedFrames(state, "BM_MissionFrame/" + std::to_string(state.range(0)));
 }
 
 // The layers of the renderer switched on or off for the length of a benchmark.
@@ -178,7 +186,7 @@ void BM_MissionFrameWithoutInterface(benchmark::State& state)
 {
     FillField(Bugs);
     cLayerSwitch worldOnly(true);
-    RunTimedFrames(state);
+    RunTimedFrames(state, "BM_MissionFrameWithoutInterface");
 }
 
 // The particle systems of the world's particle holders.
@@ -225,7 +233,7 @@ void BM_MissionFrameWithoutParticles(benchmark::State& state)
 {
     FillField(Bugs);
     cParticleSwitch none;
-    RunTimedFrames(state);
+    RunTimedFrames(state, "BM_MissionFrameWithoutParticles");
 }
 
 // The holders' flows (the smoke, the glows and the sparks) with a size curve of 0 for the length of a
@@ -296,6 +304,7 @@ void BM_MissionFrameParticleShare(benchmark::State& state)
                 flat.emplace();
             else if (kind == Hidden)
                 hidden.emplace();
+            fixed_battle::FinishKindJobs(state, game);
             const Clock::time_point start = Clock::now();
             const double threadsAtStart = ProcessCpuSeconds();
             game.UpdateApplication(FrameSeconds);
@@ -313,6 +322,8 @@ void BM_MissionFrameParticleShare(benchmark::State& state)
         state.counters[std::string(names[kind]) + "_threads_ms"] = threads[kind] * 1000.0 / frames;
     }
     CountBugs(state);
+    g_checksums +=
+        fixed_battle::ChecksumLine("BM_MissionFrameParticleShare", game, state.iterations() * Kinds, "frames");
     char line[400];
     std::snprintf(line, sizeof(line),
                   "particles, frames in turn: %.2f ms a frame, of which update and vertices %.2f ms, fill %.2f ms; "
@@ -473,6 +484,7 @@ int main(int argc, char** argv)
                         frame * 1000.0, frame / empty);
     }
     std::printf("%s", g_particleShare.c_str());
+    std::printf("%s", g_checksums.c_str());
     PrintGoals(seconds("BM_MissionFrame/0"), seconds("BM_MissionFrame/200"));
     return 0;
 }

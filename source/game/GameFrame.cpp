@@ -34,7 +34,10 @@ void cGame::UpdateApplication(float dt)
     {
         if (editor != nullptr)
             editor->UpdateView(dt);
-        if (level != nullptr && world != nullptr && !world->IsPaused())
+        // A level just loaded waits for its world: until the load has replaced it, the world on
+        // the screen is the one before, and the new mission's timeline would begin on it (by as many
+        // frames as the fade to the load screen takes when a mission was in play).
+        if (level != nullptr && world != nullptr && !world->IsPaused() && !IsWorldLoadPending())
             level->Update(dt);
         if (world != nullptr)
         {

@@ -20,6 +20,7 @@
 #include "engine/core/JobHandler.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ResourceManager.h"
+#include "game/TickSource.h"
 #include "game/UserFiles.h"
 #include "game/editor/Editor.h"
 #include "game/level/Level.h"
@@ -84,6 +85,11 @@ void cGame::LoadWorld(const cString& name, bool async, bool fromSave)
     if (editor != nullptr)
         editor->Clear();
     world->Clear();
+    // Under the virtual clock every world starts the application's generator (the flowers' blooms
+    // draw from it) where the game's start-up leaves it, so that a mission plays the same whatever
+    // the game played before it; no frame draws from it while the load screen is up.
+    if (game::IsVirtualClockRunning())
+        GetRandom()->SetState(cRandom::DefaultState);
     world->ResetFog();
     world->CreateParticlePresets();
     if (file->Exists())

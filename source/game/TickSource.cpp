@@ -60,4 +60,9 @@ void StopVirtualClock()
     cJobHandler::SetStampSource(nullptr);
 }
 
+bool IsVirtualClockRunning()
+{
+    return virtualClock.load();
+}
+
 } // namespace game

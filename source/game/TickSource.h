@@ -4,7 +4,7 @@
 // the virtual clock runs: while a mission is recorded or replayed the count is a seed plus the
 // mission's game time in milliseconds, set by the main thread once a frame, and a job reads the value
 // of the frame that queued it. The application's generator (cZarn::GetRandom) is not seeded from it
-// and keeps its fixed default seed.
+// and keeps its fixed default seed; under the virtual clock every world load puts it back there.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,8 @@ void StartVirtualClock(std::uint32_t seed);
 void SetVirtualTime(std::uint32_t milliseconds);
 // Back to the installed source (or the platform's clock).
 void StopVirtualClock();
+// Whether the virtual clock runs (a mission is recorded or replayed, or a benchmark fixed it); any
+// thread.
+bool IsVirtualClockRunning();
 
 } // namespace game

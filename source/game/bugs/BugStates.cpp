@@ -6,6 +6,7 @@
 #include "engine/core/SoundManager.h"
 #include "engine/render/AnimatedObject.h"
 #include "game/Game.h"
+#include "game/TickSource.h"
 #include "game/entities/WayPoint.h"
 #include "game/level/Level.h"
 #include "game/replay/ReplaySession.h"
@@ -74,17 +75,18 @@ bool ceBug::TakesOverKindNow(float frameTime)
         return false;
     // A recording notes the frame of each take-over; a replay allows it in that frame only.
     replay::cSession* session = replay::cSession::Active();
-    if (session == nullptr)
+    if (session == nullptr && !game::IsVirtualClockRunning())
         return IsClassReady();
-    // Never in the frame that queued the kind: its job may end within that frame or after it, and
-    // a replay, which waits for the jobs of a frame's take-overs as the frame begins, cannot wait
-    // for a bug that does not exist yet.
+    // Under the virtual clock never in the frame that queued the kind: its job may end within that
+    // frame or after it, and a replay, which waits for the jobs of a frame's take-overs as the frame
+    // begins, cannot wait for a bug that does not exist yet (nor can a benchmark's fixed battle,
+    // which waits for every job between frames).
     if (!kindFrameSeen)
     {
         kindFrameSeen = true;
         return false;
     }
-    return session->TakesOverKind(*this);
+    return session != nullptr ? session->TakesOverKind(*this) : IsClassReady();
 }
 
 bool ceBug::RunFrame(float frameTime)

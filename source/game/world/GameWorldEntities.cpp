@@ -228,6 +228,10 @@ void cGameWorld::Clear()
         layer->RemoveBody(this);
     selectedEntity = nullptr;
     ForgetHoveredEntity();
+    // The next world starts as the first one did: its set-up places the camera for a pointer not
+    // yet read and no zoom held, whatever the world before had read last.
+    cursor = cVector3();
+    zoomHeld = false;
     gameInterface->Reset();
     DetachFieldSystems();
     // A load on the job thread finds both switched off already by the game's frame (Hide); only a

@@ -73,6 +73,8 @@ cRecordedCall cRecordingDevice::Call(eGfxCall call, uint32_t a0, uint32_t a1, ui
 int32_t cRecordingDevice::Record(cRecordedCall call)
 {
     const int32_t result = call.result;
+    if (!m_keepingCalls.load())
+        return result;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.push_back(std::move(call));
     return result;
@@ -275,6 +277,8 @@ int32_t cRecordingDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertex
     layout.valid = m_vertexStride != 0;
     layout.stride = int(m_vertexStride);
     call.result = CheckDraw(layout, primitiveKind, vertexCount, indexData, indexFormat, vertexData, vertexStride);
+    if (!m_keepingCalls.load())
+        return call.result;
     if (call.result == GfxResult::Ok) {
         const unsigned char* vertices =
             static_cast<const unsigned char*>(vertexData) + size_t(minVertexIndex) * vertexStride;
@@ -298,6 +302,8 @@ std::vector<cGfxKeptArrays> cRecordingDevice::GetKeptArraysOfDraws() const
 
 void cRecordingDevice::ForgetKeptArray(uint64_t key)
 {
+    if (!m_keepingCalls.load())
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_forgottenKeys.push_back(key);
 }

@@ -31,6 +31,9 @@ public:
     std::vector<cRecordedCall> GetCalls() const;
     std::vector<std::string> GetCallTexts() const;
     void ClearCalls();
+    // Off: every call is still checked and answered as before, but none is kept (a draw's vertices
+    // are not copied): for long runs that look at none of them. On unless set.
+    void SetKeepingCalls(bool keep) { m_keepingCalls.store(keep); }
 
     int32_t TestDevice() override;
     int32_t Reset(cGfxPresentParams* params) override;
@@ -87,6 +90,7 @@ private:
     bool m_drawing = false;
     std::shared_ptr<cGfxTextureRegistry> m_registry;
     std::atomic<uint32_t> m_texturesMade{0};
+    std::atomic<bool> m_keepingCalls{true};
 
     mutable std::mutex m_mutex;
     std::vector<cRecordedCall> m_calls;

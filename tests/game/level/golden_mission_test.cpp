@@ -21,6 +21,7 @@
 #include "game/players/Start.h"
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
+#include "game/support/GatherersPlan.h"
 #include "game/support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -237,8 +238,8 @@ TEST_F(GoldenMissionTest, GoldenMenuSendsForEachSideEveryTwentySecondsSilently)
 
 } // namespace
 
-// The first mission played as a new player would: a gatherer first, then, whenever the nectar allows,
-// a beetle on the next lane whose start is free. Ants of both sides walk to their lane's end, turn
+// The first mission played as a new player would, by the clicks of cGatherersPlan: a gatherer first,
+// then, whenever the nectar allows, a beetle, from the start whose lane no enemy flow takes. Ants of both sides walk to their lane's end, turn
 // round and bring their nectar home, and what they bring buys the beetles that win the battle.
 TEST_F(GoldenMissionTest, TheFirstMissionIsWonWithWhatTheGatherersBringHome)
 {
@@ -251,33 +252,16 @@ TEST_F(GoldenMissionTest, TheFirstMissionIsWonWithWhatTheGatherersBringHome)
     cePlayer* player = world->GetPlayer(0);
     ASSERT_NE(nullptr, player);
 
-    // A launch is a click on a card the interface offers, then on the hive's third start, whose lane
-    // no enemy flow takes, once it is ready again.
-    ceStart* start = world->FindStart(0, 2);
-    ASSERT_NE(nullptr, start);
-    auto launch = [&](const char* kind) {
-        ceBugInfo* card = player->FindCard(kind);
-        if (card == nullptr || player->GetNectarCount() < card->GetProperty("Price") ||
-            card->GetReloadProgress() < 1.0f || world->GetBugCount(0) >= 20 || start->IsBurning() ||
-            start->IsWaiting())
-            return false;
-        player->SetSelectedBugInfo(card);
-        world->LaunchBug(player, 0, start);
-        return true;
-    };
-
+    // The launches are the clicks of a player on the buy buttons and the start's arrow.
+    cGatherersPlan plan(headless.Game());
     // A bug is home when it was carrying nectar back and has let it go on its own lane's start.
     std::map<const ceBug*, bool> carryingHome;
     int homecomings[2] = {0, 0};
     int gathered = 0; // nectar added by homecomings of side 0
-    bool antLaunched = false;
     int frame = 0;
     for (; frame < 300 * FramesPerSecond && !ui->IsWon() && ui->GetState() == cGameInterface::hs_playing; ++frame)
     {
-        if (!antLaunched)
-            antLaunched = launch("ant");
-        else
-            launch("littlebeetle");
+        plan.Step();
         const int nectarBefore = player->GetNectarCount();
         Frame();
         for (int i = 0; i < Bugs().GetCount(); ++i)
@@ -295,6 +279,7 @@ TEST_F(GoldenMissionTest, TheFirstMissionIsWonWithWhatTheGatherersBringHome)
             carryingHome[bug] = carrying;
         }
     }
+    EXPECT_GE(plan.Launches(), 2) << "the ant and a beetle at least";
     EXPECT_GE(homecomings[0], 1) << "an ant of the player came home with nectar";
     EXPECT_GE(homecomings[1], 1) << "an enemy ant came home with nectar";
     EXPECT_GE(gathered, 3);

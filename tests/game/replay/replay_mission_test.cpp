@@ -1,8 +1,9 @@
 // Missions recorded and replayed inside the test: the golden missions (the golden battle, the level
-// behind the menu) recorded with the golden seed, in frames of 0.02 s that each wait for the kind
-// jobs they queued, give the same file twice and the one kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE
-// --headless"); a replay of a recording matches, and a replay of a file with a launch moved to
-// another start differs at the step where the battle moved apart, with both states written beside it.
+// behind the menu, the first mission won by a player's clicks) recorded with the golden seed, in
+// frames of 0.02 s that each wait for the kind jobs they queued, give the same file twice and the one
+// kept in tests/fixtures/replays/ (which CI also plays back with "moltara --replay FILE --headless");
+// a replay of a recording matches, and a replay of a file with a launch moved to another start
+// differs at the step where the battle moved apart, with both states written beside it.
 //
 // After a change that alters a golden mission on purpose, run this test once with
 // ZARN_REGENERATE_GOLDEN=1 to rewrite the replays, and review their diff.
@@ -13,6 +14,7 @@
 #include "game/screens/GameInterface.h"
 #include "game/world/GameWorld.h"
 #include "game/support/CrowdedField.h"
+#include "game/support/GatherersPlan.h"
 #include "game/support/HeadlessGame.h"
 #include "support/FileContents.h"
 
@@ -22,6 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -62,6 +66,8 @@ protected:
         // A small screen of the usual shape: CI plays the replays back drawing every frame.
         headless.SetScreenSize(ScreenWidth, ScreenHeight);
         ASSERT_TRUE(headless.Start());
+        // Nothing here looks at what is drawn.
+        headless.KeepNoRecordedCalls();
         headless.Game().SetProfile(0, "profile0");
     }
 
@@ -90,10 +96,18 @@ protected:
 
     // Records the level from its load until its end (or until maxFrames, then the recording is
     // stopped as aborted); the file's text.
-    std::string Record(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
+    std::string Record(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap,
+                       const std::function<void()>& beforeFrame = nullptr)
     {
         StartGame(profile);
-        const std::string path = headless.Folder() + "/" + level + ".replay";
+        return RecordInGame(headless.Folder() + "/" + level + ".replay", level, maxFrames, start, beforeFrame);
+    }
+
+    // Records the level into path in the game that runs (which may have played missions before);
+    // beforeFrame, when given, gives each frame's input.
+    std::string RecordInGame(const std::string& path, const std::string& level, int maxFrames, eStart start = FromTheMap,
+                             const std::function<void()>& beforeFrame = nullptr)
+    {
         std::string problem;
         EXPECT_TRUE(replay::cSession::Record(path, &problem)) << problem;
         replay::cSession::Active()->UseSeed(Seed);
@@ -106,7 +120,11 @@ protected:
         // Once the mission is over the recording writes its end line within a frame or two; the
         // frames after it would only draw the results.
         for (int i = 0; i < maxFrames && !headless.Game().quitRequested && !(MissionOver() && Ended(path)); ++i)
+        {
+            if (beforeFrame)
+                beforeFrame();
             Frame();
+        }
         replay::cSession::Stop();
         return ReadText(path);
     }
@@ -129,6 +147,24 @@ protected:
         if (replay::cSession::Active() == nullptr)
             return problem;
         StartGame(replay::cSession::Active()->GetReplay()->header.profiles[0]);
+        return PlayReplay();
+    }
+
+    // Replays the file in the game that runs; what it printed. A headless replay ends by asking the
+    // game to quit: that is taken back, so that the same game plays the next one.
+    std::string ReplayInGame(const std::string& path)
+    {
+        std::string problem;
+        EXPECT_TRUE(replay::cSession::Replay(path, true, &problem)) << problem;
+        if (replay::cSession::Active() == nullptr)
+            return problem;
+        headless.Game().quitRequested = false;
+        return PlayReplay();
+    }
+
+    // Runs the game's frames until the replay that runs has finished; what it printed.
+    std::string PlayReplay()
+    {
         testing::internal::CaptureStdout();
         for (int i = 0; i < 100000 && !headless.Game().quitRequested; ++i)
             Frame();
@@ -136,9 +172,10 @@ protected:
     }
 
     // The recording of the level, checked against (or, regenerating, written into) its fixture.
-    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap)
+    void CheckGolden(const std::string& level, const std::string& profile, int maxFrames, eStart start = FromTheMap,
+                     const std::function<void()>& beforeFrame = nullptr)
     {
-        const std::string recorded = Record(level, profile, maxFrames, start);
+        const std::string recorded = Record(level, profile, maxFrames, start, beforeFrame);
         ASSERT_NE(std::string::npos, recorded.find("\nend ")) << recorded.substr(0, 400);
         if (std::getenv("ZARN_REGENERATE_GOLDEN") != nullptr)
         {
@@ -184,6 +221,21 @@ TEST_F(ReplayMissionTest, GoldenBattleRecordsAsItsStoredReplay)
 TEST_F(ReplayMissionTest, GoldenMenuRecordsAsItsStoredReplay)
 {
     CheckGolden("mainmenu_01", "UnlockBug \"ant\"\r\n", 1250, LoadedBehindNoMenu);
+}
+
+// The first mission played by a player's clicks (the gatherer, then beetles), recorded to its victory.
+TEST_F(ReplayMissionTest, GoldenFirstMissionRecordsAsItsStoredReplay)
+{
+    std::unique_ptr<cGatherersPlan> plan;
+    CheckGolden("level_01", "UnlockBug \"ant\"\r\nUnlockBug \"bee\"\r\nUnlockBug \"littlebeetle\"\r\n", 15000,
+                FromTheMap, [&] {
+                    if (plan == nullptr)
+                        plan = std::make_unique<cGatherersPlan>(headless.Game());
+                    plan->Step();
+                });
+    ASSERT_NE(nullptr, plan);
+    EXPECT_GE(plan->Launches(), 2) << "the ant and a beetle at least";
+    EXPECT_NE(std::string::npos, ReadText(FixturePath("level_01")).find(" won\n")) << "the mission is won";
 }
 
 // Behind the front end the menu loads its own level: that is no mission, and the recording waits
@@ -268,10 +320,11 @@ TEST_F(ReplayMissionTest, RecordReplayTakesABareNameOnlyAndRecordsIntoTheReplays
 }
 
 // The benchmarks' crowded battle: 200 bugs of both sides put on level_01's lanes by the console
-// lines the benchmarks type, recorded for 150 steps of the fight and replayed 20 times in a row,
-// each in a game of its own. Every replay must match: a bug kind taken over at another frame, a
-// generator seeded from the wall clock or an order that follows addresses would show as a
-// difference in one of them.
+// lines the benchmarks type, recorded for 150 steps of the fight and replayed 20 times in a row: the
+// first in a fresh game, the others one after the other in that same game, each on a heap and a job
+// thread in another state. Every replay must match: a bug kind taken over at another frame, a
+// generator seeded from the wall clock, an order that follows addresses or a state that one mission
+// leaves to the next would show as a difference in one of them.
 TEST_F(ReplayMissionTest, TheBenchmarksCrowdedBattleMatchesTwentyReplaysInARow)
 {
     constexpr int Bugs = 200;
@@ -296,17 +349,43 @@ TEST_F(ReplayMissionTest, TheBenchmarksCrowdedBattleMatchesTwentyReplaysInARow)
     ASSERT_EQ(static_cast<std::size_t>(Bugs), crowded_field::BugsOf(*game.GetWorld()).size());
     for (int i = 0; i < FightSteps; ++i)
         Frame();
+    // The field is emptied again before the end, so that the next replay's fade to its load screen
+    // (the old battle goes on behind it) has no bugs to move and draw.
+    crowded_field::Type(crowded_field::ClearingLines(*game.GetWorld()));
+    Frame();
+    ASSERT_TRUE(crowded_field::BugsOf(*game.GetWorld()).empty());
     replay::cSession::Stop();
     headless.Stop();
     ASSERT_NE(std::string::npos, ReadText(path).find("\nl */")) << "the set-up is carried as console lines";
 
     for (int run = 1; run <= 20; ++run)
     {
-        const std::string printed = Replay(path);
+        const std::string printed = run == 1 ? Replay(path) : ReplayInGame(path);
         ASSERT_NE(std::string::npos, printed.find("Replay matches: ")) << "replay " << run << ": " << printed;
         replay::cSession::Stop();
-        headless.Stop();
     }
+}
+
+// A game that has played a mission before: the mission it records next replays in a fresh game and
+// in that same game. The first mission is still in play when the second is loaded, so the frames of
+// its fade to the load screen run with the second level already loaded, and its world leaves behind
+// what its frames read last (the pointer) and what its flowers drew.
+TEST_F(ReplayMissionTest, TheSecondMissionOfAGameReplaysInAFreshGameAndInTheSameOne)
+{
+    cTempFolder folder;
+    ASSERT_TRUE(folder.Make("zarn-second-"));
+    const std::string second = folder.Path() + "/second.replay";
+    StartGame("UnlockBug \"ant\"\r\n");
+    RecordInGame(folder.Path() + "/first.replay", "golden_battle", 400);
+    ASSERT_EQ(cGameInterface::hs_playing, headless.Game().GetWorld()->GetInterface()->GetState());
+    const std::string recorded = RecordInGame(second, "golden_battle", 20000);
+    ASSERT_NE(std::string::npos, recorded.find("\nend ")) << "the second mission is played to its end";
+
+    EXPECT_NE(std::string::npos, ReplayInGame(second).find("Replay matches: ")) << "in the game that recorded it";
+    replay::cSession::Stop();
+    headless.Stop();
+
+    EXPECT_NE(std::string::npos, Replay(second).find("Replay matches: ")) << "in a fresh game";
 }
 
 } // namespace

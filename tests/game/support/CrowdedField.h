@@ -57,16 +57,30 @@ inline void AddBlockLines(const std::string& prefix, const std::string& block, s
     }
 }
 
+// The path of the world's module, before each line's command.
+inline std::string WorldPath(cGameWorld& world)
+{
+    return "*/" + std::string(static_cast<const char*>(world.GetName())) + "/";
+}
+
+// The lines that take every bug off the field. The job queue must be empty: a bug whose kind still
+// loads cannot be despawned at once.
+inline std::vector<std::string> ClearingLines(cGameWorld& world)
+{
+    std::vector<std::string> lines;
+    for (ceBug* bug : BugsOf(world))
+        lines.push_back(WorldPath(world) + "DespawnEntity \"" + static_cast<const char*>(bug->GetName()) + "\"");
+    return lines;
+}
+
 // The lines that empty the field of bugs and put count bugs on it, from the starts in turn (both
 // sides, the kinds in turn), each moved 0 to 3 waypoints along its lane by a generator of a fixed
 // seed, then placed. The bug of index i is named after its kind and i ("ant0", "ant1", "littlebeetle2").
-// The job queue must be empty: a bug whose kind still loads cannot be despawned at once.
+// The job queue must be empty, as for ClearingLines.
 inline std::vector<std::string> Lines(cGameWorld& world, int count, const Placement& place = nullptr)
 {
-    const std::string worldPath = "*/" + std::string(static_cast<const char*>(world.GetName())) + "/";
-    std::vector<std::string> lines;
-    for (ceBug* bug : BugsOf(world))
-        lines.push_back(worldPath + "DespawnEntity \"" + static_cast<const char*>(bug->GetName()) + "\"");
+    const std::string worldPath = WorldPath(world);
+    std::vector<std::string> lines = ClearingLines(world);
     cRandom random;
     for (int i = 0; i < count; ++i)
     {

@@ -211,6 +211,13 @@ public:
         if (auto* device = dynamic_cast<platform::cRecordingDevice*>(cRenderer::GetDevice()))
             device->ClearCalls();
     }
+    // Without UseGl: from now on the recording device keeps no call at all, for tests that look at
+    // none (a long replay); the device made by the next start keeps them again.
+    void KeepNoRecordedCalls()
+    {
+        if (auto* device = dynamic_cast<platform::cRecordingDevice*>(cRenderer::GetDevice()))
+            device->SetKeepingCalls(false);
+    }
 
     // With UseGl: the frame drawn last, as bytes R, G, B, A, top row first, the screen's size.
     std::vector<unsigned char> ReadFrame() const

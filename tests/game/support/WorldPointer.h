@@ -32,7 +32,16 @@ inline cScreenPixel ProjectToScreen(cGameWorld& world, const cVector3& point, in
     return {static_cast<int>((x / w + 1.0f) * 0.5f * width), static_cast<int>((1.0f - y / w) * 0.5f * height)};
 }
 
-inline void PutMouseOver(cGameWorld& world, const cVector3& point)
+// The window pixel of a point in interface units (the interface 1200 units high).
+inline cScreenPixel PixelOfUnits(float guiX, float guiY)
+{
+    const cInterfaceInput* input = cInterfaceInput::GetInstance();
+    return {static_cast<int>(std::lround(guiX * input->GetMouseMaxX() / input->GetWidth())),
+            static_cast<int>(std::lround(guiY * input->GetMouseMaxY() / 1200.0f))};
+}
+
+// The window pixel whose mouse ray passes through the world point.
+inline cScreenPixel MousePixelOver(cGameWorld& world, const cVector3& point)
 {
     const float halfSlope = 0.57735026919f; // tan(pi / 6)
     cVector3 eye;
@@ -41,11 +50,14 @@ inline void PutMouseOver(cGameWorld& world, const cVector3& point)
     const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
     const float across = eye.x / (2.0f * eye.z);
     const float down = -eye.y / (2.0f * eye.z);
-    const float guiX = static_cast<float>(screen.guiWidth) * (across / (halfSlope * aspect) + 0.5f);
-    const float guiY = 1200.0f * (down / halfSlope + 0.5f);
-    cInterfaceInput* input = cInterfaceInput::GetInstance();
-    input->SetMousePixel(static_cast<int>(std::lround(guiX * input->GetMouseMaxX() / input->GetWidth())),
-                         static_cast<int>(std::lround(guiY * input->GetMouseMaxY() / 1200.0f)));
+    return PixelOfUnits(static_cast<float>(screen.guiWidth) * (across / (halfSlope * aspect) + 0.5f),
+                        1200.0f * (down / halfSlope + 0.5f));
+}
+
+inline void PutMouseOver(cGameWorld& world, const cVector3& point)
+{
+    const cScreenPixel pixel = MousePixelOver(world, point);
+    cInterfaceInput::GetInstance()->SetMousePixel(pixel.x, pixel.y);
 }
 
 inline void PutMouseOver(cGameWorld& world, const cPhysicsEntity* entity)

@@ -186,6 +186,29 @@ TEST_F(RecordingDeviceTest, RefusesWhatTheGlDeviceRefuses)
         EXPECT_EQ(c.result, GfxResult::InvalidCall) << c.what;
 }
 
+// A long run that looks at no call: the device answers as ever, keeps nothing, and keeps again once
+// asked to.
+TEST_F(RecordingDeviceTest, WithoutKeepingCallsItStillAnswersEachCall)
+{
+    const uint16_t indices[3] = {0, 1, 2};
+    const float vertices[12] = {};  // three vertices of 16 bytes
+    m_device->SetKeepingCalls(false);
+    m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+    m_device->BeginDrawing();
+    EXPECT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, 3, 1, indices, PixelFormat::Index16, vertices, 16),
+              GfxResult::Ok);
+    EXPECT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, 3, 1, indices, PixelFormat::A8, vertices, 16),
+              GfxResult::InvalidCall);
+    m_device->ForgetKeptArray(7);
+    EXPECT_TRUE(m_device->GetCalls().empty());
+    EXPECT_TRUE(m_device->GetKeptArraysOfDraws().empty());
+    EXPECT_TRUE(m_device->GetForgottenKeys().empty());
+
+    m_device->SetKeepingCalls(true);
+    m_device->EndDrawing();
+    EXPECT_EQ(m_device->GetCallTexts(), std::vector<std::string>({"EndDrawing()"}));
+}
+
 TEST(RecordingSystemTest, ChoosesAndRefusesDevicesAsTheGlSystemDoes)
 {
     cRecordingSystem* system = new cRecordingSystem();
