@@ -91,17 +91,20 @@ inline bool SkipWithoutDevice(benchmark::State& state, bool hasDevice)
 }
 
 // Keeps each benchmark's CPU time and wall time per iteration in seconds, by benchmark name. The wall
-// time counts for GL in software, which draws on threads of its own.
+// time counts for GL in software, which draws on threads of its own. With repetitions
+// (--benchmark_repetitions) the median of the repetitions is kept under the same name.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
-                realSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-                realSecondsByFunction[run.run_name.function_name] = realSeconds[run.benchmark_name()];
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && run.iterations > 0) {
+                const std::string name = run.run_name.str();
+                cpuSeconds[name] = run.cpu_accumulated_time / double(run.iterations);
+                realSeconds[name] = run.real_accumulated_time / double(run.iterations);
+                realSecondsByFunction[run.run_name.function_name] = realSeconds[name];
             }
         }
     }
