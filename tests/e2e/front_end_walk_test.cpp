@@ -582,13 +582,20 @@ void FrontEndWalkUnderX::OpenTheTwoPlayerMapAndLeaveIt(const std::string& second
     ASSERT_NO_FATAL_FAILURE(LeaveTheMapForTheMainMenu("FrontEndWalkUnderX_MainMenuAfterTwoPlayerMap"));
 }
 
-// The map's menu button is clicked until the map begins to leave, never after: the main menu's
-// buttons drop in through the corner where it stood, and a click that met the quit button on its
-// way down would end the game.
+// Once the map is at rest and its menu button stands still in its corner (it slides back in from
+// the right edge after the status page), the button is clicked until the map begins to leave, never
+// after: the main menu's buttons drop in through that corner, and a click that met the quit button
+// on its way down would end the game.
 void FrontEndWalkUnderX::LeaveTheMapForTheMainMenu(const std::string& artefact)
 {
-    ASSERT_TRUE(ClickUntil(cLayout(w).mapMenuButton(), 40, [&] { return !MapShown(ReadWindowFrame(window)); }))
+    const cPoint button = cLayout(w).mapMenuButton();
+    ASSERT_FALSE(AwaitFrame(20, artefact + "_MapBefore", [&](const cWindowFrame& f) { return MapShown(f); }).Empty())
         << Log();
+    ASSERT_TRUE(AwaitStill(window, 20, [&](const cWindowFrame& before, const cWindowFrame& after) {
+        return MapShown(after) && SquareChange(before, after, button.x - 80, button.y) <= 2.0 &&
+               SquareChange(before, after, button.x + 80, button.y) <= 2.0;
+    })) << "the map's menu button does not come to rest";
+    ASSERT_TRUE(ClickUntil(button, 40, [&] { return !MapShown(ReadWindowFrame(window)); })) << Log();
     ExpectMainMenu(artefact);
 }
 
