@@ -83,26 +83,40 @@ protected:
         if (m_device)
             m_device->Release();
         m_device = nullptr;
-        cGfxPresentParams params;
-        params.windowed = true;
+        cGfxPresentParams params = WindowedParams(format, depth);
         params.backBufferWidth = width;
         params.backBufferHeight = height;
-        params.backBufferFormat = format;
-        params.hasDepthBuffer = true;
-        params.depthFormat = depth;
         params.presentationInterval = PresentInterval::Immediate;
         cGfxDevice* device = nullptr;
         const int32_t result = m_system->CreateDevice(
             m_window, CreateFlag::HardwareVertexProcessing | CreateFlag::Multithreaded, &params, &device);
         m_device = static_cast<cGlDevice*>(device);
-        if (m_device) {
-            float projection[16];
-            Ortho(float(params.backBufferWidth), float(params.backBufferHeight), projection);
-            m_device->SetMatrix(MatrixKind::Projection, projection);
-            m_device->SetState(RenderState::Lighting, 0);
-            m_device->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000, 1.0f, 0);
-        }
+        if (m_device)
+            ReadyToDraw(params);
         return result;
+    }
+
+    // Windowed present parameters with a depth buffer, the back buffer as large as the window.
+    static cGfxPresentParams WindowedParams(uint32_t format = PixelFormat::X8R8G8B8,
+                                            uint32_t depth = PixelFormat::D24X8)
+    {
+        cGfxPresentParams params;
+        params.windowed = true;
+        params.backBufferFormat = format;
+        params.hasDepthBuffer = true;
+        params.depthFormat = depth;
+        return params;
+    }
+
+    // After a creation or a reset with `params`: a projection onto the back buffer's pixels, no
+    // lighting, and the buffers cleared to black.
+    void ReadyToDraw(const cGfxPresentParams& params)
+    {
+        float projection[16];
+        Ortho(float(params.backBufferWidth), float(params.backBufferHeight), projection);
+        m_device->SetMatrix(MatrixKind::Projection, projection);
+        m_device->SetState(RenderState::Lighting, 0);
+        m_device->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000, 1.0f, 0);
     }
 
     // A rectangle from (x0, y0) to (x1, y1), its corners clockwise on screen, or counter-clockwise.

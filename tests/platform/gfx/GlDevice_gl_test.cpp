@@ -296,17 +296,9 @@ TEST_F(GlDeviceTest, DrawsAKeptArrayFromOneCopyUntilItsVersionChanges)
                   GfxResult::Ok);
     };
     const auto reset = [&] {
-        cGfxPresentParams params;
-        params.windowed = true;
-        params.backBufferFormat = PixelFormat::X8R8G8B8;
-        params.hasDepthBuffer = true;
-        params.depthFormat = PixelFormat::D24X8;
+        cGfxPresentParams params = WindowedParams();
         ASSERT_EQ(m_device->Reset(&params), GfxResult::Ok);
-        float projection[16];
-        Ortho(kSize, kSize, projection);
-        m_device->SetMatrix(MatrixKind::Projection, projection);
-        m_device->SetState(RenderState::Lighting, 0);
-        m_device->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000, 1.0f, 0);
+        ReadyToDraw(params);
     };
     struct cCase {
         const char* step;
@@ -400,11 +392,7 @@ TEST_F(GlDeviceTest, ResetAfterALossRestoresTheInitialStates)
     EXPECT_EQ(m_device->TestDevice(), GfxResult::DeviceLost);
     EXPECT_EQ(m_device->Present(), GfxResult::DeviceLost);
     EXPECT_EQ(m_device->TestDevice(), GfxResult::DeviceNotReset);
-    cGfxPresentParams params;
-    params.windowed = true;
-    params.backBufferFormat = PixelFormat::X8R8G8B8;
-    params.hasDepthBuffer = true;
-    params.depthFormat = PixelFormat::D24X8;
+    cGfxPresentParams params = WindowedParams();
     ASSERT_EQ(m_device->Reset(&params), GfxResult::Ok);
     EXPECT_EQ(m_device->TestDevice(), GfxResult::Ok);
     EXPECT_EQ(params.backBufferWidth, uint32_t(kSize));
