@@ -13,6 +13,7 @@
 #include "game/screens/BugButton.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/ItemPlace.h"
 #include "game/support/MenuAccess.h"
 #include "game/world/GameWorld.h"
 
@@ -77,14 +78,8 @@ protected:
     // The pointer over the middle of an item of the menu's screens, which stand still.
     void PointAtItem(cInterfaceObject* item, int frames = 3)
     {
-        float x = item->GetWidth() / 2.0f;
-        float y = item->GetHeight() / 2.0f;
-        for (cInterfaceObject* at = item; at != nullptr; at = at->GetParentItem())
-        {
-            x += at->GetX();
-            y += at->GetY();
-        }
-        PointAt(static_cast<int>(x), static_cast<int>(y), frames);
+        const cItemPlace middle = MiddleOf(*item);
+        PointAt(static_cast<int>(middle.x), static_cast<int>(middle.y), frames);
     }
 
     cVector3 Cursor() { return *headless.Game().GetWorld()->GetCursorPosition(); }

@@ -11,6 +11,7 @@
 #include "engine/core/WinMain.h"
 #include "game/screens/MenuInterface.h"
 #include "game/support/HeadlessGame.h"
+#include "game/support/ItemPlace.h"
 #include "game/support/ItemTreeDump.h"
 #include "game/support/MenuAccess.h"
 #include "platform/window/MessagePump.h"
@@ -54,21 +55,9 @@ protected:
     void Click(int box) const { cMenuAccess::GetOptionsBox(menu, box)->OnClick(0); }
     void PressOk() const { cMenuAccess::GetOptionsOkButton(menu)->OnClick(0); }
 
-    // The item's corner on the screen: its own and its ancestors' corners.
-    static float ScreenX(const cInterfaceObject* item)
-    {
-        float x = 0.0f;
-        for (; item != nullptr; item = item->GetParentItem())
-            x += item->GetX();
-        return x;
-    }
-    static float ScreenY(const cInterfaceObject* item)
-    {
-        float y = 0.0f;
-        for (; item != nullptr; item = item->GetParentItem())
-            y += item->GetY();
-        return y;
-    }
+    // The item's corner on the screen.
+    static float ScreenX(const cInterfaceObject* item) { return CornerOf(*item).x; }
+    static float ScreenY(const cInterfaceObject* item) { return CornerOf(*item).y; }
 
     // The options panel in its place (the slide-in takes 1.5 s), with the menu's clock alone.
     void Settle() const

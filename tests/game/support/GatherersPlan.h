@@ -20,6 +20,7 @@
 #include "game/players/Start.h"
 #include "game/screens/BugButton.h"
 #include "game/screens/GameInterface.h"
+#include "game/support/ItemPlace.h"
 #include "game/world/GameWorld.h"
 #include "game/support/WorldPointer.h"
 
@@ -64,8 +65,8 @@ public:
                 Click();
                 Begin(Choosing);
             }
-            else if (InWindow(MiddleOf(*button)))
-                MoveTo(MiddleOf(*button));
+            else if (InWindow(PixelOfMiddle(*button)))
+                MoveTo(PixelOfMiddle(*button));
             break;
         }
         case Choosing:
@@ -156,17 +157,11 @@ private:
         return nullptr;
     }
 
-    // The middle of the item: its corner is the sum of the corners of it and its ancestors.
-    static cScreenPixel MiddleOf(const cInterfaceObject& item)
+    // The window pixel of the item's middle.
+    static cScreenPixel PixelOfMiddle(const cInterfaceObject& item)
     {
-        float x = item.GetWidth() * 0.5f;
-        float y = item.GetHeight() * 0.5f;
-        for (const cInterfaceObject* at = &item; at != nullptr; at = at->GetParentItem())
-        {
-            x += at->GetX();
-            y += at->GetY();
-        }
-        return PixelOfUnits(x, y);
+        const cItemPlace middle = MiddleOf(item);
+        return PixelOfUnits(middle.x, middle.y);
     }
 
     static bool InWindow(const cScreenPixel& pixel)
