@@ -6,6 +6,7 @@
 #include <cstring>
 
 typedef float tFloat4 __attribute__((vector_size(16)));
+typedef int tInt4 __attribute__((vector_size(16)));
 
 namespace float4
 {
@@ -38,6 +39,12 @@ inline tFloat4 Load3(const float* from)
 inline void Store3(float* to, tFloat4 v)
 {
     std::memcpy(to, &v, sizeof(float) * 3);
+}
+
+// std::fabs lane by lane: the sign bit cleared, as fabs clears it.
+inline tFloat4 Abs(tFloat4 v)
+{
+    return reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(v) & tInt4{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF});
 }
 
 // std::min (low, v) and std::max (high, v) lane by lane, NaN lanes of v included: a lane of v that

@@ -120,19 +120,6 @@ void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
     TakeBindPose();
 }
 
-const cAnimatedObject::cWalkedBody* cAnimatedObject::WalkedBody(int i) const
-{
-    if (walkedBodies.GetCount() == 0)
-        MakeWalk();
-    if (i > 0 && i <= walkedBodies.GetCount())
-    {
-        const cBone* before = walkedBodies[i - 1].Bone();
-        if (before != nullptr && before->GetChildListChanges() != walkedBodies[i - 1].childListChanges)
-            MakeWalk();
-    }
-    return i < walkedBodies.GetCount() ? &walkedBodies[i] : nullptr;
-}
-
 void cAnimatedObject::MakeWalk() const
 {
     walkedBodies.SetSize(0);

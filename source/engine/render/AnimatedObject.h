@@ -100,7 +100,19 @@ private:
     // Body i of a walk that has gone through the bodies before it, null past the last. The list is
     // made when there is none, and made again when the bone before i has had its child list changed
     // since (the bodies up to i stay the same then, as each bone before it was looked at in turn).
-    const cWalkedBody* WalkedBody(int i) const;
+    // Inline: every bone of every model passes here in each frame's walk.
+    const cWalkedBody* WalkedBody(int i) const
+    {
+        if (walkedBodies.GetCount() == 0)
+            MakeWalk();
+        if (i > 0 && i <= walkedBodies.GetCount())
+        {
+            const cWalkedBody& before = walkedBodies[i - 1];
+            if (before.isBone && before.Bone()->GetChildListChanges() != before.childListChanges)
+                MakeWalk();
+        }
+        return i < walkedBodies.GetCount() ? &walkedBodies[i] : nullptr;
+    }
     void MakeWalk() const;
     void AddWalkedBody(cBody* body) const;
     // The track of the shown animation in the first bone of the walk that has one.

@@ -3,8 +3,11 @@
 #include "engine/render/Bone.h"
 
 #include "base/MemoryManager.h"
+#include "engine/render/AnimatedObject.h"
 #include "engine/render/BoneTrack.h"
 #include "engine/render/Model.h"
+
+#include <typeinfo>
 
 cBone::cBone()
 {
@@ -25,6 +28,20 @@ cBone* cBone::ChildBone(int i) const
 {
     // Every child of a bone is a body (Update relies on that too).
     return static_cast<cBody*>(static_cast<cModule*>(children.GetAt(i)))->AsBone();
+}
+
+const cBone* cBone::ParentBone() const
+{
+    const cModule* parentModule = GetParent();
+    if (parentModule == nullptr)
+        return nullptr;
+    // A bone's parent is nearly always a bone or the animated object at the root: their exact types
+    // are looked at first, since a full search of the class tree costs as much as the bone's matrix
+    // products.
+    const std::type_info& parentType = typeid(*parentModule);
+    if (parentType == typeid(cBone) || parentType == typeid(cAnimatedObject))
+        return static_cast<const cBone*>(parentModule);
+    return dynamic_cast<const cBone*>(parentModule);
 }
 
 cBoneTrack* cBone::GetTrack(int i)
@@ -198,9 +215,9 @@ void cBone::WriteDueLocalMatrix()
     float rotation[3];
     float position[3];
     const float* fromRotation = posedTrack->GetRotation();
-    const float* fromPosition = posedTrack->GetPosition();
+    const float* fromPosition = posedTrack->GetSampledPosition();
     const float* toRotation = blendTrack->GetRotation();
-    const float* toPosition = blendTrack->GetPosition();
+    const float* toPosition = blendTrack->GetSampledPosition();
     for (int i = 0; i < 3; ++i)
     {
         rotation[i] = fromRotation[i] * (1.0f - f) + toRotation[i] * f;
@@ -232,7 +249,7 @@ void cBone::AnimateWithModels(float frameTime)
 void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
 {
     SettleLocalMatrix();
-    const cBone* parentBone = dynamic_cast<const cBone*>(GetParent());
+    const cBone* parentBone = ParentBone();
     if (parentBone != nullptr)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
     else

@@ -114,6 +114,8 @@ private:
     // The track of the shown animation, when this bone has it.
     const cBoneTrack* OwnShownTrack() const { return pendingAnimation != -1 ? pendingTrack : currentTrack; }
     cBone* ChildBone(int i) const;
+    // The parent when it is a bone (the animated object included), else null.
+    const cBone* ParentBone() const;
     cBoneTrack* TrackAt(int i) const { return i >= 0 && i < tracks.GetCount() ? tracks[i] : nullptr; }
     // Track i when it exists, else null, found through currentTrack or pendingTrack when it is one
     // of them.

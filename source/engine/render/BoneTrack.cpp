@@ -1,7 +1,6 @@
 // Keyframe tracks: keys in time order, playing, looping and interpolation (see BoneTrack.h).
 #include "engine/render/BoneTrack.h"
 
-#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -121,46 +120,47 @@ void cBoneTrack::Advance(float dt)
         playing = false;
 }
 
-void cBoneTrack::Sample(int offset, float out[3])
+void cBoneTrack::SamplePose()
 {
     const int n = keys.GetCount();
     if (n == 0)
         return;
     const int c = cursor < n ? cursor : n - 1;
-    auto values = [offset](const cBoneKey& key) {
-        return reinterpret_cast<const float*>(reinterpret_cast<const char*>(&key) + offset);
-    };
     if (c == n - 1 || (c == 0 && keys[0].time > time))
     {
-        std::memcpy(out, values(keys[c]), sizeof(float) * 3);
+        std::memcpy(rotation, keys[c].rotation, sizeof(rotation));
+        std::memcpy(position, keys[c].position, sizeof(position));
         return;
     }
+    // Rotation and position share the key pair and the factor: both are worked in one go.
     const cBoneKey& from = keys[c];
     const cBoneKey& to = keys[c + 1];
     const float f = static_cast<float>((time - from.time) / (to.time - from.time));
     for (int i = 0; i < 3; ++i)
-        out[i] = values(from)[i] * (1.0f - f) + values(to)[i] * f;
+    {
+        rotation[i] = from.rotation[i] * (1.0f - f) + to.rotation[i] * f;
+        position[i] = from.position[i] * (1.0f - f) + to.position[i] * f;
+    }
 }
 
 const float* cBoneTrack::GetRotation()
 {
-    Sample(offsetof(cBoneKey, rotation), rotation);
+    SamplePose();
     return rotation;
 }
 
 const float* cBoneTrack::GetPosition()
 {
-    Sample(offsetof(cBoneKey, position), position);
+    SamplePose();
     return position;
 }
 
 void cBoneTrack::GetMatrix(cMatrix4& out)
 {
+    SamplePose();
     out.SetIdentity();
-    const float* r = GetRotation();
-    out.FromEuler(r[0], r[1], r[2]);
-    const float* p = GetPosition();
-    out.m[12] = p[0];
-    out.m[13] = p[1];
-    out.m[14] = p[2];
+    out.FromEuler(rotation[0], rotation[1], rotation[2]);
+    out.m[12] = position[0];
+    out.m[13] = position[1];
+    out.m[14] = position[2];
 }

@@ -51,9 +51,11 @@ public:
     // by the last key's time or stops (the time stays past the end, showing the last key).
     void Advance(float dt);
 
-    // The value at the current time, kept in the track.
+    // The value at the current time, kept in the track (both are sampled together).
     const float* GetRotation();
     const float* GetPosition();
+    // The position that the last GetRotation sampled with the rotation.
+    const float* GetSampledPosition() const { return position; }
     // Writes FromEuler (rotation) with the position as translation into out, over the identity.
     void GetMatrix(cMatrix4& out);
 
@@ -66,8 +68,8 @@ private:
     int KeyAt(float keyTime);
     // Moves the cursor to the key at or before the current time.
     void SeekKey();
-    // Interpolates the three floats at offset (rotation or position) of the keys into out.
-    void Sample(int offset, float out[3]);
+    // Interpolates the rotation and the position of the current time into the track's own.
+    void SamplePose();
 
     // Forgets the key times kept beside the cursor, after the keys changed.
     void ForgetCursorTimes() { cursorTimesKnown = false; }

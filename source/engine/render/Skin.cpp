@@ -32,28 +32,37 @@ inline __attribute__((always_inline)) void Transform(const cMatrix4& m, const fl
 const float RoundingMargin = 1e-5f;
 
 // Grows the box (low, high) to hold the box (from, to) moved by m, with the rounding margin; false
-// when the moved box is no box of numbers (a pose or a rest position out of range).
-bool UniteMoved(const cMatrix4& m, const float from[3], const float to[3], float low[3], float high[3])
+// when the moved box is no box of numbers (a pose or a rest position out of range). The three
+// coordinates are worked as lanes, each in the order of its scalar form: the centre is m's
+// translation plus the middle's rows in turn, the reach the half sizes' rows in turn from 0, and the
+// size from the translation's magnitude.
+bool UniteMoved(const cMatrix4& m, const float from[3], const float to[3], tFloat4& low, tFloat4& high)
 {
+    using namespace float4;
+    const tFloat4 translation = Load(m.m + 12);
+    tFloat4 centre = translation;
+    tFloat4 reach = Splat(0.0f);
+    tFloat4 size = Abs(translation);
+    for (int r = 0; r < 3; ++r)
+    {
+        const float middle = (from[r] + to[r]) * 0.5f;
+        const float half = (to[r] - from[r]) * 0.5f;
+        const tFloat4 row = Load(m.m + 4 * r);
+        const tFloat4 rowSize = Abs(row);
+        centre += Splat(middle) * row;
+        reach += Splat(half) * rowSize;
+        size += Splat(std::fabs(middle) + half) * rowSize;
+    }
+    reach += size * Splat(RoundingMargin);
+    const tFloat4 movedLow = centre - reach;
+    const tFloat4 movedHigh = centre + reach;
     for (int c = 0; c < 3; ++c)
     {
-        float centre = m.m[12 + c];
-        float reach = 0.0f;
-        float size = std::fabs(m.m[12 + c]);
-        for (int r = 0; r < 3; ++r)
-        {
-            const float middle = (from[r] + to[r]) * 0.5f;
-            const float half = (to[r] - from[r]) * 0.5f;
-            centre += middle * m.m[4 * r + c];
-            reach += half * std::fabs(m.m[4 * r + c]);
-            size += (std::fabs(middle) + half) * std::fabs(m.m[4 * r + c]);
-        }
-        reach += size * RoundingMargin;
-        if (!std::isfinite(centre - reach) || !std::isfinite(centre + reach))
+        if (!std::isfinite(movedLow[c]) || !std::isfinite(movedHigh[c]))
             return false;
-        low[c] = std::min(low[c], centre - reach);
-        high[c] = std::max(high[c], centre + reach);
     }
+    low = Min(low, movedLow);
+    high = Max(high, movedHigh);
     return true;
 }
 } // namespace
@@ -321,8 +330,9 @@ bool cSkin::GetPendingBounds(cBox& box) const
     const int deformerCount = deformers.GetCount();
     if (!boxesBounded || nextPoses.GetCount() != deformerCount)
         return false;
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    // Lane 3 of each is never kept.
+    tFloat4 low = float4::Splat(FLT_MAX);
+    tFloat4 high = float4::Splat(-FLT_MAX);
     const cMatrix4 identity;
     for (int d = 0; d <= deformerCount; ++d)
     {
