@@ -266,15 +266,22 @@ void cBone::TransformChildrenAndModels(bool queue)
 {
     // Children in key order, those without models first, so that every bone has its pose of this
     // frame before a mesh that it bends is deformed, whichever file the bones came from (only a text
-    // model gives them sort keys that order them so).
-    for (const bool meshes : {false, true})
+    // model gives them sort keys that order them so). The second pass is made only when the first
+    // met a child with models: most bones have none among their children.
+    bool meshesMet = false;
+    for (int i = 0; i < children.GetCount(); ++i)
     {
-        for (int i = 0; i < children.GetCount(); ++i)
-        {
-            cBody* child = static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)));
-            if ((child->GetModelCount() > 0) == meshes)
-                child->UpdateTransform(worldMatrix, queue);
-        }
+        cBody* child = static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)));
+        if (child->GetModelCount() > 0)
+            meshesMet = true;
+        else
+            child->UpdateTransform(worldMatrix, queue);
+    }
+    for (int i = 0; meshesMet && i < children.GetCount(); ++i)
+    {
+        cBody* child = static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)));
+        if (child->GetModelCount() > 0)
+            child->UpdateTransform(worldMatrix, queue);
     }
     if (!active)
         return;

@@ -158,9 +158,19 @@ const float* cBoneTrack::GetPosition()
 void cBoneTrack::GetMatrix(cMatrix4& out)
 {
     SamplePose();
-    out.SetIdentity();
-    out.FromEuler(rotation[0], rotation[1], rotation[2]);
-    out.m[12] = position[0];
-    out.m[13] = position[1];
-    out.m[14] = position[2];
+    // A pose the same to the bit as the one the kept matrix was made from gives that matrix again:
+    // a held key, a stopped track or a still bone skips the sines and cosines.
+    if (!poseMatrixKept || std::memcmp(matrixRotation, rotation, sizeof(rotation)) != 0 ||
+        std::memcmp(matrixPosition, position, sizeof(position)) != 0)
+    {
+        poseMatrix.SetIdentity();
+        poseMatrix.FromEuler(rotation[0], rotation[1], rotation[2]);
+        poseMatrix.m[12] = position[0];
+        poseMatrix.m[13] = position[1];
+        poseMatrix.m[14] = position[2];
+        std::memcpy(matrixRotation, rotation, sizeof(rotation));
+        std::memcpy(matrixPosition, position, sizeof(position));
+        poseMatrixKept = true;
+    }
+    out = poseMatrix;
 }

@@ -56,7 +56,8 @@ public:
     const float* GetPosition();
     // The position that the last GetRotation sampled with the rotation.
     const float* GetSampledPosition() const { return position; }
-    // Writes FromEuler (rotation) with the position as translation into out, over the identity.
+    // Writes FromEuler (rotation) with the position as translation into out, over the identity. The
+    // matrix is kept and given again while the pose stays the same to the bit.
     void GetMatrix(cMatrix4& out);
 
     int GetKeyCount() const { return keys.GetCount(); }
@@ -91,4 +92,9 @@ private:
     cArray<cBoneKey> keys;
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float position[3] = {0.0f, 0.0f, 0.0f};
+    // The matrix of the last GetMatrix and the pose it was made from, while poseMatrixKept.
+    bool poseMatrixKept = false;
+    float matrixRotation[3];
+    float matrixPosition[3];
+    cMatrix4 poseMatrix;
 };

@@ -267,3 +267,42 @@ TEST(BoneTest, SkeletonMatrixIsRelativeToTheRootAndTheBindPoseIsTakenOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+// A body that is no bone, with a bone below it.
+class cPlainBody : public cBody
+{
+};
+
+TEST(BoneTest, ABonesSkeletonFollowsAParentBoneOfEitherKindAndStartsAnewBelowAnyOtherBody)
+{
+    const cMatrix4 identity;
+    cPlainBody plain;
+    cBone root;
+    cAnimatedObject object;
+    struct
+    {
+        const char* what;
+        cBody* parent;
+        float x; // the child's skeleton translation
+    } parents[] = {{"a bone", &root, 3.0f}, {"an animated object", &object, 2.0f}, {"a plain body", &plain, 2.0f}};
+    root.SetPositionXYZ(1.0f, 0.0f, 0.0f);
+    root.UpdateTransform(identity, false);
+    object.SetPositionXYZ(1.0f, 0.0f, 0.0f);
+    plain.SetPositionXYZ(1.0f, 0.0f, 0.0f);
+    for (const auto& p : parents)
+    {
+        cBone* child = new cBone();
+        p.parent->AttachChild(child);
+        child->SetPositionXYZ(2.0f, 0.0f, 0.0f);
+        p.parent->UpdateTransform(identity, false);
+        EXPECT_EQ(p.x, child->GetSkeletonMatrix().m[12]) << p.what;
+        EXPECT_EQ(3.0f, child->GetWorldMatrix().m[12]) << p.what;
+        p.parent->RemoveChild(child);
+        delete child;
+    }
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 
@@ -136,6 +138,93 @@ TEST(BoneTrackTest, AppendedKeysMustMoveForwardInTime)
     EXPECT_EQ(2, track.GetKeyCount());
     track.SetTime(0.25f);
     EXPECT_FLOAT_EQ(1.0f, track.GetRotation()[0]);
+}
+
+} // namespace
+
+namespace
+{
+
+// The matrix of a track's pose as the plain formula makes it: each component interpolated between the
+// keys around the time, then FromEuler with the position as translation.
+cMatrix4 PlainMatrix(const cBoneKey& from, const cBoneKey& to, float time)
+{
+    float rotation[3];
+    float position[3];
+    const float f = (time - from.time) / (to.time - from.time);
+    for (int i = 0; i < 3; ++i)
+    {
+        rotation[i] = from.rotation[i] * (1.0f - f) + to.rotation[i] * f;
+        position[i] = from.position[i] * (1.0f - f) + to.position[i] * f;
+    }
+    cMatrix4 m;
+    m.FromEuler(rotation[0], rotation[1], rotation[2]);
+    m.m[12] = position[0];
+    m.m[13] = position[1];
+    m.m[14] = position[2];
+    return m;
+}
+
+void ExpectSameBits(const cMatrix4& expected, const cMatrix4& actual, const char* what)
+{
+    EXPECT_EQ(0, std::memcmp(expected.m, actual.m, sizeof(expected.m))) << what;
+}
+
+TEST(BoneTrackTest, TheMatrixIsThePlainFormulasToTheBitAndFollowsEveryChangeOfThePose)
+{
+    cBoneTrack track;
+    const cBoneKey first = {0.0f, {0.3f, -1.1f, 2.0f}, {1.0f, -0.0f, 5.0f}};
+    const cBoneKey second = {0.7f, {-0.9f, 0.4f, 2.0f}, {-3.0f, 0.25f, 5.0f}};
+    ASSERT_TRUE(track.AppendKey(first));
+    ASSERT_TRUE(track.AppendKey(second));
+    track.Play(0.0f);
+    cMatrix4 matrix;
+    for (int step = 1; step <= 6; ++step)
+    {
+        track.Advance(0.1f);
+        track.GetMatrix(matrix);
+        ExpectSameBits(PlainMatrix(first, second, track.GetTime()), matrix, "between the keys");
+    }
+    // Past the last key the pose holds: the same matrix each time, also once other bits were written
+    // over the caller's matrix.
+    track.Advance(0.5f);
+    track.GetMatrix(matrix);
+    const cMatrix4 held = matrix;
+    ExpectSameBits(PlainMatrix(first, second, second.time), held, "the last key");
+    matrix.m[12] = 99.0f;
+    track.GetMatrix(matrix);
+    ExpectSameBits(held, matrix, "the held pose again");
+
+    const struct
+    {
+        const char* what;
+        void (*change)(cBoneTrack&);
+        float x; // the position's x afterwards
+    } changes[] = {
+        {"a key of the held time edited", [](cBoneTrack& t) {
+             const float p[3] = {7.0f, 0.25f, 5.0f};
+             t.SetPositionKey(0.7f, p);
+         }, 7.0f},
+        {"the keys scaled", [](cBoneTrack& t) { t.ScaleKeys(1.0f, 2.0f); }, 14.0f},
+        {"the time set back to the first key", [](cBoneTrack& t) { t.SetTime(0.0f); }, 2.0f},
+        {"the rotation read alone at another time", [](cBoneTrack& t) {
+             t.SetTime(0.7f);
+             t.GetRotation();
+         }, 14.0f},
+    };
+    for (const auto& c : changes)
+    {
+        c.change(track);
+        track.GetMatrix(matrix);
+        EXPECT_EQ(c.x, matrix.m[12]) << c.what;
+        cMatrix4 plain;
+        const float* r = track.GetRotation();
+        plain.FromEuler(r[0], r[1], r[2]);
+        plain.m[12] = track.GetPosition()[0];
+        plain.m[13] = track.GetPosition()[1];
+        plain.m[14] = track.GetPosition()[2];
+        ExpectSameBits(plain, matrix, c.what);
+    }
 }
 
 } // namespace

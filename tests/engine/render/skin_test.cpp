@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -430,6 +431,92 @@ TEST(SkinPoseBoundTest, AWeightBelowZeroLeavesNoPoseBound)
     cBox bound;
     EXPECT_TRUE(skin.AreVerticesPending());
     EXPECT_FALSE(skin.GetPendingBounds(bound)) << "(4 - 0.5 x 14) / 0.5 = -6 lies outside every deformer's box";
+}
+
+// The pose bound in its plain form, one coordinate after another: each deformer's box of the rest
+// positions it moves, its centre and half sizes moved by the pose, widened by the rounding margin
+// (1e-5 of the sizes summed), all united.
+cBox PlainPoseBound(const std::vector<std::vector<const float*>>& movedBy, const std::vector<cMatrix4>& poses)
+{
+    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (size_t d = 0; d < poses.size(); ++d)
+    {
+        float from[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+        float to[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+        for (const float* p : movedBy[d])
+            for (int c = 0; c < 3; ++c)
+            {
+                from[c] = std::min(from[c], p[c]);
+                to[c] = std::max(to[c], p[c]);
+            }
+        const float* m = poses[d].m;
+        for (int c = 0; c < 3; ++c)
+        {
+            float centre = m[12 + c];
+            float reach = 0.0f;
+            float size = std::fabs(m[12 + c]);
+            for (int r = 0; r < 3; ++r)
+            {
+                const float middle = (from[r] + to[r]) * 0.5f;
+                const float half = (to[r] - from[r]) * 0.5f;
+                centre += middle * m[4 * r + c];
+                reach += half * std::fabs(m[4 * r + c]);
+                size += (std::fabs(middle) + half) * std::fabs(m[4 * r + c]);
+            }
+            reach += size * 1e-5f;
+            low[c] = std::min(low[c], centre - reach);
+            high[c] = std::max(high[c], centre + reach);
+        }
+    }
+    cBox box;
+    box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
+    return box;
+}
+
+TEST(SkinPoseBoundTest, ThePoseBoundIsThatOfThePlainFormToTheBit)
+{
+    const float Pi = 3.14159265f;
+    const cMatrix4 poses[][2] = {
+        {Turned(Pi / 3, 0, 1, 0, 0, 0), Turned(-Pi / 4, Pi / 5, 1, 1, 2, 3)},
+        {Turned(2.5f, 1.2f, 1, -400, 1000, -5), Turned(0.1f, -2.9f, 1, 3, -8, 0)},
+        {Turned(0.7f, 0, 2.5f, 10, 0, 0), Turned(0, 0.4f, 0.2f, -0.0f, 0, 0)},
+        {Turned(0, 0, 1, 1e4f, 0, 0), Turned(Pi, 0, 1, -1e4f, 0, 0)},
+    };
+    const float rest[][3] = {{1, 0, 0}, {0, 2, 0}, {-1, -1.5f, 3}, {2, 2, -2}, {3, 3, 3}};
+    for (const auto& pose : poses)
+    {
+        cBone a;
+        cBone b;
+        Pose(a, cMatrix4());
+        Pose(b, cMatrix4());
+        cSkin skin;
+        for (const auto& p : rest)
+            skin.AddVertex(p[0], p[1], p[2]);
+        skin.AddWeight(0, &a, 1.0f);
+        skin.AddWeight(2, &a, 1.0f);
+        skin.AddWeight(1, &b, 1.0f);
+        skin.AddWeight(3, &b, 0.5f);
+        skin.SetSkinned();
+        const cMatrix4 identity;
+        skin.SetTransform(identity.m, false);
+        Pose(a, pose[0]);
+        Pose(b, pose[1]);
+        skin.SetTransform(identity.m, false);
+        cBox bound;
+        ASSERT_TRUE(skin.GetPendingBounds(bound));
+        // Each deformer moves by its inverse bind x skeleton matrix; vertex 4 has no influence and
+        // stays with the rest pose.
+        cMatrix4 moveA;
+        moveA.MultiplyAffine(a.GetInverseBindMatrix(), a.GetSkeletonMatrix());
+        cMatrix4 moveB;
+        moveB.MultiplyAffine(b.GetInverseBindMatrix(), b.GetSkeletonMatrix());
+        const cBox plain =
+            PlainPoseBound({{rest[0], rest[2]}, {rest[1], rest[3]}, {rest[4]}}, {moveA, moveB, identity});
+        EXPECT_EQ(0, std::memcmp(&plain, &bound, sizeof(cBox)))
+            << bound.min.x << " " << bound.min.y << " " << bound.min.z << " " << bound.max.x << " "
+            << bound.max.y << " " << bound.max.z;
+    }
 }
 
 } // namespace
