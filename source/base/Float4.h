@@ -35,10 +35,12 @@ inline tFloat4 Load3(const float* from)
     return tFloat4{from[0], from[1], from[2], 0.0f};
 }
 
-// Lanes 0 to 2 only.
+// Lanes 0 to 2 only: the low pair at once, then lane 2 (a copy of twelve bytes would go through the
+// stack).
 inline void Store3(float* to, tFloat4 v)
 {
-    std::memcpy(to, &v, sizeof(float) * 3);
+    std::memcpy(to, &v, sizeof(float) * 2);
+    to[2] = v[2];
 }
 
 // std::fabs lane by lane: the sign bit cleared, as fabs clears it.

@@ -75,12 +75,8 @@ void cBoneTrack::Play(float from)
     SetTime(from);
 }
 
-void cBoneTrack::SeekKey()
+void cBoneTrack::WalkToKey()
 {
-    // The cursor stays when the time is still between its key and the next: the same comparisons
-    // as the walk below, on the kept times (the infinities fail them as the walk's ends do).
-    if (cursorTimesKnown && !(time > nextTime) && !(time < cursorTime))
-        return;
     const int n = keys.GetCount();
     if (n == 0)
     {

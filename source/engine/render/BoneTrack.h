@@ -67,8 +67,17 @@ private:
     // The index of the first key whose time is at or after keyTime, or the key count; the key is
     // created there with zero values when its time is not yet present.
     int KeyAt(float keyTime);
-    // Moves the cursor to the key at or before the current time.
-    void SeekKey();
+    // Moves the cursor to the key at or before the current time. The cursor stays when the time is
+    // still between its key and the next: the same comparisons as the walk, on the kept times (the
+    // infinities fail them as the walk's ends do).
+    void SeekKey()
+    {
+        if (cursorTimesKnown && !(time > nextTime) && !(time < cursorTime))
+            return;
+        WalkToKey();
+    }
+    // The walk of SeekKey over the keys, and the times it keeps beside the cursor.
+    void WalkToKey();
     // Interpolates the rotation and the position of the current time into the track's own.
     void SamplePose();
 

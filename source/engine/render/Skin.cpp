@@ -425,7 +425,8 @@ void cSkin::Bend()
         const tFloat4 position = total != 0.0f ? p / Splat(total) : rest;
         low = Min(low, position);
         high = Max(high, position);
-        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const tFloat4 squares = n * n;
+        const float length = std::sqrt(squares[0] + squares[1] + squares[2]);
         const tFloat4 normal = length != 0.0f ? n / Splat(length) : n;
         cSkinRenderVertex& target = out[v];
         Store3(target.position, position);
