@@ -200,8 +200,8 @@ void cParticleSystem::FindShownPart(float rect[4])
         rect[i] = texture->GetShownRect()[i];
 }
 
-void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4], float low[3],
-                                float high[3])
+void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4],
+                                cTexturedVertex* quadVertices, std::uint16_t* quadIndices, float low[3], float high[3])
 {
     float u = 0.0f, v = 0.0f;
     if (p.frame != -1)
@@ -229,7 +229,7 @@ void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const 
     const float us[4] = {u + step * shown[0], u + step * shown[2], u + step * shown[0], u + step * shown[2]};
     const float vs[4] = {v + step * shown[1], v + step * shown[1], v + step * shown[3], v + step * shown[3]};
 
-    cTexturedVertex* vertices = FlatVertices<cTexturedVertex>(*this) + 4 * quad;
+    cTexturedVertex* vertices = quadVertices + 4 * quad;
     for (int k = 0; k < 4; ++k)
     {
         const cVector3 at = p.position + right * cx[k] + up * cy[k];
@@ -241,7 +241,7 @@ void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const 
             high[c] = std::max(high[c], corner[c]);
         }
     }
-    std::uint16_t* indices = FlatIndices(*this) + 6 * quad;
+    std::uint16_t* indices = quadIndices + 6 * quad;
     WriteQuadIndices(indices);
     for (int k = 0; k < 6; ++k)
         indices[k] = static_cast<std::uint16_t>(indices[k] + 4 * quad);
@@ -260,13 +260,16 @@ void cParticleSystem::Rebuild()
     // The box of the corners, kept for the view test that reads it next.
     float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
     float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    // Taken once: each taking of the arrays marks them written.
+    cTexturedVertex* vertices = drawable > 0 ? FlatVertices<cTexturedVertex>(*this) : nullptr;
+    std::uint16_t* indices = drawable > 0 ? FlatIndices(*this) : nullptr;
     for (const cParticle& p : particles)
     {
         if (!p.alive)
             continue;
         ++liveCount;
         if (quads < drawable)
-            BuildQuad(p, quads++, step, shown, low, high);
+            BuildQuad(p, quads++, step, shown, vertices, indices, low, high);
     }
     if (liveCount > quads && !overflowLogged)
     {

@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+struct cTexturedVertex;
+
 class cParticleSystem : public cModel
 {
 public:
@@ -98,10 +100,10 @@ private:
     // the shown rectangle of the stage-0 texture when the system draws that texture whole and its
     // material lets clear texels leave no mark, else the whole quad. The rest would draw nothing.
     void FindShownPart(float rect[4]);
-    // Writes the four vertices and six indices of quad number quad, trimmed to the shown part, and
-    // grows (low, high) to hold its corners, corner after corner, as a scan of the vertices would.
-    void BuildQuad(const cParticle& particle, int quad, float step, const float shown[4], float low[3],
-                   float high[3]);
+    // Writes the four vertices and six indices of quad number quad into the arrays, trimmed to the shown
+    // part, and grows (low, high) to hold its corners, corner after corner, as a scan of the vertices would.
+    void BuildQuad(const cParticle& particle, int quad, float step, const float shown[4], cTexturedVertex* vertices,
+                   std::uint16_t* indices, float low[3], float high[3]);
     // Logged once per system, the first time it has more live particles than it can draw.
     bool overflowLogged = false;
 };

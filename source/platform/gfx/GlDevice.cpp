@@ -839,7 +839,9 @@ void cGlDevice::UpdateVertexArrays(uintptr_t vertexOffset, uint32_t stride)
 void cGlDevice::ApplyStages()
 {
     const uint32_t active = m_stages.GetActiveCount();
-    for (uint32_t stage = 0; stage < kStageCount; ++stage) {
+    // Units past those in use that are known to be off need nothing.
+    const uint32_t units = std::max(active, m_stages.GetUnitsNotKnownOff());
+    for (uint32_t stage = 0; stage < units; ++stage) {
         unsigned name = 0;
         if (stage < active && m_textures[stage]) {
             m_stages.SelectUnit(stage);

@@ -88,6 +88,15 @@ void cGlStageCombiner::Reset()
     }
     m_factor = 0xFFFFFFFFu;
     m_activeUnit = m_clientUnit = -1;
+    m_notKnownOff = (1u << kStageCount) - 1;
+}
+
+uint32_t cGlStageCombiner::GetUnitsNotKnownOff() const
+{
+    uint32_t units = kStageCount;
+    while (units > 0 && (m_notKnownOff & (1u << (units - 1))) == 0)
+        --units;
+    return units;
 }
 
 void cGlStageCombiner::SetState(uint32_t stage, uint32_t state, uint32_t value)
@@ -153,6 +162,7 @@ void cGlStageCombiner::ApplyStage(uint32_t index, bool textured)
     if (!textured) {
         if (unit.known && !unit.enabled)
             return;
+        m_notKnownOff &= ~(1u << index);
         SelectUnit(index);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_GEN_S);
@@ -169,6 +179,7 @@ void cGlStageCombiner::ApplyStage(uint32_t index, bool textured)
                                  unit.alphaOp != stage.alphaOp || unit.alphaArg1 != stage.alphaArg1 ||
                                  unit.alphaArg2 != stage.alphaArg2 || unit.factor != m_factor;
     const bool sphereMap = IsSphereMap(index);
+    m_notKnownOff |= 1u << index;
     const bool generationChanged = !unit.known || !unit.enabled || unit.sphereMap != sphereMap;
     const bool matrixChanged = generationChanged || unit.transformFlags != stage.transformFlags ||
                                (stage.transformFlags != TextureTransform::Disable &&

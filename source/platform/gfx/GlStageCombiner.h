@@ -30,6 +30,8 @@ public:
     void SelectUnit(uint32_t stage);
     // Sends the unit of `stage` its set-up: in use with a texture bound to it, or off.
     void ApplyStage(uint32_t stage, bool textured);
+    // The units from this one on are known to be off: switching them off again sends nothing.
+    uint32_t GetUnitsNotKnownOff() const;
     // Points the units that read coordinates from the vertices at their sets (a layout with texCount
     // pairs at texCoordOffset, vertices at vertexOffset in the bound array buffer; a set the layout lacks
     // reads (0, 0)).
@@ -65,6 +67,7 @@ private:
     int m_activeUnit = -1;  // -1: not known
     int m_clientUnit = -1;
     uint32_t m_nextMatrixVersion = 1;
+    uint32_t m_notKnownOff = 0xFFu;  // a bit for each unit that is on or not known
 };
 
 }  // namespace platform

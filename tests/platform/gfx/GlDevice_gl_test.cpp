@@ -7,6 +7,7 @@
 #include "support/GlDrawSources.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 using namespace platform;
@@ -336,6 +337,67 @@ TEST_F(GlDeviceTest, DrawsAKeptArrayFromOneCopyUntilItsVersionChanges)
         EXPECT_TRUE(ColorNear(pixel, c.shown.r, c.shown.g, c.shown.b, 1))
             << c.step << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
         EXPECT_TRUE(DrawsFromBufferObjects()) << c.step;
+    }
+}
+
+// Many arrays kept at once, then some of them forgotten: each array still draws from its own copy (the
+// first colour), and only the forgotten ones are copied again (the second colour). Each array is a small
+// square of its own on the screen.
+TEST_F(GlDeviceTest, KeepsEachArraysCopyWhileOthersAreForgotten)
+{
+    constexpr int kCells = kSize / 2;
+    constexpr int kArrays = 700;
+    std::vector<cColorVertex> vertices(size_t(kArrays) * 4);
+    const auto paint = [&](uint32_t color) {
+        for (int a = 0; a < kArrays; ++a) {
+            const float x = float(2 * (a % kCells)), y = float(2 * (a / kCells));
+            const float corners[4][2] = {{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}};
+            for (int v = 0; v < 4; ++v)
+                vertices[size_t(a) * 4 + v] = {corners[v][0], corners[v][1], 0.5f, color};
+        }
+    };
+    // Keys of any values, so that some share a place in the device's table.
+    std::vector<uint64_t> keys(kArrays);
+    std::mt19937_64 random(7);
+    for (uint64_t& key : keys)
+        key = random() | 1;
+    const auto keyOf = [&](int a) { return keys[size_t(a)]; };
+    const auto isForgotten = [](int a) { return a % 3 == 1 || (a > 200 && a < 260); };
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    const auto drawAll = [&] {
+        m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+        for (int a = 0; a < kArrays; ++a) {
+            cGfxKeptArrays kept;
+            kept.vertices = {keyOf(a), 1};
+            ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, 4, 2, quad, PixelFormat::Index16,
+                                            &vertices[size_t(a) * 4], sizeof(cColorVertex), &kept),
+                      GfxResult::Ok);
+        }
+    };
+    paint(0xFFFF0000);
+    drawAll();
+    for (int a = 0; a < kArrays; ++a) {
+        if (isForgotten(a))
+            m_device->ForgetKeptArray(keyOf(a));
+    }
+    m_device->BeginDrawing();
+    m_device->EndDrawing();
+    paint(0xFF00FF00);
+    drawAll();
+
+    std::vector<unsigned char> rgba(size_t(kSize) * kSize * 4);
+    m_device->ReadBackBuffer(rgba.data());
+    int wrong = 0;
+    for (int a = 0; a < kArrays && wrong < 5; ++a) {
+        const int x = 2 * (a % kCells) + 1, y = 2 * (a / kCells) + 1;
+        const unsigned char* p = &rgba[(size_t(y) * kSize + x) * 4];
+        const cRgb pixel{p[0], p[1], p[2]};
+        const bool copiedAgain = isForgotten(a);
+        const testing::AssertionResult shown =
+            copiedAgain ? ColorNear(pixel, 0, 255, 0, 0) : ColorNear(pixel, 255, 0, 0, 0);
+        if (!shown)
+            ++wrong;
+        EXPECT_TRUE(shown) << "array " << a << (copiedAgain ? " (forgotten)" : " (kept)");
     }
 }
 
