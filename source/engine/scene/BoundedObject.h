@@ -63,10 +63,10 @@ protected:
     // contact search reads both at once; set by the world, and worth comparing only while the flag
     // that the world points to here is set (null outside a world).
     int pairRank = 0;
+    const bool* pairRanksValid = nullptr;
     bool global = false;
     cBoundedObjectList neighbours;
     cHashRange hashRange;
-    const bool* pairRanksValid = nullptr;
     float radius = 0.0f;
     int cellLimit = 8;
     cSearchList cells;
