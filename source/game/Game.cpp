@@ -255,5 +255,5 @@ ceBugInfo* cGame::FindBugInfo(const cString& kind) const
 
 bool cGame::IsMenuLevel() const
 {
-    return level != nullptr && fadeState != fs_loading && level->GetStringProperty("Type") == "menu";
+    return level != nullptr && fadeState != fs_loading && level->IsOfType("menu");
 }

@@ -171,14 +171,15 @@ protected:
     // Set by a bone whose animation moved on since its local matrix was last written: the pose is
     // written when the matrix is next read, so that a step whose poses nobody looks at costs less.
     bool localMatrixDue = false;
-    cMatrix4 localMatrix;
-    cMatrix4 worldMatrix;
+    // The flags lie beside the models and the due flag that every update reads.
     bool active = true;
     bool dying = false;
     bool dead = false;
     // The world and the in-game interface are switched off by the game's frame while a load on the
     // job thread may clear them, so the flag is shared by both threads.
     std::atomic<bool> disabled{false};
+    cMatrix4 localMatrix;
+    cMatrix4 worldMatrix;
     cSearchList outgoing;
     cSearchList incoming;
     bool drawSolid = false;

@@ -56,25 +56,26 @@ public:
     static int ComparePairOrder(const cBoundedObject* a, const cBoundedObject* b);
 
 protected:
+    // What every step's bounds update, re-filing and contact search read lies together.
     cBox localBox;
-    float radius = 0.0f;
     cBox worldBox;
     // The place of the object in its physics world's pair order, kept beside the box so that the
     // contact search reads both at once; set by the world, and worth comparing only while the flag
     // that the world points to here is set (null outside a world).
     int pairRank = 0;
     const bool* pairRanksValid = nullptr;
-    cHashRange hashRange;
-    cSearchList cells;
-    int cellLimit = 8;
-    cBoundedObjectList neighbours;
     bool global = false;
+    cBoundedObjectList neighbours;
+    cHashRange hashRange;
+    float radius = 0.0f;
+    int cellLimit = 8;
+    cSearchList cells;
 
 private:
-    // Counts up with every bounded object made: the order of creation among equal names.
-    std::uint64_t creationNumber;
     // The hash space the object is filed in, or null.
     cHashSpace* hashSpace = nullptr;
+    // Counts up with every bounded object made: the order of creation among equal names.
+    std::uint64_t creationNumber;
 
     friend class cHashSpace;
     friend class cPhysicsWorld;

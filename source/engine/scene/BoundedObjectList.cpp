@@ -50,10 +50,21 @@ void cBoundedObjectList::AddSorted(const cArray<cBoundedObject*>& sorted)
 
 bool cBoundedObjectList::Remove(cBoundedObject* object)
 {
-    // By identity, not by key: walking the pointers reads no object, where a binary search reads one
-    // object per probe, scattered in memory. Re-filing a moving body takes it out of every
-    // neighbour's list, so this is what a crowded field pays for most.
-    const int position = items.FindLast(object);
+    // A short list by identity: walking the pointers reads no object, where a binary search reads
+    // one object per probe, scattered in memory. Re-filing a moving body takes it out of every
+    // neighbour's list, so this is what a crowded field pays for most. A long list (the neighbours
+    // of a body filed over a crowd) is searched in pair order instead: a few probes cost less than
+    // every pointer.
+    int position;
+    if (items.GetCount() <= LongList)
+        position = items.FindLast(object);
+    else
+    {
+        bool found;
+        position = Search(object, &found);
+        if (!found)
+            return false;
+    }
     if (position < 0)
         return false;
     items.RemoveAt(position);

@@ -33,6 +33,9 @@ public:
     void Empty() { items.SetSize(0); }
 
 private:
+    // Lists longer than this are searched in pair order rather than walked.
+    static constexpr int LongList = 64;
+
     // The position of the object, or the position where it belongs; *found tells which.
     int Search(const cBoundedObject* object, bool* found) const;
 

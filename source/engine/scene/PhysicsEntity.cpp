@@ -28,7 +28,7 @@ bool IsFinite(const cVector3& v)
 
 } // namespace
 
-cPhysicsEntity::cPhysicsEntity() : shape("None")
+cPhysicsEntity::cPhysicsEntity()
 {
     RegisterProperty("Mass", MassId, 0.0f);
     RegisterProperty("LinearMomentum", LinearMomentumId, 0.0f);
@@ -211,9 +211,20 @@ cContact cPhysicsEntity::TestContact(cPhysicsEntity* other, bool maySwap)
 
 void cPhysicsEntity::SetShape(eShape kind)
 {
-    static const char* const names[] = {"None", "Sphere", "Line", "Plane", "Point"};
     shapeKind = kind;
-    shape = names[kind];
+}
+
+const cString& cPhysicsEntity::GetShape() const
+{
+    static const cString names[] = {"None", "Sphere", "Line", "Plane", "Point"};
+    return names[shapeKind];
+}
+
+const cMatrix4& cPhysicsEntity::GetContactInverseInertia() const
+{
+    // Nothing computes a contact inertia: one shared identity, not a matrix in every entity.
+    static const cMatrix4 identity;
+    return identity;
 }
 
 cContact cPhysicsEntity::NoContact(cPhysicsEntity* other)

@@ -92,7 +92,8 @@ public:
     // Limits what the entity reacts to: the interpreter's group of that name (made when missing).
     void AddContactGroup(const cString& groupName);
 
-    const cString& GetShape() const { return shape; }
+    // The name of the shape kind: "None", "Sphere", "Line", "Plane" or "Point".
+    const cString& GetShape() const;
     eShape GetShapeKind() const { return shapeKind; }
     bool IsMovable() const { return movable; }
     void SetMovable(bool on) { movable = on; }
@@ -115,7 +116,8 @@ public:
     const cVector3* FindContact(const cPhysicsEntity* other) const;
     const cMatrix4& GetInertia() const { return inertia; }
     const cMatrix4& GetInverseInertia() const { return inverseInertia; }
-    const cMatrix4& GetContactInverseInertia() const { return contactInverseInertia; }
+    // The inverse inertia the contact solver uses for a rotating entity: the identity for every entity.
+    const cMatrix4& GetContactInverseInertia() const;
     cPhysicsWorld* GetWorld() const { return world; }
 
 protected:
@@ -124,39 +126,39 @@ protected:
     // Adds the interpreter's group of that name (made when missing) to a filter of groups unless it
     // is there already; without an interpreter an error is logged and nothing is added.
     void AddGroupTo(cSearchList& filter, const cString& groupName);
-    // The shape kind and its name together.
+    // The shape kind, which also gives the shape name.
     void SetShape(eShape kind);
 
+    // The state that every step's integration and contact search reads lies together, ahead of what
+    // only set-up and the rarer paths read, so that a step over many entities touches few cache lines.
     bool inertiaDirty = true;
     bool boundsDirty = true;
     bool movable = true;
     bool rotating = false;
-    float friction = 0.0f;
-    float restitution = 0.1f;
     bool collidable = true;
     bool recordsContacts = false;
     bool isObstacle = true;
-    cArray<cContact> contacts;
-    float linearDamping = 0.0f;
-    float angularDamping = 0.0f;
+    eShape shapeKind = shape_none;
     cVector3 position;
-    float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    cVector3 velocity;
     cVector3 linearMomentum;
     cVector3 angularMomentum;
-    cVector3 velocity;
     cVector3 angularVelocity;
     float mass = 0.0f;
-    cMatrix4 inertia;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+    float friction = 0.0f;
+    float restitution = 0.1f;
     cVector3 force;
     cVector3 torque;
     cMatrix4 inverseInertia;
-    cMatrix4 contactInverseInertia;
+    cArray<cContact> contacts;
+    float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    cMatrix4 inertia;
     // The contact-group filter, by name (elements are cGroup).
     cSearchList contactGroups;
-    cString shape;
 
 private:
-    eShape shapeKind = shape_none;
     // The body's local translation, leaving the physics position alone.
     void SetBodyTranslation(const cVector3& p);
     void IntegrateOrientation(float dt);

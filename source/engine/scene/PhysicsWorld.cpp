@@ -77,6 +77,38 @@ void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
         b.entity->ApplyImpulse(b.lever, -impulse);
 }
 
+// The walks over every entity ask for the memory of the entities ahead of the one at hand, so that
+// the many entities of a large world, seldom in cache and scattered on the heap, arrive while earlier
+// ones are worked on instead of one after another. Each stage needs what the one before fetched: the
+// entity's own state, then its list of neighbours, then the neighbours' boxes.
+constexpr int StateAhead = 12;
+constexpr int NeighbourListAhead = 8;
+constexpr int NeighbourBoxesAhead = 4;
+// The neighbours asked for ahead: a walk mostly stops within the first few.
+constexpr int NeighboursFetched = 4;
+
+void PrefetchState(const cPhysicsEntity* entity)
+{
+    __builtin_prefetch(&entity->GetWorldBox());
+    __builtin_prefetch(&entity->GetNeighbours());
+    __builtin_prefetch(&entity->GetHashRange());
+}
+
+void PrefetchNeighbourList(const cPhysicsEntity* entity)
+{
+    const cBoundedObjectList& neighbours = entity->GetNeighbours();
+    if (neighbours.GetCount() > 0)
+        __builtin_prefetch(neighbours.begin());
+}
+
+void PrefetchNeighbourBoxes(const cPhysicsEntity* entity)
+{
+    const cBoundedObjectList& neighbours = entity->GetNeighbours();
+    const int count = neighbours.GetCount() < NeighboursFetched ? neighbours.GetCount() : NeighboursFetched;
+    for (int i = 0; i < count; ++i)
+        __builtin_prefetch(&neighbours.GetAt(i)->GetWorldBox());
+}
+
 } // namespace
 
 cPhysicsWorld::cPhysicsWorld()
@@ -148,8 +180,11 @@ void cPhysicsWorld::Step()
 {
     // Up-to-date ranks make the re-filing's list operations cheap as well as the contact search.
     RefreshPairRanks();
-    for (int i = 0; i < entities.GetCount(); ++i)
+    const int count = entities.GetCount();
+    for (int i = 0; i < count; ++i)
     {
+        if (i + StateAhead < count)
+            PrefetchState(GetEntity(i + StateAhead));
         cPhysicsEntity* entity = GetEntity(i);
         if (!entity->IsGlobal())
             hashSpace.UpdateObject(entity);
@@ -173,8 +208,15 @@ void cPhysicsWorld::FindContacts()
     for (cPhysicsEntity* entity : recorders)
         entity->contacts.SetSize(0);
     recorders.SetSize(0);
-    for (int i = 0; i < entities.GetCount(); ++i)
+    const int count = entities.GetCount();
+    for (int i = 0; i < count; ++i)
     {
+        if (i + StateAhead < count)
+            PrefetchState(GetEntity(i + StateAhead));
+        if (i + NeighbourListAhead < count)
+            PrefetchNeighbourList(GetEntity(i + NeighbourListAhead));
+        if (i + NeighbourBoxesAhead < count)
+            PrefetchNeighbourBoxes(GetEntity(i + NeighbourBoxesAhead));
         cPhysicsEntity* e1 = GetEntity(i);
         if (!e1->IsCollidable())
             continue;

@@ -201,7 +201,7 @@ void ceBug::DropEssence()
     cLevel* level = CurrentLevel();
     cGame* game = cGame::GetGame();
     const bool twoPlayer = game != nullptr && game->IsTwoPlayer();
-    if (level == nullptr || level->GetStringProperty("Type") == "menu" || side == 0 || twoPlayer ||
+    if (level == nullptr || level->IsOfType("menu") || side == 0 || twoPlayer ||
         hiveDamage <= 0.0f)
         return;
     cePlayer* player0 = world->GetPlayer(0);
@@ -242,7 +242,7 @@ void ceBug::Burst(cpeSimplePointEmitter& emitter, float spread, const cVector3& 
 void ceBug::ShowText(const cString& text, float duration, float delay, float pause)
 {
     cLevel* level = CurrentLevel();
-    if (level == nullptr || level->GetStringProperty("Type") == "menu")
+    if (level == nullptr || level->IsOfType("menu"))
         return;
     if (floatingText != nullptr)
     {

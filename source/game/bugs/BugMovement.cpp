@@ -43,7 +43,7 @@ cLevel* CurrentLevel()
 bool LevelTypeIs(const char* type)
 {
     cLevel* level = CurrentLevel();
-    return level != nullptr && level->GetStringProperty("Type") == type;
+    return level != nullptr && level->IsOfType(type);
 }
 
 bool IsTwoPlayerGame()

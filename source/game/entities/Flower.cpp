@@ -84,13 +84,13 @@ void ceFlower::Initialize()
 bool ceFlower::IsRescueLevel()
 {
     cLevel* level = CurrentLevel();
-    return level != nullptr && level->GetStringProperty("Type") == "rescue";
+    return level != nullptr && level->IsOfType("rescue");
 }
 
 bool ceFlower::RegrowthAllowed()
 {
     cLevel* level = CurrentLevel();
-    return level != nullptr && !level->IsMenuMode() && !(level->GetStringProperty("Type") == "rescue");
+    return level != nullptr && !level->IsMenuMode() && !(level->IsOfType("rescue"));
 }
 
 void ceFlower::LoadModel(int newType)

@@ -144,6 +144,7 @@ void cLevel::RegisterProperties()
     RegisterProperty(game::SaveNumberProperty, -1, 0.0f);
     LockProperty(game::SaveNumberProperty);
     reversedProperty = FindProperty("IsReversed");
+    typeProperty = FindProperty("Type");
 }
 
 void cLevel::ResetProperties()
@@ -307,6 +308,12 @@ bool cLevel::IsReversed()
     // Every bug asks at each step of its lane walks: the property is read where it is kept, not looked
     // up by name (it is stored as set, with nothing to refresh).
     return reversedProperty->GetValue(0) != 0.0f;
+}
+
+bool cLevel::IsOfType(const char* levelType) const
+{
+    // Asked by bugs and the game at every step: compared where it is kept, without a copy.
+    return typeProperty->GetText() == levelType;
 }
 
 float cLevel::GetEnemyBaseSize()

@@ -115,6 +115,8 @@ public:
     const cString& GetName() const { return name; }
     cString GetWorld();
     bool IsReversed();
+    // Whether the "Type" property holds exactly that text ("menu", "rescue", "challenge", ...).
+    bool IsOfType(const char* levelType) const;
     bool IsMissionStarted() const { return missionStarted; }
     bool IsFromSave() const { return fromSave; }
     bool IsMenuMode() const { return menuMode; }
@@ -243,4 +245,6 @@ private:
     cArray<cString*> prerequisites; // owned, in script order
     // The "IsReversed" property, registered with the level and kept as long as it.
     cProperty* reversedProperty = nullptr;
+    // The "Type" property, kept the same way.
+    cProperty* typeProperty = nullptr;
 };

@@ -26,7 +26,7 @@ void cLevel::Update(float dt)
     cGameInterface* ui = world != nullptr ? world->GetInterface() : nullptr;
     if (ui == nullptr)
         return;
-    if (GetStringProperty("Type") == "menu")
+    if (IsOfType("menu"))
         UpdateMenuLevel(dt);
     if (creditsTimer != 0.0f)
     {
@@ -52,7 +52,7 @@ void cLevel::Interact()
 
 void cLevel::UpdateMissionClock(float dt)
 {
-    if (GetStringProperty("Type") == "challenge")
+    if (IsOfType("challenge"))
     {
         missionClock += dt;
         return;

@@ -96,6 +96,26 @@ TEST_F(HashSpaceTest, CellsAreNamedByLevelAndCoordinatesAndKnowTheirParents)
     EXPECT_EQ(NamesOf(b->GetParent()->GetChildren()), std::vector<std::string>{"1:3,2,1"});
 }
 
+TEST_F(HashSpaceTest, CellNamesWriteEverySignAndWidthOfCoordinate)
+{
+    struct
+    {
+        int level, x, y, z;
+        const char* name;
+    } const cases[] = {
+        {0, 0, 0, 0, "0:0,0,0"},
+        {24, 10, -10, 9, "24:10,-10,9"},
+        {3, 1048575, -1048575, 100000, "3:1048575,-1048575,100000"},
+        {0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1, "0:2147483647,-2147483648,-1"},
+    };
+    for (const auto& c : cases)
+    {
+        char name[FormatBufferSize];
+        cHashSection::FormatName(name, c.level, c.x, c.y, c.z);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
 TEST_F(HashSpaceTest, ObjectsGoToTheCoarsestLevelThatIsNotCrowded)
 {
     const cBox small = Box({10, 10, 10}, {20, 20, 20});

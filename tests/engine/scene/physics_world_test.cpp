@@ -4,6 +4,7 @@
 // which the entities were allocated.
 #include "PhysicsTestSupport.h"
 
+#include "engine/scene/HashSpace.h"
 #include "engine/scene/PhysicsWorld.h"
 
 #include <cmath>
@@ -335,6 +336,57 @@ TEST_F(PhysicsWorldTest, ACrowdIsFiledAtItsBodiesSizeAndEveryOverlappingPairStay
     world.Clear();
     for (cpSphere* sphere : spheres)
         delete sphere;
+}
+
+// A body filed over a crowd has the whole crowd for neighbours, a list long enough to be searched in
+// pair order when members leave; equal names make the order fall back on creation outside a world.
+TEST_F(PhysicsWorldTest, ABodyOverALargeCrowdKeepsItsNeighboursInOrderAsTheCrowdLeaves)
+{
+    for (bool inWorld : {false, true})
+    {
+        SCOPED_TRACE(inWorld ? "in a physics world" : "in a bare hash space");
+        cPhysicsWorld world;
+        cHashSpace space;
+        std::unique_ptr<cpSphere> big(MakeSphere("Big", {0.0f, 0.0f, 0.0f}, 50.0f, 1.0f));
+        std::vector<std::unique_ptr<cpSphere>> crowd;
+        for (int i = 0; i < 120; ++i)
+        {
+            char name[16];
+            std::snprintf(name, sizeof name, "C%02d", i / 2);
+            const float x = static_cast<float>(i % 12) * 8.0f - 44.0f;
+            const float y = static_cast<float>(i / 12) * 8.0f - 40.0f;
+            crowd.emplace_back(MakeSphere(name, {x, y, 0.0f}, 0.5f, 1.0f));
+        }
+        auto file = [&](cpSphere* sphere) {
+            if (inWorld)
+                world.AddEntity(sphere);
+            else
+                space.AddObject(sphere);
+        };
+        auto unfile = [&](cpSphere* sphere) {
+            if (inWorld)
+                world.RemoveEntity(sphere);
+            else
+                space.RemoveObject(sphere);
+        };
+        file(big.get());
+        for (std::unique_ptr<cpSphere>& sphere : crowd)
+            file(sphere.get());
+        if (inWorld)
+            world.FindContacts(); // brings the pair ranks up to date
+        ASSERT_EQ(big->GetNeighbours().GetCount(), 120);
+
+        for (size_t i = 0; i < crowd.size(); i += 2)
+            unfile(crowd[i].get());
+        const cBoundedObjectList& neighbours = big->GetNeighbours();
+        ASSERT_EQ(neighbours.GetCount(), 60);
+        for (int i = 0; i < neighbours.GetCount(); ++i)
+            EXPECT_EQ(neighbours.GetAt(i), crowd[2 * i + 1].get()) << i;
+        for (size_t i = 0; i < crowd.size(); i += 2)
+            EXPECT_FALSE(neighbours.Contains(crowd[i].get()));
+        world.Clear();
+        space.Clear();
+    }
 }
 
 TEST_F(PhysicsWorldTest, TheSameEntitiesGiveTheSameMotionWhereverTheyLieInMemory)
