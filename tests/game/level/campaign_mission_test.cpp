@@ -1,5 +1,5 @@
 // Every mission of the sample campaign played headless as a player would, over many draws: the
-// level loaded through the real "LoadLevel" path, the tick source started at one seed per run and
+// level loaded through the real "LoadLevel" path, the virtual clock started at one seed per run and
 // running on with the game's time, fast-forwarded in frames of 0.1 s (ten simulation steps each),
 // each frame waiting for the bug kind jobs it queued. A sensible plan must win each run within the
 // mission's time; doing nothing must lose where the mission can be lost. A mission's runs follow
@@ -12,6 +12,7 @@
 #include "engine/core/Interpreter.h"
 #include "engine/core/JobHandler.h"
 #include "game/Game.h"
+#include "game/TickSource.h"
 #include "game/bugs/Bug.h"
 #include "game/level/Level.h"
 #include "game/players/BugInfo.h"
@@ -117,18 +118,30 @@ std::string Describe(const sOutcome& outcome)
     return text.str();
 }
 
-// One run of the mission with every seed the game takes from the tick count fixed to the seed.
+// The virtual clock of recordings for one run: the tick count is the seed plus the game's time, a job
+// reads the count of the frame that queued it, and a bug takes its kind over in the frame after the
+// one that queued it. The battle then follows the seed alone, not how fast the job thread runs.
+class cVirtualClock
+{
+public:
+    explicit cVirtualClock(std::uint32_t seed) { game::StartVirtualClock(seed); }
+    ~cVirtualClock() { game::StopVirtualClock(); }
+    cVirtualClock(const cVirtualClock&) = delete;
+    cVirtualClock& operator=(const cVirtualClock&) = delete;
+};
+
+// One run of the mission with every seed the game takes from the tick count drawn from the seed.
 sOutcome Play(const char* level, const std::string& profile, std::uint32_t seed, const Plan& plan, int limitSeconds)
 {
-    cFixedTicks ticks{seed};
+    cVirtualClock clock{seed};
     cHeadlessGame headless;
     sOutcome outcome;
     // The tick count runs on with the game's own time from the seed, as a clock would: each nectar,
     // bug and projectile made in a later frame draws from a seed of its own.
     std::uint32_t milliseconds = 0;
-    auto frame = [&headless, &ticks, &milliseconds, seed] {
+    auto frame = [&headless, &milliseconds] {
         milliseconds += static_cast<std::uint32_t>(FrameSeconds * 1000.0f);
-        ticks.Set(seed + milliseconds);
+        game::SetVirtualTime(milliseconds);
         headless.RunFrames(1, FrameSeconds);
         headless.ForgetRecordedCalls();
         while (headless.Game().GetJobHandler()->GetJobCount() > 0)
@@ -221,7 +234,7 @@ TEST(CampaignMissionTest, TheGatheringIsWonByGatherersAlone)
 
 TEST(CampaignMissionTest, TheNightDefenceIsHeldByBeetlesOnTheEnemyLanes)
 {
-    PlayMission({"defense_01", NewProfile, GatherThenFight({2}, 1, "littlebeetle", {0, 1}), 190, true});
+    PlayMission({"defense_01", NewProfile, GatherThenFight({1}, 1, "littlebeetle", {0, 1}), 190, true});
 }
 
 TEST(CampaignMissionTest, TheRidgeIsTakenByBeetlesOnTheQuietLane)
