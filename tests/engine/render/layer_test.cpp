@@ -476,6 +476,21 @@ TEST_F(LayerTest, QueuedPartsAreDrawnInAllocationOrderAcrossReleasesAndDeletions
     EXPECT_EQ(expected, Draws(Frame())) << "the next frame keeps the order";
 }
 
+// A few of many users queued, most in their order and one behind them: each is found past the users
+// between and drawn once, in allocation order.
+TEST_F(LayerTest, AFewOfManyUsersQueuedAreDrawnOnceInAllocationOrder)
+{
+    Material("M/a");
+    Layer(128);
+    std::vector<cBody*> quads;
+    for (int i = 1; i <= 30; ++i)
+        quads.push_back(Body(("Q" + std::to_string(i)).c_str(), "M/a", static_cast<float>(i)));
+    for (int i : {2, 9, 10, 23, 30, 4, 23})
+        Queue(quads[i - 1]);
+    const std::vector<std::string> expected{"World 2", "World 4", "World 9", "World 10", "World 23", "World 30"};
+    EXPECT_EQ(expected, Draws(Frame()));
+}
+
 // A material no pass draws (a blend value of 2) keeps the parts queued with it: many made, queued and
 // deleted leave no entry that a later pass would read, and the live ones are drawn once it blends.
 TEST_F(LayerTest, AQueueNoLayerTakesForgetsDeletedModelsAndKeepsTheLiveOnes)
