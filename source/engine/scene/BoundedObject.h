@@ -55,8 +55,19 @@ public:
     // reading their names.
     static int ComparePairOrder(const cBoundedObject* a, const cBoundedObject* b);
 
+    // The members are in the order of their use: what only filing and set-up read comes first, and
+    // what every step's bounds update, re-filing and contact search read comes last, next to the
+    // state of the physics entities that derive from this class.
 protected:
-    // What every step's bounds update, re-filing and contact search read lies together.
+    float radius = 0.0f;
+    int cellLimit = 8;
+    cSearchList cells;
+
+private:
+    // Counts up with every bounded object made: the order of creation among equal names.
+    std::uint64_t creationNumber;
+
+protected:
     cBox localBox;
     cBox worldBox;
     // The place of the object in its physics world's pair order, kept beside the box so that the
@@ -67,15 +78,10 @@ protected:
     bool global = false;
     cBoundedObjectList neighbours;
     cHashRange hashRange;
-    float radius = 0.0f;
-    int cellLimit = 8;
-    cSearchList cells;
 
 private:
     // The hash space the object is filed in, or null.
     cHashSpace* hashSpace = nullptr;
-    // Counts up with every bounded object made: the order of creation among equal names.
-    std::uint64_t creationNumber;
 
     friend class cHashSpace;
     friend class cPhysicsWorld;
