@@ -29,22 +29,10 @@ void KeepHeapAcrossFrames()
 #endif
 }
 
-// Mesa can take a context's GL calls on a thread of its own: this thread queues them and goes on with
-// the frame while the driver transforms, sorts and draws what came before. The calls and so the
-// pictures are the same. The driver reads the switch when video starts, so it is set before; either
-// switch in the environment is the user's choice and stays as it is (GALLIUM_THREAD=0 keeps the
-// driver's work on the calling thread, as when our own work is measured on the no-op driver).
-void LetTheDriverWorkOnItsOwnThread()
-{
-    if (std::getenv("mesa_glthread") == nullptr && std::getenv("GALLIUM_THREAD") == nullptr)
-        setenv("mesa_glthread", "true", 0);
-}
-
 }  // namespace
 
 cGlSystem* cGlSystem::Create()
 {
-    LetTheDriverWorkOnItsOwnThread();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     KeepHeapAcrossFrames();

@@ -7,8 +7,7 @@ namespace platform {
 
 class cGlSystem : public cGfxSystem {
 public:
-    // Starts SDL's video subsystem, with Mesa's GL threading switched on unless the environment says
-    // otherwise (mesa_glthread or GALLIUM_THREAD set); null when video cannot start.
+    // Starts SDL's video subsystem; null when it cannot start.
     static cGlSystem* Create();
 
     int32_t GetLimits(cGfxLimits* caps) override;
