@@ -108,7 +108,8 @@ inline std::vector<std::string> Lines(cGameWorld& world, int count, const Placem
     return lines;
 }
 
-// Each line typed into the console's input and completed with Enter.
+// Each line typed into the console's input and completed with Enter; the input is closed again
+// afterwards, as a player closes the console, so that the frames after it do not draw the console.
 inline void Type(const std::vector<std::string>& lines)
 {
     cConsole* console = g_app != nullptr ? g_app->console : nullptr;
@@ -122,6 +123,7 @@ inline void Type(const std::vector<std::string>& lines)
         console->OnKey(13);
     }
     console->RunPendingInput();
+    console->CloseInput();
 }
 
 // The field filled through the console as Lines says.
