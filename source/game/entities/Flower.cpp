@@ -90,7 +90,7 @@ bool ceFlower::IsRescueLevel()
 bool ceFlower::RegrowthAllowed()
 {
     cLevel* level = CurrentLevel();
-    return level != nullptr && !level->IsMenuMode() && !(level->IsOfType("rescue"));
+    return level != nullptr && !level->IsMenuMode() && !level->IsOfType("rescue");
 }
 
 void ceFlower::LoadModel(int newType)

@@ -79,7 +79,7 @@ void cLevel::SetupWorld()
     ApplyLight();
     if (fromSave)
         return;
-    if (GetStringProperty("Type") == "rescue")
+    if (IsOfType("rescue"))
         PlaceRescueBugs(world);
     PlaceNectarOnPaths(world);
 }

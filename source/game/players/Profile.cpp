@@ -268,7 +268,7 @@ void cProfile::CompleteLevel(const cString& level, bool afterMission)
                 UnlockLevel(candidate->GetName());
         }
         cLevel* current = game->GetLevel();
-        if (current != nullptr && current->GetStringProperty("Type") == "rescue")
+        if (current != nullptr && current->IsOfType("rescue"))
             UnlockBug(current->GetStringProperty("RescueBug"));
     }
     Save(false);

@@ -133,7 +133,7 @@ bool cGameInterface::MayAwardMedals() const
     if (state != hs_playing || game == nullptr || game->IsTwoPlayer())
         return false;
     cLevel* level = game->GetLevel();
-    return level != nullptr && !(level->GetStringProperty("Type") == "menu");
+    return level != nullptr && !level->IsOfType("menu");
 }
 
 void cGameInterface::AwardMedal(int medal)
@@ -165,7 +165,7 @@ void cGameInterface::ShowVictory(const cString& reason)
     cLevel* level = game != nullptr ? game->GetLevel() : nullptr;
     cePlayer* own = world != nullptr ? world->GetPlayer(0) : nullptr;
     if (level != nullptr && own != nullptr && own->GetScaledHiveHealth() >= 1.0f &&
-        !(level->GetStringProperty("Type") == "rescue"))
+        !level->IsOfType("rescue"))
         AwardMedal(StrongHiveMedal);
     endReasonText->SetText(reason);
     endReasonText->SetStyle(0xC0FFFFC0u, 1, 64.0f, 64.0f, 0.0f, 0xC040FF40u, 0.0f);

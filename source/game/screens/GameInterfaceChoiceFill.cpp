@@ -73,7 +73,7 @@ void cGameInterface::FillChosenSlots(int side, cePlayer* player)
     if (cards.size() <= static_cast<std::size_t>(ChosenSlots))
         return;
     cGameWorld* world = game->GetWorld();
-    if (!(level->GetStringProperty("Type") == "multirandom"))
+    if (!level->IsOfType("multirandom"))
     {
         EmptyChosenSlots(side);
         for (ceBugInfo* card : cards)

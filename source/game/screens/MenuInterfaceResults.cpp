@@ -203,7 +203,7 @@ cString cMenuInterface::ResultsTexts(cString& right)
     if (level == nullptr || ui == nullptr)
         return "";
     cGameWorld* world = game->GetWorld();
-    const bool challenge = level->GetStringProperty("Type") == "challenge";
+    const bool challenge = level->IsOfType("challenge");
     cePlayer* first = world->GetPlayer(0);
     cePlayer* second = world->GetPlayer(1);
     cString left;

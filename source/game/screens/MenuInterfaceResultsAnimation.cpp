@@ -285,7 +285,7 @@ void cMenuInterface::CreditMission()
         return;
     cGameWorld* world = game->GetWorld();
     cLevel* level = game->GetLevel();
-    const bool challenge = level->GetStringProperty("Type") == "challenge";
+    const bool challenge = level->IsOfType("challenge");
     if (const cePlayer* player = world->GetPlayer(0))
         AddTo(profile, "TotalEssence", static_cast<float>(player->GetEssenceCount()));
     if (ui->IsWon())
@@ -327,7 +327,7 @@ void cMenuInterface::MarkRescuedBug()
     cGame* game = cGame::GetGame();
     cGameInterface* ui = FinishedMission(game);
     cLevel* level = game->GetLevel();
-    if (ui == nullptr || game->IsTwoPlayer() || !ui->IsWon() || !(level->GetStringProperty("Type") == "rescue"))
+    if (ui == nullptr || game->IsTwoPlayer() || !ui->IsWon() || !level->IsOfType("rescue"))
         return;
     const cString rescued = level->GetStringProperty("RescueBug");
     for (ciBugButton* button : statusBugButtons)
