@@ -43,6 +43,13 @@ inline void Store3(float* to, tFloat4 v)
     to[2] = v[2];
 }
 
+// x row0 + y row1 + z row2 as ((x row0 + y row1) + z row2), lane by lane: a point or a direction
+// times the 3 x 3 part of a row-major matrix, or a row of a matrix product, in the scalar sum's order.
+inline tFloat4 WeighRows(float x, float y, float z, tFloat4 row0, tFloat4 row1, tFloat4 row2)
+{
+    return Splat(x) * row0 + Splat(y) * row1 + Splat(z) * row2;
+}
+
 // std::fabs lane by lane: the sign bit cleared, as fabs clears it.
 inline tFloat4 Abs(tFloat4 v)
 {

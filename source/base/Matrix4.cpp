@@ -98,7 +98,7 @@ void cMatrix4::MultiplyAffine(const cMatrix4& a, const cMatrix4& b)
     const tFloat4 b2 = Load(b.m + 8);
     tFloat4 rows[4];
     for (int r = 0; r < 4; ++r)
-        rows[r] = Splat(a.m[4 * r]) * b0 + Splat(a.m[4 * r + 1]) * b1 + Splat(a.m[4 * r + 2]) * b2;
+        rows[r] = WeighRows(a.m[4 * r], a.m[4 * r + 1], a.m[4 * r + 2], b0, b1, b2);
     rows[3] += Load(b.m + 12);
     for (int r = 0; r < 4; ++r)
     {

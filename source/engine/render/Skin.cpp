@@ -14,10 +14,8 @@ namespace
 {
 const float Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// p x M with the translation, or v x the 3 x 3 part without it. Inlined into the vertex loop, where
-// it is the bulk of the work.
-inline __attribute__((always_inline)) void Transform(const cMatrix4& m, const float in[3], bool translate,
-                                                     float out[3])
+// p x M with the translation, or v x the 3 x 3 part without it (the bake of the rest vertices).
+void Transform(const cMatrix4& m, const float in[3], bool translate, float out[3])
 {
     for (int c = 0; c < 3; ++c)
     {
@@ -409,10 +407,10 @@ void cSkin::Bend()
                 const tFloat4 row0 = Load(m);
                 const tFloat4 row1 = Load(m + 4);
                 const tFloat4 row2 = Load(m + 8);
-                const tFloat4 bent = Splat(vertex.position[0]) * row0 + Splat(vertex.position[1]) * row1 +
-                                     Splat(vertex.position[2]) * row2 + Load(m + 12);
-                const tFloat4 bentNormal =
-                    Splat(vertex.normal[0]) * row0 + Splat(vertex.normal[1]) * row1 + Splat(vertex.normal[2]) * row2;
+                const float* at = vertex.position;
+                const float* facing = vertex.normal;
+                const tFloat4 bent = WeighRows(at[0], at[1], at[2], row0, row1, row2) + Load(m + 12);
+                const tFloat4 bentNormal = WeighRows(facing[0], facing[1], facing[2], row0, row1, row2);
                 p += bent * weight;
                 n += bentNormal * weight;
             }
