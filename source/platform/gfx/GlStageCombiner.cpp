@@ -88,13 +88,12 @@ void cGlStageCombiner::Reset()
     }
     m_factor = 0xFFFFFFFFu;
     m_activeUnit = m_clientUnit = -1;
-    m_notKnownOff = (1u << kStageCount) - 1;
 }
 
 uint32_t cGlStageCombiner::GetUnitsNotKnownOff() const
 {
     uint32_t units = kStageCount;
-    while (units > 0 && (m_notKnownOff & (1u << (units - 1))) == 0)
+    while (units > 0 && m_units[units - 1].known && !m_units[units - 1].enabled)
         --units;
     return units;
 }
@@ -162,7 +161,6 @@ void cGlStageCombiner::ApplyStage(uint32_t index, bool textured)
     if (!textured) {
         if (unit.known && !unit.enabled)
             return;
-        m_notKnownOff &= ~(1u << index);
         SelectUnit(index);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_GEN_S);
@@ -179,7 +177,6 @@ void cGlStageCombiner::ApplyStage(uint32_t index, bool textured)
                                  unit.alphaOp != stage.alphaOp || unit.alphaArg1 != stage.alphaArg1 ||
                                  unit.alphaArg2 != stage.alphaArg2 || unit.factor != m_factor;
     const bool sphereMap = IsSphereMap(index);
-    m_notKnownOff |= 1u << index;
     const bool generationChanged = !unit.known || !unit.enabled || unit.sphereMap != sphereMap;
     const bool matrixChanged = generationChanged || unit.transformFlags != stage.transformFlags ||
                                (stage.transformFlags != TextureTransform::Disable &&

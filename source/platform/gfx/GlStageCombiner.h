@@ -67,7 +67,6 @@ private:
     int m_activeUnit = -1;  // -1: not known
     int m_clientUnit = -1;
     uint32_t m_nextMatrixVersion = 1;
-    uint32_t m_notKnownOff = 0xFFu;  // a bit for each unit that is on or not known
 };
 
 }  // namespace platform
