@@ -132,11 +132,10 @@ void cMaterial::ListQueuedPart(cModel* model, int index)
 void cMaterial::TakeQueuedParts(cArray<cMaterialAllocation>& taken)
 {
     taken.SetSize(0);
-    const cMaterialAllocation* searchFrom = users.begin();
     for (const cMaterialAllocation& entry : queuedParts)
     {
         // A released allocation's model may be gone: only current users are read.
-        if (!IsCurrentUser(entry, searchFrom))
+        if (!IsCurrentUser(entry))
             continue;
         cModelPart& part = entry.model->GetPart(entry.part);
         part.listed = false;
@@ -152,20 +151,13 @@ void cMaterial::TakeQueuedParts(cArray<cMaterialAllocation>& taken)
     taken.SetSize(static_cast<int>(std::unique(taken.begin(), taken.end(), sameSerial) - taken.begin()));
 }
 
-bool cMaterial::IsCurrentUser(const cMaterialAllocation& entry, const cMaterialAllocation*& searchFrom) const
+bool cMaterial::IsCurrentUser(const cMaterialAllocation& entry) const
 {
-    const cMaterialAllocation* end = users.end();
-    // No user before one of a serial up to the entry's can hold it; an entry out of order starts over.
     const cMaterialAllocation* user =
-        searchFrom != end && searchFrom->serial <= entry.serial ? searchFrom : users.begin();
-    // A queue in user order finds its next user a few steps on, without a search.
-    for (int step = 0; step < 4 && user != end && user->serial < entry.serial; ++step)
-        ++user;
-    if (user != end && user->serial < entry.serial)
-        user = std::lower_bound(user, end, entry.serial,
-                                [](const cMaterialAllocation& u, std::uint64_t serial) { return u.serial < serial; });
-    searchFrom = user;
-    return user != end && user->serial == entry.serial && user->model == entry.model && user->part == entry.part;
+        std::lower_bound(users.begin(), users.end(), entry.serial,
+                         [](const cMaterialAllocation& u, std::uint64_t serial) { return u.serial < serial; });
+    return user != users.end() && user->serial == entry.serial && user->model == entry.model &&
+           user->part == entry.part;
 }
 
 void cMaterial::CompactQueuedParts(cResourceManager& resources)

@@ -128,9 +128,8 @@ public:
 private:
     // Out of the local list, then out of the resource manager and deleted.
     void ReleaseLocalTexture(cResourceManager* resources, cTexture* texture);
-    // Whether the entry's allocation is still one of the users (found by serial, the model unread). The
-    // search starts at searchFrom where it may, and leaves it at the user it stopped at.
-    bool IsCurrentUser(const cMaterialAllocation& entry, const cMaterialAllocation*& searchFrom) const;
+    // Whether the entry's allocation is still one of the users (found by serial, the model unread).
+    bool IsCurrentUser(const cMaterialAllocation& entry) const;
     // A queue no layer takes (a blend value neither pass draws, no 3D layer drawn) would keep the
     // entries of deleted models: past a bound it keeps only what a take would.
     void CompactQueuedParts(cResourceManager& resources);

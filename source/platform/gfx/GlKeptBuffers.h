@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -34,7 +35,6 @@ public:
 
 private:
     struct cCopy {
-        uint64_t key = 0;  // 0: a free slot
         unsigned name = 0;
         uint64_t version = 0;
         size_t first = 0;
@@ -43,19 +43,8 @@ private:
     };
 
     void Fill(unsigned target, cCopy* copy, const unsigned char* bytes, size_t first, size_t end);
-    size_t HomeOf(uint64_t key) const;
-    // The slot of the key's copy, or of the free slot that ends its run.
-    size_t SlotOf(uint64_t key) const;
-    cCopy& FindOrAdd(uint64_t key);
-    void Grow();
-    // Frees the slot and moves later copies of its run up, so that no run has a gap before its key.
-    void Erase(size_t slot);
 
-    // Every draw looks its arrays up here: an open-addressed table (linear probing, a power-of-two size,
-    // at most half full), whose look-up is one multiplication and, nearly always, one slot.
-    std::vector<cCopy> m_copies;
-    size_t m_count = 0;
-    unsigned m_shift = 64;
+    std::unordered_map<uint64_t, cCopy> m_copies;
     std::mutex m_mutex;
     std::vector<uint64_t> m_forgotten;
     std::atomic<bool> m_anyForgotten{false};
