@@ -1,5 +1,6 @@
 // The golden mission saved and resumed: the sample data's "golden_battle", loaded the way the game
-// loads a level and played in frames of 0.02 s with every seed fixed, is saved 10 s into its play.
+// loads a level and played in frames of 0.02 s under the virtual clock at a fixed seed, is saved 10 s
+// into its play.
 // The profile and the two halves must equal the stored files byte for byte; the resumed mission
 // must come back with its bugs, waypoints, states, health, nectar, enemy points, hints and flows as
 // saved, and play on from there. After a change that alters the mission or the files on purpose,
@@ -109,7 +110,7 @@ protected:
         return bugs;
     }
 
-    cFixedTicks ticks{Seed};
+    cVirtualClock clock{Seed};
     cHeadlessGame headless;
     cGameWorld* world = nullptr;
 };

@@ -118,18 +118,6 @@ std::string Describe(const sOutcome& outcome)
     return text.str();
 }
 
-// The virtual clock of recordings for one run: the tick count is the seed plus the game's time, a job
-// reads the count of the frame that queued it, and a bug takes its kind over in the frame after the
-// one that queued it. The battle then follows the seed alone, not how fast the job thread runs.
-class cVirtualClock
-{
-public:
-    explicit cVirtualClock(std::uint32_t seed) { game::StartVirtualClock(seed); }
-    ~cVirtualClock() { game::StopVirtualClock(); }
-    cVirtualClock(const cVirtualClock&) = delete;
-    cVirtualClock& operator=(const cVirtualClock&) = delete;
-};
-
 // One run of the mission with every seed the game takes from the tick count drawn from the seed.
 sOutcome Play(const char* level, const std::string& profile, std::uint32_t seed, const Plan& plan, int limitSeconds)
 {

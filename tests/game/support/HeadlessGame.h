@@ -21,6 +21,8 @@
 //   trees are dumped for table tests by DumpItemTree (ItemTreeDump.h).
 // - cFixedTicks: every seed the game takes from the tick count (game::GetTickCount) reads a value
 //   the test sets, so seeded runs repeat exactly. The application's own generator is not affected.
+//   A job reads the value when it runs, and a bug takes its kind over in the step its job ends:
+//   cVirtualClock makes a run of many kinds repeat whatever the job thread's pace.
 //
 // - The front end: the menu layer lies over the in-game interface (sort key 3010 against 10), starts
 //   as an opaque white fader and, 0.1 s in, starts its intro, which loads the menu level. Unless a
@@ -84,6 +86,19 @@ private:
         return value;
     }
     static std::uint32_t Read() { return Value().load(); }
+};
+
+// The virtual clock of recordings while the object lives: the tick count is the seed plus the game
+// time last set (game::SetVirtualTime), a job reads the count of the frame that queued it, and a bug
+// takes its kind over in the frame after the one that queued it. A run then follows the seed alone,
+// not how fast the job thread gets through the kinds.
+class cVirtualClock
+{
+public:
+    explicit cVirtualClock(std::uint32_t seed) { game::StartVirtualClock(seed); }
+    ~cVirtualClock() { game::StopVirtualClock(); }
+    cVirtualClock(const cVirtualClock&) = delete;
+    cVirtualClock& operator=(const cVirtualClock&) = delete;
 };
 
 class cHeadlessGame
