@@ -239,12 +239,22 @@ private slots:
         ConsoleLine(window, QStringLiteral("*/GameWorld/Camera/sp Position 0 0 -200"));
         int asked = 0;
         QTRY_COMPARE_WITH_TIMEOUT(CameraPosition(window, &asked), QVector<double>({0.0, 0.0, -200.0}), StepTimeoutMs);
-        QTest::qWait(500);
-        QImage frame = GrabEditor(window, QStringLiteral("EditorE2E.EditMode"));
-        QVERIFY2(ShowsNear(frame, viewAt + ViewPoint(view, 70.0, 80.0), 3, [](int r, int g, int b) { return Near(r, g, b, 0xFF303030, 10); }),
-                 "the main grid's FF303030");
-        QVERIFY2(ShowsNear(frame, viewAt + ViewPoint(view, 3.0, 12.0), 2, [](int r, int g, int b) { return Near(r, g, b, 0xFF202050, 10); }),
-                 "the support grid's FF202050");
+        // The view shows the move once the game has drawn and sent a frame after it: frames are taken
+        // until both grids show (a loaded machine may take a while), then each is checked on the last.
+        const QPoint mainGridAt = viewAt + ViewPoint(view, 70.0, 80.0);
+        const QPoint supportGridAt = viewAt + ViewPoint(view, 3.0, 12.0);
+        const auto mainGridShown = [&](const QImage& f) {
+            return ShowsNear(f, mainGridAt, 3, [](int r, int g, int b) { return Near(r, g, b, 0xFF303030, 10); });
+        };
+        const auto supportGridShown = [&](const QImage& f) {
+            return ShowsNear(f, supportGridAt, 2, [](int r, int g, int b) { return Near(r, g, b, 0xFF202050, 10); });
+        };
+        QImage frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = GrabEditor(window, QStringLiteral("EditorE2E.EditMode")),
+                                  mainGridShown(frame) && supportGridShown(frame)),
+                                 StepTimeoutMs);
+        QVERIFY2(mainGridShown(frame), "the main grid's FF303030");
+        QVERIFY2(supportGridShown(frame), "the support grid's FF202050");
 
         // A waypoint chosen in the tree, its Position x changed in the table.
         auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("moduleTree"));
