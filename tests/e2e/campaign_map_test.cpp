@@ -216,20 +216,25 @@ TEST_F(CampaignMapUnderX, TheMapZoomsInFadesInItsLevelsAndBriefsTheOneUnderThePo
                                     cRgb{b.At(p[0], p[1])[0], b.At(p[0], p[1])[1], b.At(p[0], p[1])[2]});
         return sum;
     };
+    // Only the first frames are kept (the markers are largest early in the fade-in); stillness is
+    // judged against the frame read just before, which on a loaded machine may come long after the
+    // kept ones.
     std::vector<cWindowFrame> resting;
+    cWindowFrame previous;
     int still = 0;
-    ASSERT_TRUE(Await(10, [&] {
+    ASSERT_TRUE(Await(30, [&] {
         cWindowFrame f = ReadWindowFrame(window);
         if (f.width != W || f.height != H || !atRest(f))
             return false;
         // At rest the marker's middle shows its dark exclamation mark tinted orange (no blue).
         const bool marked = f.At(markerX, markerY)[2] < 30;
-        still = marked && !resting.empty() && apart(f, resting.back()) < 9 ? still + 1 : 0;
+        still = marked && !previous.Empty() && apart(f, previous) < 9 ? still + 1 : 0;
         if (resting.size() < 24)
-            resting.push_back(std::move(f));
+            resting.push_back(f);
+        previous = std::move(f);
         return still >= 3;
     })) << "the map does not come to rest";
-    const cWindowFrame& open = resting.back();
+    const cWindowFrame& open = previous;
     const cWindowFrame* fading = &open;
     for (const cWindowFrame& f : resting)
         fading = apart(f, open) > apart(*fading, open) ? &f : fading;
