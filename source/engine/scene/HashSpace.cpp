@@ -14,16 +14,19 @@ namespace
 
 constexpr int CoordinateBound = (1 << 20) - 1;
 
+// floor(value / edge), clamped, without a call to floor: every filed object takes six of these at
+// every step. Inside the bounds the quotient fits an int, and truncation rounds up only below zero.
 int CellCoordinate(float value, float edge)
 {
-    const float cell = std::floor(value / edge);
-    if (cell != cell)
+    const float quotient = value / edge;
+    if (quotient != quotient)
         return 0;
-    if (cell < -CoordinateBound)
+    if (quotient < -CoordinateBound)
         return -CoordinateBound;
-    if (cell > CoordinateBound)
+    if (quotient >= CoordinateBound)
         return CoordinateBound;
-    return static_cast<int>(cell);
+    const int truncated = static_cast<int>(quotient);
+    return truncated > quotient ? truncated - 1 : truncated;
 }
 
 // floor(v / 2) for negative values too: the parent of cell -1 is cell -1.
@@ -80,6 +83,10 @@ cHashSection* cHashSpace::GetSection(int level, int x, int y, int z, bool create
     }
     sections.Add(section);
     sectionsMade.Add(section);
+    // A large field makes far more cells than the table has buckets: the buckets double with the
+    // cells, so that a look-up searches a list of one or two cells instead of dozens.
+    if (sectionsMade.GetCount() > sections.GetBucketCount())
+        sections.Resize(2 * sections.GetBucketCount());
     return section;
 }
 
