@@ -29,6 +29,14 @@ int CellCoordinate(float value, float edge)
     return truncated > quotient ? truncated - 1 : truncated;
 }
 
+// size x 0.5^level. Dividing by a power of two is exact, as ldexp is, and needs no library call.
+float CellEdge(int level, float size)
+{
+    if (level >= 0 && level < 31)
+        return size / static_cast<float>(1u << level);
+    return std::ldexp(size, -level);
+}
+
 // floor(v / 2) for negative values too: the parent of cell -1 is cell -1.
 int ParentCoordinate(int v)
 {
@@ -54,7 +62,7 @@ cHashSpace::~cHashSpace()
 
 cHashRange cHashSpace::GetCellRange(int level, float size, const cBox& box)
 {
-    const float edge = std::ldexp(size, -level);
+    const float edge = CellEdge(level, size);
     cHashRange range;
     range.level = level;
     range.x0 = CellCoordinate(box.min.x, edge);
