@@ -60,7 +60,7 @@ void cHashTable::Clear()
         bucket = nullptr;
     }
     buckets.SetSize(0);
-    scratch.Empty();
+    scratch.SetSize(0);
 }
 
 void cHashTable::Resize(int n)
@@ -79,20 +79,20 @@ void cHashTable::Resize(int n)
 
 void cHashTable::CollectAll()
 {
-    scratch.Empty();
+    scratch.SetSize(0);
     for (cSearchList* bucket : buckets)
     {
         if (bucket == nullptr)
             continue;
         for (int i = 0; i < bucket->GetCount(); ++i)
-            scratch.Add(bucket->GetAt(i));
+            scratch.Add(static_cast<cHashObject*>(bucket->GetAt(i)));
         bucket->Empty();
     }
 }
 
 void cHashTable::ReinsertAll()
 {
-    for (int i = 0; i < scratch.GetCount(); ++i)
-        Add(static_cast<cHashObject*>(scratch.GetAt(i)));
-    scratch.Empty();
+    for (cHashObject* object : scratch)
+        Add(object);
+    scratch.SetSize(0);
 }

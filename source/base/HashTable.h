@@ -51,6 +51,7 @@ private:
 
     // One entry per bucket, null until an object is filed there.
     cArray<cSearchList*> buckets;
-    // Holds the objects while the table is resized; empty at all other times.
-    cSearchList scratch;
+    // Holds the objects while the table is resized; empty at all other times. A plain array, so that
+    // collecting a large table costs one append per object rather than a sorted insertion.
+    cArray<cHashObject*> scratch;
 };

@@ -14,16 +14,27 @@ namespace
 
 constexpr int CoordinateBound = (1 << 20) - 1;
 
+// floor(value / edge), clamped, without a call to floor: every filed object takes six of these at
+// every step. Inside the bounds the quotient fits an int, and truncation rounds up only below zero.
 int CellCoordinate(float value, float edge)
 {
-    const float cell = std::floor(value / edge);
-    if (cell != cell)
+    const float quotient = value / edge;
+    if (quotient != quotient)
         return 0;
-    if (cell < -CoordinateBound)
+    if (quotient < -CoordinateBound)
         return -CoordinateBound;
-    if (cell > CoordinateBound)
+    if (quotient >= CoordinateBound)
         return CoordinateBound;
-    return static_cast<int>(cell);
+    const int truncated = static_cast<int>(quotient);
+    return truncated > quotient ? truncated - 1 : truncated;
+}
+
+// size x 0.5^level. Dividing by a power of two is exact, as ldexp is, and needs no library call.
+float CellEdge(int level, float size)
+{
+    if (level >= 0 && level < 31)
+        return size / static_cast<float>(1u << level);
+    return std::ldexp(size, -level);
 }
 
 // floor(v / 2) for negative values too: the parent of cell -1 is cell -1.
@@ -51,7 +62,7 @@ cHashSpace::~cHashSpace()
 
 cHashRange cHashSpace::GetCellRange(int level, float size, const cBox& box)
 {
-    const float edge = std::ldexp(size, -level);
+    const float edge = CellEdge(level, size);
     cHashRange range;
     range.level = level;
     range.x0 = CellCoordinate(box.min.x, edge);
@@ -80,6 +91,10 @@ cHashSection* cHashSpace::GetSection(int level, int x, int y, int z, bool create
     }
     sections.Add(section);
     sectionsMade.Add(section);
+    // A large field makes far more cells than the table has buckets: the buckets double with the
+    // cells, so that a look-up searches a list of one or two cells instead of dozens.
+    if (sectionsMade.GetCount() > sections.GetBucketCount())
+        sections.Resize(2 * sections.GetBucketCount());
     return section;
 }
 

@@ -21,6 +21,7 @@ class cHashSection;
 class cHashSpace
 {
 public:
+    // The table's buckets when made and after Clear; they double whenever the cells outnumber them.
     static constexpr int TableBuckets = 1024;
     // Levels below this are never made: the edge would be too small to tell cells apart.
     static constexpr int MaxLevel = 24;

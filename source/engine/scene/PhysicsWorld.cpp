@@ -205,6 +205,8 @@ void cPhysicsWorld::RefreshPairRanks()
 void cPhysicsWorld::FindContacts()
 {
     RefreshPairRanks();
+    // A search that no resolution followed would otherwise leave its contacts to be resolved twice.
+    contacts.SetSize(0);
     for (cPhysicsEntity* entity : recorders)
         entity->contacts.SetSize(0);
     recorders.SetSize(0);

@@ -40,7 +40,8 @@ public:
     // Files every non-global entity again, then finds and resolves the contacts of this step.
     void Step();
 
-    // The two halves of Step.
+    // The two halves of Step. FindContacts starts from an empty contact list, so a search that was
+    // not resolved leaves nothing behind.
     void FindContacts();
     void ResolveContacts();
 

@@ -65,6 +65,12 @@ TEST_F(HashSpaceTest, CellRangesFloorTheBoxAtTheLevelsEdge)
             {0, 1, 0, 0, 0, 0, 2, 0}},
         {"huge bounds are clamped, so the count stays representable", 0, Box({-huge, 0, 0}, {huge, 0, 0}),
             {-1048575, 1048575, 0, 0, 0, 0, 2097151, 0}},
+        {"far below the levels a world makes the edge still halves per level", 40, Box({1e-10f, 0, 0}, {2e-10f, 0, 0}),
+            {1, 2, 0, 0, 0, 0, 2, 40}},
+        {"below zero the cells floor away from it, -0 and whole multiples excepted", 0,
+            Box({-200, -0.001f, -0.0f}, {-100.5f, 0, 0}), {-2, -2, -1, 0, 0, 0, 2, 0}},
+        {"the outermost cells before the clamp", 0, Box({-104857480, 0, 0}, {104857480, 0, 0}),
+            {-1048575, 1048574, 0, 0, 0, 0, 2097150, 0}},
         {"NaN bounds count as cell 0", 0, Box({nan, nan, nan}, {nan, nan, nan}), {0, 0, 0, 0, 0, 0, 1, 0}},
         {"an inverted box touches no cell", 0, Box({50, 0, 0}, {-150, 0, 0}), {0, -2, 0, 0, 0, 0, 0, 0}},
     };

@@ -124,6 +124,21 @@ TEST_F(PhysicsWorldTest, SeparatingSpheresAreLeftAlone)
     ExpectVector(right->GetPhysicsPosition(), 0.5f, 0, 0, 0);
 }
 
+TEST_F(PhysicsWorldTest, ASearchRepeatedBeforeTheResolutionListsEachContactOnce)
+{
+    cPhysicsWorld world;
+    const cPair pair = MakePair(world, 0.0f, 0.0f);
+    pair.left->SetVelocity({1, 0, 0});
+    pair.right->SetVelocity({-1, 0, 0});
+    world.FindContacts();
+    world.FindContacts();
+    EXPECT_EQ(world.GetContacts().GetCount(), 1);
+    // Resolved once, the head-on pair stops; a second impulse would throw it back.
+    world.ResolveContacts();
+    EXPECT_NEAR(pair.left->GetLinearMomentum().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(pair.right->GetLinearMomentum().x, 0.0f, 1e-6f);
+}
+
 TEST_F(PhysicsWorldTest, AnImmovableLineStillTakesItsImpulseAndHalfTheCorrection)
 {
     cPhysicsWorld world;
