@@ -117,6 +117,19 @@ void SetCapability(GLenum capability, bool on)
         glDisable(capability);
 }
 
+// Whether the current context's extension list names the extension (a whole word of it).
+bool HasExtension(const char* name)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const size_t length = std::strlen(name);
+    for (const char* at = list; at && (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        if (starts && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    }
+    return false;
+}
+
 GLenum ColorBufferFormat(uint32_t format)
 {
     switch (format) {
@@ -194,6 +207,7 @@ cGlDevice::cGlDevice(SDL_Window* window, SDL_GLContext context, uint32_t desktop
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     m_maxTextureSize = uint32_t(size);
+    m_baseVertex = HasExtension("GL_ARB_draw_elements_base_vertex");
 }
 
 cGlDevice::~cGlDevice()
@@ -339,6 +353,7 @@ void cGlDevice::ResetState()
     m_lights.Reset();
 
     m_arraysKnown = false;
+    ForgetArrayPointers();
     SetVertexFormat(0);
     m_backBuffer->AddRef();
     if (m_renderTarget)
@@ -381,6 +396,7 @@ int32_t cGlDevice::Reset(cGfxPresentParams* params)
     ResetState();
     // Kept arrays are copied again at their next draws.
     m_kept.DeleteAll();
+    ForgetArrayPointers();
     // What the default pool holds is lost, as on a display change.
     m_registry->ForEach([](cGfxMemoryTexture* texture) {
         if (texture->GetDesc().pool == MemoryPool::Default)
@@ -797,41 +813,69 @@ int32_t cGlDevice::SetVertexFormat(uint32_t vertexFormat)
 }
 
 // The vertices a draw uses, firstVertex .. firstVertex + vertexCount - 1, in a buffer left bound as the array
-// buffer: the array's kept copy, or copied into the vertex stream with room left for those before them. The
-// offset returned is where vertex 0 lies, so the indices stay.
-uintptr_t cGlDevice::SourceVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride,
-                                    const cGfxKeptArray* kept)
+// buffer: the array's kept copy, or copied into the vertex stream. With base vertices, the array's vertex 0
+// lies a whole number of strides from the buffer's start, where the arrays point, and the base vertex
+// reaches it; in the stream only the vertices drawn are copied. Without them the arrays point at vertex 0,
+// and the stream leaves room for the vertices before firstVertex. Either way the indices stay.
+cGlDevice::cVertexSource cGlDevice::SourceVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount,
+                                                   uint32_t stride, const cGfxKeptArray* kept)
 {
     const size_t skipped = size_t(firstVertex) * stride;
     // The last vertex needs only its layout's bytes, which is all the caller must hold.
     const size_t bytes = size_t(vertexCount - 1) * stride + size_t(m_layout.stride);
+    const bool byBaseVertex = m_baseVertex && stride % 4 == 0;
     if (kept && kept->key) {
-        m_kept.Bind(GL_ARRAY_BUFFER, *kept, vertices, skipped, skipped + bytes);
-        return 0;
+        const cGlKeptBuffers::cPlace place =
+            m_kept.Bind(GL_ARRAY_BUFFER, *kept, vertices, skipped, skipped + bytes, byBaseVertex ? stride : 4);
+        if (byBaseVertex)
+            return {place.name, 0, int32_t(place.origin / stride)};
+        return {place.name, place.origin, 0};
     }
-    return m_vertexStream.Append(static_cast<const char*>(vertices) + skipped, bytes, skipped);
+    const char* used = static_cast<const char*>(vertices) + skipped;
+    if (byBaseVertex) {
+        const size_t offset = m_vertexStream.Append(used, bytes, 0, stride);
+        return {m_vertexStream.GetName(), 0, int32_t(offset / stride) - int32_t(firstVertex)};
+    }
+    return {m_vertexStream.GetName(), m_vertexStream.Append(used, bytes, skipped), 0};
 }
 
 // The indices in a buffer left bound as the element-array buffer, and their offset there.
 uintptr_t cGlDevice::SourceIndices(const void* indices, size_t bytes, const cGfxKeptArray* kept)
 {
-    if (kept && kept->key) {
-        m_kept.Bind(GL_ELEMENT_ARRAY_BUFFER, *kept, indices, 0, bytes);
-        return 0;
-    }
+    if (kept && kept->key)
+        return m_kept.Bind(GL_ELEMENT_ARRAY_BUFFER, *kept, indices, 0, bytes, cGlStreamBuffer::kAlignment).origin;
     return m_indexStream.Append(indices, bytes);
 }
 
-// Offsets into the buffer SourceVertices left bound as the array buffer.
-void cGlDevice::UpdateVertexArrays(uintptr_t vertexOffset, uint32_t stride)
+// Offsets into the buffer SourceVertices left bound as the array buffer. Arrays that already point there
+// are left alone.
+void cGlDevice::UpdateVertexArrays(const cVertexSource& source, uint32_t stride)
 {
-    glVertexPointer(3, GL_FLOAT, GLsizei(stride), BufferOffset(vertexOffset));
-    if (m_layout.normal >= 0)
+    const uintptr_t vertexOffset = source.offset;
+    if (source.buffer != m_pointedBuffer)
+        m_stages.ForgetCoordinatePointers();
+    const bool moved = source.buffer != m_pointedBuffer || vertexOffset != m_pointedOffset || stride != m_pointedStride;
+    if (moved)
+        glVertexPointer(3, GL_FLOAT, GLsizei(stride), BufferOffset(vertexOffset));
+    if (m_layout.normal >= 0 && (moved || m_layout.normal != m_pointedNormal))
         glNormalPointer(GL_FLOAT, GLsizei(stride), BufferOffset(vertexOffset + uintptr_t(m_layout.normal)));
-    if (m_layout.diffuse >= 0)
+    if (m_layout.diffuse >= 0 && (moved || m_layout.diffuse != m_pointedDiffuse))
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, GLsizei(stride),
                        BufferOffset(vertexOffset + uintptr_t(m_layout.diffuse)));
     m_stages.SetCoordinates(vertexOffset, stride, m_layout.texCoords, m_layout.texCount);
+    m_pointedBuffer = source.buffer;
+    m_pointedOffset = vertexOffset;
+    m_pointedStride = stride;
+    // An array switched off keeps its pointer; it is pointed again when it is next switched on.
+    m_pointedNormal = m_layout.normal;
+    m_pointedDiffuse = m_layout.diffuse;
+}
+
+// After buffers were deleted (their names may come back for others) or GL's arrays were set up anew.
+void cGlDevice::ForgetArrayPointers()
+{
+    m_pointedBuffer = 0;
+    m_stages.ForgetCoordinatePointers();
 }
 
 // Binds each stage in use to its unit with its texture (uploading what changed) and sends the units what
@@ -913,16 +957,21 @@ int32_t cGlDevice::DrawIndexed(uint32_t primitiveKind, uint32_t minVertexIndex, 
     if (primitiveCount == 0 || m_loss.IsLost())
         return GfxResult::Ok;
     FlushBeforeDraw(vertexData, minVertexIndex, vertexCount, vertexStride);
-    UpdateVertexArrays(
-        SourceVertices(vertexData, minVertexIndex, vertexCount, vertexStride, kept ? &kept->vertices : nullptr),
-        vertexStride);
+    const cVertexSource source =
+        SourceVertices(vertexData, minVertexIndex, vertexCount, vertexStride, kept ? &kept->vertices : nullptr);
+    UpdateVertexArrays(source, vertexStride);
     const uint32_t indexCount = IndexCountOf(primitiveKind, primitiveCount);
     const uint32_t indexSize = IndexSizeOf(indexFormat);
     const uintptr_t indexOffset =
         SourceIndices(indexData, size_t(indexCount) * indexSize, kept ? &kept->indices : nullptr);
-    glDrawRangeElements(primitiveKind == PrimitiveKind::LineList ? GL_LINES : GL_TRIANGLES, minVertexIndex,
-                        minVertexIndex + vertexCount - 1, GLsizei(indexCount),
-                        indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, BufferOffset(indexOffset));
+    const GLenum mode = primitiveKind == PrimitiveKind::LineList ? GL_LINES : GL_TRIANGLES;
+    const GLenum type = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    const GLuint last = minVertexIndex + vertexCount - 1;
+    if (source.baseVertex != 0)
+        glDrawRangeElementsBaseVertex(mode, minVertexIndex, last, GLsizei(indexCount), type, BufferOffset(indexOffset),
+                                      source.baseVertex);
+    else
+        glDrawRangeElements(mode, minVertexIndex, last, GLsizei(indexCount), type, BufferOffset(indexOffset));
     m_lights.RestoreAfterDraw();
     HandOverDraws(primitiveCount);
     return GfxResult::Ok;

@@ -9,8 +9,10 @@
 //
 // Draws never hand GL the caller's memory: their vertices and indices are copied into buffer objects of the
 // device, bound as the array and element-array buffers for each draw. Arrays the caller keeps from draw to
-// draw are copied once into buffers of their own (see cGlKeptBuffers); the others stream through two
-// buffers that every draw appends to (see cGlStreamBuffer).
+// draw are copied once into a few buffers that the copies share (see cGlKeptBuffers); the others stream
+// through two buffers that every draw appends to (see cGlStreamBuffer). Where GL offers base vertices, a
+// draw's vertices lie a whole number of strides into their buffer, and GL's arrays keep pointing at the
+// buffer's start while draws from the same buffer with the same layout follow each other.
 //
 // GL is called only on the thread that created the device. Textures may be created, locked, unlocked and
 // released on any thread: they keep level 0 in memory, get their GL objects and uploads on this thread
@@ -96,10 +98,16 @@ private:
     void ApplyLightModel();
     void SendMaterial();
     void UpdateColorMaterial();
-    uintptr_t SourceVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride,
-                             const cGfxKeptArray* kept);
+    struct cVertexSource {
+        unsigned buffer;       // left bound as the array buffer
+        uintptr_t offset;      // of the vertex the arrays point at
+        int32_t baseVertex;    // added to each index
+    };
+    cVertexSource SourceVertices(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride,
+                                 const cGfxKeptArray* kept);
     uintptr_t SourceIndices(const void* indices, size_t bytes, const cGfxKeptArray* kept);
-    void UpdateVertexArrays(uintptr_t vertexOffset, uint32_t stride);
+    void UpdateVertexArrays(const cVertexSource& source, uint32_t stride);
+    void ForgetArrayPointers();
     void FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
     void ApplyStages();
     void HandOverDraws(uint32_t primitiveCount);
@@ -152,6 +160,15 @@ private:
     bool m_arraysKnown = false;
     bool m_normalArray = false;
     bool m_colorArray = false;
+    // Where the position, normal and colour arrays point (buffer 0: not known). Draws from the same
+    // buffer with the same layout keep the pointers and reach their vertices by a base vertex, so that
+    // GL need not take in a new vertex set-up for each draw.
+    bool m_baseVertex = false;
+    unsigned m_pointedBuffer = 0;
+    uintptr_t m_pointedOffset = 0;
+    uint32_t m_pointedStride = 0;
+    int m_pointedNormal = -1;
+    int m_pointedDiffuse = -1;
 
     // Primitives drawn since GL last got the draws to rasterise (see HandOverDraws).
     uint32_t m_primitivesSinceFlush = 0;

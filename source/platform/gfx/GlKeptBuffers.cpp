@@ -3,37 +3,120 @@
 #include "platform/gfx/GlHeaders.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
-void cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray& array, const void* data, size_t first, size_t end)
+cGlKeptBuffers::cGlKeptBuffers()
+{
+    m_vertices.target = GL_ARRAY_BUFFER;
+    m_indices.target = GL_ELEMENT_ARRAY_BUFFER;
+}
+
+cGlKeptBuffers::cPlace cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray& array, const void* data,
+                                            size_t first, size_t end, size_t alignment)
 {
     cCopy& copy = m_copies[array.key];
-    if (!copy.name)
-        glGenBuffers(1, &copy.name);
-    glBindBuffer(target, copy.name);
+    // The room holds the array from byte 0, so that its origin lies in the buffer; owners draw their kept
+    // arrays from their first vertex on, so little of it goes unused.
+    if (!copy.set || end > copy.capacity || copy.origin % alignment != 0) {
+        GiveBack(&copy);
+        Place(SetOf(target), &copy, end, alignment);
+    }
+    const cBuffer& buffer = copy.set->buffers[copy.buffer];
+    glBindBuffer(target, buffer.name);
+    const cPlace place = {buffer.name, copy.origin};
     const bool covers = copy.end > copy.first && copy.first <= first && end <= copy.end;
     if (covers && copy.version == array.version)
-        return;
+        return place;
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     const bool same = covers && std::memcmp(copy.bytes.data() + (first - copy.first), bytes + first, end - first) == 0;
     // A copy that covers more than the draw keeps the rest only while the owner's version holds.
     if (!same || first != copy.first || end != copy.end)
-        Fill(target, &copy, bytes, first, end);
+        Fill(&copy, bytes, first, end);
     copy.version = array.version;
+    return place;
 }
 
-// New storage as large as the array up to end, with the bytes from first on. The draws already given
-// the old storage keep it.
-void cGlKeptBuffers::Fill(unsigned target, cCopy* copy, const unsigned char* bytes, size_t first, size_t end)
+// Room for `bytes` in the first buffer of the set that has it, or in a new buffer. The copy holds nothing
+// yet.
+void cGlKeptBuffers::Place(cBufferSet& set, cCopy* copy, size_t bytes, size_t alignment)
+{
+    size_t index = 0;
+    size_t origin = 0;
+    while (index < set.buffers.size() && !TakeRoom(set.buffers[index], bytes, alignment, &origin))
+        ++index;
+    if (index == set.buffers.size()) {
+        cBuffer buffer;
+        buffer.capacity = bytes > kBufferBytes ? bytes : kBufferBytes;
+        glGenBuffers(1, &buffer.name);
+        glBindBuffer(set.target, buffer.name);
+        glBufferData(set.target, GLsizeiptr(buffer.capacity), nullptr, GL_STATIC_DRAW);
+        buffer.free[0] = buffer.capacity;
+        set.buffers.push_back(buffer);
+        TakeRoom(set.buffers.back(), bytes, alignment, &origin);
+    }
+    copy->set = &set;
+    copy->buffer = index;
+    copy->origin = origin;
+    copy->capacity = bytes;
+    copy->first = copy->end = 0;
+    copy->bytes.clear();
+}
+
+// The first free run with room for `bytes` from a multiple of alignment on; what is left of the run before
+// and after the room stays free.
+bool cGlKeptBuffers::TakeRoom(cBuffer& buffer, size_t bytes, size_t alignment, size_t* origin)
+{
+    for (auto run = buffer.free.begin(); run != buffer.free.end(); ++run) {
+        const size_t start = run->first;
+        const size_t length = run->second;
+        const size_t aligned = (start + alignment - 1) / alignment * alignment;
+        if (aligned + bytes > start + length)
+            continue;
+        buffer.free.erase(run);
+        if (aligned > start)
+            buffer.free[start] = aligned - start;
+        if (aligned + bytes < start + length)
+            buffer.free[aligned + bytes] = start + length - aligned - bytes;
+        *origin = aligned;
+        return true;
+    }
+    return false;
+}
+
+// The copy's room goes back to its buffer's free runs, merged with its neighbours.
+void cGlKeptBuffers::GiveBack(cCopy* copy)
+{
+    if (!copy->set || copy->capacity == 0) {
+        copy->set = nullptr;
+        return;
+    }
+    std::map<size_t, size_t>& free = copy->set->buffers[copy->buffer].free;
+    size_t start = copy->origin;
+    size_t length = copy->capacity;
+    auto next = free.lower_bound(start);
+    if (next != free.end() && next->first == start + length) {
+        length += next->second;
+        next = free.erase(next);
+    }
+    if (next != free.begin()) {
+        auto before = std::prev(next);
+        if (before->first + before->second == start) {
+            start = before->first;
+            length += before->second;
+            free.erase(before);
+        }
+    }
+    free[start] = length;
+    copy->set = nullptr;
+}
+
+// The bytes from first on into the copy's room, its buffer bound to the target.
+void cGlKeptBuffers::Fill(cCopy* copy, const unsigned char* bytes, size_t first, size_t end)
 {
     copy->bytes.assign(bytes + first, bytes + end);
-    if (first == 0) {
-        glBufferData(target, GLsizeiptr(end), bytes, GL_STATIC_DRAW);
-    } else {
-        glBufferData(target, GLsizeiptr(end), nullptr, GL_STATIC_DRAW);
-        glBufferSubData(target, GLintptr(first), GLsizeiptr(end - first), bytes + first);
-    }
+    glBufferSubData(copy->set->target, GLintptr(copy->origin + first), GLsizeiptr(end - first), bytes + first);
     copy->first = first;
     copy->end = end;
 }
@@ -61,7 +144,7 @@ void cGlKeptBuffers::DeleteForgotten()
         const auto found = m_copies.find(key);
         if (found == m_copies.end())
             continue;
-        glDeleteBuffers(1, &found->second.name);
+        GiveBack(&found->second);
         m_copies.erase(found);
     }
 }
@@ -69,9 +152,12 @@ void cGlKeptBuffers::DeleteForgotten()
 void cGlKeptBuffers::DeleteAll()
 {
     DeleteForgotten();
-    for (auto& entry : m_copies)
-        glDeleteBuffers(1, &entry.second.name);
     m_copies.clear();
+    for (cBufferSet* set : {&m_vertices, &m_indices}) {
+        for (cBuffer& buffer : set->buffers)
+            glDeleteBuffers(1, &buffer.name);
+        set->buffers.clear();
+    }
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 // The device's own copies of the arrays that their owners keep from draw to draw (a model's mesh, the
-// ground, an interface quad): one buffer object per array, made at the first draw of it and made again
-// only when the contents changed, when a draw needs bytes the copy lacks, or after the device is reset.
-// A new version of the owner's is only a sign that the contents may have changed: many owners write the
-// same bytes again, so the copy keeps the bytes it was made from, and bytes that compare equal to them
-// cost GL nothing. Owners free their arrays on any thread: the keys wait behind a lock until the
-// device's thread deletes their buffers.
+// ground, an interface quad). The copies share a few large buffer objects, one set for vertices and one
+// for indices, so that a run of draws from kept arrays finds its vertices in one buffer: the device then
+// points GL's arrays once and reaches each array's vertices by a base vertex. A copy is made at the first
+// draw of its array and made again only when the contents changed, when a draw needs bytes the copy lacks,
+// or after the device is reset. A new version of the owner's is only a sign that the contents may have
+// changed: many owners write the same bytes again, so the copy keeps the bytes it was made from, and bytes
+// that compare equal to them cost GL nothing. Owners free their arrays on any thread: the keys wait behind
+// a lock until the device's thread gives their room back.
 #pragma once
 
 #include "platform/gfx/GfxTypes.h"
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -20,31 +23,63 @@ namespace platform {
 
 class cGlKeptBuffers {
 public:
-    // The device's thread, its context current. Binds the copy of the array to target
-    // (GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER), first making it from data when it is missing, of
-    // another version, or lacks any of the bytes first .. end - 1 (data points at byte 0 of the array;
-    // only those bytes are read). Offsets into the bound buffer are offsets into the array.
-    void Bind(unsigned target, const cGfxKeptArray& array, const void* data, size_t first, size_t end);
+    cGlKeptBuffers();
+
+    // Where a copy lies: the buffer object and the offset in it of the array's byte 0.
+    struct cPlace {
+        unsigned name;
+        size_t origin;
+    };
+
+    // The device's thread, its context current. Binds the buffer that holds the copy of the array to
+    // target (GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER), first making the copy from data when it is
+    // missing, of another version, or lacks any of the bytes first .. end - 1 (data points at byte 0 of
+    // the array; only those bytes are read). The origin is a multiple of alignment (a multiple of 4).
+    cPlace Bind(unsigned target, const cGfxKeptArray& array, const void* data, size_t first, size_t end,
+                size_t alignment);
 
     // Any thread.
     void Forget(uint64_t key);
-    // The device's thread: deletes the buffers of the keys forgotten since. Cheap when there are none.
+    // The device's thread: gives back the room of the keys forgotten since. Cheap when there are none.
     void DeleteForgotten();
-    // The device's thread: deletes every copy (a reset, or the device going away).
+    // The device's thread: deletes every copy and buffer (a reset, or the device going away).
     void DeleteAll();
 
+    // The room each shared buffer is made with; an array larger than that gets a buffer of its size.
+    static constexpr size_t kBufferBytes = size_t(4) << 20;
+
 private:
-    struct cCopy {
+    // One shared buffer object and the free room in it (offset to length, neighbours merged).
+    struct cBuffer {
         unsigned name = 0;
+        size_t capacity = 0;
+        std::map<size_t, size_t> free;
+    };
+    // The buffers of one target.
+    struct cBufferSet {
+        unsigned target = 0;
+        std::vector<cBuffer> buffers;
+    };
+    struct cCopy {
+        cBufferSet* set = nullptr;  // null: no room taken yet
+        size_t buffer = 0;          // index in the set
+        size_t origin = 0;          // room from here up to origin + capacity
+        size_t capacity = 0;
         uint64_t version = 0;
         size_t first = 0;
         size_t end = 0;
         std::vector<unsigned char> bytes;  // of first .. end - 1, as the buffer holds them
     };
 
-    void Fill(unsigned target, cCopy* copy, const unsigned char* bytes, size_t first, size_t end);
+    cBufferSet& SetOf(unsigned target) { return target == m_vertices.target ? m_vertices : m_indices; }
+    void Place(cBufferSet& set, cCopy* copy, size_t bytes, size_t alignment);
+    static bool TakeRoom(cBuffer& buffer, size_t bytes, size_t alignment, size_t* origin);
+    static void GiveBack(cCopy* copy);
+    void Fill(cCopy* copy, const unsigned char* bytes, size_t first, size_t end);
 
     std::unordered_map<uint64_t, cCopy> m_copies;
+    cBufferSet m_vertices;
+    cBufferSet m_indices;
     std::mutex m_mutex;
     std::vector<uint64_t> m_forgotten;
     std::atomic<bool> m_anyForgotten{false};

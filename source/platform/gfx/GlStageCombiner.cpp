@@ -85,6 +85,7 @@ void cGlStageCombiner::Reset()
         SetIdentityMatrix(stage.matrix);
         stage.matrixVersion = 0;
         m_units[s] = cUnit();
+        m_arrays[s] = cCoordinateArray();
     }
     m_factor = 0xFFFFFFFFu;
     m_activeUnit = m_clientUnit = -1;
@@ -165,11 +166,8 @@ void cGlStageCombiner::ApplyStage(uint32_t index, bool textured)
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_GEN_S);
         glDisable(GL_TEXTURE_GEN_T);
-        const bool arrayState = unit.readsArray, arrayKnown = unit.arrayKnown;
         unit = cUnit();
         unit.known = true;
-        unit.readsArray = arrayState;
-        unit.arrayKnown = arrayKnown;
         return;
     }
     const bool combinerChanged = !unit.known || !unit.enabled || unit.colorOp != stage.colorOp ||
@@ -246,22 +244,36 @@ void cGlStageCombiner::SendMatrix(const cStage& stage, bool sphereMap)
 void cGlStageCombiner::SetCoordinates(uintptr_t vertexOffset, uint32_t stride, int texCoordOffset, uint32_t texCount)
 {
     for (uint32_t index = 0; index < kStageCount; ++index) {
-        cUnit& unit = m_units[index];
+        const cUnit& unit = m_units[index];
+        cCoordinateArray& array = m_arrays[index];
         const uint32_t set = m_stages[index].texCoordIndex & 0xFFFFu;
         const bool readsArray = unit.enabled && !unit.sphereMap && texCoordOffset >= 0 && set < texCount;
         if (readsArray) {
-            SelectClientUnit(index);
-            if (!unit.readsArray || !unit.arrayKnown)
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             const uintptr_t coordinates = vertexOffset + uintptr_t(texCoordOffset) + 8 * set;
-            glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), BufferOffset(coordinates));
-        } else if (unit.readsArray || !unit.arrayKnown) {
+            if (!array.on || !array.known) {
+                SelectClientUnit(index);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            }
+            if (!array.pointed || array.at != coordinates || array.stride != stride) {
+                SelectClientUnit(index);
+                glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), BufferOffset(coordinates));
+                array.pointed = true;
+                array.at = coordinates;
+                array.stride = stride;
+            }
+        } else if (array.on || !array.known) {
             SelectClientUnit(index);
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
-        unit.readsArray = readsArray;
-        unit.arrayKnown = true;
+        array.on = readsArray;
+        array.known = true;
     }
+}
+
+void cGlStageCombiner::ForgetCoordinatePointers()
+{
+    for (cCoordinateArray& array : m_arrays)
+        array.pointed = false;
 }
 
 }  // namespace platform

@@ -34,8 +34,11 @@ public:
     uint32_t GetUnitsNotKnownOff() const;
     // Points the units that read coordinates from the vertices at their sets (a layout with texCount
     // pairs at texCoordOffset, vertices at vertexOffset in the bound array buffer; a set the layout lacks
-    // reads (0, 0)).
+    // reads (0, 0)). A unit already pointed at the same place of the same buffer is left alone.
     void SetCoordinates(uintptr_t vertexOffset, uint32_t stride, int texCoordOffset, uint32_t texCount);
+    // The array buffer is another than the one the coordinates were pointed into: every unit that reads
+    // coordinates is pointed again at the next SetCoordinates.
+    void ForgetCoordinatePointers();
 
 private:
     struct cStage {
@@ -52,8 +55,14 @@ private:
         bool sphereMap = false;
         uint32_t transformFlags = 0;
         uint32_t matrixVersion = 0;
-        bool readsArray = false;
-        bool arrayKnown = false;
+    };
+    // A unit's coordinate array, which the unit's set-up does not touch.
+    struct cCoordinateArray {
+        bool known = false;
+        bool on = false;
+        bool pointed = false;  // at `at` with `stride` in the array buffer bound since
+        uintptr_t at = 0;
+        uint32_t stride = 0;
     };
 
     bool IsSphereMap(uint32_t stage) const;
@@ -63,6 +72,7 @@ private:
 
     cStage m_stages[kStageCount];
     cUnit m_units[kStageCount];
+    cCoordinateArray m_arrays[kStageCount];
     uint32_t m_factor = 0xFFFFFFFFu;
     int m_activeUnit = -1;  // -1: not known
     int m_clientUnit = -1;

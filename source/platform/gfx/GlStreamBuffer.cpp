@@ -26,11 +26,11 @@ void cGlStreamBuffer::Orphan()
     m_used = 0;
 }
 
-size_t cGlStreamBuffer::Append(const void* data, size_t bytes, size_t leadingSpace)
+size_t cGlStreamBuffer::Append(const void* data, size_t bytes, size_t leadingSpace, size_t alignment)
 {
     glBindBuffer(m_target, m_name);
     const size_t needed = leadingSpace + bytes;
-    size_t offset = (m_used + kAlignment - 1) / kAlignment * kAlignment;
+    size_t offset = (m_used + alignment - 1) / alignment * alignment;
     if (offset + needed > m_capacity) {
         while (needed > m_capacity)
             m_capacity *= 2;

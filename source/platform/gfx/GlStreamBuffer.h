@@ -25,9 +25,10 @@ public:
 
     // Binds the buffer to its target (whatever else was bound there since), reserves leadingSpace + bytes,
     // copies the bytes in after the leading space (which is not written) and returns the offset of the
-    // reservation, a multiple of kAlignment. The leading space lets a draw whose vertices start at a
-    // minimum index keep its indices: vertex 0 lies at the returned offset.
-    size_t Append(const void* data, size_t bytes, size_t leadingSpace = 0);
+    // reservation, a multiple of alignment (kAlignment or a vertex stride, itself a multiple of 4). The
+    // leading space lets a draw whose vertices start at a minimum index keep its indices: vertex 0 lies
+    // at the returned offset.
+    size_t Append(const void* data, size_t bytes, size_t leadingSpace = 0, size_t alignment = kAlignment);
 
     unsigned GetName() const { return m_name; }
     size_t GetCapacity() const { return m_capacity; }

@@ -7,6 +7,7 @@
 #include "support/GlDrawSources.h"
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -271,6 +272,76 @@ TEST_F(GlDeviceTest, DrawsLargerThanItsBuffersAndDrawsAfterThem)
     EXPECT_TRUE(ColorNear(Pixel(24, 32), 0, 255, 0, 0));
     EXPECT_TRUE(ColorNear(Pixel(40, 32), 0, 0, 255, 0));
     EXPECT_TRUE(ColorNear(Pixel(56, 32), 0, 0, 0, 0));
+}
+
+// Draws in a row from the stream and from kept arrays, with other strides, layouts and first vertices
+// between them, a kept array larger than the buffers kept arrays share, and a kept array made after
+// another was forgotten: each draws its own quad, in a column of its own, from its own vertices.
+TEST_F(GlDeviceTest, EachDrawOfARunFindsItsOwnVertices)
+{
+    struct cCase {
+        const char* what;
+        uint32_t stride;
+        bool normals;
+        uint32_t first;    // vertices before the quad's, drawn by none
+        uint32_t after;    // vertices after the quad's in the drawn range, drawn by none
+        uint64_t keptKey;  // 0: streamed
+        uint32_t color;
+    };
+    const cCase cases[] = {
+        {"streamed", 16, false, 0, 0, 0, 0xFFFF0000},
+        {"streamed from a later vertex", 16, false, 3, 0, 0, 0xFF00FF00},
+        {"a padded stride", 20, false, 0, 0, 0, 0xFF0000FF},
+        {"kept", 16, false, 0, 0, 30, 0xFFFFFF00},
+        {"streamed after a kept array", 16, false, 5, 0, 0, 0xFFFF00FF},
+        {"with normals", 28, true, 1, 0, 0, 0xFF00FFFF},
+        {"kept, larger than a shared buffer", 16, false, 0, 300000, 33, 0xFF800000},
+        {"kept, to be forgotten", 16, false, 2, 0, 31, 0xFFFFFFFF},
+        {"kept after the forgotten one", 16, false, 2, 0, 32, 0xFF808080},
+        {"kept again after the larger one", 16, false, 0, 0, 34, 0xFF008000},
+    };
+    constexpr int kColumn = 6;
+    int column = 0;
+    for (const cCase& c : cases) {
+        const std::string what = c.what;
+        if (what == "kept after the forgotten one") {
+            m_device->ForgetKeptArray(31);
+            m_device->BeginDrawing();
+            m_device->EndDrawing();
+        }
+        const uint32_t count = c.first + 4 + c.after;
+        std::vector<unsigned char> bytes(size_t(count) * c.stride, 0);
+        const float x0 = float(column * kColumn), x1 = x0 + kColumn;
+        const float corners[4][2] = {{x0, 0}, {x1, 0}, {x1, float(kSize)}, {x0, float(kSize)}};
+        for (uint32_t v = 0; v < count; ++v) {
+            unsigned char* vertex = &bytes[size_t(v) * c.stride];
+            const bool drawn = v >= c.first && v < c.first + 4;
+            const float position[3] = {drawn ? corners[v - c.first][0] : -50, drawn ? corners[v - c.first][1] : -50,
+                                       0.5f};
+            const float normal[3] = {0, 0, -1};
+            std::memcpy(vertex, position, sizeof(position));
+            if (c.normals)
+                std::memcpy(vertex + 12, normal, sizeof(normal));
+            std::memcpy(vertex + (c.normals ? 24 : 12), &c.color, sizeof(c.color));
+        }
+        const uint16_t f = uint16_t(c.first);
+        const uint16_t indices[6] = {f, uint16_t(f + 1), uint16_t(f + 2), f, uint16_t(f + 2), uint16_t(f + 3)};
+        cGfxKeptArrays kept;
+        kept.vertices = {c.keptKey, 1};
+        m_device->SetVertexFormat(VertexFormat::Xyz | (c.normals ? VertexFormat::Normal : 0) | VertexFormat::Diffuse);
+        ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, c.first, 4 + c.after, 2, indices,
+                                        PixelFormat::Index16, bytes.data(), c.stride, &kept),
+                  GfxResult::Ok)
+            << c.what;
+        ++column;
+    }
+    column = 0;
+    for (const cCase& c : cases) {
+        const cRgb pixel = Pixel(column * kColumn + kColumn / 2, 32);
+        EXPECT_TRUE(ColorNear(pixel, (c.color >> 16) & 0xFF, (c.color >> 8) & 0xFF, c.color & 0xFF, 1))
+            << c.what << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
+        ++column;
+    }
 }
 
 // A kept array is copied once for each of its versions. The caller's bytes are changed here behind a version
