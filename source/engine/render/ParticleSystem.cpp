@@ -22,20 +22,26 @@ void FrameOrigin(int frame, int columns, float step, float& u, float& v)
     v = static_cast<float>(frame / columns) * step;
 }
 
-// True when a texel of alpha 0 leaves no mark with the material: the texture's alpha times the
-// vertex alpha is what the alpha test keeps from 1 up, and no second texture changes it.
-bool ClearTexelsVanish(cMaterial& material, const cTexture* secondTexture)
+// The least product of a texel's alpha and the vertex alpha (0 to 255 each) that the material leaves
+// a mark with, when the texture's alpha times the vertex alpha is what its alpha test compares and no
+// second texture changes it; 0 when any texel may show.
+int LeastShownAlphaProduct(cMaterial& material, const cTexture* secondTexture)
 {
     const cRenderStateBlock& states = material.GetRenderStates();
-    const bool testFromOne = states.alphaFunc == platform::CompareFunc::Greater ||
-                             (states.alphaFunc == platform::CompareFunc::GreaterEqual && states.alphaRef >= 1);
     const cMaterialStage& stage = material.GetStage(0);
     const bool modulated =
         stage.alphaOp == platform::StageOp::Modulate &&
         ((stage.alphaArg1 == platform::StageArg::Diffuse && stage.alphaArg2 == platform::StageArg::Texture) ||
          (stage.alphaArg1 == platform::StageArg::Texture && stage.alphaArg2 == platform::StageArg::Diffuse));
-    return states.alphaTestEnable != 0 && testFromOne && modulated && secondTexture == nullptr &&
-           material.GetStageTexture(1) == nullptr;
+    if (states.alphaTestEnable == 0 || !modulated || secondTexture != nullptr || material.GetStageTexture(1) != nullptr)
+        return 0;
+    // The test compares (texel / 255) x (vertex / 255) with reference / 255.
+    const int reference = static_cast<int>(std::min<std::uint32_t>(states.alphaRef, 255));
+    if (states.alphaFunc == platform::CompareFunc::Greater)
+        return reference * 255 + 1;
+    if (states.alphaFunc == platform::CompareFunc::GreaterEqual)
+        return reference * 255;
+    return 0;
 }
 
 // The corners of the shown part of a quad: its points at (u0, v0), (u1, v0), (u0, v1), (u1, v1) of the
@@ -184,20 +190,30 @@ void cParticleSystem::EnsureQuadCapacity(int quads)
         SetIndexCapacity(0, 6 * quads);
 }
 
-void cParticleSystem::FindShownPart(float rect[4])
+const cTexture* cParticleSystem::FindTrimmingTexture(int& leastProduct)
 {
-    rect[0] = 0.0f;
-    rect[1] = 0.0f;
-    rect[2] = 1.0f;
-    rect[3] = 1.0f;
+    leastProduct = 0;
     if (GetPartCount() == 0 || frameColumns != 1)
-        return;
+        return nullptr;
     cMaterial* material = GetPartMaterial(0);
     const cTexture* texture = GetPartTexture(0, 0);
-    if (material == nullptr || texture == nullptr || !ClearTexelsVanish(*material, GetPartTexture(0, 1)))
-        return;
-    for (int i = 0; i < 4; ++i)
-        rect[i] = texture->GetShownRect()[i];
+    if (material == nullptr || texture == nullptr)
+        return nullptr;
+    leastProduct = LeastShownAlphaProduct(*material, GetPartTexture(0, 1));
+    return leastProduct > 0 ? texture : nullptr;
+}
+
+bool cParticleSystem::FindShownPart(const cTexture& texture, int leastProduct, std::uint32_t colour, float rect[4])
+{
+    const int alpha = static_cast<int>(colour >> 24);
+    if (alpha == 0)
+        return false;
+    // The least texel alpha whose product with the particle's reaches the least product kept.
+    const int leastTexel = (leastProduct + alpha - 1) / alpha;
+    if (leastTexel > 255)
+        return false;
+    texture.GetShownRect(leastTexel, rect);
+    return rect[2] > rect[0] && rect[3] > rect[1];
 }
 
 void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4],
@@ -252,8 +268,8 @@ void cParticleSystem::Rebuild()
     const int drawable = std::min(particles.GetCount(), MaxQuads);
     EnsureQuadCapacity(drawable);
     const float step = frame != -1 ? 1.0f / static_cast<float>(frameColumns) : 1.0f;
-    float shown[4];
-    FindShownPart(shown);
+    int leastProduct = 0;
+    const cTexture* trimming = FindTrimmingTexture(leastProduct);
 
     liveCount = 0;
     int quads = 0;
@@ -263,15 +279,21 @@ void cParticleSystem::Rebuild()
     // Taken once: each taking of the arrays marks them written.
     cTexturedVertex* vertices = drawable > 0 ? FlatVertices<cTexturedVertex>(*this) : nullptr;
     std::uint16_t* indices = drawable > 0 ? FlatIndices(*this) : nullptr;
+    bool overflow = false;
     for (const cParticle& p : particles)
     {
         if (!p.alive)
             continue;
         ++liveCount;
+        float shown[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        if (trimming != nullptr && !FindShownPart(*trimming, leastProduct, p.colour, shown))
+            continue;
         if (quads < drawable)
             BuildQuad(p, quads++, step, shown, vertices, indices, low, high);
+        else
+            overflow = true;
     }
-    if (liveCount > quads && !overflowLogged)
+    if (overflow && !overflowLogged)
     {
         cConsole::Log(cString("Cannot draw all ") + cString(liveCount, 0) + " particles of a system. Only " +
                           cString(MaxQuads, 0) + " are drawn.",
