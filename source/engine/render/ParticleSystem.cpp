@@ -4,7 +4,7 @@
 #include "base/Matrix4.h"
 #include "engine/core/Console.h"
 #include "engine/render/FlatVertex.h"
-#include "engine/render/Material.h"
+#include "engine/render/ShownPart.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -20,28 +20,6 @@ void FrameOrigin(int frame, int columns, float step, float& u, float& v)
 {
     u = static_cast<float>(frame % columns) * step;
     v = static_cast<float>(frame / columns) * step;
-}
-
-// The least product of a texel's alpha and the vertex alpha (0 to 255 each) that the material leaves
-// a mark with, when the texture's alpha times the vertex alpha is what its alpha test compares and no
-// second texture changes it; 0 when any texel may show.
-int LeastShownAlphaProduct(cMaterial& material, const cTexture* secondTexture)
-{
-    const cRenderStateBlock& states = material.GetRenderStates();
-    const cMaterialStage& stage = material.GetStage(0);
-    const bool modulated =
-        stage.alphaOp == platform::StageOp::Modulate &&
-        ((stage.alphaArg1 == platform::StageArg::Diffuse && stage.alphaArg2 == platform::StageArg::Texture) ||
-         (stage.alphaArg1 == platform::StageArg::Texture && stage.alphaArg2 == platform::StageArg::Diffuse));
-    if (states.alphaTestEnable == 0 || !modulated || secondTexture != nullptr || material.GetStageTexture(1) != nullptr)
-        return 0;
-    // The test compares (texel / 255) x (vertex / 255) with reference / 255.
-    const int reference = static_cast<int>(std::min<std::uint32_t>(states.alphaRef, 255));
-    if (states.alphaFunc == platform::CompareFunc::Greater)
-        return reference * 255 + 1;
-    if (states.alphaFunc == platform::CompareFunc::GreaterEqual)
-        return reference * 255;
-    return 0;
 }
 
 // The corners of the shown part of a quad: its points at (u0, v0), (u1, v0), (u0, v1), (u1, v1) of the
@@ -190,32 +168,6 @@ void cParticleSystem::EnsureQuadCapacity(int quads)
         SetIndexCapacity(0, 6 * quads);
 }
 
-const cTexture* cParticleSystem::FindTrimmingTexture(int& leastProduct)
-{
-    leastProduct = 0;
-    if (GetPartCount() == 0 || frameColumns != 1)
-        return nullptr;
-    cMaterial* material = GetPartMaterial(0);
-    const cTexture* texture = GetPartTexture(0, 0);
-    if (material == nullptr || texture == nullptr)
-        return nullptr;
-    leastProduct = LeastShownAlphaProduct(*material, GetPartTexture(0, 1));
-    return leastProduct > 0 ? texture : nullptr;
-}
-
-bool cParticleSystem::FindShownPart(const cTexture& texture, int leastProduct, std::uint32_t colour, float rect[4])
-{
-    const int alpha = static_cast<int>(colour >> 24);
-    if (alpha == 0)
-        return false;
-    // The least texel alpha whose product with the particle's reaches the least product kept.
-    const int leastTexel = (leastProduct + alpha - 1) / alpha;
-    if (leastTexel > 255)
-        return false;
-    texture.GetShownRect(leastTexel, rect);
-    return rect[2] > rect[0] && rect[3] > rect[1];
-}
-
 void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4],
                                 cTexturedVertex* quadVertices, std::uint16_t* quadIndices, float low[3], float high[3])
 {
@@ -268,8 +220,9 @@ void cParticleSystem::Rebuild()
     const int drawable = std::min(particles.GetCount(), MaxQuads);
     EnsureQuadCapacity(drawable);
     const float step = frame != -1 ? 1.0f / static_cast<float>(frameColumns) : 1.0f;
+    // An atlas of frames keeps its quads whole.
     int leastProduct = 0;
-    const cTexture* trimming = FindTrimmingTexture(leastProduct);
+    const cTexture* trimming = frameColumns == 1 ? shown_part::FindTrimmingTexture(*this, leastProduct) : nullptr;
 
     liveCount = 0;
     int quads = 0;
@@ -286,7 +239,7 @@ void cParticleSystem::Rebuild()
             continue;
         ++liveCount;
         float shown[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        if (trimming != nullptr && !FindShownPart(*trimming, leastProduct, p.colour, shown))
+        if (trimming != nullptr && !shown_part::FindShownRect(*trimming, leastProduct, p.colour, shown))
             continue;
         if (quads < drawable)
             BuildQuad(p, quads++, step, shown, vertices, indices, low, high);

@@ -1,12 +1,12 @@
 // A particle system: a model whose geometry is rebuilt from a pool of particles. Every live particle
 // that can show becomes one coloured, textured quad in the plane of the system's right and up axes,
-// its texture coordinates taken from one frame of a square texture atlas. The pool and the geometry buffers only
-// grow; the quads are rebuilt from the pool only when something marked the model for a rebuild.
+// its texture coordinates taken from one frame of a square texture atlas. The pool and the geometry
+// buffers only grow; the quads are rebuilt from the pool only when something marked the model for a
+// rebuild.
 //
-// Where the material's alpha test keeps nothing of a texel whose alpha times the particle's is too
-// small, each quad is trimmed to the part of its texture that can show at its particle's alpha (clear
-// margins, faint rims), and a particle of which nothing can show gets no quad: the same picture with
-// fewer pixels to fill.
+// A system that draws its texture whole trims each quad to the part of the texture that can show at
+// its particle's alpha (engine/render/ShownPart.h: clear margins, faint rims), and a particle of which
+// nothing can show gets no quad: the same picture with fewer pixels to fill.
 //
 // Dead slots are reused by a cyclic search from a cursor, and a pool that was full at the last rebuild
 // recycles the slot after the cursor without searching. Pools hold at most 65535 particles (the count
@@ -24,7 +24,6 @@
 
 #include <cstdint>
 
-class cTexture;
 struct cTexturedVertex;
 
 class cParticleSystem : public cModel
@@ -99,14 +98,6 @@ protected:
 private:
     // Grows the vertex array and part 0's index array to hold quads quads.
     void EnsureQuadCapacity(int quads);
-    // The stage-0 texture the quads are trimmed to when the system draws that texture whole and its
-    // material's alpha test keeps only the products of texel and particle alpha from leastProduct up
-    // (see FindShownPart); null when every quad stays whole.
-    const cTexture* FindTrimmingTexture(int& leastProduct);
-    // The part of a particle's quad that can leave a mark, in 0..1 of the quad from its top left (u0,
-    // v0, u1, v1): the box of the texels whose alpha times the particle's reaches leastProduct. False
-    // when nothing of it can: the particle gets no quad.
-    static bool FindShownPart(const cTexture& texture, int leastProduct, std::uint32_t colour, float rect[4]);
     // Writes the four vertices and six indices of quad number quad into the arrays, trimmed to the shown
     // part, and grows (low, high) to hold its corners, corner after corner, as a scan of the vertices would.
     void BuildQuad(const cParticle& particle, int quad, float step, const float shown[4], cTexturedVertex* vertices,
