@@ -85,7 +85,7 @@ std::vector<unsigned char> JpegBytes(const Picture& picture, int quality)
 // Opaque white, for untextured looks that still go through a texture stage.
 Picture White()
 {
-    return Picture(8, 8, {1, 1, 1, 1});
+    return Picture(1, 1, {1, 1, 1, 1});
 }
 
 // Light and dark grey squares of 8 texels.

@@ -4,7 +4,7 @@
 #include "base/Matrix4.h"
 #include "engine/core/Console.h"
 #include "engine/render/FlatVertex.h"
-#include "engine/render/Material.h"
+#include "engine/render/ShownPart.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -20,22 +20,6 @@ void FrameOrigin(int frame, int columns, float step, float& u, float& v)
 {
     u = static_cast<float>(frame % columns) * step;
     v = static_cast<float>(frame / columns) * step;
-}
-
-// True when a texel of alpha 0 leaves no mark with the material: the texture's alpha times the
-// vertex alpha is what the alpha test keeps from 1 up, and no second texture changes it.
-bool ClearTexelsVanish(cMaterial& material, const cTexture* secondTexture)
-{
-    const cRenderStateBlock& states = material.GetRenderStates();
-    const bool testFromOne = states.alphaFunc == platform::CompareFunc::Greater ||
-                             (states.alphaFunc == platform::CompareFunc::GreaterEqual && states.alphaRef >= 1);
-    const cMaterialStage& stage = material.GetStage(0);
-    const bool modulated =
-        stage.alphaOp == platform::StageOp::Modulate &&
-        ((stage.alphaArg1 == platform::StageArg::Diffuse && stage.alphaArg2 == platform::StageArg::Texture) ||
-         (stage.alphaArg1 == platform::StageArg::Texture && stage.alphaArg2 == platform::StageArg::Diffuse));
-    return states.alphaTestEnable != 0 && testFromOne && modulated && secondTexture == nullptr &&
-           material.GetStageTexture(1) == nullptr;
 }
 
 // The corners of the shown part of a quad: its points at (u0, v0), (u1, v0), (u0, v1), (u1, v1) of the
@@ -184,22 +168,6 @@ void cParticleSystem::EnsureQuadCapacity(int quads)
         SetIndexCapacity(0, 6 * quads);
 }
 
-void cParticleSystem::FindShownPart(float rect[4])
-{
-    rect[0] = 0.0f;
-    rect[1] = 0.0f;
-    rect[2] = 1.0f;
-    rect[3] = 1.0f;
-    if (GetPartCount() == 0 || frameColumns != 1)
-        return;
-    cMaterial* material = GetPartMaterial(0);
-    const cTexture* texture = GetPartTexture(0, 0);
-    if (material == nullptr || texture == nullptr || !ClearTexelsVanish(*material, GetPartTexture(0, 1)))
-        return;
-    for (int i = 0; i < 4; ++i)
-        rect[i] = texture->GetShownRect()[i];
-}
-
 void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4],
                                 cTexturedVertex* quadVertices, std::uint16_t* quadIndices, float low[3], float high[3])
 {
@@ -252,8 +220,9 @@ void cParticleSystem::Rebuild()
     const int drawable = std::min(particles.GetCount(), MaxQuads);
     EnsureQuadCapacity(drawable);
     const float step = frame != -1 ? 1.0f / static_cast<float>(frameColumns) : 1.0f;
-    float shown[4];
-    FindShownPart(shown);
+    // An atlas of frames keeps its quads whole.
+    int leastProduct = 0;
+    const cTexture* trimming = frameColumns == 1 ? shown_part::FindTrimmingTexture(*this, leastProduct) : nullptr;
 
     liveCount = 0;
     int quads = 0;
@@ -263,15 +232,21 @@ void cParticleSystem::Rebuild()
     // Taken once: each taking of the arrays marks them written.
     cTexturedVertex* vertices = drawable > 0 ? FlatVertices<cTexturedVertex>(*this) : nullptr;
     std::uint16_t* indices = drawable > 0 ? FlatIndices(*this) : nullptr;
+    bool overflow = false;
     for (const cParticle& p : particles)
     {
         if (!p.alive)
             continue;
         ++liveCount;
+        float shown[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        if (trimming != nullptr && !shown_part::FindShownRect(*trimming, leastProduct, p.colour, shown))
+            continue;
         if (quads < drawable)
             BuildQuad(p, quads++, step, shown, vertices, indices, low, high);
+        else
+            overflow = true;
     }
-    if (liveCount > quads && !overflowLogged)
+    if (overflow && !overflowLogged)
     {
         cConsole::Log(cString("Cannot draw all ") + cString(liveCount, 0) + " particles of a system. Only " +
                           cString(MaxQuads, 0) + " are drawn.",

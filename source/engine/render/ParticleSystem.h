@@ -1,10 +1,12 @@
 // A particle system: a model whose geometry is rebuilt from a pool of particles. Every live particle
-// becomes one coloured, textured quad in the plane of the system's right and up axes, its texture
-// coordinates taken from one frame of a square texture atlas. The pool and the geometry buffers only
-// grow; the quads are rebuilt from the pool only when something marked the model for a rebuild.
+// that can show becomes one coloured, textured quad in the plane of the system's right and up axes,
+// its texture coordinates taken from one frame of a square texture atlas. The pool and the geometry
+// buffers only grow; the quads are rebuilt from the pool only when something marked the model for a
+// rebuild.
 //
-// Where the texture shows only in part of its square (clear margins) and the material leaves clear
-// texels unseen, the quads are trimmed to that part: the same picture with fewer pixels to fill.
+// A system that draws its texture whole trims each quad to the part of the texture that can show at
+// its particle's alpha (engine/render/ShownPart.h: clear margins, faint rims), and a particle of which
+// nothing can show gets no quad: the same picture with fewer pixels to fill.
 //
 // Dead slots are reused by a cyclic search from a cursor, and a pool that was full at the last rebuild
 // recycles the slot after the cursor without searching. Pools hold at most 65535 particles (the count
@@ -35,7 +37,7 @@ public:
     cParticleSystem();
     ~cParticleSystem() override;
 
-    // One quad per live particle (at most MaxQuads), counting the live particles.
+    // One quad per live particle that can show (at most MaxQuads), counting the live particles.
     void Rebuild() override;
     // Moves the world bounds with the translation when asked to, then as any model.
     void SetTransform(const float parent[16], bool queue) override;
@@ -96,10 +98,6 @@ protected:
 private:
     // Grows the vertex array and part 0's index array to hold quads quads.
     void EnsureQuadCapacity(int quads);
-    // The part of every quad that is drawn, in 0..1 of the quad from its top left (u0, v0, u1, v1):
-    // the shown rectangle of the stage-0 texture when the system draws that texture whole and its
-    // material lets clear texels leave no mark, else the whole quad. The rest would draw nothing.
-    void FindShownPart(float rect[4]);
     // Writes the four vertices and six indices of quad number quad into the arrays, trimmed to the shown
     // part, and grows (low, high) to hold its corners, corner after corner, as a scan of the vertices would.
     void BuildQuad(const cParticle& particle, int quad, float step, const float shown[4], cTexturedVertex* vertices,

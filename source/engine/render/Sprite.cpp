@@ -2,7 +2,37 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/render/FlatVertex.h"
+#include "engine/render/ShownPart.h"
 #include "engine/render/Texture.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The stretch [from, to] (in 0..1 of one edge of the quad) whose texture coordinates, start + t x
+// step, fall inside [low, high]; false when none does.
+bool ShownStretch(float start, float step, float low, float high, float& from, float& to)
+{
+    from = 0.0f;
+    to = 1.0f;
+    if (step == 0.0f)
+        return start >= low && start <= high;
+    const float a = (low - start) / step;
+    const float b = (high - start) / step;
+    from = std::max(std::min(a, b), 0.0f);
+    to = std::min(std::max(a, b), 1.0f);
+    return from < to;
+}
+
+// True when the coordinates start .. start + step stay within the texture, where no wrapping can
+// bring another part of it in.
+bool WithinTexture(float start, float step)
+{
+    return std::min(start, start + step) >= 0.0f && std::max(start, start + step) <= 1.0f;
+}
+
+} // namespace
 
 cSprite::cSprite()
 {
@@ -79,10 +109,41 @@ void cSprite::Rebuild()
         bottom = cornerOrigin ? height : height / 2.0f;
     }
 
+    // The stretches of the quad across and down that can show; all of it but where the material's alpha
+    // test keeps nothing of the texels the colour shades.
+    float across[2] = {0.0f, 1.0f};
+    float down[2] = {0.0f, 1.0f};
+    TrimToShownPart(window.u, window.du, window.v, window.dv, across, down);
+    const float x0 = left + (right - left) * across[0];
+    const float x1 = left + (right - left) * across[1];
+    const float y0 = top + (bottom - top) * down[0];
+    const float y1 = top + (bottom - top) * down[1];
+    const float u0 = window.u + window.du * across[0];
+    const float u1 = window.u + window.du * across[1];
+    const float v0 = window.v + window.dv * down[0];
+    const float v1 = window.v + window.dv * down[1];
+
     cTexturedVertex* vertices = FlatVertices<cTexturedVertex>(*this);
-    vertices[0] = {left, top, 0.0f, color, window.u, window.v};
-    vertices[1] = {right, top, 0.0f, color, window.u + window.du, window.v};
-    vertices[2] = {left, bottom, 0.0f, color, window.u, window.v + window.dv};
-    vertices[3] = {right, bottom, 0.0f, color, window.u + window.du, window.v + window.dv};
+    vertices[0] = {x0, y0, 0.0f, color, u0, v0};
+    vertices[1] = {x1, y0, 0.0f, color, u1, v0};
+    vertices[2] = {x0, y1, 0.0f, color, u0, v1};
+    vertices[3] = {x1, y1, 0.0f, color, u1, v1};
     WriteQuadIndices(FlatIndices(*this));
+}
+
+void cSprite::TrimToShownPart(float u, float du, float v, float dv, float across[2], float down[2])
+{
+    int leastProduct = 0;
+    const cTexture* texture = shown_part::FindTrimmingTexture(*this, leastProduct);
+    if (texture == nullptr || !WithinTexture(u, du) || !WithinTexture(v, dv))
+        return;
+    float rect[4];
+    const bool shows = shown_part::FindShownRect(*texture, leastProduct, color, rect) &&
+                       ShownStretch(u, du, rect[0], rect[2], across[0], across[1]) &&
+                       ShownStretch(v, dv, rect[1], rect[3], down[0], down[1]);
+    if (shows)
+        return;
+    // Nothing shows: the quad shrinks to its middle, drawn as before but covering no pixel.
+    across[0] = across[1] = 0.5f;
+    down[0] = down[1] = 0.5f;
 }

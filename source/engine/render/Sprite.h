@@ -1,7 +1,8 @@
 // A sprite: one textured quad in one colour, centred on its origin or with its origin at a corner.
 // It shows a cell of a texture laid out as a grid of frames, or a source rectangle given over the
 // picture part of its stage-0 texture. Sprites face the camera in 3D layers unless told otherwise,
-// and are rebuilt by their next transform after a setter marked them.
+// and are rebuilt by their next transform after a setter marked them. A quad whose material leaves no
+// mark of the faintest texels is cut to the part of its texture that can show in its colour.
 #pragma once
 
 #include "engine/render/Model.h"
@@ -37,6 +38,10 @@ private:
         float u, v, du, dv;
     };
     cTextureWindow GetTextureWindow();
+    // Narrows the stretches across and down the quad (from and to, in 0..1 of its width and height)
+    // to the part whose texture coordinates, (u + t x du, v + t x dv), can show (engine/render/
+    // ShownPart.h); a quad of which nothing shows keeps only its middle point.
+    void TrimToShownPart(float u, float du, float v, float dv, float across[2], float down[2]);
 
     float width = 256.0f;
     float height = 256.0f;

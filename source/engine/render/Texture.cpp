@@ -590,45 +590,77 @@ bool cTexture::FillFromFile(cFS_File* file)
 
 void cTexture::ShowWhole()
 {
-    shownRect[0] = 0.0f;
-    shownRect[1] = 0.0f;
-    shownRect[2] = 1.0f;
-    shownRect[3] = 1.0f;
+    shownWhole = true;
 }
 
 void cTexture::FindShownRect(const cTextureImage& texels)
 {
-    if (texels.width <= 0 || texels.height <= 0)
+    ShowWhole();
+    const int limit = 0xFFFF;
+    if (texels.width <= 0 || texels.height <= 0 || texels.width > limit || texels.height > limit)
         return;
-    int left = texels.width;
-    int right = -1;
-    int top = texels.height;
-    int bottom = -1;
+    // The box of the texels of each alpha, then from the top alpha down each grown by the one above:
+    // the box of the texels of at least that alpha.
+    int boxes[256][4];
+    for (auto& box : boxes)
+    {
+        box[0] = texels.width;
+        box[1] = texels.height;
+        box[2] = -1;
+        box[3] = -1;
+    }
     for (int y = 0; y < texels.height; ++y)
     {
         const std::uint8_t* row = texels.bits + y * texels.pitch;
         for (int x = 0; x < texels.width; ++x)
         {
-            if (row[x * 4 + 3] == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+            int* box = boxes[row[x * 4 + 3]];
+            box[0] = std::min(box[0], x);
+            box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
         }
     }
-    if (right < 0)
+    for (int alpha = 254; alpha >= 0; --alpha)
     {
-        shownRect[0] = shownRect[1] = shownRect[2] = shownRect[3] = 0.0f;
+        boxes[alpha][0] = std::min(boxes[alpha][0], boxes[alpha + 1][0]);
+        boxes[alpha][1] = std::min(boxes[alpha][1], boxes[alpha + 1][1]);
+        boxes[alpha][2] = std::max(boxes[alpha][2], boxes[alpha + 1][2]);
+        boxes[alpha][3] = std::max(boxes[alpha][3], boxes[alpha + 1][3]);
+    }
+    // A sample filters the two texels nearest to it, so each box reaches one texel further out.
+    for (int alpha = 0; alpha < 256; ++alpha)
+    {
+        const int* box = boxes[alpha];
+        std::uint16_t* shown = shownBoxes[alpha];
+        if (box[2] < 0)
+        {
+            shown[0] = shown[1] = shown[2] = shown[3] = 0;
+            continue;
+        }
+        shown[0] = static_cast<std::uint16_t>(std::max(box[0] - 1, 0));
+        shown[1] = static_cast<std::uint16_t>(std::max(box[1] - 1, 0));
+        shown[2] = static_cast<std::uint16_t>(std::min(box[2] + 2, texels.width));
+        shown[3] = static_cast<std::uint16_t>(std::min(box[3] + 2, texels.height));
+    }
+    shownWhole = false;
+}
+
+void cTexture::GetShownRect(int minimumAlpha, float rect[4]) const
+{
+    if (shownWhole || minimumAlpha <= 0 || image.width <= 0 || image.height <= 0)
+    {
+        rect[0] = rect[1] = 0.0f;
+        rect[2] = rect[3] = 1.0f;
         return;
     }
-    // A sample filters the two texels nearest to it, so the box reaches one texel further out.
-    const float width = static_cast<float>(texels.width);
-    const float height = static_cast<float>(texels.height);
-    shownRect[0] = static_cast<float>(std::max(left - 1, 0)) / width;
-    shownRect[1] = static_cast<float>(std::max(top - 1, 0)) / height;
-    shownRect[2] = static_cast<float>(std::min(right + 2, texels.width)) / width;
-    shownRect[3] = static_cast<float>(std::min(bottom + 2, texels.height)) / height;
+    const std::uint16_t* box = shownBoxes[std::min(minimumAlpha, 255)];
+    const float width = static_cast<float>(image.width);
+    const float height = static_cast<float>(image.height);
+    rect[0] = static_cast<float>(box[0]) / width;
+    rect[1] = static_cast<float>(box[1]) / height;
+    rect[2] = static_cast<float>(box[2]) / width;
+    rect[3] = static_cast<float>(box[3]) / height;
 }
 
 bool cTexture::LoadJpeg(const cString& path, const cString& textureName)

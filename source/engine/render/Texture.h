@@ -203,11 +203,12 @@ public:
     // Picture size / texture size; 0 for a texture of no size.
     float GetPictureScaleU() const;
     float GetPictureScaleV() const;
-    // The part of the texture that can show, in 0..1 of its width and height (u0, v0, u1, v1): for a
-    // texture filled from its file, the box of the texels whose alpha is above 0, one texel wider on
-    // every side for the filtering between texels (empty when no texel shows); the whole texture for
-    // any other, and again once its texels are written in any other way.
-    const float* GetShownRect() const { return shownRect; }
+    // The part of the texture whose texels reach an alpha of at least minimumAlpha (1 to 255), in 0..1
+    // of its width and height (u0, v0, u1, v1): for a texture filled from its file, the box of those
+    // texels, one texel wider on every side for the filtering between texels (empty when none does);
+    // the whole texture for any other, and again once its texels are written in any other way, and
+    // for a minimumAlpha of 0 or less.
+    void GetShownRect(int minimumAlpha, float rect[4]) const;
 
     bool HasChannelData() const { return hasChannelData; }
     bool IsChannelDataDirty() const { return channelsDirty; }
@@ -255,5 +256,8 @@ private:
     bool managed = false;
     // A failed lock is logged once per creation, since materials retry every frame.
     bool lockFailureLogged = false;
-    float shownRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // Indexed by alpha: the box (left, top, right, bottom, in texels, right and bottom past the end)
+    // of the texels whose alpha is at least that, filtering margin included; unused while shownWhole.
+    std::uint16_t shownBoxes[256][4] = {};
+    bool shownWhole = true;
 };

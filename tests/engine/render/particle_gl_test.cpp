@@ -1,9 +1,12 @@
 // Particle systems drawn for real (Mesa in software, SDL's offscreen driver) through a 3D layer of the
 // renderer: grains of a 2 x 2 texture atlas turned to face a tilted camera, and a half-transparent flow
-// particle blended over the layer's clear colour, each where the camera's projection puts it.
+// particle blended over the layer's clear colour, each where the camera's projection puts it; and flow
+// particles of every strength drawn the same, pixel for pixel, with their quads trimmed to what their
+// texture can show as with whole quads.
 #include "GlRenderTestSupport.h"
 #include "support/FrameArtefact.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/render/Layer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleFlow.h"
@@ -16,7 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -188,6 +195,103 @@ TEST_F(ParticleGlTest, GrainsFaceTheCameraWithTheirAtlasFramesAndAFlowBlendsOver
     ExpectPixelAt(x, y, blended, "flow particle");
     ExpectPixelAt(x + 0.7f * 15.0f * scale, y, blended, "flow particle's edge");
     ExpectPixelAt(x + 1.3f * 15.0f * scale, y, clear, "beside the flow particle");
+}
+
+// A soft round spot of 32 x 32 texels, white: alpha 255 in the middle falling to 0 at 14 texels out,
+// so that its rim holds every small alpha and its margins are clear; as B, G, R, A bytes.
+std::vector<std::uint8_t> SpotTexels()
+{
+    std::vector<std::uint8_t> texels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const float r = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f) / 14.0f;
+            const float falloff = std::max(0.0f, 1.0f - r);
+            texels.insert(texels.end(), {255, 255, 255, static_cast<std::uint8_t>(std::min(255L, std::lround(300 * falloff * falloff)))});
+        }
+    return texels;
+}
+
+// The spot loaded from a ".ztx" file, which finds the part of it that shows at each alpha, and the same
+// texels written into a texture through a lock, which shows whole: the same picture, one trimmed.
+TEST_F(ParticleGlTest, TrimmedFlowQuadsDrawTheSamePixelsAsWholeOnesAtEveryParticleAlpha)
+{
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zarn-particle-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directories(folder / "Data/Textures");
+    const std::vector<std::uint8_t> texels = SpotTexels();
+    {
+        std::ofstream file(folder / "Data/Textures/spot.ztx", std::ios::binary);
+        for (int value : {32, 32, 32, 32})
+            for (int shift = 0; shift < 32; shift += 8)
+                file.put(static_cast<char>((value >> shift) & 0xFF));
+        file.write(reinterpret_cast<const char*>(texels.data()), static_cast<std::streamsize>(texels.size()));
+    }
+    std::filesystem::current_path(folder);
+    cFileSystem* fileSystem = new cFileSystem();
+    cTexture trimmed;
+    const bool loaded = trimmed.Load("spot", "spot", TextureKind::Mipmapped, false);
+    delete fileSystem;
+    std::filesystem::current_path(previousFolder);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(loaded);
+    cTexture whole;
+    ASSERT_TRUE(whole.Create("spot_whole", 32, 32, TextureKind::Mipmapped, false, TextureFormat::A8R8G8B8));
+    cTextureImage* image = whole.Lock(false);
+    ASSERT_NE(nullptr, image);
+    for (int y = 0; y < 32; ++y)
+        std::memcpy(image->bits + y * image->pitch, &texels[static_cast<std::size_t>(y) * 32 * 4], 32 * 4);
+    whole.Unlock();
+
+    // The flows' own material: blended, the alpha test keeping products of 1 / 255 and above. The
+    // particles from clear to opaque, each of them 40 units wide, in two rows.
+    cMaterial* material = renderer->GetResourceManager()->CreateMaterial("particles/spots");
+    material->GetRenderStates().alphaBlendEnable = 1;
+    material->GetRenderStates().zWriteEnable = 0;
+    const int alphas[] = {0, 1, 2, 3, 5, 9, 17, 33, 47, 64, 95, 128, 200, 255};
+    const int count = static_cast<int>(sizeof(alphas) / sizeof(alphas[0]));
+    cpsFlow* flow = new cpsFlow();
+    flow->SetParticleCount(static_cast<std::uint16_t>(count));
+    flow->SetFade(0.0f, 0.0f);
+    flow->SetPartMaterial(0, material);
+    for (int i = 0; i < count; ++i)
+    {
+        cParticle& p = flow->GetParticles()[i];
+        p = flow->GetTemplate();
+        p.position = cVector3(static_cast<float>((i % 7) * 45 - 135), 0.0f, static_cast<float>(i / 7 * 45 - 10));
+        p.baseColour = static_cast<std::uint32_t>(alphas[i]) << 24 | 0xFFFFFFu;
+        p.scale = 40.0f;
+        p.angle = 0.3f * static_cast<float>(i);
+    }
+    Show(flow);
+
+    std::vector<unsigned char> frames[2];
+    int vertices[2] = {};
+    cTexture* textures[2] = {&whole, &trimmed};
+    for (int k = 0; k < 2; ++k)
+    {
+        flow->SetPartTexture(0, 0, textures[k]);
+        renderer->RenderFrame(0.01f);
+        frames[k] = ReadBack();
+        vertices[k] = flow->GetVertexCount();
+    }
+    EXPECT_TRUE(SaveFrameArtefact("ParticleGlTest_TrimmedFlowQuads", frames[1], ScreenWidth, ScreenHeight));
+    flow->SetPartTexture(0, 0, nullptr);
+    // The clear particle leaves no mark with either texture: it gets no quad.
+    EXPECT_EQ(4 * (count - 1), vertices[0]);
+    EXPECT_EQ(4 * (count - 1), vertices[1]);
+    // The trimmed corners move the texture coordinates between them by a rounding, which may turn a
+    // blend by one step; nothing more.
+    int differing = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i)
+        differing += std::abs(frames[0][i] - frames[1][i]) > 1 ? 1 : 0;
+    EXPECT_EQ(0, differing);
+    int lit = 0;
+    for (std::size_t i = 0; i < frames[1].size(); i += 4)
+        lit += frames[1][i] != 64 ? 1 : 0;
+    EXPECT_GT(lit, 1000) << "the particles are drawn";
 }
 
 } // namespace

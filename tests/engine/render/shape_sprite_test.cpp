@@ -1,9 +1,10 @@
 // Shapes and sprites: the ear cutting of polygons, the sprite's corners with and without a corner
-// origin or a downward y, the cells of a frame grid, and source rectangles over the picture part of
-// a texture.
+// origin or a downward y, the cells of a frame grid, source rectangles over the picture part of a
+// texture, and quads cut to what their texture shows in their colour.
 #include "FlatModelTestSupport.h"
 #include "TextureTestSupport.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/Shape.h"
 #include "engine/render/Sprite.h"
 
@@ -164,6 +165,64 @@ TEST_F(TextureTest, ASpriteSourceRectangleLiesOverThePictureWithItsTopOnTheFirst
     sprite.Rebuild();
     EXPECT_EQ(std::vector<float>({0, 0.5859375f, 0.78125f, 0.5859375f, 0, 0, 0.78125f, 0}), UvsOf(sprite));
     sprite.SetPartTexture(0, 0, nullptr);
+}
+
+// With an alpha test that keeps nothing of a clear texel the quad covers only the box of the texels
+// its colour lets show (here one texel, (2, 1), and its filtering margin: u 1/8 .. 4/8, v 0 .. 3/8,
+// the texture's top row on the sprite's bottom); a clear sprite keeps only its middle; coordinates
+// that wrap past the texture, or a material that keeps every texel, leave the quad whole.
+TEST_F(TextureTest, ASpriteIsCutToThePartOfItsTextureItsColourLetsShow)
+{
+    std::vector<std::uint8_t> texels(8 * 8 * 4, 0xFF);
+    for (int i = 0; i < 8 * 8; ++i)
+        texels[i * 4 + 3] = i == 1 * 8 + 2 ? 200 : 0;
+    WriteFile("Data/Textures/dot.ztx", TextureFile(8, 8, 8, 8, texels));
+    cTexture texture;
+    ASSERT_TRUE(texture.Load("dot", "dot", TextureKind::Mipmapped, false));
+
+    const struct
+    {
+        const char* what;
+        std::uint32_t colour;
+        bool alphaTest;
+        float sourceLeft;
+        std::vector<float> xy;  // the corners, top left, top right, bottom left, bottom right
+        std::vector<float> uv;
+    } cases[] = {
+        {"opaque", 0xFFFFFFFFu, true, 0.0f, {-30, -10, 0, -10, -30, -40, 0, -40},
+         {0.125f, 0.375f, 0.5f, 0.375f, 0.125f, 0, 0.5f, 0}},
+        {"faint, still lifting the texel", 0x02FFFFFFu, true, 0.0f, {-30, -10, 0, -10, -30, -40, 0, -40},
+         {0.125f, 0.375f, 0.5f, 0.375f, 0.125f, 0, 0.5f, 0}},
+        {"too faint", 0x01FFFFFFu, true, 0.0f, {0, 0, 0, 0, 0, 0, 0, 0},
+         {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {"clear", 0x00FFFFFFu, true, 0.0f, {0, 0, 0, 0, 0, 0, 0, 0}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {"wrapping", 0xFFFFFFFFu, true, -0.5f, {-40, 40, 40, 40, -40, -40, 40, -40},
+         {-0.5f, 1, 1, 1, -0.5f, 0, 1, 0}},
+        {"no alpha test", 0xFFFFFFFFu, false, 0.0f, {-40, 40, 40, 40, -40, -40, 40, -40}, {0, 1, 1, 1, 0, 0, 1, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        cMaterial material;
+        material.GetRenderStates().alphaTestEnable = c.alphaTest ? 1 : 0;
+        cSprite sprite;
+        sprite.SetPartMaterial(0, &material);
+        sprite.SetPartTexture(0, 0, &texture);
+        sprite.SetSize(80.0f, 80.0f);
+        sprite.SetColor(c.colour);
+        sprite.SetSourceRect(c.sourceLeft, 0.0f, 1.0f, 1.0f);
+        sprite.Rebuild();
+        std::vector<float> xy;
+        for (const cTexturedVertex& vertex : VerticesOf<cTexturedVertex>(sprite))
+        {
+            xy.push_back(vertex.x);
+            xy.push_back(vertex.y);
+        }
+        EXPECT_EQ(c.xy, xy) << c.what;
+        EXPECT_EQ(c.uv, UvsOf(sprite)) << c.what;
+        EXPECT_EQ(std::vector<int>({0, 1, 2, 3, 2, 1}), IndicesOf(sprite)) << c.what;
+        sprite.SetPartTexture(0, 0, nullptr);
+        sprite.SetPartMaterial(0, nullptr);
+    }
 }
 
 } // namespace

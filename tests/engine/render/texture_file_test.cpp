@@ -109,17 +109,21 @@ TEST_F(TextureTest, AZtxFileShowsTheBoxOfItsTexelsThatAreNotClear)
         WriteFile("Data/Textures/shown.ztx", TextureFile(8, 8, 8, 8, texels));
         cTexture texture;
         ASSERT_TRUE(texture.Load("shown", "shown", TextureKind::Mipmapped, true)) << c.what;
+        float rect[4];
+        texture.GetShownRect(1, rect);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(c.rect[i], texture.GetShownRect()[i]) << c.what << ", edge " << i;
+            EXPECT_EQ(c.rect[i], rect[i]) << c.what << ", edge " << i;
 
         ASSERT_NE(nullptr, texture.Lock(true));
         texture.Unlock();
-        EXPECT_EQ(c.rect[2], texture.GetShownRect()[2]) << c.what << ": reading changes nothing";
+        texture.GetShownRect(1, rect);
+        EXPECT_EQ(c.rect[2], rect[2]) << c.what << ": reading changes nothing";
         ASSERT_NE(nullptr, texture.Lock(false));
         texture.Unlock();
         const float whole[4] = {0, 0, 1, 1};
+        texture.GetShownRect(1, rect);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(whole[i], texture.GetShownRect()[i]) << c.what << " written, edge " << i;
+            EXPECT_EQ(whole[i], rect[i]) << c.what << " written, edge " << i;
     }
 }
 
@@ -182,6 +186,100 @@ TEST_F(TextureTest, ParticleQuadsAreTrimmedToWhatTheirTextureShows)
         EXPECT_FLOAT_EQ(r[3] * step, v[3].v) << c.what;
         EXPECT_FLOAT_EQ(v[0].x, v[2].x) << c.what;
         EXPECT_FLOAT_EQ(v[3].y, v[2].y) << c.what;
+        system.SetPartTexture(0, 0, nullptr);
+        system.SetPartMaterial(0, nullptr);
+    }
+}
+
+// Each alpha has the box of the texels that reach it: a faint texel far out, a stronger one nearer
+// the middle and an opaque one in it, each box within the one below it.
+TEST_F(TextureTest, AZtxFileShowsTheBoxOfItsTexelsOfEachAlpha)
+{
+    std::vector<std::uint8_t> texels(8 * 8 * 4, 0xFF);
+    for (int i = 0; i < 8 * 8; ++i)
+        texels[i * 4 + 3] = 0;
+    texels[(6 * 8 + 0) * 4 + 3] = 10;  // (0, 6)
+    texels[(2 * 8 + 5) * 4 + 3] = 128; // (5, 2)
+    texels[(3 * 8 + 3) * 4 + 3] = 255; // (3, 3)
+    WriteFile("Data/Textures/rings.ztx", TextureFile(8, 8, 8, 8, texels));
+    cTexture texture;
+    ASSERT_TRUE(texture.Load("rings", "rings", TextureKind::Mipmapped, false));
+    const struct
+    {
+        int alpha;
+        float rect[4];
+    } cases[] = {
+        {0, {0, 0, 1, 1}},
+        {1, {0, 1 / 8.0f, 7 / 8.0f, 1}},
+        {10, {0, 1 / 8.0f, 7 / 8.0f, 1}},
+        {11, {2 / 8.0f, 1 / 8.0f, 7 / 8.0f, 5 / 8.0f}},
+        {128, {2 / 8.0f, 1 / 8.0f, 7 / 8.0f, 5 / 8.0f}},
+        {129, {2 / 8.0f, 2 / 8.0f, 5 / 8.0f, 5 / 8.0f}},
+        {255, {2 / 8.0f, 2 / 8.0f, 5 / 8.0f, 5 / 8.0f}},
+        {300, {2 / 8.0f, 2 / 8.0f, 5 / 8.0f, 5 / 8.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        float rect[4];
+        texture.GetShownRect(c.alpha, rect);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.rect[i], rect[i]) << "alpha " << c.alpha << ", edge " << i;
+    }
+}
+
+// With the flows' alpha test (a product of texel and particle alpha of 1 / 255 and more leaves a mark)
+// a fainter particle shows less of its texture: its quad covers the texels that its alpha lifts to
+// the test, and a particle that can lift none, or is clear, gets no quad.
+TEST_F(TextureTest, AFaintParticleIsTrimmedToTheTexelsItsAlphaLetsShow)
+{
+    std::vector<std::uint8_t> texels(8 * 8 * 4, 0xFF);
+    for (int i = 0; i < 8 * 8; ++i)
+        texels[i * 4 + 3] = 0;
+    texels[(1 * 8 + 1) * 4 + 3] = 5;   // (1, 1): shows with particles of alpha 51 and more
+    texels[(4 * 8 + 4) * 4 + 3] = 200; // (4, 4): with alpha 2 and more
+    WriteFile("Data/Textures/faint.ztx", TextureFile(8, 8, 8, 8, texels));
+    cTexture texture;
+    ASSERT_TRUE(texture.Load("faint", "faint", TextureKind::Mipmapped, false));
+    cMaterial material;
+
+    const float both[4] = {0, 0, 6 / 8.0f, 6 / 8.0f};
+    const float strong[4] = {3 / 8.0f, 3 / 8.0f, 6 / 8.0f, 6 / 8.0f};
+    const struct
+    {
+        int alpha;
+        const float* shown; // null: no quad
+    } cases[] = {
+        {255, both}, {51, both}, {50, strong}, {2, strong}, {1, nullptr}, {0, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        cParticleSystem system;
+        system.SetParticleCount(1);
+        system.SetFrame(-1);
+        system.SetPartMaterial(0, &material);
+        system.SetPartTexture(0, 0, &texture);
+        cParticle& p = system.GetParticles()[0];
+        p = system.GetTemplate();
+        p.position = cVector3(0, 0, 0);
+        p.width = p.height = 8.0f;
+        p.colour = static_cast<std::uint32_t>(c.alpha) << 24 | 0xFFFFFFu;
+        system.Rebuild();
+        EXPECT_EQ(1, system.GetLiveCount()) << "alpha " << c.alpha;
+        if (c.shown == nullptr)
+        {
+            EXPECT_EQ(0, system.GetVertexCount()) << "alpha " << c.alpha;
+        }
+        else
+        {
+            ASSERT_EQ(4, system.GetVertexCount()) << "alpha " << c.alpha;
+            const cTexturedVertex* v = FlatVertices<cTexturedVertex>(system);
+            EXPECT_FLOAT_EQ(c.shown[0], v[0].u) << "alpha " << c.alpha;
+            EXPECT_FLOAT_EQ(c.shown[1], v[0].v) << "alpha " << c.alpha;
+            EXPECT_FLOAT_EQ(c.shown[2], v[3].u) << "alpha " << c.alpha;
+            EXPECT_FLOAT_EQ(c.shown[3], v[3].v) << "alpha " << c.alpha;
+            EXPECT_FLOAT_EQ((c.shown[0] - 0.5f) * 8, v[0].x) << "alpha " << c.alpha;
+            EXPECT_FLOAT_EQ((c.shown[3] - 0.5f) * -8, v[3].y) << "alpha " << c.alpha;
+        }
         system.SetPartTexture(0, 0, nullptr);
         system.SetPartMaterial(0, nullptr);
     }

@@ -139,7 +139,7 @@ TEST(ScreenKitTest, ItemTreeDumpsAsTableLines)
     text->SetDisabled(true);
     panel->AttachChild(text);
 
-    EXPECT_EQ((std::vector<std::string>{"Box 12.5,-40 8x8 av-- 80FFFFFF white",
+    EXPECT_EQ((std::vector<std::string>{"Box 12.5,-40 1x1 av-- 80FFFFFF white",
                                         "  Label 1,2 300x24 a--d FFFFFFC0/FFFFC080 \"Go\\x01\""}),
               DumpItemTree(panel));
     panel->DeleteChildren();
