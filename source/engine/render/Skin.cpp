@@ -353,10 +353,17 @@ void cSkin::PlanInfluences()
     const int deformerCount = deformers.GetCount();
     plannedInfluences.SetSize(0);
     plannedCounts.SetSize(count);
+    plannedRest.SetSize(count);
     for (int v = 0; v < count; ++v)
     {
+        const cSkinVertex& vertex = skinVertices[v];
+        cPlannedRest& rest = plannedRest[v];
+        std::memcpy(rest.position, vertex.position, sizeof(vertex.position));
+        std::memcpy(rest.normal, vertex.normal, sizeof(vertex.normal));
+        rest.position[3] = 0.0f;
+        rest.normal[3] = 0.0f;
         std::uint8_t filled = 0;
-        for (const cSkinInfluence& influence : skinVertices[v].influences)
+        for (const cSkinInfluence& influence : vertex.influences)
         {
             // An empty slot adds nothing: the sums start at +0 and can never become -0.
             if (influence.weight == 0.0f)
@@ -387,10 +394,11 @@ void cSkin::Bend()
     // The box of the bent positions, kept for the view test that reads them next.
     tFloat4 low = Splat(FLT_MAX);
     tFloat4 high = Splat(-FLT_MAX);
+    const cPlannedRest* restVertices = plannedRest.GetData();
     for (int v = 0; v < count; ++v)
     {
-        const cSkinVertex& vertex = skinVertices[v];
-        // Lane 3 of each is the next field's bytes: it is worked on and never kept.
+        const cPlannedRest& vertex = restVertices[v];
+        // Lane 3 of each is worked on and never kept.
         const tFloat4 rest = Load(vertex.position);
         const tFloat4 restNormal = Load(vertex.normal);
         tFloat4 p = Splat(0.0f);
