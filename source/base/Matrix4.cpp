@@ -96,15 +96,18 @@ void cMatrix4::MultiplyAffine(const cMatrix4& a, const cMatrix4& b)
     const tFloat4 b0 = Load(b.m);
     const tFloat4 b1 = Load(b.m + 4);
     const tFloat4 b2 = Load(b.m + 8);
-    tFloat4 rows[4];
-    for (int r = 0; r < 4; ++r)
-        rows[r] = WeighRows(a.m[4 * r], a.m[4 * r + 1], a.m[4 * r + 2], b0, b1, b2);
-    rows[3] += Load(b.m + 12);
-    for (int r = 0; r < 4; ++r)
-    {
-        rows[r][3] = r == 3 ? 1.0f : 0.0f;
-        Store(m + 4 * r, rows[r]);
-    }
+    const tFloat4 row0 = WeighRows(a.m[0], a.m[1], a.m[2], b0, b1, b2);
+    const tFloat4 row1 = WeighRows(a.m[4], a.m[5], a.m[6], b0, b1, b2);
+    const tFloat4 row2 = WeighRows(a.m[8], a.m[9], a.m[10], b0, b1, b2);
+    const tFloat4 row3 = WeighRows(a.m[12], a.m[13], a.m[14], b0, b1, b2) + Load(b.m + 12);
+    // The last column (0, 0, 0, 1) is masked in, in the registers: a lane written on its own would
+    // send every row through memory.
+    const tInt4 firstThree = {-1, -1, -1, 0};
+    const tInt4 one = {0, 0, 0, 0x3F800000};
+    Store(m, reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(row0) & firstThree));
+    Store(m + 4, reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(row1) & firstThree));
+    Store(m + 8, reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(row2) & firstThree));
+    Store(m + 12, reinterpret_cast<tFloat4>((reinterpret_cast<tInt4>(row3) & firstThree) | one));
 }
 
 void cMatrix4::RotateX(float angle)
