@@ -223,11 +223,7 @@ void cBone::WriteDueLocalMatrix()
         rotation[i] = fromRotation[i] * (1.0f - f) + toRotation[i] * f;
         position[i] = fromPosition[i] * (1.0f - f) + toPosition[i] * f;
     }
-    localMatrix.SetIdentity();
-    localMatrix.FromEuler(rotation[0], rotation[1], rotation[2]);
-    localMatrix.m[12] = position[0];
-    localMatrix.m[13] = position[1];
-    localMatrix.m[14] = position[2];
+    localMatrix.SetEulerPose(rotation[0], rotation[1], rotation[2], position);
 }
 
 void cBone::Update(float step, float frameTime)

@@ -175,11 +175,7 @@ void cBoneTrack::GetMatrix(cMatrix4& out)
     if (!poseMatrixKept || std::memcmp(matrixRotation, rotation, sizeof(rotation)) != 0 ||
         std::memcmp(matrixPosition, position, sizeof(position)) != 0)
     {
-        poseMatrix.SetIdentity();
-        poseMatrix.FromEuler(rotation[0], rotation[1], rotation[2]);
-        poseMatrix.m[12] = position[0];
-        poseMatrix.m[13] = position[1];
-        poseMatrix.m[14] = position[2];
+        poseMatrix.SetEulerPose(rotation[0], rotation[1], rotation[2], position);
         std::memcpy(matrixRotation, rotation, sizeof(rotation));
         std::memcpy(matrixPosition, position, sizeof(position));
         poseMatrixKept = true;
