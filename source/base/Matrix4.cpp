@@ -23,6 +23,17 @@ void SetRows(cMatrix4& matrix, const cVector3& row0, const cVector3& row1, const
     }
 }
 
+// The rotation rows of FromEuler.
+inline void EulerRows(float a, float b, float c, cVector3 rows[3])
+{
+    const float sa = std::sin(a), ca = std::cos(a);
+    const float sb = std::sin(b), cb = std::cos(b);
+    const float sc = std::sin(c), cc = std::cos(c);
+    rows[0] = cVector3(cb * cc, cb * sc, -sb);
+    rows[1] = cVector3(sa * sb * cc - ca * sc, ca * cc + sa * sb * sc, sa * cb);
+    rows[2] = cVector3(ca * sb * cc + sa * sc, ca * sb * sc - sa * cc, ca * cb);
+}
+
 // A rotation about one axis as a full matrix; the three planar ones differ only in where cos and sin go.
 cMatrix4 AxisRotation(int axis, float angle)
 {
@@ -96,15 +107,18 @@ void cMatrix4::MultiplyAffine(const cMatrix4& a, const cMatrix4& b)
     const tFloat4 b0 = Load(b.m);
     const tFloat4 b1 = Load(b.m + 4);
     const tFloat4 b2 = Load(b.m + 8);
-    tFloat4 rows[4];
-    for (int r = 0; r < 4; ++r)
-        rows[r] = WeighRows(a.m[4 * r], a.m[4 * r + 1], a.m[4 * r + 2], b0, b1, b2);
-    rows[3] += Load(b.m + 12);
-    for (int r = 0; r < 4; ++r)
-    {
-        rows[r][3] = r == 3 ? 1.0f : 0.0f;
-        Store(m + 4 * r, rows[r]);
-    }
+    const tFloat4 row0 = WeighRows(a.m[0], a.m[1], a.m[2], b0, b1, b2);
+    const tFloat4 row1 = WeighRows(a.m[4], a.m[5], a.m[6], b0, b1, b2);
+    const tFloat4 row2 = WeighRows(a.m[8], a.m[9], a.m[10], b0, b1, b2);
+    const tFloat4 row3 = WeighRows(a.m[12], a.m[13], a.m[14], b0, b1, b2) + Load(b.m + 12);
+    // The last column (0, 0, 0, 1) is masked in, in the registers: a lane written on its own would
+    // send every row through memory.
+    const tInt4 firstThree = {-1, -1, -1, 0};
+    const tInt4 one = {0, 0, 0, 0x3F800000};
+    Store(m, reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(row0) & firstThree));
+    Store(m + 4, reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(row1) & firstThree));
+    Store(m + 8, reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(row2) & firstThree));
+    Store(m + 12, reinterpret_cast<tFloat4>((reinterpret_cast<tInt4>(row3) & firstThree) | one));
 }
 
 void cMatrix4::RotateX(float angle)
@@ -129,13 +143,20 @@ void cMatrix4::RotateZFull(float angle)
 
 void cMatrix4::FromEuler(float a, float b, float c)
 {
-    const float sa = std::sin(a), ca = std::cos(a);
-    const float sb = std::sin(b), cb = std::cos(b);
-    const float sc = std::sin(c), cc = std::cos(c);
-    SetRows(*this,
-            cVector3(cb * cc, cb * sc, -sb),
-            cVector3(sa * sb * cc - ca * sc, ca * cc + sa * sb * sc, sa * cb),
-            cVector3(ca * sb * cc + sa * sc, ca * sb * sc - sa * cc, ca * cb));
+    cVector3 rows[3];
+    EulerRows(a, b, c, rows);
+    SetRows(*this, rows[0], rows[1], rows[2]);
+}
+
+void cMatrix4::SetEulerPose(float a, float b, float c, const float position[3])
+{
+    using namespace float4;
+    cVector3 rows[3];
+    EulerRows(a, b, c, rows);
+    Store(m, tFloat4{rows[0].x, rows[0].y, rows[0].z, 0.0f});
+    Store(m + 4, tFloat4{rows[1].x, rows[1].y, rows[1].z, 0.0f});
+    Store(m + 8, tFloat4{rows[2].x, rows[2].y, rows[2].z, 0.0f});
+    Store(m + 12, tFloat4{position[0], position[1], position[2], 1.0f});
 }
 
 void cMatrix4::TransformPoint(cVector3& point) const

@@ -39,6 +39,10 @@ public:
 
     // Writes the 3 x 3 part as Rx(a) x Ry(b) x Rz(c); the translation and column 3 keep their values.
     void FromEuler(float a, float b, float c);
+    // SetIdentity, FromEuler (a, b, c) and elements 12 to 14 from the position, to the same bits, each
+    // row written whole: a matrix read as rows just after its elements were written one by one makes
+    // every read wait.
+    void SetEulerPose(float a, float b, float c, const float position[3]);
 
     // p x M with the translation.
     void TransformPoint(cVector3& point) const;

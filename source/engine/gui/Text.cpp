@@ -8,6 +8,31 @@
 #include "engine/render/Model.h"
 #include "engine/render/Screen.h"
 
+#include <cstring>
+
+namespace
+{
+// Equal to the bit: a layout from -0 or from another NaN may place its glyphs differently.
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+bool SameStyle(const cTextStyle& a, const cTextStyle& b)
+{
+    return SameBits(a.glyphWidth, b.glyphWidth) && SameBits(a.lineHeight, b.lineHeight) &&
+           SameBits(a.spacing, b.spacing) && SameBits(a.lineSpacing, b.lineSpacing) &&
+           a.colors.top == b.colors.top && a.colors.bottom == b.colors.bottom && a.alignment == b.alignment &&
+           a.proportional == b.proportional;
+}
+
+bool SameFrame(const cTextFrame& a, const cTextFrame& b)
+{
+    return SameBits(a.width, b.width) && SameBits(a.origin.x, b.origin.x) && SameBits(a.origin.y, b.origin.y) &&
+           SameBits(a.origin.z, b.origin.z) && a.yDown == b.yDown;
+}
+} // namespace
+
 cText::cText()
 {
     type = "TEXT";
@@ -87,8 +112,22 @@ void cText::Refresh()
     frame.width = width;
     frame.origin = origin;
     frame.yDown = yDown;
-    measured = TextLayout::Build(text, font, style, frame, model);
+    if (!IsLaidOut(frame))
+    {
+        measured = TextLayout::Build(text, font, style, frame, model);
+        laidOutValid = true;
+        laidOutText = text;
+        laidOutFont = font;
+        laidOutStyle = style;
+        laidOutFrame = frame;
+    }
     cInterfaceObject::Refresh();
+}
+
+bool cText::IsLaidOut(const cTextFrame& frame) const
+{
+    return laidOutValid && font == laidOutFont && SameStyle(style, laidOutStyle) && SameFrame(frame, laidOutFrame) &&
+           text == laidOutText;
 }
 
 void cText::Update(float step, float frameTime)

@@ -51,6 +51,8 @@ public:
 
 private:
     void UpdateFade(float step);
+    // Whether the glyph model holds the layout of the text, font and style as they are, in frame.
+    bool IsLaidOut(const cTextFrame& frame) const;
 
     cString text;
     cFont* font = nullptr;
@@ -62,4 +64,11 @@ private:
     cTextColors fadeFrom = {0, 0};
     cTextColors fadeTo = {0, 0};
     cTextExtent measured;
+    // What the glyph model was last laid out from, while laidOutValid: buttons are refreshed every
+    // frame, mostly with the label they showed before, which then needs no new layout.
+    bool laidOutValid = false;
+    cString laidOutText;
+    const cFont* laidOutFont = nullptr;
+    cTextStyle laidOutStyle;
+    cTextFrame laidOutFrame;
 };

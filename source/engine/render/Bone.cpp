@@ -223,11 +223,7 @@ void cBone::WriteDueLocalMatrix()
         rotation[i] = fromRotation[i] * (1.0f - f) + toRotation[i] * f;
         position[i] = fromPosition[i] * (1.0f - f) + toPosition[i] * f;
     }
-    localMatrix.SetIdentity();
-    localMatrix.FromEuler(rotation[0], rotation[1], rotation[2]);
-    localMatrix.m[12] = position[0];
-    localMatrix.m[13] = position[1];
-    localMatrix.m[14] = position[2];
+    localMatrix.SetEulerPose(rotation[0], rotation[1], rotation[2], position);
 }
 
 void cBone::Update(float step, float frameTime)
@@ -248,8 +244,12 @@ void cBone::AnimateWithModels(float frameTime)
 
 void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
 {
+    TransformUnder(parent, ParentBone(), queue);
+}
+
+void cBone::TransformUnder(const cMatrix4& parent, const cBone* parentBone, bool queue)
+{
     SettleLocalMatrix();
-    const cBone* parentBone = ParentBone();
     if (parentBone != nullptr)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
     else
@@ -275,18 +275,29 @@ void cBone::TransformChildrenAndModels(bool queue)
         if (child->GetModelCount() > 0)
             meshesMet = true;
         else
-            child->UpdateTransform(worldMatrix, queue);
+            TransformChild(child, queue);
     }
     for (int i = 0; meshesMet && i < children.GetCount(); ++i)
     {
         cBody* child = static_cast<cBody*>(static_cast<cModule*>(children.GetIndexed(i)));
         if (child->GetModelCount() > 0)
-            child->UpdateTransform(worldMatrix, queue);
+            TransformChild(child, queue);
     }
     if (!active)
         return;
     for (cModel* model : models)
         model->SetTransform(worldMatrix.m, queue);
+}
+
+void cBone::TransformChild(cBody* child, bool queue)
+{
+    // A child of the plain bone class has this bone for its parent bone and no transform of its own:
+    // it is transformed here, without the look-up of its parent, which lies apart from everything
+    // else a transform reads.
+    if (typeid(*child) == typeid(cBone))
+        static_cast<cBone*>(child)->TransformUnder(worldMatrix, this, queue);
+    else
+        child->UpdateTransform(worldMatrix, queue);
 }
 
 void cBone::TakeBindPose()

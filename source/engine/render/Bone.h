@@ -107,6 +107,10 @@ private:
     // The animated object walks its bones from a list of its own and does each bone's own part.
     friend class cAnimatedObject;
 
+    // UpdateTransform with the parent bone given (null: none).
+    void TransformUnder(const cMatrix4& parent, const cBone* parentBone, bool queue);
+    // A child's transform under this bone's world matrix.
+    void TransformChild(cBody* child, bool queue);
     // The bone's own part of Update: its tracks, then its models.
     void AnimateWithModels(float frameTime);
     // The bone's own part of SetAnimationSpeed.

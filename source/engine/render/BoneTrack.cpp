@@ -23,11 +23,14 @@ int cBoneTrack::KeyAt(float keyTime)
 void cBoneTrack::SetRotationKey(float keyTime, const float value[3])
 {
     std::memcpy(keys[KeyAt(keyTime)].rotation, value, sizeof(float) * 3);
+    // The key may be one of those copied beside the cursor.
+    ForgetCursorTimes();
 }
 
 void cBoneTrack::SetPositionKey(float keyTime, const float value[3])
 {
     std::memcpy(keys[KeyAt(keyTime)].position, value, sizeof(float) * 3);
+    ForgetCursorTimes();
 }
 
 bool cBoneTrack::AppendKey(const cBoneKey& key)
@@ -97,6 +100,9 @@ void cBoneTrack::WalkToKey()
     const float infinity = std::numeric_limits<float>::infinity();
     cursorTime = cursor > 0 ? keys[cursor].time : -infinity;
     nextTime = cursor + 1 < n ? keys[cursor + 1].time : infinity;
+    cursorAtLastKey = cursor == n - 1;
+    cursorKey = keys[cursor];
+    nextKey = keys[cursorAtLastKey ? cursor : cursor + 1];
     cursorTimesKnown = true;
 }
 
@@ -106,31 +112,41 @@ void cBoneTrack::Advance(float dt)
         return;
     time += speed * dt;
     SeekKey();
-    const int n = keys.GetCount();
-    if (n == 0 || cursor != n - 1 || !(time > keys[n - 1].time))
+    // The seek leaves the cursor's key copied beside it, unless there are no keys.
+    if (!cursorTimesKnown || !cursorAtLastKey || !(time > cursorKey.time))
         return;
     ++loopCount;
     if (looping)
-        SetTime(time - keys[n - 1].time);
+        SetTime(time - cursorKey.time);
     else
         playing = false;
 }
 
 void cBoneTrack::SamplePose()
 {
+    // The copies beside the cursor while they hold; else the keys themselves, changed since the
+    // cursor last moved.
+    if (cursorTimesKnown)
+    {
+        SampleBetween(cursorKey, nextKey, cursorAtLastKey, cursor == 0);
+        return;
+    }
     const int n = keys.GetCount();
     if (n == 0)
         return;
     const int c = cursor < n ? cursor : n - 1;
-    if (c == n - 1 || (c == 0 && keys[0].time > time))
+    SampleBetween(keys[c], keys[c == n - 1 ? c : c + 1], c == n - 1, c == 0);
+}
+
+void cBoneTrack::SampleBetween(const cBoneKey& from, const cBoneKey& to, bool atLast, bool atFirst)
+{
+    if (atLast || (atFirst && from.time > time))
     {
-        std::memcpy(rotation, keys[c].rotation, sizeof(rotation));
-        std::memcpy(position, keys[c].position, sizeof(position));
+        std::memcpy(rotation, from.rotation, sizeof(rotation));
+        std::memcpy(position, from.position, sizeof(position));
         return;
     }
     // Rotation and position share the key pair and the factor: both are worked in one go.
-    const cBoneKey& from = keys[c];
-    const cBoneKey& to = keys[c + 1];
     const float f = static_cast<float>((time - from.time) / (to.time - from.time));
     for (int i = 0; i < 3; ++i)
     {
@@ -159,11 +175,7 @@ void cBoneTrack::GetMatrix(cMatrix4& out)
     if (!poseMatrixKept || std::memcmp(matrixRotation, rotation, sizeof(rotation)) != 0 ||
         std::memcmp(matrixPosition, position, sizeof(position)) != 0)
     {
-        poseMatrix.SetIdentity();
-        poseMatrix.FromEuler(rotation[0], rotation[1], rotation[2]);
-        poseMatrix.m[12] = position[0];
-        poseMatrix.m[13] = position[1];
-        poseMatrix.m[14] = position[2];
+        poseMatrix.SetEulerPose(rotation[0], rotation[1], rotation[2], position);
         std::memcpy(matrixRotation, rotation, sizeof(rotation));
         std::memcpy(matrixPosition, position, sizeof(position));
         poseMatrixKept = true;

@@ -80,16 +80,20 @@ private:
     void WalkToKey();
     // Interpolates the rotation and the position of the current time into the track's own.
     void SamplePose();
+    // The pose between from and to at the current time, or from's held when the cursor is at the last
+    // key or before the first.
+    void SampleBetween(const cBoneKey& from, const cBoneKey& to, bool atLast, bool atFirst);
 
     // Forgets the key times kept beside the cursor, after the keys changed.
     void ForgetCursorTimes() { cursorTimesKnown = false; }
 
-    // What every frame's Advance reads comes first, together, the key list after it.
+    // What every frame's Advance and pose read comes first, together, the key list after it.
     float time = 0.0f;
     float speed = 1.0f;
     bool looping = false;
     bool playing = false;
-    // Whether cursorTime and nextTime hold the times around the cursor.
+    // Whether cursorTime, nextTime and the copies of the keys around the cursor hold what the keys
+    // say.
     bool cursorTimesKnown = false;
     int loopCount = 0;
     int cursor = 0;
@@ -98,9 +102,15 @@ private:
     // are far from it in memory, and every bone of every model moves its track every frame.
     float cursorTime = 0.0f;
     float nextTime = 0.0f;
-    cArray<cBoneKey> keys;
+    // Copies of the key at the cursor and of the one after it (the cursor's own again at the last
+    // key), from which the pose is sampled for the same reason, and whether the cursor is at the
+    // last key.
+    bool cursorAtLastKey = false;
+    cBoneKey cursorKey;
+    cBoneKey nextKey;
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float position[3] = {0.0f, 0.0f, 0.0f};
+    cArray<cBoneKey> keys;
     // The matrix of the last GetMatrix and the pose it was made from, while poseMatrixKept.
     bool poseMatrixKept = false;
     float matrixRotation[3];

@@ -353,10 +353,17 @@ void cSkin::PlanInfluences()
     const int deformerCount = deformers.GetCount();
     plannedInfluences.SetSize(0);
     plannedCounts.SetSize(count);
+    plannedRest.SetSize(count);
     for (int v = 0; v < count; ++v)
     {
+        const cSkinVertex& vertex = skinVertices[v];
+        cPlannedRest& rest = plannedRest[v];
+        std::memcpy(rest.position, vertex.position, sizeof(vertex.position));
+        std::memcpy(rest.normal, vertex.normal, sizeof(vertex.normal));
+        rest.position[3] = 0.0f;
+        rest.normal[3] = 0.0f;
         std::uint8_t filled = 0;
-        for (const cSkinInfluence& influence : skinVertices[v].influences)
+        for (const cSkinInfluence& influence : vertex.influences)
         {
             // An empty slot adds nothing: the sums start at +0 and can never become -0.
             if (influence.weight == 0.0f)
@@ -387,40 +394,63 @@ void cSkin::Bend()
     // The box of the bent positions, kept for the view test that reads them next.
     tFloat4 low = Splat(FLT_MAX);
     tFloat4 high = Splat(-FLT_MAX);
+    const cPlannedRest* restVertices = plannedRest.GetData();
+    // The vertex moved by the pose: its position and its normal.
+    const auto bend = [](const cMatrix4& pose, const cPlannedRest& vertex, tFloat4& bent, tFloat4& bentNormal) {
+        const float* m = pose.m;
+        const tFloat4 row0 = Load(m);
+        const tFloat4 row1 = Load(m + 4);
+        const tFloat4 row2 = Load(m + 8);
+        const float* at = vertex.position;
+        const float* facing = vertex.normal;
+        bent = WeighRows(at[0], at[1], at[2], row0, row1, row2) + Load(m + 12);
+        bentNormal = WeighRows(facing[0], facing[1], facing[2], row0, row1, row2);
+    };
     for (int v = 0; v < count; ++v)
     {
-        const cSkinVertex& vertex = skinVertices[v];
-        // Lane 3 of each is the next field's bytes: it is worked on and never kept.
+        const cPlannedRest& vertex = restVertices[v];
+        // Lane 3 of each is worked on and never kept.
         const tFloat4 rest = Load(vertex.position);
-        const tFloat4 restNormal = Load(vertex.normal);
-        tFloat4 p = Splat(0.0f);
+        tFloat4 position;
         tFloat4 n = Splat(0.0f);
-        float total = 0.0f;
-        for (const cPlannedInfluence* end = influence + plannedCounts[v]; influence != end; ++influence)
+        const int filled = plannedCounts[v];
+        if (filled == 1 && influence->pose >= 0 && influence->weight == 1.0f)
         {
-            const float w = influence->weight;
-            total += w;
-            const tFloat4 weight = Splat(w);
-            if (influence->pose >= 0)
-            {
-                const float* m = poses[influence->pose].m;
-                const tFloat4 row0 = Load(m);
-                const tFloat4 row1 = Load(m + 4);
-                const tFloat4 row2 = Load(m + 8);
-                const float* at = vertex.position;
-                const float* facing = vertex.normal;
-                const tFloat4 bent = WeighRows(at[0], at[1], at[2], row0, row1, row2) + Load(m + 12);
-                const tFloat4 bentNormal = WeighRows(facing[0], facing[1], facing[2], row0, row1, row2);
-                p += bent * weight;
-                n += bentNormal * weight;
-            }
-            else
-            {
-                p += rest * weight;
-                n += restNormal * weight;
-            }
+            // Bound wholly to one bone, as most vertices are: the sums from +0 take the bent values
+            // times 1, and the division by the weights' sum of 1 leaves them so.
+            tFloat4 bent;
+            tFloat4 bentNormal;
+            bend(poses[influence->pose], vertex, bent, bentNormal);
+            position = Splat(0.0f) + bent;
+            n += bentNormal;
+            ++influence;
         }
-        const tFloat4 position = total != 0.0f ? p / Splat(total) : rest;
+        else
+        {
+            const tFloat4 restNormal = Load(vertex.normal);
+            tFloat4 p = Splat(0.0f);
+            float total = 0.0f;
+            for (const cPlannedInfluence* end = influence + filled; influence != end; ++influence)
+            {
+                const float w = influence->weight;
+                total += w;
+                const tFloat4 weight = Splat(w);
+                if (influence->pose >= 0)
+                {
+                    tFloat4 bent;
+                    tFloat4 bentNormal;
+                    bend(poses[influence->pose], vertex, bent, bentNormal);
+                    p += bent * weight;
+                    n += bentNormal * weight;
+                }
+                else
+                {
+                    p += rest * weight;
+                    n += restNormal * weight;
+                }
+            }
+            position = total != 0.0f ? p / Splat(total) : rest;
+        }
         low = Min(low, position);
         high = Max(high, position);
         const tFloat4 squares = n * n;

@@ -129,6 +129,13 @@ private:
         std::int32_t pose;
         float weight;
     };
+    // A rest vertex as a bend reads it: the position and the normal, each padded to four lanes, without
+    // the influence slots that the plan holds.
+    struct cPlannedRest
+    {
+        float position[4];
+        float normal[4];
+    };
 
     // A change of the rest vertices or the deformers comes after a waiting bend, which sees the rest
     // as it was when its poses were taken.
@@ -147,7 +154,8 @@ private:
     // For each deformer, and last for the rest pose itself (vertices that null, missing or no
     // deformers leave in place), the box of the rest positions it moves.
     void ComputeDeformerBoxes() const;
-    // The influences a bend reads, from the rest vertices as they are now (see plannedInfluences).
+    // The influences and rest vertices a bend reads, from the rest vertices as they are now (see
+    // plannedInfluences).
     void PlanInfluences();
 
     cArray<cBone*> deformers;
@@ -167,6 +175,9 @@ private:
     // and tests no deformer.
     cArray<cPlannedInfluence> plannedInfluences;
     cArray<std::uint8_t> plannedCounts;
+    // The rest vertices in the bend's own form, while influencesPlanned: a bend streams less memory
+    // than through the whole records.
+    cArray<cPlannedRest> plannedRest;
     bool influencesPlanned = false;
     // The boxes of ComputeDeformerBoxes, while boxesValid; boxesBounded is false when a weight is
     // negative or not a number.

@@ -7,7 +7,11 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 
+#include "engine/gui/TextTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -121,6 +125,61 @@ TEST_F(TextTest, AFadeToClearColoursHidesTheTextAtItsEndAndTheNextFadeShowsItAtO
     text->SetDisabled(true);
     text->Update(0.1f, 0.1f);
     EXPECT_TRUE(text->IsDisabled());
+}
+
+
+// A refresh lays a text out again only when something it is laid out from has changed: whatever
+// changed, marked dirty or not, the glyphs are those of a new text made so at once.
+TEST_F(TextTest, ARefreshAfterAnyChangeGivesTheGlyphsOfATextMadeThatWay)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(cText& text, cFont& other);
+    };
+    const Case cases[] = {
+        {"nothing", [](cText&, cFont&) {}},
+        {"the text", [](cText& t, cFont&) { t.SetText("abd"); }},
+        {"the origin, which marks nothing dirty", [](cText& t, cFont&) { t.SetOrigin(cVector3(3.0f, -2.0f, 1.0f)); }},
+        {"the width, which breaks the line", [](cText& t, cFont&) { t.SetSize(15.0f, 50.0f); }},
+        {"lines going up", [](cText& t, cFont&) { t.SetYUp(); }},
+        {"the spacing", [](cText& t, cFont&) { t.SetStyle(0xFF00FF00u, 0, 10.0f, 20.0f, 0.5f, 0xFF0000FFu, 0.0f); }},
+        {"a fade's colours", [](cText& t, cFont&) {
+             t.FadeColors(0x80FFFFFFu, 0x80FFFFFFu, 1.0f);
+             t.Update(0.5f, 0.5f);
+         }},
+        {"another font with other advances", [](cText& t, cFont& other) { t.UseFont(&other); }},
+    };
+    const unsigned char narrow[2 * cFont::GlyphCount] = {};
+    two.ReadMetrics(narrow, sizeof(narrow));
+    for (const Case& c : cases)
+    {
+        auto make = [](cText& t, cFont& font) {
+            t.SetSize(200.0f, 50.0f);
+            t.UseFont(&font);
+            t.SetStyle(0xFF00FF00u, 0, 10.0f, 20.0f, 0.0f, 0xFF0000FFu, 0.0f);
+            t.SetText("abc");
+        };
+        cText reused;
+        make(reused, one);
+        reused.Refresh();
+        c.change(reused, two);
+        reused.Refresh();
+
+        cText fresh;
+        make(fresh, one);
+        c.change(fresh, two);
+        fresh.Refresh();
+
+        cModel& got = *reused.GetGlyphModel();
+        cModel& want = *fresh.GetGlyphModel();
+        ASSERT_EQ(want.GetVertexCount(), got.GetVertexCount()) << c.what;
+        EXPECT_EQ(0, std::memcmp(want.GetVertexData(), got.GetVertexData(),
+                                 static_cast<size_t>(want.GetVertexCount()) * sizeof(cGlyphVertex)))
+            << c.what;
+        EXPECT_EQ(fresh.GetMeasuredWidth(), reused.GetMeasuredWidth()) << c.what;
+        EXPECT_EQ(fresh.GetMeasuredHeight(), reused.GetMeasuredHeight()) << c.what;
+    }
 }
 
 } // namespace

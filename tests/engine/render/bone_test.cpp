@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 
@@ -42,6 +44,42 @@ TEST(BoneTest, PlayAnimationBlendsOverItsTimeAndThenShowsTheTarget)
     EXPECT_EQ(2, bone.GetCurrentAnimation());
     EXPECT_EQ(-1, bone.GetPendingAnimation());
     EXPECT_NEAR(5.0f, X(bone), 1e-4f);
+}
+
+// While a blend runs, the local matrix is FromEuler of the two poses' rotations mixed by the blend's
+// share, with their mixed positions, over the identity, to the bit.
+TEST(BoneTest, ABlendedPoseIsThePlainFormulasToTheBit)
+{
+    cBone bone;
+    const cBoneKey from[2] = {{0.0f, {0.3f, -1.2f, 0.7f}, {1.0f, -2.0f, 0.5f}}, {1.0f, {-0.4f, 0.9f, 2.1f}, {3.0f, 0.25f, -0.0f}}};
+    const cBoneKey to[2] = {{0.0f, {1.1f, 0.2f, -0.6f}, {-4.0f, 1.5f, 2.0f}}, {1.0f, {0.1f, -0.8f, 0.3f}, {0.0f, 7.0f, 1.0f}}};
+    for (int k = 0; k < 2; ++k)
+    {
+        ASSERT_TRUE(bone.GetTrack(1)->AppendKey(from[k]));
+        ASSERT_TRUE(bone.GetTrack(2)->AppendKey(to[k]));
+    }
+    bone.SetAnimation(1);
+    bone.PlayAnimation(2, 0.5f);
+    float elapsed = 0.0f;
+    for (int step = 0; step < 4; ++step)
+    {
+        bone.Update(0.01f, 0.1f);
+        elapsed += 0.1f;
+        const float f = elapsed / 0.5f;
+        const float* fromRotation = bone.GetTrack(1)->GetRotation();
+        const float* fromPosition = bone.GetTrack(1)->GetSampledPosition();
+        const float* toRotation = bone.GetTrack(2)->GetRotation();
+        const float* toPosition = bone.GetTrack(2)->GetSampledPosition();
+        float rotation[3];
+        cMatrix4 plain;
+        for (int i = 0; i < 3; ++i)
+        {
+            rotation[i] = fromRotation[i] * (1.0f - f) + toRotation[i] * f;
+            plain.m[12 + i] = fromPosition[i] * (1.0f - f) + toPosition[i] * f;
+        }
+        plain.FromEuler(rotation[0], rotation[1], rotation[2]);
+        EXPECT_EQ(0, std::memcmp(plain.m, bone.GetLocalMatrix().m, sizeof(plain.m))) << "step " << step;
+    }
 }
 
 TEST(BoneTest, ABlendOfNoLengthSwitchesAtOnce)

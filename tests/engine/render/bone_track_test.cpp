@@ -112,6 +112,8 @@ TEST(BoneTrackTest, KeysChangedUnderTheCursorAreFollowedByTheNextMove)
     const Case cases[] = {
         {"a key inserted behind the time", 0.6f, [](cBoneTrack& track) { Key(track, 0.5f, 8.0f); }, 0.7f, 6.4f},
         {"the times halved", 0.6f, [](cBoneTrack& track) { track.ScaleKeys(2.0f, 1.0f); }, 0.7f, 4.0f},
+        {"the next key's value rewritten", 0.6f, [](cBoneTrack& track) { Key(track, 1.0f, 8.0f); }, 0.7f, 5.6f},
+        {"the cursor's key's value rewritten", 0.6f, [](cBoneTrack& track) { Key(track, 0.0f, 2.0f); }, 0.7f, 3.4f},
         {"a key appended after the end", 1.5f, [](cBoneTrack& track) { track.AppendKey({1.2f, {}, {2.0f}}); }, 1.4f,
          2.0f},
     };

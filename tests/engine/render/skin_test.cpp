@@ -218,18 +218,28 @@ TEST_F(SkinTest, ABendRoundsEachComponentAsThePerComponentSumsInSlotOrder)
     std::mt19937 generator(5);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     std::uniform_real_distribution<float> weights(0.05f, 2.0f);
-    const int count = 64;
+    const int count = 65;
     for (int v = 0; v < count; ++v)
     {
+        if (v == count - 1)
+        {
+            // Negative zeros wholly bound to one bone, whose sums start at +0 as every other's.
+            mesh.AddVertex(-0.0f, -0.0f, -0.0f);
+            const float normal[3] = {-0.0f, -0.0f, 1.0f};
+            mesh.SetNormal(v, normal);
+            mesh.AddWeight(v, &c, 1.0f);
+            continue;
+        }
         const int kind = v % 8;
         // Zeros of either sign, and values from tiny to large.
         const auto value = [&]() { return kind == 0 ? -0.0f : unit(generator) * std::pow(10.0f, 3.0f * unit(generator)); };
         mesh.AddVertex(value(), value(), value());
         const float normal[3] = {value(), value(), kind == 1 ? 0.0f : value()};
         mesh.SetNormal(v, normal);
-        // 0 to 4 influences, a null deformer among them now and then.
+        // 0 to 4 influences, a null deformer among them now and then; a single one of weight 1 every
+        // other time, as most vertices of a model have.
         for (int i = 0; i < v % 5; ++i)
-            mesh.AddWeight(v, bones[(v + i) % 4], weights(generator));
+            mesh.AddWeight(v, bones[(v + i) % 4], v % 5 == 1 && v % 2 == 0 ? 1.0f : weights(generator));
     }
     // The rest vertices as the mesh holds them (a reader that may write marks the rest changed).
     std::vector<cSkinVertex> restVertices;
