@@ -48,15 +48,29 @@ int cBugGrid::WaypointBucketOf(const void* waypoint)
     return static_cast<int>((address ^ (address >> 10)) & (WaypointBucketCount - 1));
 }
 
-void cBugGrid::FileAtWaypoint(ceBug* bug, const void* waypoint, int* bucket)
+void cBugGrid::FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket)
 {
-    const int wanted = waypoint != nullptr ? WaypointBucketOf(waypoint) : -1;
+    const int wanted = waypoint != nullptr ? SideTable(side) * WaypointBucketCount + WaypointBucketOf(waypoint) : -1;
     if (wanted == *bucket)
         return;
+    cArray<ceBug*>* all = &waypointBuckets[0][0];
     if (*bucket >= 0)
-        waypointBuckets[*bucket].RemoveAll(bug);
+        all[*bucket].RemoveAll(bug);
     if (wanted >= 0)
-        waypointBuckets[wanted].Add(bug);
+        all[wanted].Add(bug);
+    *bucket = wanted;
+}
+
+void cBugGrid::MoveToSide(ceBug* bug, int side, int* bucket)
+{
+    if (*bucket < 0)
+        return;
+    const int wanted = SideTable(side) * WaypointBucketCount + *bucket % WaypointBucketCount;
+    if (wanted == *bucket)
+        return;
+    cArray<ceBug*>* all = &waypointBuckets[0][0];
+    all[*bucket].RemoveAll(bug);
+    all[wanted].Add(bug);
     *bucket = wanted;
 }
 

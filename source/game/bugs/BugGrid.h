@@ -11,7 +11,8 @@
 // Beside the places, the grid files every bug under the waypoint it walks from, so that the searches
 // along a lane visit the bugs of its points and not every bug of the field. A search by waypoint
 // gives every bug filed under that waypoint and others sharing its bucket: callers compare the
-// bug's waypoint.
+// bug's waypoint. Side 1 is filed apart from the others, so that a search for the bugs of one side
+// on a lane passes the crowd of the other side by; a bug changing sides moves with its side.
 //
 // The grid is as global as the group "Bugs" it mirrors. It is changed and read only where the
 // module tree is: on the main thread, or on the job thread while no frame runs (a world load).
@@ -55,15 +56,26 @@ public:
             for (int y = y0; y <= y1; ++y)
                 VisitBucket(buckets[BucketOf(x, y)], visit);
     }
-    // Files the bug under the waypoint (none for null), or moves it there; nothing when it stays in
-    // its bucket.
-    void FileAtWaypoint(ceBug* bug, const void* waypoint, int* bucket);
+    // Files the bug of that side under the waypoint (none for null), or moves it there; nothing when
+    // it stays in its bucket.
+    void FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket);
+    // Moves a bug filed under a waypoint to the table of its new side, under the same waypoint.
+    void MoveToSide(ceBug* bug, int side, int* bucket);
     // Calls visit(bug) for every bug filed under the waypoint (and for others sharing its bucket).
     template <class F>
     void ForEachAtWaypoint(const void* waypoint, F visit) const
     {
+        if (waypoint == nullptr)
+            return;
+        for (const cArray<ceBug*>* table : waypointBuckets)
+            VisitBucket(table[WaypointBucketOf(waypoint)], visit);
+    }
+    // The same for the bugs filed with that side (and for others sharing the side's table).
+    template <class F>
+    void ForEachAtWaypointOfSide(const void* waypoint, int side, F visit) const
+    {
         if (waypoint != nullptr)
-            VisitBucket(waypointBuckets[WaypointBucketOf(waypoint)], visit);
+            VisitBucket(waypointBuckets[SideTable(side)][WaypointBucketOf(waypoint)], visit);
     }
     // The largest radius a filed bug has had, for searches that add the other bug's radius.
     float GetLargestRadius() const { return largestRadius; }
@@ -73,6 +85,7 @@ private:
     static int Cell(float coordinate);
     static int BucketOf(int x, int y);
     static int WaypointBucketOf(const void* waypoint);
+    static int SideTable(int side) { return side == 1 ? 1 : 0; }
     template <class F>
     static void VisitBucket(const cArray<ceBug*>& bucket, F visit)
     {
@@ -81,6 +94,7 @@ private:
     }
 
     cArray<ceBug*> buckets[BucketCount];
-    cArray<ceBug*> waypointBuckets[WaypointBucketCount];
+    // Side 1's table and that of every other side; a bucket number counts through both.
+    cArray<ceBug*> waypointBuckets[2][WaypointBucketCount];
     float largestRadius = 0.0f;
 };

@@ -95,7 +95,7 @@ void ceBug::FileInGrid()
         return;
     cBugGrid& grid = cBugGrid::Get();
     grid.File(this, GetPhysicsPosition(), &gridBucket);
-    grid.FileAtWaypoint(this, currentWaypoint, &waypointBucket);
+    grid.FileAtWaypoint(this, currentWaypoint, side, &waypointBucket);
     grid.NoteRadius(GetRadius());
 }
 

@@ -249,6 +249,34 @@ TEST_F(BugLanesTest, EqualLaneGapsGoToTheEarlierPointThenTheFirstName)
     EXPECT_EQ("Amy", NameOf(ahead));
 }
 
+TEST_F(BugLanesTest, ABugThatChangesSidesOnALaneIsANeighbourOfItsNewSideOnly)
+{
+    std::vector<ceWayPoint*> lane = Lane(4);
+    ceBug* me = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    me->SetWaypoints(lane[0]);
+    auto place = [&](const char* name, int side, int point) {
+        ceBug* bug = MakeBug({name, "walker", side, {}});
+        bug->SetWaypoints(lane[point]);
+        cBugSetters::SetWaypointPercent(bug, 0.5f);
+        return bug;
+    };
+    ceBug* turncoat = place("Turncoat", 1, 1);
+    ceBug* deserter = place("Deserter", 0, 2);
+    ceBug* ahead = nullptr;
+    me->FindLaneNeighbours(&ahead, nullptr);
+    EXPECT_EQ("Deserter", NameOf(ahead)) << "before the change";
+
+    // Both change sides where they stand, without moving on.
+    turncoat->SetPlayerID(0);
+    deserter->SetPlayerID(1);
+    me->FindLaneNeighbours(&ahead, nullptr);
+    EXPECT_EQ("Turncoat", NameOf(ahead));
+    deserter->SetPlayerID(0);
+    turncoat->SetPlayerID(1);
+    me->FindLaneNeighbours(&ahead, nullptr);
+    EXPECT_EQ("Deserter", NameOf(ahead)) << "and back";
+}
+
 TEST_F(BugLanesTest, RatingAWayCountsWaterBugsAndNectarAndForksForGatherers)
 {
     const float f1 = 1.0f / 1.2f;
