@@ -168,6 +168,9 @@ public:
     // over. Every reader of other bugs skips one that does not, since its kind job may still be
     // writing its class, health and the rest of its kind.
     bool IsInPlay() const { return IsClassReady() && !kindQueued; }
+    // The module as a bug, judged by its type "BUG" (which only bugs have); null for any other.
+    // Cheaper than a cast: the frame asks it of every member of "Bugs".
+    static ceBug* FromModule(cModule* module);
 
     // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
     // host, then the body's property lines; never the children, whatever recursive asks.

@@ -41,15 +41,19 @@ const cSearchList* ceBug::BugList() const
     return bugs;
 }
 
-ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
+ceBug* ceBug::FromModule(cModule* module)
 {
-    auto* member = static_cast<cModule*>(list->GetAt(i));
-    // Compared by hand: this runs for every pair of bugs in every frame.
-    const char* type = member->GetType();
+    // Compared by hand: this runs for every bug in every frame.
+    const char* type = module->GetType();
     if (type[0] != 'B' || type[1] != 'U' || type[2] != 'G' || type[3] != '\0')
         return nullptr;
-    auto* bug = static_cast<ceBug*>(member);
-    return bug->IsInPlay() ? bug : nullptr;
+    return static_cast<ceBug*>(module);
+}
+
+ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
+{
+    ceBug* bug = FromModule(static_cast<cModule*>(list->GetAt(i)));
+    return bug != nullptr && bug->IsInPlay() ? bug : nullptr;
 }
 
 bool ceBug::IsTargetable() const

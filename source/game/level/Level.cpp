@@ -410,5 +410,5 @@ const cSearchList* cLevel::GroupMembers(const char* groupName)
 
 ceBug* cLevel::BugAt(const cSearchList& members, int i)
 {
-    return dynamic_cast<ceBug*>(static_cast<cModule*>(members.GetAt(i)));
+    return ceBug::FromModule(static_cast<cModule*>(members.GetAt(i)));
 }

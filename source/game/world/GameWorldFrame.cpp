@@ -388,7 +388,7 @@ void cGameWorld::CountBugs()
     for (int i = 0; i < members.GetCount(); ++i)
     {
         // A bug keeps its side in its own field (a start's "SideID" is no property of a bug).
-        const auto* bug = dynamic_cast<const ceBug*>(static_cast<cModule*>(members.GetAt(i)));
+        const ceBug* bug = cLevel::BugAt(members, i);
         const int side = bug != nullptr ? bug->GetPlayerID() : -1;
         if (side == 0 || side == 1)
             ++bugCount[side];
