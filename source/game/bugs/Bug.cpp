@@ -297,7 +297,8 @@ void ceBug::CommitProperty(cProperty* property)
 void ceBug::SetPlayerID(int newSide)
 {
     side = newSide;
-    // Under the waypoint it was filed under, found where a search for its side looks.
+    // Where it was filed, found as a bug of its new side.
+    cBugGrid::Get().NoteSide(this, side, gridBucket);
     cBugGrid::Get().MoveToSide(this, side, &waypointBucket);
     const int colour = side == 0 ? 0 : 1;
     if (markerCircle != nullptr)

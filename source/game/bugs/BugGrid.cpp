@@ -31,14 +31,33 @@ int cBugGrid::BucketOf(int x, int y)
     return static_cast<int>(h & (BucketCount - 1));
 }
 
-void cBugGrid::File(ceBug* bug, const cVector3& at, int* bucket)
+void cBugGrid::File(ceBug* bug, const cVector3& at, int side, int* bucket)
 {
     const int wanted = BucketOf(Cell(at.x), Cell(at.y));
     if (wanted == *bucket)
         return;
     Remove(bug, bucket);
-    buckets[wanted].Add(bug);
+    buckets[wanted].Add(sPlaced{bug, side});
     *bucket = wanted;
+}
+
+int cBugGrid::Find(const cArray<sPlaced>& bucket, const ceBug* bug)
+{
+    for (int i = bucket.GetCount() - 1; i >= 0; --i)
+    {
+        if (bucket[i].bug == bug)
+            return i;
+    }
+    return -1;
+}
+
+void cBugGrid::NoteSide(ceBug* bug, int side, int bucket)
+{
+    if (bucket < 0)
+        return;
+    const int at = Find(buckets[bucket], bug);
+    if (at >= 0)
+        buckets[bucket][at].side = side;
 }
 
 int cBugGrid::WaypointBucketOf(const void* waypoint)
@@ -77,7 +96,11 @@ void cBugGrid::MoveToSide(ceBug* bug, int side, int* bucket)
 void cBugGrid::Remove(ceBug* bug, int* bucket)
 {
     if (*bucket >= 0)
-        buckets[*bucket].RemoveAll(bug);
+    {
+        cArray<sPlaced>& placed = buckets[*bucket];
+        for (int at = Find(placed, bug); at >= 0; at = Find(placed, bug))
+            placed.RemoveAt(at);
+    }
     *bucket = -1;
 }
 

@@ -98,7 +98,7 @@ void ceBug::FileInGrid()
     if (bugs == nullptr)
         return;
     cBugGrid& grid = cBugGrid::Get();
-    grid.File(this, GetPhysicsPosition(), &gridBucket);
+    grid.File(this, GetPhysicsPosition(), side, &gridBucket);
     grid.FileAtWaypoint(this, currentWaypoint, side, &waypointBucket);
     grid.NoteRadius(GetRadius());
 }
@@ -117,9 +117,8 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
     // equal distances the first in name order (the order of the group "Bugs").
     const cBugGrid& grid = cBugGrid::Get();
     const float farthest = std::max({GetRadius() + reach + grid.GetLargestRadius(), sight, airReach}) + GridSlack;
-    grid.ForEachNear(here, farthest, [&](ceBug* candidate) {
-        if (candidate == this || !candidate->IsInPlay() || candidate->side == side ||
-            candidate->state == bs_trapped || candidate->tickClass)
+    grid.ForEachEnemyNear(here, farthest, side, [&](ceBug* candidate) {
+        if (!candidate->IsInPlay() || candidate->state == bs_trapped || candidate->tickClass)
             return;
         const cVector3 offset = candidate->GetPhysicsPosition() - here;
         const float d2 = offset.Dot(offset);
@@ -168,9 +167,8 @@ ceBug* ceBug::FindStrongestEnemy(float reach) const
     // The highest initial health within reach wins, on equal health the first in name order: the
     // grid visits the bugs near by in no set order, some twice.
     ceBug* chosen = nullptr;
-    cBugGrid::Get().ForEachNear(GetPhysicsPosition(), reach + GridSlack, [&](ceBug* candidate) {
-        if (candidate == this || !candidate->IsInPlay() || candidate->side == side || candidate->canFly ||
-            candidate->tickClass)
+    cBugGrid::Get().ForEachEnemyNear(GetPhysicsPosition(), reach + GridSlack, side, [&](ceBug* candidate) {
+        if (!candidate->IsInPlay() || candidate->canFly || candidate->tickClass)
             return;
         if (chosen != nullptr && !(candidate->initialHealth > chosen->initialHealth) &&
             !(candidate->initialHealth == chosen->initialHealth &&

@@ -146,6 +146,20 @@ TEST_F(BugLanesTest, FindTargetExcludesTiesByNameAndJudgesEachElement)
     }
 }
 
+TEST_F(BugLanesTest, ABugThatChangesSidesWhereItStandsIsATargetOfItsNewEnemiesOnly)
+{
+    ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    ceBug* near = MakeBug({"Near", "walker", 1, {3, 0, 0}});
+    ceBug* far = MakeBug({"Far", "heavy", 0, {4, 0, 0}});
+    EXPECT_EQ("Near", NameOf(bug->FindTarget(5, 0, 0, 0)));
+    EXPECT_EQ("Near", NameOf(bug->FindStrongestEnemy(10.0f)));
+    near->SetPlayerID(0);
+    far->SetPlayerID(1);
+    EXPECT_EQ("Far", NameOf(bug->FindTarget(5, 0, 0, 0)));
+    EXPECT_EQ("Far", NameOf(bug->FindStrongestEnemy(10.0f)));
+    EXPECT_EQ("Near", NameOf(far->FindTarget(5, 0, 0, 0))) << "the nearer of its new enemies";
+}
+
 TEST_F(BugLanesTest, TheStrongestEnemyWalkerInReachWinsOverANearerOne)
 {
     ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
