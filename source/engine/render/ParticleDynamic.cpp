@@ -54,6 +54,7 @@ void cpsDynamic::Update(float dt)
         if (m.age > m.life && m.life > 0.0f)
         {
             p.alive = false;
+            seenFull = false;
             continue;
         }
         if (m.spin != 0.0f)

@@ -4,6 +4,7 @@
 #include "engine/render/ParticleDynamic.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -36,7 +37,7 @@ cVector3 cpeSimplePointEmitter::Spread(float size, int mode)
 void cpeSimplePointEmitter::Emit(cParticleSystem* system, int count)
 {
     cpsDynamic* dynamic = dynamic_cast<cpsDynamic*>(system);
-    if (dynamic == nullptr || count <= 0 || dynamic->GetParticles().GetCount() == 0)
+    if (dynamic == nullptr || count <= 0 || std::as_const(*dynamic).GetParticles().GetCount() == 0)
         return;
     const float longest = dynamic->GetLife();
     for (int k = 0; k < count; ++k)

@@ -57,6 +57,7 @@ void cParticleSystem::SetParticleCount(std::uint16_t n)
 {
     const int oldCount = particles.GetCount();
     particles.SetSize(n);
+    seenFull = false;
     if (n <= oldCount)
         return;
     // Slots never used before hold whatever the buffer held; the reset leaves some fields as they are.
@@ -79,6 +80,7 @@ void cParticleSystem::ResetParticles(int from, int to)
         p.angle = 0.0f;
         p.frame = -1;
     }
+    seenFull = false;
     MarkForRebuild();
 }
 
@@ -91,12 +93,15 @@ int cParticleSystem::FindFreeParticle()
     {
         if (cursor >= n)
             cursor = 0;
+        if (seenFull)
+            return cursor;
         for (int looked = 0; looked < n; ++looked)
         {
             if (!particles[cursor].alive)
                 return cursor;
             cursor = cursor + 1 < n ? cursor + 1 : 0;
         }
+        seenFull = true;
         return cursor;
     }
     // Full at the last rebuild: the next particle replaces the one after the cursor.

@@ -9,8 +9,10 @@
 // nothing can show gets no quad: the same picture with fewer pixels to fill.
 //
 // Dead slots are reused by a cyclic search from a cursor, and a pool that was full at the last rebuild
-// recycles the slot after the cursor without searching. Pools hold at most 65535 particles (the count
-// is 16-bit) and at most MaxQuads of them are drawn, so that the 16-bit indices never wrap.
+// recycles the slot after the cursor without searching. A search that found every slot taken is not
+// repeated until a slot may have been freed (emitters feed a full pool one particle after the other).
+// Pools hold at most 65535 particles (the count is 16-bit) and at most MaxQuads of them are drawn, so
+// that the 16-bit indices never wrap.
 //
 // Kinds that move their particles derive from cpsDynamic; effectors feed and push them.
 #pragma once
@@ -65,7 +67,13 @@ public:
     void SetFrameColumns(int n);
     void SetMoveBounds(bool on) { moveBounds = on; }
 
-    cArray<cParticle>& GetParticles() { return particles; }
+    // Whoever changes the pool may free slots: the next search looks again.
+    cArray<cParticle>& GetParticles()
+    {
+        seenFull = false;
+        return particles;
+    }
+    const cArray<cParticle>& GetParticles() const { return particles; }
     cParticle& GetTemplate() { return particleTemplate; }
     int GetLiveCount() const { return liveCount; }
     int GetCursor() const { return cursor; }
@@ -87,6 +95,8 @@ protected:
     cArray<cParticle> particles;
     int liveCount = 0;
     int cursor = 0;
+    // The last search found no dead slot, and none has been freed since.
+    bool seenFull = false;
     cVector3 direction{0.0f, 0.0f, 1.0f};
     cVector3 up{0.0f, 1.0f, 0.0f};
     cVector3 right{1.0f, 0.0f, 0.0f};

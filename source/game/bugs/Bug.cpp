@@ -46,7 +46,7 @@ ceBug::ceBug()
 ceBug::~ceBug()
 {
     cBugGrid::Get().Remove(this, &gridBucket);
-    cBugGrid::Get().FileAtWaypoint(this, nullptr, &waypointBucket);
+    cBugGrid::Get().FileAtWaypoint(this, nullptr, side, &waypointBucket);
     for (cpeSimplePointEmitter* emitter : {&trailEmitter, &poisonEmitter, &smokeEmitter, &sparkEmitter})
         emitter->ClearSystems();
 }
@@ -297,6 +297,9 @@ void ceBug::CommitProperty(cProperty* property)
 void ceBug::SetPlayerID(int newSide)
 {
     side = newSide;
+    // Where it was filed, found as a bug of its new side.
+    cBugGrid::Get().NoteSide(this, side, gridBucket);
+    cBugGrid::Get().MoveToSide(this, side, &waypointBucket);
     const int colour = side == 0 ? 0 : 1;
     if (markerCircle != nullptr)
     {

@@ -168,6 +168,9 @@ public:
     // over. Every reader of other bugs skips one that does not, since its kind job may still be
     // writing its class, health and the rest of its kind.
     bool IsInPlay() const { return IsClassReady() && !kindQueued; }
+    // The module as a bug, judged by its type "BUG" (which only bugs have); null for any other.
+    // Cheaper than a cast: the frame asks it of every member of "Bugs".
+    static ceBug* FromModule(cModule* module);
 
     // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
     // host, then the body's property lines; never the children, whatever recursive asks.
@@ -427,7 +430,11 @@ private:
     // The class is "tick": kept apart from the name so that the searches over every bug compare no
     // strings.
     bool tickClass = false;
+    // The lane search reads the direction of travel and the place on the link of every bug of a point.
+    bool secondSide = false;
+    bool returning = false;
     float initialHealth = 100.0f;
+    float waypointPercent = 0.0f;
     ceWayPoint* currentWaypoint = nullptr;
     // The class is "bigbangbug", whose fuse burns every frame; kept for the same reason.
     bool bigBangClass = false;
@@ -501,14 +508,11 @@ private:
     float attackHitFrames[4] = {0.5f, -1.0f, -1.0f, -1.0f};
     float reload = 0.0f;
     float waveAmplitude = 0.0f;
-    bool secondSide = false;
     bool followPath = false;
-    bool returning = false;
     float health = 0.0f;
     float wait = 0.0f;
     float internalTimer = 0.0f;
     cVector3 targetPosition;
-    float waypointPercent = 0.0f;
     float markerSize = MarkerSize;
     float markerTargetSize = MarkerSize;
     float hitHighlightTime = 0.0f;

@@ -176,7 +176,7 @@ void ceBug::Blast()
     const cSearchList& members = g_interpreter->GetGroup("Bugs")->GetMembers();
     for (int i = 0; i < members.GetCount(); ++i)
     {
-        auto* other = dynamic_cast<ceBug*>(static_cast<cModule*>(members.GetAt(i)));
+        ceBug* other = FromModule(static_cast<cModule*>(members.GetAt(i)));
         if (other == nullptr || other == this || !other->IsInPlay())
             continue;
         if (tick)

@@ -31,14 +31,33 @@ int cBugGrid::BucketOf(int x, int y)
     return static_cast<int>(h & (BucketCount - 1));
 }
 
-void cBugGrid::File(ceBug* bug, const cVector3& at, int* bucket)
+void cBugGrid::File(ceBug* bug, const cVector3& at, int side, int* bucket)
 {
     const int wanted = BucketOf(Cell(at.x), Cell(at.y));
     if (wanted == *bucket)
         return;
     Remove(bug, bucket);
-    buckets[wanted].Add(bug);
+    buckets[wanted].Add(sPlaced{bug, side});
     *bucket = wanted;
+}
+
+int cBugGrid::Find(const cArray<sPlaced>& bucket, const ceBug* bug)
+{
+    for (int i = bucket.GetCount() - 1; i >= 0; --i)
+    {
+        if (bucket[i].bug == bug)
+            return i;
+    }
+    return -1;
+}
+
+void cBugGrid::NoteSide(ceBug* bug, int side, int bucket)
+{
+    if (bucket < 0)
+        return;
+    const int at = Find(buckets[bucket], bug);
+    if (at >= 0)
+        buckets[bucket][at].side = side;
 }
 
 int cBugGrid::WaypointBucketOf(const void* waypoint)
@@ -48,22 +67,40 @@ int cBugGrid::WaypointBucketOf(const void* waypoint)
     return static_cast<int>((address ^ (address >> 10)) & (WaypointBucketCount - 1));
 }
 
-void cBugGrid::FileAtWaypoint(ceBug* bug, const void* waypoint, int* bucket)
+void cBugGrid::FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket)
 {
-    const int wanted = waypoint != nullptr ? WaypointBucketOf(waypoint) : -1;
+    const int wanted = waypoint != nullptr ? SideTable(side) * WaypointBucketCount + WaypointBucketOf(waypoint) : -1;
     if (wanted == *bucket)
         return;
+    cArray<ceBug*>* all = &waypointBuckets[0][0];
     if (*bucket >= 0)
-        waypointBuckets[*bucket].RemoveAll(bug);
+        all[*bucket].RemoveAll(bug);
     if (wanted >= 0)
-        waypointBuckets[wanted].Add(bug);
+        all[wanted].Add(bug);
+    *bucket = wanted;
+}
+
+void cBugGrid::MoveToSide(ceBug* bug, int side, int* bucket)
+{
+    if (*bucket < 0)
+        return;
+    const int wanted = SideTable(side) * WaypointBucketCount + *bucket % WaypointBucketCount;
+    if (wanted == *bucket)
+        return;
+    cArray<ceBug*>* all = &waypointBuckets[0][0];
+    all[*bucket].RemoveAll(bug);
+    all[wanted].Add(bug);
     *bucket = wanted;
 }
 
 void cBugGrid::Remove(ceBug* bug, int* bucket)
 {
     if (*bucket >= 0)
-        buckets[*bucket].RemoveAll(bug);
+    {
+        cArray<sPlaced>& placed = buckets[*bucket];
+        for (int at = Find(placed, bug); at >= 0; at = Find(placed, bug))
+            placed.RemoveAt(at);
+    }
     *bucket = -1;
 }
 

@@ -5,13 +5,15 @@
 //
 // Every bug is filed by Initialize and taken out by its destructor, and filed again whenever it
 // moves (its position operations and the end of its own update), so the grid always knows where each
-// bug stands. A search gives every bug whose filed place lies within the reach around a point, some
-// possibly twice and some beyond it (those of the same bucket): callers test the exact distance.
+// bug stands. A search gives every bug of the other sides whose filed place lies within the reach
+// around a point, some possibly twice and some beyond it (those of the same bucket): callers test the
+// exact distance. Each place keeps the bug's side beside it, noted again when the bug changes sides.
 //
 // Beside the places, the grid files every bug under the waypoint it walks from, so that the searches
 // along a lane visit the bugs of its points and not every bug of the field. A search by waypoint
 // gives every bug filed under that waypoint and others sharing its bucket: callers compare the
-// bug's waypoint.
+// bug's waypoint. Side 1 is filed apart from the others, so that a search for the bugs of one side
+// on a lane passes the crowd of the other side by; a bug changing sides moves with its side.
 //
 // The grid is as global as the group "Bugs" it mirrors. It is changed and read only where the
 // module tree is: on the main thread, or on the job thread while no frame runs (a world load).
@@ -32,14 +34,17 @@ public:
     // The one grid of the process.
     static cBugGrid& Get();
 
-    // Files the bug at the place, or moves it there; nothing when it stays in its bucket.
-    void File(ceBug* bug, const cVector3& at, int* bucket);
+    // Files the bug of that side at the place, or moves it there; nothing when it stays in its
+    // bucket.
+    void File(ceBug* bug, const cVector3& at, int side, int* bucket);
     // Takes the bug out of the bucket it is filed in; the bucket becomes -1.
     void Remove(ceBug* bug, int* bucket);
-    // Calls visit(bug) for every bug filed within reach of the point on the ground (and for others
-    // sharing their buckets).
+    // Notes the new side of a bug filed at a place, which keeps its turn in the bucket.
+    void NoteSide(ceBug* bug, int side, int bucket);
+    // Calls visit(bug) for every bug not of that side filed within reach of the point on the ground
+    // (and for others sharing their buckets), in the order of the buckets and their filing.
     template <class F>
-    void ForEachNear(const cVector3& at, float reach, F visit) const
+    void ForEachEnemyNear(const cVector3& at, float reach, int side, F visit) const
     {
         const int x0 = Cell(at.x - reach), x1 = Cell(at.x + reach);
         const int y0 = Cell(at.y - reach), y1 = Cell(at.y + reach);
@@ -47,23 +52,34 @@ public:
         // reach of the whole field spans two million cells a side).
         if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) >= BucketCount)
         {
-            for (const cArray<ceBug*>& bucket : buckets)
-                VisitBucket(bucket, visit);
+            for (const cArray<sPlaced>& bucket : buckets)
+                VisitEnemies(bucket, side, visit);
             return;
         }
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)
-                VisitBucket(buckets[BucketOf(x, y)], visit);
+                VisitEnemies(buckets[BucketOf(x, y)], side, visit);
     }
-    // Files the bug under the waypoint (none for null), or moves it there; nothing when it stays in
-    // its bucket.
-    void FileAtWaypoint(ceBug* bug, const void* waypoint, int* bucket);
+    // Files the bug of that side under the waypoint (none for null), or moves it there; nothing when
+    // it stays in its bucket.
+    void FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket);
+    // Moves a bug filed under a waypoint to the table of its new side, under the same waypoint.
+    void MoveToSide(ceBug* bug, int side, int* bucket);
     // Calls visit(bug) for every bug filed under the waypoint (and for others sharing its bucket).
     template <class F>
     void ForEachAtWaypoint(const void* waypoint, F visit) const
     {
+        if (waypoint == nullptr)
+            return;
+        for (const cArray<ceBug*>* table : waypointBuckets)
+            VisitBucket(table[WaypointBucketOf(waypoint)], visit);
+    }
+    // The same for the bugs filed with that side (and for others sharing the side's table).
+    template <class F>
+    void ForEachAtWaypointOfSide(const void* waypoint, int side, F visit) const
+    {
         if (waypoint != nullptr)
-            VisitBucket(waypointBuckets[WaypointBucketOf(waypoint)], visit);
+            VisitBucket(waypointBuckets[SideTable(side)][WaypointBucketOf(waypoint)], visit);
     }
     // The largest radius a filed bug has had, for searches that add the other bug's radius.
     float GetLargestRadius() const { return largestRadius; }
@@ -73,14 +89,34 @@ private:
     static int Cell(float coordinate);
     static int BucketOf(int x, int y);
     static int WaypointBucketOf(const void* waypoint);
+    static int SideTable(int side) { return side == 1 ? 1 : 0; }
     template <class F>
     static void VisitBucket(const cArray<ceBug*>& bucket, F visit)
     {
         for (int i = 0; i < bucket.GetCount(); ++i)
             visit(bucket[i]);
     }
+    // A bug filed at a place, with its side: the searches for enemies pass the bugs of their own side
+    // without reading them.
+    struct sPlaced
+    {
+        ceBug* bug;
+        int side;
+    };
+    template <class F>
+    static void VisitEnemies(const cArray<sPlaced>& bucket, int side, F visit)
+    {
+        for (const sPlaced& placed : bucket)
+        {
+            if (placed.side != side)
+                visit(placed.bug);
+        }
+    }
+    // The index of the bug in the bucket, or -1.
+    static int Find(const cArray<sPlaced>& bucket, const ceBug* bug);
 
-    cArray<ceBug*> buckets[BucketCount];
-    cArray<ceBug*> waypointBuckets[WaypointBucketCount];
+    cArray<sPlaced> buckets[BucketCount];
+    // Side 1's table and that of every other side; a bucket number counts through both.
+    cArray<ceBug*> waypointBuckets[2][WaypointBucketCount];
     float largestRadius = 0.0f;
 };

@@ -102,7 +102,7 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
         for (int s = 0; s < points.GetCount(); ++s)
         {
             const cBody* point = points[s];
-            grid.ForEachAtWaypoint(point, [&](ceBug* other) {
+            grid.ForEachAtWaypointOfSide(point, side, [&](ceBug* other) {
                 if (other == this || other->currentWaypoint != point || other->side != side ||
                     !other->IsInPlay())
                     return;

@@ -41,15 +41,21 @@ const cSearchList* ceBug::BugList() const
     return bugs;
 }
 
-ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
+ceBug* ceBug::FromModule(cModule* module)
 {
-    auto* member = static_cast<cModule*>(list->GetAt(i));
-    // Compared by hand: this runs for every pair of bugs in every frame.
-    const char* type = member->GetType();
+    // Compared by hand: this runs for every bug in every frame.
+    if (module == nullptr)
+        return nullptr;
+    const char* type = module->GetType();
     if (type[0] != 'B' || type[1] != 'U' || type[2] != 'G' || type[3] != '\0')
         return nullptr;
-    auto* bug = static_cast<ceBug*>(member);
-    return bug->IsInPlay() ? bug : nullptr;
+    return static_cast<ceBug*>(module);
+}
+
+ceBug* ceBug::ReadyBug(const cSearchList* list, int i)
+{
+    ceBug* bug = FromModule(static_cast<cModule*>(list->GetAt(i)));
+    return bug != nullptr && bug->IsInPlay() ? bug : nullptr;
 }
 
 bool ceBug::IsTargetable() const
@@ -94,8 +100,8 @@ void ceBug::FileInGrid()
     if (bugs == nullptr)
         return;
     cBugGrid& grid = cBugGrid::Get();
-    grid.File(this, GetPhysicsPosition(), &gridBucket);
-    grid.FileAtWaypoint(this, currentWaypoint, &waypointBucket);
+    grid.File(this, GetPhysicsPosition(), side, &gridBucket);
+    grid.FileAtWaypoint(this, currentWaypoint, side, &waypointBucket);
     grid.NoteRadius(GetRadius());
 }
 
@@ -113,9 +119,8 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
     // equal distances the first in name order (the order of the group "Bugs").
     const cBugGrid& grid = cBugGrid::Get();
     const float farthest = std::max({GetRadius() + reach + grid.GetLargestRadius(), sight, airReach}) + GridSlack;
-    grid.ForEachNear(here, farthest, [&](ceBug* candidate) {
-        if (candidate == this || !candidate->IsInPlay() || candidate->side == side ||
-            candidate->state == bs_trapped || candidate->tickClass)
+    grid.ForEachEnemyNear(here, farthest, side, [&](ceBug* candidate) {
+        if (!candidate->IsInPlay() || candidate->state == bs_trapped || candidate->tickClass)
             return;
         const cVector3 offset = candidate->GetPhysicsPosition() - here;
         const float d2 = offset.Dot(offset);
@@ -164,9 +169,8 @@ ceBug* ceBug::FindStrongestEnemy(float reach) const
     // The highest initial health within reach wins, on equal health the first in name order: the
     // grid visits the bugs near by in no set order, some twice.
     ceBug* chosen = nullptr;
-    cBugGrid::Get().ForEachNear(GetPhysicsPosition(), reach + GridSlack, [&](ceBug* candidate) {
-        if (candidate == this || !candidate->IsInPlay() || candidate->side == side || candidate->canFly ||
-            candidate->tickClass)
+    cBugGrid::Get().ForEachEnemyNear(GetPhysicsPosition(), reach + GridSlack, side, [&](ceBug* candidate) {
+        if (!candidate->IsInPlay() || candidate->canFly || candidate->tickClass)
             return;
         if (chosen != nullptr && !(candidate->initialHealth > chosen->initialHealth) &&
             !(candidate->initialHealth == chosen->initialHealth &&

@@ -13,8 +13,6 @@
 #include "game/bugs/Bug.h"
 #include "game/level/Flow.h"
 
-#include <typeinfo>
-
 namespace
 {
 
@@ -412,10 +410,5 @@ const cSearchList* cLevel::GroupMembers(const char* groupName)
 
 ceBug* cLevel::BugAt(const cSearchList& members, int i)
 {
-    cModule* member = static_cast<cModule*>(members.GetAt(i));
-    // The members of the bugs' group are bugs: their exact type is looked at first, since a search of
-    // the class tree costs more than what the callers then do with the bug.
-    if (member != nullptr && typeid(*member) == typeid(ceBug))
-        return static_cast<ceBug*>(member);
-    return dynamic_cast<ceBug*>(member);
+    return ceBug::FromModule(static_cast<cModule*>(members.GetAt(i)));
 }

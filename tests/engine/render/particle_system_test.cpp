@@ -92,6 +92,41 @@ TEST(ParticleSystemTest, FreeSlotsAreFoundFromTheCursorAndAFullPoolReplacesTheSl
     EXPECT_EQ(3.0f, pool[3].position.x);
 }
 
+TEST(ParticleSystemTest, AFullPoolSearchedOnceFindsEverySlotFreedAfterwards)
+{
+    // A pool filled without a rebuild: every search walks it, and one that found nothing free is
+    // not repeated until a slot may have been freed, by any of the ways that free one.
+    struct sFreeing
+    {
+        const char* how;
+        void (*free)(cpsDynamic& system);
+    };
+    const sFreeing freeings[] = {
+        {"dying in the update",
+         [](cpsDynamic& system) {
+             system.GetMotions()[2].life = 0.5f;
+             system.Update(1.0f);
+         }},
+        {"a reset", [](cpsDynamic& system) { system.ResetParticles(2, 3); }},
+        {"a write to the pool", [](cpsDynamic& system) { system.GetParticles()[2].alive = false; }},
+        {"a larger pool", [](cpsDynamic& system) { system.SetParticleCount(5); }},
+    };
+    for (const sFreeing& freeing : freeings)
+    {
+        cpsDynamic system;
+        system.SetParticleCount(4);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(system.AddParticle(ParticleAt(system, static_cast<float>(i), 0, 0), cParticleMotion()));
+        const int full = system.GetCursor();
+        EXPECT_EQ(full, system.FindFreeParticle()) << freeing.how << ": a full pool gives the cursor's slot";
+        EXPECT_EQ(full, system.FindFreeParticle()) << freeing.how << ": and again without a change";
+        freeing.free(system);
+        const int found = system.FindFreeParticle();
+        ASSERT_GE(found, 0) << freeing.how;
+        EXPECT_FALSE(system.GetParticles()[found].alive) << freeing.how << ": slot " << found;
+    }
+}
+
 TEST(ParticleSystemTest, RebuildMakesOneTurnedQuadPerLiveParticleWithItsAtlasFrame)
 {
     cParticleSystem system;

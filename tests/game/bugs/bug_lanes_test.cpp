@@ -146,6 +146,20 @@ TEST_F(BugLanesTest, FindTargetExcludesTiesByNameAndJudgesEachElement)
     }
 }
 
+TEST_F(BugLanesTest, ABugThatChangesSidesWhereItStandsIsATargetOfItsNewEnemiesOnly)
+{
+    ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    ceBug* near = MakeBug({"Near", "walker", 1, {3, 0, 0}});
+    ceBug* far = MakeBug({"Far", "heavy", 0, {4, 0, 0}});
+    EXPECT_EQ("Near", NameOf(bug->FindTarget(5, 0, 0, 0)));
+    EXPECT_EQ("Near", NameOf(bug->FindStrongestEnemy(10.0f)));
+    near->SetPlayerID(0);
+    far->SetPlayerID(1);
+    EXPECT_EQ("Far", NameOf(bug->FindTarget(5, 0, 0, 0)));
+    EXPECT_EQ("Far", NameOf(bug->FindStrongestEnemy(10.0f)));
+    EXPECT_EQ("Near", NameOf(far->FindTarget(5, 0, 0, 0))) << "the nearer of its new enemies";
+}
+
 TEST_F(BugLanesTest, TheStrongestEnemyWalkerInReachWinsOverANearerOne)
 {
     ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
@@ -247,6 +261,34 @@ TEST_F(BugLanesTest, EqualLaneGapsGoToTheEarlierPointThenTheFirstName)
     ceBug* ahead = nullptr;
     me->FindLaneNeighbours(&ahead, nullptr);
     EXPECT_EQ("Amy", NameOf(ahead));
+}
+
+TEST_F(BugLanesTest, ABugThatChangesSidesOnALaneIsANeighbourOfItsNewSideOnly)
+{
+    std::vector<ceWayPoint*> lane = Lane(4);
+    ceBug* me = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+    me->SetWaypoints(lane[0]);
+    auto place = [&](const char* name, int side, int point) {
+        ceBug* bug = MakeBug({name, "walker", side, {}});
+        bug->SetWaypoints(lane[point]);
+        cBugSetters::SetWaypointPercent(bug, 0.5f);
+        return bug;
+    };
+    ceBug* turncoat = place("Turncoat", 1, 1);
+    ceBug* deserter = place("Deserter", 0, 2);
+    ceBug* ahead = nullptr;
+    me->FindLaneNeighbours(&ahead, nullptr);
+    EXPECT_EQ("Deserter", NameOf(ahead)) << "before the change";
+
+    // Both change sides where they stand, without moving on.
+    turncoat->SetPlayerID(0);
+    deserter->SetPlayerID(1);
+    me->FindLaneNeighbours(&ahead, nullptr);
+    EXPECT_EQ("Turncoat", NameOf(ahead));
+    deserter->SetPlayerID(0);
+    turncoat->SetPlayerID(1);
+    me->FindLaneNeighbours(&ahead, nullptr);
+    EXPECT_EQ("Deserter", NameOf(ahead)) << "and back";
 }
 
 TEST_F(BugLanesTest, RatingAWayCountsWaterBugsAndNectarAndForksForGatherers)

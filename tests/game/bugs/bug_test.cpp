@@ -11,6 +11,7 @@
 #include "engine/scene/PhysicsWorld.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/WayPoint.h"
+#include "game/players/BugInfo.h"
 #include "game/players/Start.h"
 #include "game/world/GameWorld.h"
 #include "game/support/HeadlessGame.h"
@@ -134,6 +135,21 @@ TEST_F(BugTest, AKindLoadedInTheBackgroundIsInertUntilTheFrameTakesItOver)
     EXPECT_FALSE(bug->IsDisabled());
     EXPECT_EQ(world->GetPhysicsWorld(), bug->GetWorld()) << "filed in the physics world again";
     EXPECT_EQ(0.01f, bug->GetInternalTimer());
+}
+
+TEST_F(BugTest, OnlyABugIsABugAmongTheMembersOfAGroup)
+{
+    ceBug* bug = Spawn("Ant", 0);
+    cBody* point = world->SpawnEntity("Point", "WAYPOINT");
+    cBody* start = world->SpawnEntity("Home", "START");
+    ASSERT_NE(nullptr, point);
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(bug, ceBug::FromModule(bug));
+    EXPECT_EQ(nullptr, ceBug::FromModule(point));
+    EXPECT_EQ(nullptr, ceBug::FromModule(start));
+    EXPECT_EQ(nullptr, ceBug::FromModule(world));
+    ceBugInfo info;
+    EXPECT_EQ(nullptr, ceBug::FromModule(&info)) << "a type that begins as a bug's does";
 }
 
 TEST_F(BugTest, SideOneIsTintedRedExceptForTickClasses)
