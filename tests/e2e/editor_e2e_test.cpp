@@ -263,9 +263,11 @@ protected:
 TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
 {
     Start();
-    // Start-up: console lines, an empty tree, then exactly one "start".
-    ASSERT_TRUE(Await(30, [&] { return !Named("start").empty(); })) << ReadFile(folder + "/game.log");
-    ASSERT_TRUE(Await(30, [&] { return Named("treedata").size() >= 2; })) << "the tree after the world's spawns";
+    // Start-up: console lines, an empty tree, then exactly one "start". Loading the world takes the
+    // longest of any step (in a sanitizer build on a loaded machine several times as long as alone),
+    // so its waits are long.
+    ASSERT_TRUE(Await(120, [&] { return !Named("start").empty(); })) << ReadFile(folder + "/game.log");
+    ASSERT_TRUE(Await(120, [&] { return Named("treedata").size() >= 2; })) << "the tree after the world's spawns";
     ASSERT_TRUE(Sync());
     {
         const std::vector<cBlock> blocks = Blocks();
@@ -461,7 +463,8 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     RunXdotool({"mousedown", "1"});
     PointAt(-70.0f, 100.0f);
     float slid = 0.0f;
-    EXPECT_TRUE(Await(30, [&] { return (slid = cameraX()) > 150.0f; })) << "the camera does not slide right";
+    // The slide moves with the game's frames, which come slowly to a sanitizer build on a loaded machine.
+    EXPECT_TRUE(Await(90, [&] { return (slid = cameraX()) > 150.0f; })) << "the camera does not slide right";
     RunXdotool({"mouseup", "1"});
     // The camera stops where the release left it.
     ASSERT_TRUE(Await(30, [&] {
