@@ -394,9 +394,8 @@ int32_t cGlDevice::Reset(cGfxPresentParams* params)
     if (result != GfxResult::Ok)
         return result;
     ResetState();
-    // Kept arrays are copied again at their next draws.
+    // Kept arrays are copied again at their next draws (ResetState forgot where the arrays pointed).
     m_kept.DeleteAll();
-    ForgetArrayPointers();
     // What the default pool holds is lost, as on a display change.
     m_registry->ForEach([](cGfxMemoryTexture* texture) {
         if (texture->GetDesc().pool == MemoryPool::Default)
