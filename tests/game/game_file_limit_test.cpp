@@ -63,9 +63,7 @@ void StartAndSaveUnderLimits()
     EXPECT_TRUE(game.GetProfile(0)->IsMissionInProgress());
 
     cModule::Execute(&game, "LoadLevel lane");
-    ASSERT_TRUE(headless.FinishJobs());
-    for (int i = 0; i < 400 && game.GetFadeState() != cGame::fs_game; ++i)
-        headless.RunFrames(1, 0.02f);
+    ASSERT_TRUE(headless.ReachGameScreen());
     game.GetWorld()->GetInterface()->SetState(cGameInterface::hs_playing);
     headless.RunFrames(1, 0.02f);
     static_cast<ceBug*>(game.GetWorld()->SpawnEntity("Ant", "BUG"))->SetBugClass("ant", false);

@@ -71,11 +71,7 @@ protected:
     // Pumps frames until the game screen shows a ready world.
     bool ReachGame()
     {
-        if (!headless.FinishJobs())
-            return false;
-        for (int i = 0; i < 400 && Game().GetFadeState() != cGame::fs_game; ++i)
-            headless.RunFrames(1, 0.02f);
-        return Game().GetFadeState() == cGame::fs_game && world->IsReady();
+        return headless.ReachGameScreen() && world->IsReady();
     }
 
     // The lane mission loaded and played for a frame, with an ant of side 0 walking at w1.

@@ -45,10 +45,7 @@ protected:
         ASSERT_TRUE(headless.Start());
         cGame& game = headless.Game();
         cModule::Execute(&game, "LoadLevel level_01");
-        ASSERT_TRUE(headless.FinishJobs(0.02f));
-        for (int frame = 0; frame < 500 && game.GetFadeState() != cGame::fs_game; ++frame)
-            headless.RunFrames(1, 0.02f);
-        ASSERT_EQ(cGame::fs_game, game.GetFadeState());
+        ASSERT_TRUE(headless.ReachGameScreen());
         world = game.GetWorld();
     }
 

@@ -264,10 +264,7 @@ TEST_F(BugTest, ABugSentDuringTheFadeOutOfALevelLoadDoesNotHoldTheLoadUp)
     headless.WriteFile("Scripts/Levels/meadow.zsc", "sp \"Type\" \"battle\"\r\nsp \"World\" \"meadow\"\r\n");
     headless.WriteFile("Worlds/meadow.zsc", "");
     cModule::Execute(&headless.Game(), "LoadLevel meadow");
-    ASSERT_TRUE(headless.FinishJobs());
-    for (int i = 0; i < 200 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
-        headless.RunFrames(1, 0.02f);
-    ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+    ASSERT_TRUE(headless.ReachGameScreen());
 
     cModule::Execute(&headless.Game(), "LoadLevel meadow");
     headless.RunFrames(2, 0.02f);

@@ -38,7 +38,7 @@ protected:
         ASSERT_NE(nullptr, device);
         ASSERT_TRUE(headless.FinishJobs());
         headless.RunFrames(10, 0.5f);
-        ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+        ASSERT_TRUE(headless.ReachGameScreen(0.5f));
         ASSERT_NE(nullptr, world->FindChild("WayPoint0"));
     }
 

@@ -526,7 +526,7 @@ TEST_F(EditorTest, AWorldLoadClearsTheEditorAndTheFirstFrameAfterItMakesTheHandl
     cModule::Execute(&headless.Game(), "LoadWorld editortest");
     ASSERT_TRUE(headless.FinishJobs());
     headless.RunFrames(60, 0.05f);
-    ASSERT_EQ(cGame::fs_game, headless.Game().GetFadeState());
+    ASSERT_TRUE(headless.ReachGameScreen(0.05f));
     ASSERT_NE(nullptr, Handle("EO_WayPoint0"));
     EXPECT_EQ(nullptr, Handle("EO_Camera"));
     EXPECT_NE(nullptr, editor->GetSupportGrid());

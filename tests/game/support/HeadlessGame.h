@@ -296,6 +296,22 @@ public:
         return game->GetJobHandler()->GetJobCount() == 0;
     }
 
+    // Frames of dt until the game screen shows after a load: the queued jobs first, then further
+    // frames (at most maxFrames, each followed by a short sleep), because a load the start script
+    // or a frame queues late, and the load's closing pause, may still run when the queue first
+    // empties. True when the game screen shows.
+    bool ReachGameScreen(float dt = 0.02f, int maxFrames = 3000)
+    {
+        if (!FinishJobs(dt, maxFrames))
+            return false;
+        for (int i = 0; i < maxFrames && game->GetFadeState() != cGame::fs_game; ++i)
+        {
+            RunFrames(1, dt);
+            platform::Sleep(1);
+        }
+        return game->GetFadeState() == cGame::fs_game;
+    }
+
     cGame& Game() { return *game; }
     cSoundRecorder& Sounds() { return sounds; }
     // The editor of UseEditor, or null.

@@ -65,11 +65,7 @@ protected:
     bool Load(const std::string& name)
     {
         Run("LoadWorld " + name);
-        if (!headless.FinishJobs())
-            return false;
-        for (int i = 0; i < 400 && headless.Game().GetFadeState() != cGame::fs_game; ++i)
-            headless.RunFrames(1, 0.02f);
-        return headless.Game().GetFadeState() == cGame::fs_game && world->IsReady();
+        return headless.ReachGameScreen() && world->IsReady();
     }
 
     std::string WorldsFolder() const { return headless.Folder() + "/Data/Worlds"; }
