@@ -7,7 +7,9 @@
 // (1,000 spheres per 2,000 x 2,000) shows the cost at a constant crowding. After the run a table
 // gives ms per step, ns per sphere, the growth of the cost per sphere against 1,000 spheres, and the
 // ratio of brute force to the hash; then the goal: in the growing field the step per sphere grows at
-// most 1.5 x from 1,000 to 20,000 spheres.
+// most 1.5 x from 1,000 to 20,000 spheres. Last, fresh fields of each kind and count take a fixed
+// number of untimed steps and their checksums are printed, so that two builds can be shown to step
+// the same spheres to the same bits.
 #include "engine/scene/PhysicsWorld.h"
 #include "engine/scene/pSphere.h"
 
@@ -15,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -36,15 +41,10 @@ struct cField
     std::vector<std::unique_ptr<cpSphere>> spheres;
 };
 
-// The field of n spheres in a square of side size, made once per count and kind: every benchmark of
-// that count runs on the same one.
-cField& Field(int n, bool growing = false)
+// A field of n spheres in a square of side 2,000, or of a side that grows with n.
+std::unique_ptr<cField> MakeField(int n, bool growing)
 {
-    static std::map<std::pair<int, bool>, std::unique_ptr<cField>> fields;
-    std::unique_ptr<cField>& field = fields[{n, growing}];
-    if (field)
-        return *field;
-    field.reset(new cField);
+    std::unique_ptr<cField> field(new cField);
     field->size = growing ? FieldSize * std::sqrt(n / 1000.0f) : FieldSize;
     std::mt19937 random(1234 + n);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -64,6 +64,16 @@ cField& Field(int n, bool growing = false)
         field->world.AddEntity(sphere);
         field->spheres.emplace_back(sphere);
     }
+    return field;
+}
+
+// The field of that count and kind, made once: every benchmark of that count runs on the same one.
+cField& Field(int n, bool growing = false)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<cField>> fields;
+    std::unique_ptr<cField>& field = fields[{n, growing}];
+    if (!field)
+        field = MakeField(n, growing);
     return *field;
 }
 
@@ -80,17 +90,21 @@ void KeepInField(cpSphere& sphere, float size)
         sphere.SetVelocity(v);
 }
 
+// One step of the world, then every sphere's update.
+void StepField(cField& field)
+{
+    field.world.Step();
+    for (std::unique_ptr<cpSphere>& sphere : field.spheres)
+    {
+        sphere->Update(Step, Step);
+        KeepInField(*sphere, field.size);
+    }
+}
+
 void RunSteps(benchmark::State& state, cField& field)
 {
     for (auto _ : state)
-    {
-        field.world.Step();
-        for (std::unique_ptr<cpSphere>& sphere : field.spheres)
-        {
-            sphere->Update(Step, Step);
-            KeepInField(*sphere, field.size);
-        }
-    }
+        StepField(field);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -143,6 +157,46 @@ void BM_BruteForceContacts(benchmark::State& state)
 }
 BENCHMARK(BM_BruteForceContacts)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+constexpr int ChecksumSteps = 100;
+
+// FNV-1a over the bits of every sphere's position, velocity and momenta, in the order of creation.
+std::uint64_t Checksum(const cField& field)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](const cVector3& v) {
+        unsigned char bytes[sizeof(float) * 3];
+        std::memcpy(bytes, &v.x, sizeof(float));
+        std::memcpy(bytes + sizeof(float), &v.y, sizeof(float));
+        std::memcpy(bytes + 2 * sizeof(float), &v.z, sizeof(float));
+        for (unsigned char byte : bytes)
+            hash = (hash ^ byte) * 1099511628211ull;
+    };
+    for (const std::unique_ptr<cpSphere>& sphere : field.spheres)
+    {
+        add(sphere->GetPhysicsPosition());
+        add(sphere->GetVelocity());
+        add(sphere->GetLinearMomentum());
+        add(sphere->GetAngularMomentum());
+    }
+    return hash;
+}
+
+void PrintChecksums()
+{
+    for (bool growing : {false, true})
+    {
+        for (int n : {1000, 5000, 20000})
+        {
+            std::unique_ptr<cField> field = MakeField(n, growing);
+            for (int i = 0; i < ChecksumSteps; ++i)
+                StepField(*field);
+            std::printf("%s, %d spheres: world checksum %016" PRIx64 " after %d steps\n",
+                        growing ? "field growing with count" : "field 2,000 x 2,000", n, Checksum(*field),
+                        ChecksumSteps);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,6 +237,7 @@ int main(int argc, char** argv)
         std::printf("goal: in the field growing with the count, the step per sphere at 20,000 at most 1.5 x that at "
                     "1,000 (now %.2f x)\n",
                     grownTop / grownBase);
+    PrintChecksums();
     benchmark::Shutdown();
     return 0;
 }

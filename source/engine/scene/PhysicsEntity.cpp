@@ -26,6 +26,13 @@ bool IsFinite(const cVector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Every component +0: the vector a default cVector3 holds, not merely one equal to it.
+bool IsPositiveZero(const cVector3& v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && !std::signbit(v.x) && !std::signbit(v.y) &&
+           !std::signbit(v.z);
+}
+
 } // namespace
 
 cPhysicsEntity::cPhysicsEntity()
@@ -117,6 +124,9 @@ void cPhysicsEntity::Update(float dt, float frameTime)
     {
         ComputeInertia();
         MatrixInverse(inertia, inverseInertia);
+        cVector3 turned;
+        inverseInertia.TransformPoint(cVector3(), turned);
+        stillAtRest = !IsFinite(turned) || IsPositiveZero(turned);
         inertiaDirty = false;
     }
     if (boundsDirty)
@@ -125,11 +135,19 @@ void cPhysicsEntity::Update(float dt, float frameTime)
         ComputeBoundingBox();
         boundsDirty = false;
     }
-    inverseInertia.TransformPoint(angularMomentum, angularVelocity);
-    // A singular inertia (a sphere of mass 0) has no finite inverse: such an entity does not turn,
-    // and a NaN here would make every point velocity NaN and drop the entity's contacts.
-    if (!IsFinite(angularVelocity))
+    // Most entities do not turn: their angular momentum is +0 at every update that no contact
+    // turned them before, and the matrix, 64 bytes beyond the rest of what an update reads, stays
+    // unread.
+    if (stillAtRest && IsPositiveZero(angularMomentum))
         angularVelocity = cVector3();
+    else
+    {
+        inverseInertia.TransformPoint(angularMomentum, angularVelocity);
+        // A singular inertia (a sphere of mass 0) has no finite inverse: such an entity does not
+        // turn, and a NaN here would make every point velocity NaN and drop the entity's contacts.
+        if (!IsFinite(angularVelocity))
+            angularVelocity = cVector3();
+    }
 
     // The position moves with the velocity of the previous step.
     position = position + velocity * dt;

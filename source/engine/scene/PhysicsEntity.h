@@ -138,6 +138,10 @@ protected:
     bool collidable = true;
     bool recordsContacts = false;
     bool isObstacle = true;
+    // The inverse inertia turns an angular momentum of exactly +0 into an angular velocity of +0
+    // (or one that is not finite, which the update also makes +0), so a body at rest needs no read
+    // of the matrix. Kept with the matrix.
+    bool stillAtRest = false;
     eShape shapeKind = shape_none;
     cVector3 position;
     cVector3 velocity;

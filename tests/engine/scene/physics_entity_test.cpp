@@ -101,6 +101,41 @@ TEST_F(PhysicsEntityTest, IntegratesOneStepAsTheTableSays)
     }
 }
 
+// A shape whose inertia carries a translation: its inverse turns even a zero momentum.
+class cShiftedInertiaSphere : public cpSphere
+{
+public:
+    void ComputeInertia() override
+    {
+        cpSphere::ComputeInertia();
+        inertia.m[12] = 2.0f;
+    }
+};
+
+TEST_F(PhysicsEntityTest, AngularVelocityFollowsTheMomentumOfEachUpdate)
+{
+    cpSphere sphere;
+    sphere.SetMass(1.0f);
+    sphere.ApplyImpulse({0, 1, 0}, {1, 0, 0});
+    sphere.Update(0.01f, 0.01f);
+    // 1 / (0.4 x mass x radius^2) on the diagonal.
+    ExpectVector(sphere.GetAngularVelocity(), 0.0f, 0.0f, 2.5f);
+    // The momentum was dropped, so the next update leaves it at rest, every component +0.
+    sphere.Update(0.01f, 0.01f);
+    for (float w : {sphere.GetAngularVelocity().x, sphere.GetAngularVelocity().y, sphere.GetAngularVelocity().z})
+    {
+        EXPECT_EQ(w, 0.0f);
+        EXPECT_FALSE(std::signbit(w));
+    }
+
+    cShiftedInertiaSphere shifted;
+    shifted.SetMass(1.0f);
+    shifted.Update(0.01f, 0.01f);
+    const cMatrix4& inverse = shifted.GetInverseInertia();
+    ASSERT_NE(inverse.m[12], 0.0f);
+    ExpectVector(shifted.GetAngularVelocity(), inverse.m[12], inverse.m[13], inverse.m[14]);
+}
+
 TEST_F(PhysicsEntityTest, MomentumPropertiesReadAndWriteThreeValues)
 {
     cpSphere sphere;
