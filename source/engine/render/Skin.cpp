@@ -406,59 +406,81 @@ void cSkin::Bend()
         bent = WeighRows(at[0], at[1], at[2], row0, row1, row2) + Load(m + 12);
         bentNormal = WeighRows(facing[0], facing[1], facing[2], row0, row1, row2);
     };
-    for (int v = 0; v < count; ++v)
+    // The vertices go in blocks: the first pass bends a block's positions and normals, the second
+    // divides each normal by its length, the square roots taken four at a time. Apart, neither pass
+    // waits on the long chain of the other.
+    constexpr int BlockSize = 64;
+    tFloat4 bentNormals[BlockSize];
+    float squareSums[BlockSize];
+    for (int blockStart = 0; blockStart < count; blockStart += BlockSize)
     {
-        const cPlannedRest& vertex = restVertices[v];
-        // Lane 3 of each is worked on and never kept.
-        const tFloat4 rest = Load(vertex.position);
-        tFloat4 position;
-        tFloat4 n = Splat(0.0f);
-        const int filled = plannedCounts[v];
-        if (filled == 1 && influence->pose >= 0 && influence->weight == 1.0f)
+        const int blockCount = std::min(BlockSize, count - blockStart);
+        for (int i = 0; i < blockCount; ++i)
         {
-            // Bound wholly to one bone, as most vertices are: the sums from +0 take the bent values
-            // times 1, and the division by the weights' sum of 1 leaves them so.
-            tFloat4 bent;
-            tFloat4 bentNormal;
-            bend(poses[influence->pose], vertex, bent, bentNormal);
-            position = Splat(0.0f) + bent;
-            n += bentNormal;
-            ++influence;
-        }
-        else
-        {
-            const tFloat4 restNormal = Load(vertex.normal);
-            tFloat4 p = Splat(0.0f);
-            float total = 0.0f;
-            for (const cPlannedInfluence* end = influence + filled; influence != end; ++influence)
+            const int v = blockStart + i;
+            const cPlannedRest& vertex = restVertices[v];
+            // Lane 3 of each is worked on and never kept.
+            const tFloat4 rest = Load(vertex.position);
+            tFloat4 position;
+            tFloat4 n = Splat(0.0f);
+            const int filled = plannedCounts[v];
+            if (filled == 1 && influence->pose >= 0 && influence->weight == 1.0f)
             {
-                const float w = influence->weight;
-                total += w;
-                const tFloat4 weight = Splat(w);
-                if (influence->pose >= 0)
-                {
-                    tFloat4 bent;
-                    tFloat4 bentNormal;
-                    bend(poses[influence->pose], vertex, bent, bentNormal);
-                    p += bent * weight;
-                    n += bentNormal * weight;
-                }
-                else
-                {
-                    p += rest * weight;
-                    n += restNormal * weight;
-                }
+                // Bound wholly to one bone, as most vertices are: the sums from +0 take the bent values
+                // times 1, and the division by the weights' sum of 1 leaves them so.
+                tFloat4 bent;
+                tFloat4 bentNormal;
+                bend(poses[influence->pose], vertex, bent, bentNormal);
+                position = Splat(0.0f) + bent;
+                n += bentNormal;
+                ++influence;
             }
-            position = total != 0.0f ? p / Splat(total) : rest;
+            else
+            {
+                const tFloat4 restNormal = Load(vertex.normal);
+                tFloat4 p = Splat(0.0f);
+                float total = 0.0f;
+                for (const cPlannedInfluence* end = influence + filled; influence != end; ++influence)
+                {
+                    const float w = influence->weight;
+                    total += w;
+                    const tFloat4 weight = Splat(w);
+                    if (influence->pose >= 0)
+                    {
+                        tFloat4 bent;
+                        tFloat4 bentNormal;
+                        bend(poses[influence->pose], vertex, bent, bentNormal);
+                        p += bent * weight;
+                        n += bentNormal * weight;
+                    }
+                    else
+                    {
+                        p += rest * weight;
+                        n += restNormal * weight;
+                    }
+                }
+                position = total != 0.0f ? p / Splat(total) : rest;
+            }
+            low = Min(low, position);
+            high = Max(high, position);
+            Store3(out[v].position, position);
+            const tFloat4 squares = n * n;
+            bentNormals[i] = n;
+            squareSums[i] = squares[0] + squares[1] + squares[2];
         }
-        low = Min(low, position);
-        high = Max(high, position);
-        const tFloat4 squares = n * n;
-        const float length = std::sqrt(squares[0] + squares[1] + squares[2]);
-        const tFloat4 normal = length != 0.0f ? n / Splat(length) : n;
-        cSkinRenderVertex& target = out[v];
-        Store3(target.position, position);
-        Store3(target.normal, normal);
+        // A last block's lanes past its end take roots that are never used.
+        std::fill(squareSums + blockCount, squareSums + (blockCount + 3) / 4 * 4, 0.0f);
+        cSkinRenderVertex* blockOut = out + blockStart;
+        for (int i = 0; i < blockCount; i += 4)
+        {
+            const tFloat4 lengths = SquareRoot(Load(squareSums + i));
+            for (int lane = 0; lane < 4 && i + lane < blockCount; ++lane)
+            {
+                const float length = lengths[lane];
+                const tFloat4 n = bentNormals[i + lane];
+                Store3(blockOut[i + lane].normal, length != 0.0f ? n / Splat(length) : n);
+            }
+        }
     }
     cBox box;
     box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
