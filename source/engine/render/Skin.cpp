@@ -3,7 +3,9 @@
 
 #include "base/Float4.h"
 #include "base/Vector3.h"
+#include "base/MemoryManager.h"
 #include "engine/render/Bone.h"
+#include "platform/os/Lock.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -63,6 +65,97 @@ bool UniteMoved(const cMatrix4& m, const float from[3], const float to[3], tFloa
     high = Max(high, movedHigh);
     return true;
 }
+// A filled influence slot as a bend reads it: the pose that moves the vertex, or -1 for a null or
+// missing deformer (the rest position counts), and its weight.
+struct cPlannedInfluence
+{
+    std::int32_t pose;
+    float weight;
+};
+
+// A rest vertex as a bend reads it: the position and the normal, each padded to four lanes, without
+// the influence slots that the plan holds.
+struct cPlannedRest
+{
+    float position[4];
+    float normal[4];
+};
+} // namespace
+
+// The influences and rest vertices a bend reads (see cSkin::plan), shared while identical to the bit.
+struct cSkinPlan
+{
+    cArray<cPlannedInfluence> influences;
+    // How many filled slots each vertex has, vertex after vertex.
+    cArray<std::uint8_t> counts;
+    cArray<cPlannedRest> rest;
+    // A hash of the three, to find an identical plan by.
+    std::uint64_t key = 0;
+    int users = 0;
+    cSkinPlan* next = nullptr;
+};
+
+namespace
+{
+// Every plan in use, guarded by their lock: skins are bent on the job thread during a world load.
+platform::Lock g_planLock;
+cSkinPlan* g_plans = nullptr;
+
+template <class T>
+std::uint64_t HashBytes(std::uint64_t hash, const cArray<T>& array)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(array.GetData());
+    const size_t size = sizeof(T) * static_cast<size_t>(array.GetCount());
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+template <class T>
+bool SameBytes(const cArray<T>& a, const cArray<T>& b)
+{
+    return a.GetCount() == b.GetCount() &&
+           (a.GetCount() == 0 ||
+               std::memcmp(a.GetData(), b.GetData(), sizeof(T) * static_cast<size_t>(a.GetCount())) == 0);
+}
+
+// The plan in use that is identical to the one made, when there is one (the made one is then
+// deleted), else the made one, now in use.
+cSkinPlan* SharePlan(cSkinPlan* made)
+{
+    made->key = HashBytes(HashBytes(HashBytes(14695981039346656037ull, made->influences), made->counts), made->rest);
+    platform::ScopedLock<platform::Lock> guard(g_planLock);
+    for (cSkinPlan* plan = g_plans; plan != nullptr; plan = plan->next)
+    {
+        if (plan->key == made->key && SameBytes(plan->counts, made->counts) &&
+            SameBytes(plan->influences, made->influences) && SameBytes(plan->rest, made->rest))
+        {
+            ++plan->users;
+            delete made;
+            return plan;
+        }
+    }
+    made->users = 1;
+    made->next = g_plans;
+    g_plans = made;
+    return made;
+}
+
+void GiveBackPlan(cSkinPlan* plan)
+{
+    platform::ScopedLock<platform::Lock> guard(g_planLock);
+    if (--plan->users > 0)
+        return;
+    for (cSkinPlan** link = &g_plans; *link != nullptr; link = &(*link)->next)
+    {
+        if (*link == plan)
+        {
+            *link = plan->next;
+            break;
+        }
+    }
+    delete plan;
+}
 } // namespace
 
 cSkin::cSkin()
@@ -72,6 +165,7 @@ cSkin::cSkin()
 
 cSkin::~cSkin()
 {
+    ReleasePlan();
     deformers.Clear();
     skinVertices.Clear();
     poses.Clear();
@@ -197,7 +291,7 @@ void cSkin::MarkRestChanged()
     if (verticesPending)
         UpdatePendingVertices();
     restChanged = true;
-    influencesPlanned = false;
+    ReleasePlan();
     boxesValid = false;
     poseBoundValid = false;
 }
@@ -351,13 +445,13 @@ void cSkin::PlanInfluences()
 {
     const int count = skinVertices.GetCount();
     const int deformerCount = deformers.GetCount();
-    plannedInfluences.SetSize(0);
-    plannedCounts.SetSize(count);
-    plannedRest.SetSize(count);
+    cSkinPlan* made = ZNEW cSkinPlan();
+    made->counts.SetSize(count);
+    made->rest.SetSize(count);
     for (int v = 0; v < count; ++v)
     {
         const cSkinVertex& vertex = skinVertices[v];
-        cPlannedRest& rest = plannedRest[v];
+        cPlannedRest& rest = made->rest[v];
         std::memcpy(rest.position, vertex.position, sizeof(vertex.position));
         std::memcpy(rest.normal, vertex.normal, sizeof(vertex.normal));
         rest.position[3] = 0.0f;
@@ -370,12 +464,20 @@ void cSkin::PlanInfluences()
                 continue;
             const int d = influence.deformer;
             const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
-            plannedInfluences.Add({bent ? d : -1, influence.weight});
+            made->influences.Add({bent ? d : -1, influence.weight});
             ++filled;
         }
-        plannedCounts[v] = filled;
+        made->counts[v] = filled;
     }
-    influencesPlanned = true;
+    plan = SharePlan(made);
+}
+
+void cSkin::ReleasePlan()
+{
+    if (plan == nullptr)
+        return;
+    GiveBackPlan(plan);
+    plan = nullptr;
 }
 
 void cSkin::Bend()
@@ -385,16 +487,17 @@ void cSkin::Bend()
     // in slot order.
     using namespace float4;
     SizeRenderVertices();
-    if (!influencesPlanned)
+    if (plan == nullptr)
         PlanInfluences();
     const int count = skinVertices.GetCount();
     restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
-    const cPlannedInfluence* influence = plannedInfluences.GetData();
+    const cPlannedInfluence* influence = plan->influences.GetData();
     // The box of the bent positions, kept for the view test that reads them next.
     tFloat4 low = Splat(FLT_MAX);
     tFloat4 high = Splat(-FLT_MAX);
-    const cPlannedRest* restVertices = plannedRest.GetData();
+    const cPlannedRest* restVertices = plan->rest.GetData();
+    const std::uint8_t* filledCounts = plan->counts.GetData();
     // The vertex moved by the pose: its position and its normal.
     const auto bend = [](const cMatrix4& pose, const cPlannedRest& vertex, tFloat4& bent, tFloat4& bentNormal) {
         const float* m = pose.m;
@@ -423,7 +526,7 @@ void cSkin::Bend()
             const tFloat4 rest = Load(vertex.position);
             tFloat4 position;
             tFloat4 n = Splat(0.0f);
-            const int filled = plannedCounts[v];
+            const int filled = filledCounts[v];
             if (filled == 1 && influence->pose >= 0 && influence->weight == 1.0f)
             {
                 // Bound wholly to one bone, as most vertices are: the sums from +0 take the bent values
