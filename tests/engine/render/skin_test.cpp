@@ -358,7 +358,9 @@ TEST_F(SkinTest, SkinsOfOneMeshBendByTheirOwnBonesAndARestChangeStaysWithItsSkin
         EXPECT_FLOAT_EQ(c.firstX, first->GetRenderVertices()[0].position[0]) << c.change;
         EXPECT_FLOAT_EQ(c.firstY, first->GetRenderVertices()[0].position[1]) << c.change;
         if (change == "normal")
+        {
             EXPECT_FLOAT_EQ(1.0f, first->GetRenderVertices()[1].normal[1]);
+        }
         // The others bend their own unchanged rest, also once the changed one and the first of them
         // are gone.
         delete first;
