@@ -3,6 +3,7 @@
 // bit what its scalar form gives, as long as it keeps that form's order of operations.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 
 typedef float tFloat4 __attribute__((vector_size(16)));
@@ -54,6 +55,17 @@ inline tFloat4 WeighRows(float x, float y, float z, tFloat4 row0, tFloat4 row1, 
 inline tFloat4 Abs(tFloat4 v)
 {
     return reinterpret_cast<tFloat4>(reinterpret_cast<tInt4>(v) & tInt4{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF});
+}
+
+// std::sqrt lane by lane, correctly rounded as the scalar root is: one instruction for the four lanes
+// where the processor has it.
+inline tFloat4 SquareRoot(tFloat4 v)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return tFloat4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
 }
 
 // std::min (low, v) and std::max (high, v) lane by lane, NaN lanes of v included: a lane of v that

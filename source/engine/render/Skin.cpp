@@ -3,7 +3,9 @@
 
 #include "base/Float4.h"
 #include "base/Vector3.h"
+#include "base/MemoryManager.h"
 #include "engine/render/Bone.h"
+#include "platform/os/Lock.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -63,6 +65,97 @@ bool UniteMoved(const cMatrix4& m, const float from[3], const float to[3], tFloa
     high = Max(high, movedHigh);
     return true;
 }
+// A filled influence slot as a bend reads it: the pose that moves the vertex, or -1 for a null or
+// missing deformer (the rest position counts), and its weight.
+struct cPlannedInfluence
+{
+    std::int32_t pose;
+    float weight;
+};
+
+// A rest vertex as a bend reads it: the position and the normal, each padded to four lanes, without
+// the influence slots that the plan holds.
+struct cPlannedRest
+{
+    float position[4];
+    float normal[4];
+};
+} // namespace
+
+// The influences and rest vertices a bend reads (see cSkin::plan), shared while identical to the bit.
+struct cSkinPlan
+{
+    cArray<cPlannedInfluence> influences;
+    // How many filled slots each vertex has, vertex after vertex.
+    cArray<std::uint8_t> counts;
+    cArray<cPlannedRest> rest;
+    // A hash of the three, to find an identical plan by.
+    std::uint64_t key = 0;
+    int users = 0;
+    cSkinPlan* next = nullptr;
+};
+
+namespace
+{
+// Every plan in use, guarded by their lock: skins are bent on the job thread during a world load.
+platform::Lock g_planLock;
+cSkinPlan* g_plans = nullptr;
+
+template <class T>
+std::uint64_t HashBytes(std::uint64_t hash, const cArray<T>& array)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(array.GetData());
+    const size_t size = sizeof(T) * static_cast<size_t>(array.GetCount());
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+template <class T>
+bool SameBytes(const cArray<T>& a, const cArray<T>& b)
+{
+    return a.GetCount() == b.GetCount() &&
+           (a.GetCount() == 0 ||
+               std::memcmp(a.GetData(), b.GetData(), sizeof(T) * static_cast<size_t>(a.GetCount())) == 0);
+}
+
+// The plan in use that is identical to the one made, when there is one (the made one is then
+// deleted), else the made one, now in use.
+cSkinPlan* SharePlan(cSkinPlan* made)
+{
+    made->key = HashBytes(HashBytes(HashBytes(14695981039346656037ull, made->influences), made->counts), made->rest);
+    platform::ScopedLock<platform::Lock> guard(g_planLock);
+    for (cSkinPlan* plan = g_plans; plan != nullptr; plan = plan->next)
+    {
+        if (plan->key == made->key && SameBytes(plan->counts, made->counts) &&
+            SameBytes(plan->influences, made->influences) && SameBytes(plan->rest, made->rest))
+        {
+            ++plan->users;
+            delete made;
+            return plan;
+        }
+    }
+    made->users = 1;
+    made->next = g_plans;
+    g_plans = made;
+    return made;
+}
+
+void GiveBackPlan(cSkinPlan* plan)
+{
+    platform::ScopedLock<platform::Lock> guard(g_planLock);
+    if (--plan->users > 0)
+        return;
+    for (cSkinPlan** link = &g_plans; *link != nullptr; link = &(*link)->next)
+    {
+        if (*link == plan)
+        {
+            *link = plan->next;
+            break;
+        }
+    }
+    delete plan;
+}
 } // namespace
 
 cSkin::cSkin()
@@ -72,6 +165,7 @@ cSkin::cSkin()
 
 cSkin::~cSkin()
 {
+    ReleasePlan();
     deformers.Clear();
     skinVertices.Clear();
     poses.Clear();
@@ -197,7 +291,7 @@ void cSkin::MarkRestChanged()
     if (verticesPending)
         UpdatePendingVertices();
     restChanged = true;
-    influencesPlanned = false;
+    ReleasePlan();
     boxesValid = false;
     poseBoundValid = false;
 }
@@ -351,13 +445,13 @@ void cSkin::PlanInfluences()
 {
     const int count = skinVertices.GetCount();
     const int deformerCount = deformers.GetCount();
-    plannedInfluences.SetSize(0);
-    plannedCounts.SetSize(count);
-    plannedRest.SetSize(count);
+    cSkinPlan* made = ZNEW cSkinPlan();
+    made->counts.SetSize(count);
+    made->rest.SetSize(count);
     for (int v = 0; v < count; ++v)
     {
         const cSkinVertex& vertex = skinVertices[v];
-        cPlannedRest& rest = plannedRest[v];
+        cPlannedRest& rest = made->rest[v];
         std::memcpy(rest.position, vertex.position, sizeof(vertex.position));
         std::memcpy(rest.normal, vertex.normal, sizeof(vertex.normal));
         rest.position[3] = 0.0f;
@@ -370,12 +464,20 @@ void cSkin::PlanInfluences()
                 continue;
             const int d = influence.deformer;
             const bool bent = d >= 0 && d < deformerCount && deformers[d] != nullptr;
-            plannedInfluences.Add({bent ? d : -1, influence.weight});
+            made->influences.Add({bent ? d : -1, influence.weight});
             ++filled;
         }
-        plannedCounts[v] = filled;
+        made->counts[v] = filled;
     }
-    influencesPlanned = true;
+    plan = SharePlan(made);
+}
+
+void cSkin::ReleasePlan()
+{
+    if (plan == nullptr)
+        return;
+    GiveBackPlan(plan);
+    plan = nullptr;
 }
 
 void cSkin::Bend()
@@ -385,16 +487,17 @@ void cSkin::Bend()
     // in slot order.
     using namespace float4;
     SizeRenderVertices();
-    if (!influencesPlanned)
+    if (plan == nullptr)
         PlanInfluences();
     const int count = skinVertices.GetCount();
     restChanged = false;
     cSkinRenderVertex* out = GetRenderVertices();
-    const cPlannedInfluence* influence = plannedInfluences.GetData();
+    const cPlannedInfluence* influence = plan->influences.GetData();
     // The box of the bent positions, kept for the view test that reads them next.
     tFloat4 low = Splat(FLT_MAX);
     tFloat4 high = Splat(-FLT_MAX);
-    const cPlannedRest* restVertices = plannedRest.GetData();
+    const cPlannedRest* restVertices = plan->rest.GetData();
+    const std::uint8_t* filledCounts = plan->counts.GetData();
     // The vertex moved by the pose: its position and its normal.
     const auto bend = [](const cMatrix4& pose, const cPlannedRest& vertex, tFloat4& bent, tFloat4& bentNormal) {
         const float* m = pose.m;
@@ -406,59 +509,81 @@ void cSkin::Bend()
         bent = WeighRows(at[0], at[1], at[2], row0, row1, row2) + Load(m + 12);
         bentNormal = WeighRows(facing[0], facing[1], facing[2], row0, row1, row2);
     };
-    for (int v = 0; v < count; ++v)
+    // The vertices go in blocks: the first pass bends a block's positions and normals, the second
+    // divides each normal by its length, the square roots taken four at a time. Apart, neither pass
+    // waits on the long chain of the other.
+    constexpr int BlockSize = 64;
+    tFloat4 bentNormals[BlockSize];
+    float squareSums[BlockSize];
+    for (int blockStart = 0; blockStart < count; blockStart += BlockSize)
     {
-        const cPlannedRest& vertex = restVertices[v];
-        // Lane 3 of each is worked on and never kept.
-        const tFloat4 rest = Load(vertex.position);
-        tFloat4 position;
-        tFloat4 n = Splat(0.0f);
-        const int filled = plannedCounts[v];
-        if (filled == 1 && influence->pose >= 0 && influence->weight == 1.0f)
+        const int blockCount = std::min(BlockSize, count - blockStart);
+        for (int i = 0; i < blockCount; ++i)
         {
-            // Bound wholly to one bone, as most vertices are: the sums from +0 take the bent values
-            // times 1, and the division by the weights' sum of 1 leaves them so.
-            tFloat4 bent;
-            tFloat4 bentNormal;
-            bend(poses[influence->pose], vertex, bent, bentNormal);
-            position = Splat(0.0f) + bent;
-            n += bentNormal;
-            ++influence;
-        }
-        else
-        {
-            const tFloat4 restNormal = Load(vertex.normal);
-            tFloat4 p = Splat(0.0f);
-            float total = 0.0f;
-            for (const cPlannedInfluence* end = influence + filled; influence != end; ++influence)
+            const int v = blockStart + i;
+            const cPlannedRest& vertex = restVertices[v];
+            // Lane 3 of each is worked on and never kept.
+            const tFloat4 rest = Load(vertex.position);
+            tFloat4 position;
+            tFloat4 n = Splat(0.0f);
+            const int filled = filledCounts[v];
+            if (filled == 1 && influence->pose >= 0 && influence->weight == 1.0f)
             {
-                const float w = influence->weight;
-                total += w;
-                const tFloat4 weight = Splat(w);
-                if (influence->pose >= 0)
-                {
-                    tFloat4 bent;
-                    tFloat4 bentNormal;
-                    bend(poses[influence->pose], vertex, bent, bentNormal);
-                    p += bent * weight;
-                    n += bentNormal * weight;
-                }
-                else
-                {
-                    p += rest * weight;
-                    n += restNormal * weight;
-                }
+                // Bound wholly to one bone, as most vertices are: the sums from +0 take the bent values
+                // times 1, and the division by the weights' sum of 1 leaves them so.
+                tFloat4 bent;
+                tFloat4 bentNormal;
+                bend(poses[influence->pose], vertex, bent, bentNormal);
+                position = Splat(0.0f) + bent;
+                n += bentNormal;
+                ++influence;
             }
-            position = total != 0.0f ? p / Splat(total) : rest;
+            else
+            {
+                const tFloat4 restNormal = Load(vertex.normal);
+                tFloat4 p = Splat(0.0f);
+                float total = 0.0f;
+                for (const cPlannedInfluence* end = influence + filled; influence != end; ++influence)
+                {
+                    const float w = influence->weight;
+                    total += w;
+                    const tFloat4 weight = Splat(w);
+                    if (influence->pose >= 0)
+                    {
+                        tFloat4 bent;
+                        tFloat4 bentNormal;
+                        bend(poses[influence->pose], vertex, bent, bentNormal);
+                        p += bent * weight;
+                        n += bentNormal * weight;
+                    }
+                    else
+                    {
+                        p += rest * weight;
+                        n += restNormal * weight;
+                    }
+                }
+                position = total != 0.0f ? p / Splat(total) : rest;
+            }
+            low = Min(low, position);
+            high = Max(high, position);
+            Store3(out[v].position, position);
+            const tFloat4 squares = n * n;
+            bentNormals[i] = n;
+            squareSums[i] = squares[0] + squares[1] + squares[2];
         }
-        low = Min(low, position);
-        high = Max(high, position);
-        const tFloat4 squares = n * n;
-        const float length = std::sqrt(squares[0] + squares[1] + squares[2]);
-        const tFloat4 normal = length != 0.0f ? n / Splat(length) : n;
-        cSkinRenderVertex& target = out[v];
-        Store3(target.position, position);
-        Store3(target.normal, normal);
+        // A last block's lanes past its end take roots that are never used.
+        std::fill(squareSums + blockCount, squareSums + (blockCount + 3) / 4 * 4, 0.0f);
+        cSkinRenderVertex* blockOut = out + blockStart;
+        for (int i = 0; i < blockCount; i += 4)
+        {
+            const tFloat4 lengths = SquareRoot(Load(squareSums + i));
+            for (int lane = 0; lane < 4 && i + lane < blockCount; ++lane)
+            {
+                const float length = lengths[lane];
+                const tFloat4 n = bentNormals[i + lane];
+                Store3(blockOut[i + lane].normal, length != 0.0f ? n / Splat(length) : n);
+            }
+        }
     }
     cBox box;
     box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class cBone;
+struct cSkinPlan;
 
 struct cSkinInfluence
 {
@@ -122,20 +123,6 @@ private:
         float low[3];
         float high[3];
     };
-    // A filled influence slot as a bend reads it: the pose that moves the vertex, or -1 for a null
-    // or missing deformer (the rest position counts), and its weight.
-    struct cPlannedInfluence
-    {
-        std::int32_t pose;
-        float weight;
-    };
-    // A rest vertex as a bend reads it: the position and the normal, each padded to four lanes, without
-    // the influence slots that the plan holds.
-    struct cPlannedRest
-    {
-        float position[4];
-        float normal[4];
-    };
 
     // A change of the rest vertices or the deformers comes after a waiting bend, which sees the rest
     // as it was when its poses were taken.
@@ -154,9 +141,10 @@ private:
     // For each deformer, and last for the rest pose itself (vertices that null, missing or no
     // deformers leave in place), the box of the rest positions it moves.
     void ComputeDeformerBoxes() const;
-    // The influences and rest vertices a bend reads, from the rest vertices as they are now (see
-    // plannedInfluences).
+    // The plan a bend reads, from the rest vertices as they are now (see plan).
     void PlanInfluences();
+    // Gives the plan back (the last of its skins deletes it); no plan until the next bend makes one.
+    void ReleasePlan();
 
     cArray<cBone*> deformers;
     bool skinned = false;
@@ -170,15 +158,12 @@ private:
     cArray<cMatrix4> nextPoses;
     // The rest vertices or the deformers changed since the last bend (or there was none yet).
     bool restChanged = true;
-    // Every vertex's filled slots in slot order, vertex after vertex, and how many each has, while
-    // influencesPlanned (no rest vertex or deformer changed since): the bend then reads no empty slot
-    // and tests no deformer.
-    cArray<cPlannedInfluence> plannedInfluences;
-    cArray<std::uint8_t> plannedCounts;
-    // The rest vertices in the bend's own form, while influencesPlanned: a bend streams less memory
-    // than through the whole records.
-    cArray<cPlannedRest> plannedRest;
-    bool influencesPlanned = false;
+    // Every vertex's filled influence slots and its rest position and normal in the bend's own form,
+    // while the rest vertices and deformers stay as they were planned (null before): the bend reads
+    // no empty slot, tests no deformer and streams half the bytes of the whole records. Skins whose
+    // rest gives the same plan to the bit, as the bugs of one kind do, share one, so that a frame's
+    // bends read it from the cache instead of a copy each.
+    cSkinPlan* plan = nullptr;
     // The boxes of ComputeDeformerBoxes, while boxesValid; boxesBounded is false when a weight is
     // negative or not a number.
     mutable cArray<cDeformerBox> deformerBoxes;

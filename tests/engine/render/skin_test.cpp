@@ -310,6 +310,73 @@ TEST_F(SkinTest, ABendRoundsEachComponentAsThePerComponentSumsInSlotOrder)
     expectSums("after a weight was added");
 }
 
+// Skins loaded from the same mesh bend the same rest, each by its own bones; a change to one skin's
+// rest, a weight or a deformer leaves every other skin as it was, and a skin outlives the others.
+TEST_F(SkinTest, SkinsOfOneMeshBendByTheirOwnBonesAndARestChangeStaysWithItsSkin)
+{
+    const auto makeMesh = [](cBone* bone) {
+        cSkin* mesh = new cSkin();
+        mesh->AddVertex(1.0f, 1.0f, 1.0f);
+        mesh->AddVertex(-1.0f, 0.0f, 2.0f);
+        mesh->AddWeight(0, bone, 1.0f);
+        mesh->AddWeight(1, bone, 1.0f);
+        return mesh;
+    };
+    const struct
+    {
+        const char* change;
+        float firstX, firstY; // of the changed skin's vertex 0
+    } cases[] = {
+        {"rest vertex", 7.0f, 1.0f},     // (5, 1, 1) moved by A's (2, 0)
+        {"weight", 2.0f, 3.0f},          // midway between A's and B's poses
+        {"normal", 3.0f, 1.0f},          // the positions stay
+        {"deformer added", 3.0f, 1.0f},  // a new deformer slot, vertex 0 still bound to A
+    };
+    for (const auto& c : cases)
+    {
+        cSkin* first = makeMesh(&a);
+        cSkin* second = makeMesh(&b);
+        cSkin* third = makeMesh(&a);
+        for (cSkin* mesh : {first, second, third})
+            mesh->Deform();
+        EXPECT_FLOAT_EQ(3.0f, first->GetRenderVertices()[0].position[0]) << c.change;
+        EXPECT_FLOAT_EQ(5.0f, second->GetRenderVertices()[0].position[1]) << c.change;
+        const std::string change = c.change;
+        if (change == "rest vertex")
+            first->GetSkinVertex(0).position[0] = 5.0f;
+        else if (change == "weight")
+            first->AddWeight(0, &b, 1.0f);
+        else if (change == "normal")
+        {
+            const float up[3] = {0.0f, 1.0f, 0.0f};
+            first->SetNormal(1, up);
+        }
+        else
+            first->AddDeformer(nullptr);
+        for (cSkin* mesh : {first, second, third})
+            mesh->Deform();
+        EXPECT_FLOAT_EQ(c.firstX, first->GetRenderVertices()[0].position[0]) << c.change;
+        EXPECT_FLOAT_EQ(c.firstY, first->GetRenderVertices()[0].position[1]) << c.change;
+        if (change == "normal")
+        {
+            EXPECT_FLOAT_EQ(1.0f, first->GetRenderVertices()[1].normal[1]);
+        }
+        // The others bend their own unchanged rest, also once the changed one and the first of them
+        // are gone.
+        delete first;
+        delete third;
+        second->Deform();
+        const float* kept = second->GetRenderVertices()[0].position;
+        EXPECT_FLOAT_EQ(1.0f, kept[0]) << c.change;
+        EXPECT_FLOAT_EQ(5.0f, kept[1]) << c.change;
+        EXPECT_FLOAT_EQ(1.0f, kept[2]) << c.change;
+        EXPECT_FLOAT_EQ(-1.0f, second->GetRenderVertices()[1].position[0]) << c.change;
+        EXPECT_FLOAT_EQ(4.0f, second->GetRenderVertices()[1].position[1]) << c.change;
+        EXPECT_FLOAT_EQ(-1.0f, second->GetRenderVertices()[1].normal[2]) << c.change;
+        delete second;
+    }
+}
+
 TEST(SkinPlainTest, ASkinWithoutDeformersMovesWithItsBoneAndKeepsItsVertices)
 {
     cSkin skin;
