@@ -48,6 +48,16 @@ int ParentCoordinate(int v)
     return v >= 0 ? v / 2 : -((1 - v) / 2);
 }
 
+// Whether the box touches other cells of the range's level than the range.
+bool LeftRange(const cBox& box, const cHashRange& range, float size)
+{
+    const float edge = CellEdge(range.level, size);
+    const cInt4 first = CellCoordinates(cFloat4{box.min.x, box.min.y, box.min.z, 0.0f}, edge);
+    const cInt4 last = CellCoordinates(cFloat4{box.max.x, box.max.y, box.max.z, 0.0f}, edge);
+    return first[0] != range.x0 || last[0] != range.x1 || first[1] != range.y0 || last[1] != range.y1 ||
+           first[2] != range.z0 || last[2] != range.z1;
+}
+
 long long Span(int first, int last)
 {
     return last >= first ? static_cast<long long>(last) - first + 1 : 0;
@@ -281,8 +291,7 @@ void cHashSpace::UpdateObject(cBoundedObject* object)
 {
     if (object->hashSpace != this)
         return;
-    const cHashRange range = GetCellRange(object->hashRange.level, cellSize, object->worldBox);
-    if (range != object->hashRange)
+    if (LeftRange(object->worldBox, object->hashRange, cellSize))
         Refile(object);
 }
 
