@@ -14,19 +14,24 @@ namespace
 
 constexpr int CoordinateBound = (1 << 20) - 1;
 
-// floor(value / edge), clamped, without a call to floor: every filed object takes six of these at
-// every step. Inside the bounds the quotient fits an int, and truncation rounds up only below zero.
-int CellCoordinate(float value, float edge)
+// floor(value / edge) for four values at once (two vectors hold a box's six bounds), clamped to
+// +-CoordinateBound, a NaN quotient counting as 0; no call to floor, as every filed object takes six
+// of these at every step. Inside the bounds the quotient fits an int, and truncation rounds up only
+// below zero.
+typedef float cFloat4 __attribute__((vector_size(16)));
+typedef int cInt4 __attribute__((vector_size(16)));
+
+cInt4 CellCoordinates(cFloat4 values, float edge)
 {
-    const float quotient = value / edge;
-    if (quotient != quotient)
-        return 0;
-    if (quotient < -CoordinateBound)
-        return -CoordinateBound;
-    if (quotient >= CoordinateBound)
-        return CoordinateBound;
-    const int truncated = static_cast<int>(quotient);
-    return truncated > quotient ? truncated - 1 : truncated;
+    const cFloat4 bound = {CoordinateBound, CoordinateBound, CoordinateBound, CoordinateBound};
+    const cFloat4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const cFloat4 quotient = values / (zero + edge);
+    cFloat4 clamped = quotient == quotient ? quotient : zero;
+    clamped = clamped < -bound ? -bound : clamped;
+    clamped = clamped >= bound ? bound : clamped;
+    const cInt4 truncated = __builtin_convertvector(clamped, cInt4);
+    // A comparison gives -1 where it holds: one less where truncation rounded up.
+    return truncated + (__builtin_convertvector(truncated, cFloat4) > clamped);
 }
 
 // size x 0.5^level. Dividing by a power of two is exact, as ldexp is, and needs no library call.
@@ -41,6 +46,16 @@ float CellEdge(int level, float size)
 int ParentCoordinate(int v)
 {
     return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+// Whether the box touches other cells of the range's level than the range.
+bool LeftRange(const cBox& box, const cHashRange& range, float size)
+{
+    const float edge = CellEdge(range.level, size);
+    const cInt4 first = CellCoordinates(cFloat4{box.min.x, box.min.y, box.min.z, 0.0f}, edge);
+    const cInt4 last = CellCoordinates(cFloat4{box.max.x, box.max.y, box.max.z, 0.0f}, edge);
+    return first[0] != range.x0 || last[0] != range.x1 || first[1] != range.y0 || last[1] != range.y1 ||
+           first[2] != range.z0 || last[2] != range.z1;
 }
 
 long long Span(int first, int last)
@@ -63,14 +78,16 @@ cHashSpace::~cHashSpace()
 cHashRange cHashSpace::GetCellRange(int level, float size, const cBox& box)
 {
     const float edge = CellEdge(level, size);
+    const cInt4 first = CellCoordinates(cFloat4{box.min.x, box.min.y, box.min.z, 0.0f}, edge);
+    const cInt4 last = CellCoordinates(cFloat4{box.max.x, box.max.y, box.max.z, 0.0f}, edge);
     cHashRange range;
     range.level = level;
-    range.x0 = CellCoordinate(box.min.x, edge);
-    range.x1 = CellCoordinate(box.max.x, edge);
-    range.y0 = CellCoordinate(box.min.y, edge);
-    range.y1 = CellCoordinate(box.max.y, edge);
-    range.z0 = CellCoordinate(box.min.z, edge);
-    range.z1 = CellCoordinate(box.max.z, edge);
+    range.x0 = first[0];
+    range.x1 = last[0];
+    range.y0 = first[1];
+    range.y1 = last[1];
+    range.z0 = first[2];
+    range.z1 = last[2];
     range.count = Span(range.x0, range.x1) * Span(range.y0, range.y1) * Span(range.z0, range.z1);
     return range;
 }
@@ -274,8 +291,7 @@ void cHashSpace::UpdateObject(cBoundedObject* object)
 {
     if (object->hashSpace != this)
         return;
-    const cHashRange range = GetCellRange(object->hashRange.level, cellSize, object->worldBox);
-    if (range != object->hashRange)
+    if (LeftRange(object->worldBox, object->hashRange, cellSize))
         Refile(object);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/HashSection.h"
 #include "engine/scene/HashSpace.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -284,6 +285,93 @@ TEST_F(HashSpaceTest, ARefiledCrowdKeepsTheCellsAndNeighboursOfAFreshFiling)
             ASSERT_EQ(places(*walkers[i], walkers), places(*twins[i], twins)) << "walker " << i << " at step " << step;
         }
     }
+}
+
+// True when a cell of one object lies on the parent chain of a cell of the other, or the other way.
+bool ShareACellChain(const cBoundedObject& a, const cBoundedObject& b)
+{
+    auto onChainOf = [](const cHashSection* cell, const cHashSection* start) {
+        for (const cHashSection* above = start; above != nullptr; above = above->GetParent())
+            if (above == cell)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < a.GetCells().GetCount(); ++i)
+        for (int j = 0; j < b.GetCells().GetCount(); ++j)
+        {
+            const auto* ca = static_cast<const cHashSection*>(a.GetCells().GetAt(i));
+            const auto* cb = static_cast<const cHashSection*>(b.GetCells().GetAt(j));
+            if (onChainOf(ca, cb) || onChainOf(cb, ca))
+                return true;
+        }
+    return false;
+}
+
+// A large body over a crowd: its list is long, and walkers join and leave it, are renamed (a new
+// place in pair order) or deleted and replaced. Every list holds exactly the objects that share a
+// chain of cells with its object, in pair order.
+TEST_F(HashSpaceTest, LongNeighbourListsFollowACrowdCrossingALargeBody)
+{
+    cHashSpace space;
+    space.SetThreshold(6);
+    std::unique_ptr<cBoundedObject> large = Object("Large", Box({0, 0, 0}, {150, 150, 10}));
+    large->SetCellLimit(4096);
+    space.AddObject(large.get());
+    unsigned seed = 777u;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    std::vector<std::unique_ptr<cBoundedObject>> walkers;
+    int made = 0;
+    auto makeWalker = [&]() {
+        const std::string name = "W" + std::to_string(made++ % 50); // equal names keep creation order
+        walkers.push_back(Object(name.c_str(), Box({0, 0, 0}, {3, 3, 3})));
+        walkers.back()->SetPosition(cVector3(next(300), next(300), 0.0f));
+        walkers.back()->UpdateBounds();
+        space.AddObject(walkers.back().get());
+    };
+    for (int i = 0; i < 150; ++i)
+        makeWalker();
+    int longest = 0;
+    for (int step = 0; step < 30; ++step)
+    {
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            walkers[i]->SetPosition(walkers[i]->GetPosition() + cVector3(next(31) - 15.0f, next(31) - 15.0f, 0.0f));
+            walkers[i]->UpdateBounds();
+            space.UpdateObject(walkers[i].get());
+        }
+        const std::size_t renamed = static_cast<std::size_t>(next(static_cast<int>(walkers.size())));
+        walkers[renamed]->SetName(step % 2 == 0 ? "A" : "Z");
+        walkers.erase(walkers.begin() + static_cast<long>(next(static_cast<int>(walkers.size()))));
+        makeWalker();
+        if (step % 3 != 2)
+            continue; // several crossings between two looks
+        std::vector<const cBoundedObject*> everyone{large.get()};
+        for (const auto& walker : walkers)
+            everyone.push_back(walker.get());
+        for (const cBoundedObject* object : everyone)
+        {
+            const cBoundedObjectList& neighbours = object->GetNeighbours();
+            longest = std::max(longest, neighbours.GetCount());
+            for (int n = 1; n < neighbours.GetCount(); ++n)
+                ASSERT_LT(cBoundedObject::ComparePairOrder(neighbours.GetAt(n - 1), neighbours.GetAt(n)), 0)
+                    << object->GetName() << " at step " << step;
+            int expected = 0;
+            for (const cBoundedObject* other : everyone)
+            {
+                if (other == object || !ShareACellChain(*object, *other))
+                    continue;
+                ++expected;
+                ASSERT_TRUE(neighbours.Contains(other)) << object->GetName() << " lacks " << other->GetName()
+                                                        << " at step " << step;
+            }
+            ASSERT_EQ(neighbours.GetCount(), expected) << object->GetName() << " at step " << step;
+        }
+    }
+    // The large body's list is long enough to be searched in pair order rather than walked.
+    EXPECT_GT(longest, 64);
 }
 
 TEST_F(HashSpaceTest, NeighboursLinkAcrossLevelsThroughTheParentChain)
