@@ -1,6 +1,7 @@
 // Cell ranges, level choice, filing and neighbour links of the spatial hash.
 #include "engine/scene/HashSpace.h"
 
+#include "base/Float4.h"
 #include "engine/core/Console.h"
 #include "engine/scene/BoundedObject.h"
 #include "engine/scene/HashSection.h"
@@ -18,20 +19,17 @@ constexpr int CoordinateBound = (1 << 20) - 1;
 // +-CoordinateBound, a NaN quotient counting as 0; no call to floor, as every filed object takes six
 // of these at every step. Inside the bounds the quotient fits an int, and truncation rounds up only
 // below zero.
-typedef float cFloat4 __attribute__((vector_size(16)));
-typedef int cInt4 __attribute__((vector_size(16)));
-
-cInt4 CellCoordinates(cFloat4 values, float edge)
+tInt4 CellCoordinates(tFloat4 values, float edge)
 {
-    const cFloat4 bound = {CoordinateBound, CoordinateBound, CoordinateBound, CoordinateBound};
-    const cFloat4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    const cFloat4 quotient = values / (zero + edge);
-    cFloat4 clamped = quotient == quotient ? quotient : zero;
+    const tFloat4 bound = float4::Splat(CoordinateBound);
+    const tFloat4 zero = float4::Splat(0.0f);
+    const tFloat4 quotient = values / float4::Splat(edge);
+    tFloat4 clamped = quotient == quotient ? quotient : zero;
     clamped = clamped < -bound ? -bound : clamped;
     clamped = clamped >= bound ? bound : clamped;
-    const cInt4 truncated = __builtin_convertvector(clamped, cInt4);
+    const tInt4 truncated = __builtin_convertvector(clamped, tInt4);
     // A comparison gives -1 where it holds: one less where truncation rounded up.
-    return truncated + (__builtin_convertvector(truncated, cFloat4) > clamped);
+    return truncated + (__builtin_convertvector(truncated, tFloat4) > clamped);
 }
 
 // size x 0.5^level. Dividing by a power of two is exact, as ldexp is, and needs no library call.
@@ -52,8 +50,8 @@ int ParentCoordinate(int v)
 bool LeftRange(const cBox& box, const cHashRange& range, float size)
 {
     const float edge = CellEdge(range.level, size);
-    const cInt4 first = CellCoordinates(cFloat4{box.min.x, box.min.y, box.min.z, 0.0f}, edge);
-    const cInt4 last = CellCoordinates(cFloat4{box.max.x, box.max.y, box.max.z, 0.0f}, edge);
+    const tInt4 first = CellCoordinates(tFloat4{box.min.x, box.min.y, box.min.z, 0.0f}, edge);
+    const tInt4 last = CellCoordinates(tFloat4{box.max.x, box.max.y, box.max.z, 0.0f}, edge);
     return first[0] != range.x0 || last[0] != range.x1 || first[1] != range.y0 || last[1] != range.y1 ||
            first[2] != range.z0 || last[2] != range.z1;
 }
@@ -78,8 +76,8 @@ cHashSpace::~cHashSpace()
 cHashRange cHashSpace::GetCellRange(int level, float size, const cBox& box)
 {
     const float edge = CellEdge(level, size);
-    const cInt4 first = CellCoordinates(cFloat4{box.min.x, box.min.y, box.min.z, 0.0f}, edge);
-    const cInt4 last = CellCoordinates(cFloat4{box.max.x, box.max.y, box.max.z, 0.0f}, edge);
+    const tInt4 first = CellCoordinates(tFloat4{box.min.x, box.min.y, box.min.z, 0.0f}, edge);
+    const tInt4 last = CellCoordinates(tFloat4{box.max.x, box.max.y, box.max.z, 0.0f}, edge);
     cHashRange range;
     range.level = level;
     range.x0 = first[0];
