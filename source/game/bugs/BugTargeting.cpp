@@ -118,12 +118,18 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
     // Only bugs within the farthest of the three reaches can pass; the nearest that passes wins, on
     // equal distances the first in name order (the order of the group "Bugs").
     const cBugGrid& grid = cBugGrid::Get();
-    const float farthest = std::max({GetRadius() + reach + grid.GetLargestRadius(), sight, airReach}) + GridSlack;
+    const float largestRadius = grid.GetLargestRadius();
+    const float farthest = std::max({GetRadius() + reach + largestRadius, sight, airReach}) + GridSlack;
+    const float farthest2 = farthest * farthest;
     grid.ForEachEnemyNear(here, farthest, side, [&](ceBug* candidate) {
-        if (!candidate->IsInPlay() || candidate->state == bs_trapped || candidate->tickClass)
-            return;
         const cVector3 offset = candidate->GetPhysicsPosition() - here;
         const float d2 = offset.Dot(offset);
+        // The cells searched reach past the farthest reach; a bug beyond it passes no test below
+        // (the slack keeps rounding and a radius grown since the last filing on the safe side).
+        if (d2 > farthest2 && candidate->GetRadius() <= largestRadius)
+            return;
+        if (!candidate->IsInPlay() || candidate->state == bs_trapped || candidate->tickClass)
+            return;
         if (chosen != nullptr &&
             (d2 > best || (d2 == best && std::strcmp(candidate->GetName(), chosen->GetName()) >= 0)))
             return;
