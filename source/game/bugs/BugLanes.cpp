@@ -101,12 +101,24 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
         float bestOncoming = NoGap;
         // The nearest gap wins, on equal gaps the earlier step, then the earlier bug in name order
         // (the order of the group "Bugs"), as a walk of the points one after the other finds them.
-        // Only the bugs filed under the points are visited; points come in step order.
-        const cBugGrid& grid = cBugGrid::Get();
+        // Only the bugs filed under the points are visited; points come in step order, and a point
+        // whose bugs of either heading all lie farther than the nearest of that heading found so far
+        // is passed by (on an equal gap a later step never wins).
+        cBugGrid& grid = cBugGrid::Get();
+        const bool heading = secondSide != returning;
         for (int s = 0; s < points.GetCount(); ++s)
         {
             const cBody* point = points[s];
-            grid.ForEachAtWaypointOfSide(point, side, [&](ceBug* other) {
+            const int bucket = cBugGrid::WaypointBucket(point, side);
+            const cBugGrid::sLaneRange& along = grid.GetLaneRange(bucket, heading);
+            const cBugGrid::sLaneRange& against = grid.GetLaneRange(bucket, !heading);
+            const bool aheadMayWin = along.lowest + s - waypointPercent < bestAhead;
+            const bool oncomingMayWin = s - against.highest - waypointPercent < bestOncoming;
+            if (!aheadMayWin && !oncomingMayWin)
+                continue;
+            auto headingOf = [](const ceBug* other) { return other->secondSide != other->returning; };
+            auto percentOf = [](const ceBug* other) { return other->waypointPercent; };
+            grid.WalkWaypointBucket(bucket, [&](ceBug* other) {
                 if (other == this || other->currentWaypoint != point || other->side != side ||
                     !other->IsInPlay())
                     return;
@@ -128,7 +140,7 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
                         bestOncoming = gap;
                     }
                 }
-            });
+            }, headingOf, percentOf);
         }
     }
     if (ahead != nullptr)

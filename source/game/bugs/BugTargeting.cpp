@@ -103,6 +103,12 @@ void ceBug::FileInGrid()
     grid.File(this, GetPhysicsPosition(), side, &gridBucket);
     grid.FileAtWaypoint(this, currentWaypoint, side, &waypointBucket);
     grid.NoteRadius(GetRadius());
+    NoteLanePlace();
+}
+
+void ceBug::NoteLanePlace() const
+{
+    cBugGrid::Get().NoteLanePlace(waypointBucket, secondSide != returning, waypointPercent);
 }
 
 ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airReach) const
@@ -237,7 +243,7 @@ void ceBug::PickUpNectar(ceNectar* nectar)
         currentWaypoint = nextWaypoint;
         nextWaypoint = nullptr;
     }
-    returning = true;
+    SetReturning(true);
     if (textDuration == 0.0f)
         ShowText(cInterpreter::GetText("GUI_YUMMIE"), 4.0f, 0.0f, 0.0f);
 }
