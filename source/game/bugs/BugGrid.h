@@ -30,6 +30,7 @@
 
 #include <limits>
 
+class cBody;
 class ceBug;
 
 class cBugGrid
@@ -123,6 +124,9 @@ public:
         for (const cArray<ceBug*>* table : waypointBuckets)
             VisitBucket(table[WaypointBucketOf(waypoint)], visit);
     }
+    // A buffer for the points of one walk along a lane, kept so that the searches of a step do not
+    // allocate; a walk empties it first and no walk runs inside another.
+    cArray<const cBody*>& LanePoints() { return lanePoints; }
     // The largest radius a filed bug has had, for searches that add the other bug's radius.
     float GetLargestRadius() const { return largestRadius; }
     void NoteRadius(float radius);
@@ -162,5 +166,6 @@ private:
     cArray<ceBug*> waypointBuckets[2][WaypointBucketCount];
     // By waypoint bucket (counted through both tables), then heading.
     sLaneRange laneRanges[2 * WaypointBucketCount][2];
+    cArray<const cBody*> lanePoints;
     float largestRadius = 0.0f;
 };

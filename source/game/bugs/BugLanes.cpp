@@ -89,7 +89,9 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
     if (currentWaypoint != nullptr && lanes::LinkCount(currentWaypoint, forward) > 0 && BugList() != nullptr)
     {
         // The points of the lane ahead, up to a fork or the lane's end; step s is points[s].
-        cArray<const cBody*> points;
+        cBugGrid& grid = cBugGrid::Get();
+        cArray<const cBody*>& points = grid.LanePoints();
+        points.SetSize(0);
         for (const cBody* point = currentWaypoint; point != nullptr && points.FindLast(point) < 0;)
         {
             points.Add(point);
@@ -104,7 +106,6 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
         // Only the bugs filed under the points are visited; points come in step order, and a point
         // whose bugs of either heading all lie farther than the nearest of that heading found so far
         // is passed by (on an equal gap a later step never wins).
-        cBugGrid& grid = cBugGrid::Get();
         const bool heading = secondSide != returning;
         for (int s = 0; s < points.GetCount(); ++s)
         {
