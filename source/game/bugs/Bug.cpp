@@ -145,7 +145,7 @@ void ceBug::SetWaypointsByName(const cString& current, const cString& next)
         return child != nullptr ? dynamic_cast<ceWayPoint*>(child) : nullptr;
     };
     currentWaypoint = find(current);
-    waypointPercent = 0.0f;
+    SetWaypointPercent(0.0f);
     nextWaypoint = find(next);
     FileInGrid();
 }
@@ -265,13 +265,13 @@ void ceBug::CommitProperty(cProperty* property)
     case PropertyWaveAmplitude: waveAmplitude = value; break;
     case PropertyPlayerId: SetPlayerID(static_cast<int>(value)); break;
     case PropertyFollowPathOn: followPath = IsOn(property); break;
-    case PropertyReturning: returning = IsOn(property); break;
+    case PropertyReturning: SetReturning(IsOn(property)); break;
     case PropertyFlying: flying = IsOn(property); break;
     case PropertyCurrentHealth: health = value; break;
     case PropertyWait: wait = value; break;
     case PropertyInternalTimer: internalTimer = value; break;
     case PropertyTargetPosition: property->GetVector(targetPosition); break;
-    case PropertyWaypointPercent: waypointPercent = value; break;
+    case PropertyWaypointPercent: SetWaypointPercent(value); break;
     case PropertyFreezeTimer: freezeTimer = value; break;
     case PropertyPoisonTimer: poisonTimer = value; break;
     case PropertyKills: kills = static_cast<int>(value); break;
@@ -313,6 +313,7 @@ void ceBug::SetPlayerID(int newSide)
     }
     returning = false;
     secondSide = side != 0;
+    NoteLanePlace();
     nextWaypoint = nullptr;
 }
 
@@ -324,7 +325,7 @@ float ceBug::GetHealthFraction() const
 void ceBug::SetWaypoints(ceWayPoint* waypoint)
 {
     currentWaypoint = waypoint;
-    waypointPercent = 0.0f;
+    SetWaypointPercent(0.0f);
     nextWaypoint = nullptr;
     FileInGrid();
 }

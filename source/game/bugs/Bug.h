@@ -190,7 +190,11 @@ public:
     int GetState() const { return state; }
     void SetState(int newState) { state = newState; }
     bool IsReturning() const { return returning; }
-    void SetReturning(bool on) { returning = on; }
+    void SetReturning(bool on)
+    {
+        returning = on;
+        NoteLanePlace();
+    }
     bool IsFollowingPath() const { return followPath; }
     ceWayPoint* GetCurrentWaypoint() const { return currentWaypoint; }
     ceWayPoint* GetNextWaypoint() const { return nextWaypoint; }
@@ -449,6 +453,13 @@ private:
     int waypointBucket = -1;
     // Files the bug in the grid by its place and by the waypoint it walks from.
     void FileInGrid();
+    // Tells the grid the place along its link and the heading of the bug, after either changed.
+    void NoteLanePlace() const;
+    void SetWaypointPercent(float percent)
+    {
+        waypointPercent = percent;
+        NoteLanePlace();
+    }
     // A projectile spawned at the place; null when the world has none to give.
     ceProjectile* SpawnProjectile(const cVector3& at);
     // "AttackSfx" or "AttackBSfx" at its pitch; a sound named "" is skipped unless always is set.

@@ -125,7 +125,7 @@ void ceBug::Rescue(int* next)
         return;
     targetPosition = GetPhysicsPosition();
     targetPosition.z = -world->GetFlyHeight();
-    returning = false;
+    SetReturning(false);
     flying = true;
     followPath = false;
     wait = 0.0f;
@@ -246,7 +246,7 @@ int ceBug::Land(const cVector3& landing)
     if (host != nullptr)
         return bs_riding;
     ShowText(cInterpreter::GetText("GUI_ENDMONO"), 25.0f, 2.0f, 0.0f);
-    returning = true;
+    SetReturning(true);
     if (world != nullptr)
         world->SetSelectedEntity(this);
     cGame* game = cGame::GetGame();

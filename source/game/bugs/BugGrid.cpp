@@ -3,7 +3,6 @@
 
 #include "base/MemoryManager.h"
 
-#include <cmath>
 #include <cstdint>
 
 cBugGrid& cBugGrid::Get()
@@ -16,13 +15,16 @@ cBugGrid& cBugGrid::Get()
 
 int cBugGrid::Cell(float coordinate)
 {
-    // Far-off or broken coordinates all land in the outermost cells.
-    const float cell = std::floor(coordinate / CellSize);
+    // The cell size is a power of two, so the product is the exact quotient. Far-off or broken
+    // coordinates all land in the outermost cells; within them the floor is taken by truncation,
+    // one step down for a negative fraction (filing runs several times a bug in every frame).
+    const float cell = coordinate * (1.0f / CellSize);
     if (!(cell > -1000000.0f))
         return -1000000;
-    if (cell > 1000000.0f)
+    if (cell >= 1000000.0f)
         return 1000000;
-    return static_cast<int>(cell);
+    const int truncated = static_cast<int>(cell);
+    return static_cast<float>(truncated) > cell ? truncated - 1 : truncated;
 }
 
 int cBugGrid::BucketOf(int x, int y)

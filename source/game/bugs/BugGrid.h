@@ -15,6 +15,12 @@
 // bug's waypoint. Side 1 is filed apart from the others, so that a search for the bugs of one side
 // on a lane passes the crowd of the other side by; a bug changing sides moves with its side.
 //
+// For each waypoint bucket and heading (a bug's side and whether it returns: the bugs of one heading
+// walk a lane the same way) the grid keeps a range that holds every filed bug's place along its
+// link. A bug notes its place whenever it or its heading changes and whenever it is filed; a walk of
+// the whole bucket makes the range exact again. The search along a lane passes by a point whose
+// bugs all lie farther than the nearest found so far.
+//
 // The grid is as global as the group "Bugs" it mirrors. It is changed and read only where the
 // module tree is: on the main thread, or on the job thread while no frame runs (a world load).
 #pragma once
@@ -22,6 +28,9 @@
 #include "base/Array.h"
 #include "base/Vector3.h"
 
+#include <limits>
+
+class cBody;
 class ceBug;
 
 class cBugGrid
@@ -65,6 +74,47 @@ public:
     void FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket);
     // Moves a bug filed under a waypoint to the table of its new side, under the same waypoint.
     void MoveToSide(ceBug* bug, int side, int* bucket);
+    // The places along their links of the bugs of one heading in a waypoint bucket: an empty range
+    // (lowest above highest) when there are none.
+    struct sLaneRange
+    {
+        float lowest = std::numeric_limits<float>::infinity();
+        float highest = -std::numeric_limits<float>::infinity();
+        void Widen(float percent)
+        {
+            if (percent < lowest)
+                lowest = percent;
+            if (percent > highest)
+                highest = percent;
+        }
+    };
+    // The waypoint bucket in which the bugs of that side filed under the waypoint lie.
+    static int WaypointBucket(const void* waypoint, int side)
+    {
+        return SideTable(side) * WaypointBucketCount + WaypointBucketOf(waypoint);
+    }
+    // Widens the range of the heading in the bucket (none for -1) to hold the place.
+    void NoteLanePlace(int bucket, bool heading, float percent)
+    {
+        if (bucket >= 0)
+            laneRanges[bucket][heading ? 1 : 0].Widen(percent);
+    }
+    const sLaneRange& GetLaneRange(int bucket, bool heading) const { return laneRanges[bucket][heading ? 1 : 0]; }
+    // Calls visit(bug) for every bug of the waypoint bucket, and makes the ranges of its two headings
+    // exact: heading(bug) tells a bug's heading and percent(bug) its place along its link.
+    template <class F, class H, class P>
+    void WalkWaypointBucket(int bucket, F visit, H heading, P percent)
+    {
+        sLaneRange exact[2];
+        const cArray<ceBug*>& bugs = (&waypointBuckets[0][0])[bucket];
+        for (int i = 0; i < bugs.GetCount(); ++i)
+        {
+            exact[heading(bugs[i]) ? 1 : 0].Widen(percent(bugs[i]));
+            visit(bugs[i]);
+        }
+        laneRanges[bucket][0] = exact[0];
+        laneRanges[bucket][1] = exact[1];
+    }
     // Calls visit(bug) for every bug filed under the waypoint (and for others sharing its bucket).
     template <class F>
     void ForEachAtWaypoint(const void* waypoint, F visit) const
@@ -74,13 +124,9 @@ public:
         for (const cArray<ceBug*>* table : waypointBuckets)
             VisitBucket(table[WaypointBucketOf(waypoint)], visit);
     }
-    // The same for the bugs filed with that side (and for others sharing the side's table).
-    template <class F>
-    void ForEachAtWaypointOfSide(const void* waypoint, int side, F visit) const
-    {
-        if (waypoint != nullptr)
-            VisitBucket(waypointBuckets[SideTable(side)][WaypointBucketOf(waypoint)], visit);
-    }
+    // A buffer for the points of one walk along a lane, kept so that the searches of a step do not
+    // allocate; a walk empties it first and no walk runs inside another.
+    cArray<const cBody*>& LanePoints() { return lanePoints; }
     // The largest radius a filed bug has had, for searches that add the other bug's radius.
     float GetLargestRadius() const { return largestRadius; }
     void NoteRadius(float radius);
@@ -118,5 +164,8 @@ private:
     cArray<sPlaced> buckets[BucketCount];
     // Side 1's table and that of every other side; a bucket number counts through both.
     cArray<ceBug*> waypointBuckets[2][WaypointBucketCount];
+    // By waypoint bucket (counted through both tables), then heading.
+    sLaneRange laneRanges[2 * WaypointBucketCount][2];
+    cArray<const cBody*> lanePoints;
     float largestRadius = 0.0f;
 };

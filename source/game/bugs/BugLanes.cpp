@@ -38,6 +38,11 @@ bool IsSwimmer(const cString& name)
     return name == "waterbeetle" || name == "giantwaterbeetle";
 }
 
+ceWayPoint* WaypointOrNull(cBody* link)
+{
+    return link != nullptr ? dynamic_cast<ceWayPoint*>(link) : nullptr;
+}
+
 // The order of the group "Bugs": names byte by byte, equal names by address.
 bool ComesFirstInGroup(const ceBug* a, const ceBug* b)
 {
@@ -71,38 +76,50 @@ int ceBug::LinkCount(const cBody* waypoint) const
 
 ceWayPoint* ceBug::Link(const cBody* waypoint, int i) const
 {
-    cBody* link = lanes::Link(waypoint, IsGoingForward(), i);
-    return link != nullptr ? dynamic_cast<ceWayPoint*>(link) : nullptr;
+    return WaypointOrNull(lanes::Link(waypoint, IsGoingForward(), i));
 }
 
 void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
 {
     ceBug* foundAhead = nullptr;
     ceBug* foundOncoming = nullptr;
-    if (currentWaypoint != nullptr && LinkCount(currentWaypoint) > 0 && BugList() != nullptr)
+    cLevel* level = CurrentLevel();
+    const bool reversed = level != nullptr && level->IsReversed();
+    const bool forward = (secondSide != returning) != reversed;
+    if (currentWaypoint != nullptr && lanes::LinkCount(currentWaypoint, forward) > 0 && BugList() != nullptr)
     {
         // The points of the lane ahead, up to a fork or the lane's end; step s is points[s].
-        cArray<const cBody*> points;
-        for (const ceWayPoint* point = currentWaypoint; point != nullptr && points.FindLast(point) < 0;)
+        cBugGrid& grid = cBugGrid::Get();
+        cArray<const cBody*>& points = grid.LanePoints();
+        points.SetSize(0);
+        for (const cBody* point = currentWaypoint; point != nullptr && points.FindLast(point) < 0;)
         {
             points.Add(point);
-            point = LinkCount(point) > 0 ? Link(point, 0) : nullptr;
-            if (point != nullptr && LinkCount(point) != 1)
+            point = lanes::LinkCount(point, forward) > 0 ? WaypointOrNull(lanes::Link(point, forward, 0)) : nullptr;
+            if (point != nullptr && lanes::LinkCount(point, forward) != 1)
                 point = nullptr;
         }
-        cLevel* level = CurrentLevel();
-        const bool reversed = level != nullptr && level->IsReversed();
-        const bool forward = (secondSide != returning) != reversed;
         float bestAhead = NoGap;
         float bestOncoming = NoGap;
         // The nearest gap wins, on equal gaps the earlier step, then the earlier bug in name order
         // (the order of the group "Bugs"), as a walk of the points one after the other finds them.
-        // Only the bugs filed under the points are visited; points come in step order.
-        const cBugGrid& grid = cBugGrid::Get();
+        // Only the bugs filed under the points are visited; points come in step order, and a point
+        // whose bugs of either heading all lie farther than the nearest of that heading found so far
+        // is passed by (on an equal gap a later step never wins).
+        const bool heading = secondSide != returning;
         for (int s = 0; s < points.GetCount(); ++s)
         {
             const cBody* point = points[s];
-            grid.ForEachAtWaypointOfSide(point, side, [&](ceBug* other) {
+            const int bucket = cBugGrid::WaypointBucket(point, side);
+            const cBugGrid::sLaneRange& along = grid.GetLaneRange(bucket, heading);
+            const cBugGrid::sLaneRange& against = grid.GetLaneRange(bucket, !heading);
+            const bool aheadMayWin = along.lowest + s - waypointPercent < bestAhead;
+            const bool oncomingMayWin = s - against.highest - waypointPercent < bestOncoming;
+            if (!aheadMayWin && !oncomingMayWin)
+                continue;
+            auto headingOf = [](const ceBug* other) { return other->secondSide != other->returning; };
+            auto percentOf = [](const ceBug* other) { return other->waypointPercent; };
+            grid.WalkWaypointBucket(bucket, [&](ceBug* other) {
                 if (other == this || other->currentWaypoint != point || other->side != side ||
                     !other->IsInPlay())
                     return;
@@ -124,7 +141,7 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
                         bestOncoming = gap;
                     }
                 }
-            });
+            }, headingOf, percentOf);
         }
     }
     if (ahead != nullptr)

@@ -74,7 +74,7 @@ bool ceBug::QueuesBehind(const ceBug* ahead) const
 
 void ceBug::TurnBack()
 {
-    returning = true;
+    SetReturning(true);
     nextWaypoint = currentWaypoint != nullptr && LinkCount(currentWaypoint) > 0 ? Link(currentWaypoint, 0) : nullptr;
 }
 
@@ -176,7 +176,7 @@ int ceBug::UpdateWalk(int next, float frameTime)
     else
     {
         if (currentWaypoint == nullptr)
-            waypointPercent = 0.0f;
+            SetWaypointPercent(0.0f);
         else if (nextWaypoint != nullptr)
             WalkLink();
         else
@@ -249,8 +249,8 @@ void ceBug::WalkLink()
     targetDirection = Normalized(nextWaypoint->GetPosition() - position);
     cVector3 link = nextWaypoint->GetPosition() - currentWaypoint->GetPosition();
     const float length = link.Length();
-    waypointPercent = length > 0.0f ? (position - currentWaypoint->GetPosition()).Dot(link * (1.0f / length)) / length
-                                    : 0.0f;
+    SetWaypointPercent(length > 0.0f ? (position - currentWaypoint->GetPosition()).Dot(link * (1.0f / length)) / length
+                                     : 0.0f);
     targetSpeed = speed;
     if (canFly && !flying)
         targetSpeed = speed * 0.8f;
@@ -292,7 +292,7 @@ int ceBug::ChooseNextWaypoint(int next)
     const bool last = chosen != nullptr && LinkCount(chosen) == 0;
     ceWayPoint* after = chosen != nullptr && !last ? Link(chosen, 0) : nullptr;
     const bool secondLast = after != nullptr && LinkCount(after) == 0;
-    waypointPercent = 0.0f;
+    SetWaypointPercent(0.0f);
     if (returning)
     {
         if (atEnd)
@@ -326,7 +326,7 @@ void ceBug::ArriveHome()
         carriedNectar->Kill();
         DropNectar();
     }
-    returning = false;
+    SetReturning(false);
     nextWaypoint = LinkCount(currentWaypoint) > 0 ? Link(currentWaypoint, 0) : nullptr;
     // The bug turns about and aims where it now faces: the steering of the rest of this frame would
     // otherwise swing it back toward the home it just left.
@@ -372,7 +372,7 @@ int ceBug::Strike(int next)
         }
     }
     Die(true);
-    waypointPercent = 0.0f;
+    SetWaypointPercent(0.0f);
     return bs_dead;
 }
 

@@ -208,7 +208,8 @@ void ceBug::ApplyLaneHeight(float step)
         p.z += ((from + u * along).z - p.z) * 2.0f * step;
     else
         p.z += (from.z - p.z) * 0.5f * step;
-    SetPosition(p);
+    // The update files the bug in the grid right after this, so the position is set without it.
+    ceActive::SetPosition(p);
 }
 
 void ceBug::PlayBugSound(const cString& name, float volume, float speed) const

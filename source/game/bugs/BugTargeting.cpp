@@ -103,6 +103,12 @@ void ceBug::FileInGrid()
     grid.File(this, GetPhysicsPosition(), side, &gridBucket);
     grid.FileAtWaypoint(this, currentWaypoint, side, &waypointBucket);
     grid.NoteRadius(GetRadius());
+    NoteLanePlace();
+}
+
+void ceBug::NoteLanePlace() const
+{
+    cBugGrid::Get().NoteLanePlace(waypointBucket, secondSide != returning, waypointPercent);
 }
 
 ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airReach) const
@@ -118,12 +124,18 @@ ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airRea
     // Only bugs within the farthest of the three reaches can pass; the nearest that passes wins, on
     // equal distances the first in name order (the order of the group "Bugs").
     const cBugGrid& grid = cBugGrid::Get();
-    const float farthest = std::max({GetRadius() + reach + grid.GetLargestRadius(), sight, airReach}) + GridSlack;
+    const float largestRadius = grid.GetLargestRadius();
+    const float farthest = std::max({GetRadius() + reach + largestRadius, sight, airReach}) + GridSlack;
+    const float farthest2 = farthest * farthest;
     grid.ForEachEnemyNear(here, farthest, side, [&](ceBug* candidate) {
-        if (!candidate->IsInPlay() || candidate->state == bs_trapped || candidate->tickClass)
-            return;
         const cVector3 offset = candidate->GetPhysicsPosition() - here;
         const float d2 = offset.Dot(offset);
+        // The cells searched reach past the farthest reach; a bug beyond it passes no test below
+        // (the slack keeps rounding and a radius grown since the last filing on the safe side).
+        if (d2 > farthest2 && candidate->GetRadius() <= largestRadius)
+            return;
+        if (!candidate->IsInPlay() || candidate->state == bs_trapped || candidate->tickClass)
+            return;
         if (chosen != nullptr &&
             (d2 > best || (d2 == best && std::strcmp(candidate->GetName(), chosen->GetName()) >= 0)))
             return;
@@ -231,7 +243,7 @@ void ceBug::PickUpNectar(ceNectar* nectar)
         currentWaypoint = nextWaypoint;
         nextWaypoint = nullptr;
     }
-    returning = true;
+    SetReturning(true);
     if (textDuration == 0.0f)
         ShowText(cInterpreter::GetText("GUI_YUMMIE"), 4.0f, 0.0f, 0.0f);
 }

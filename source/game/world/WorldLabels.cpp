@@ -38,7 +38,8 @@ struct sShownLabel
 int LineCount(const cString& text)
 {
     int lines = 1;
-    for (int i = 0; i < text.StrLen(); ++i)
+    const int length = text.StrLen();
+    for (int i = 0; i < length; ++i)
         lines += text[i] == '\n' ? 1 : 0;
     return lines;
 }

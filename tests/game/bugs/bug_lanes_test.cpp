@@ -263,6 +263,53 @@ TEST_F(BugLanesTest, EqualLaneGapsGoToTheEarlierPointThenTheFirstName)
     EXPECT_EQ("Amy", NameOf(ahead));
 }
 
+TEST_F(BugLanesTest, ABugThatMovesAlongItsLinkOrTurnsAfterASearchIsFoundByTheNext)
+{
+    // The first search finds Near and no one oncoming, and passes by the points behind Near; then
+    // a bug behind moves up past Near, or turns round, without changing its waypoint.
+    struct Case
+    {
+        const char* what;
+        void (*change)(ceBug* mover);
+        const char* ahead;
+        const char* oncoming;
+    };
+    const Case cases[] = {
+        {"moved up on its link", [](ceBug* mover) { cBugSetters::SetWaypointPercent(mover, -1.5f); }, "Mover",
+         "null"},
+        {"moved up by a saved place", [](ceBug* mover) { mover->SetProperty("Save_WaypointPercent", -1.5f); },
+         "Mover", "null"},
+        {"turned round", [](ceBug* mover) { mover->SetReturning(true); }, "Near", "Mover"},
+        {"turned round by a saved flag", [](ceBug* mover) { mover->SetProperty("Save_Returning", 1.0f); }, "Near",
+         "Mover"},
+    };
+    for (const Case& c : cases)
+    {
+        world->DeleteAllEntities();
+        std::vector<ceWayPoint*> lane = Lane(4);
+        ceBug* me = MakeBug({"Me", "walker", 0, {0, 0, 0}});
+        me->SetWaypoints(lane[0]);
+        cBugSetters::SetWaypointPercent(me, 0.2f);
+        auto place = [&](const char* name, int point, float percent) {
+            ceBug* bug = MakeBug({name, "walker", 0, {}});
+            bug->SetWaypoints(lane[point]);
+            cBugSetters::SetWaypointPercent(bug, percent);
+            return bug;
+        };
+        place("Near", 1, 0.5f);                  // gap 1.3
+        ceBug* mover = place("Mover", 2, 0.5f); // gap 2.3; 0.3 once moved up, 1.3 oncoming once turned
+        ceBug* ahead = nullptr;
+        ceBug* oncoming = nullptr;
+        me->FindLaneNeighbours(&ahead, &oncoming);
+        ASSERT_EQ("Near", NameOf(ahead)) << c.what;
+        ASSERT_EQ("null", NameOf(oncoming)) << c.what;
+        c.change(mover);
+        me->FindLaneNeighbours(&ahead, &oncoming);
+        EXPECT_EQ(c.ahead, NameOf(ahead)) << c.what;
+        EXPECT_EQ(c.oncoming, NameOf(oncoming)) << c.what;
+    }
+}
+
 TEST_F(BugLanesTest, ABugThatChangesSidesOnALaneIsANeighbourOfItsNewSideOnly)
 {
     std::vector<ceWayPoint*> lane = Lane(4);

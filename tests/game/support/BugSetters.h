@@ -9,7 +9,7 @@ struct cBugSetters
     static void SetFlying(ceBug* bug, bool on) { bug->flying = on; }
     static void SetHealth(ceBug* bug, float value) { bug->health = value; }
     static void SetNextWaypoint(ceBug* bug, ceWayPoint* waypoint) { bug->nextWaypoint = waypoint; }
-    static void SetWaypointPercent(ceBug* bug, float percent) { bug->waypointPercent = percent; }
+    static void SetWaypointPercent(ceBug* bug, float percent) { bug->SetWaypointPercent(percent); }
     static void SetFreezeTimer(ceBug* bug, float seconds) { bug->freezeTimer = seconds; }
     static void SetWait(ceBug* bug, float seconds) { bug->wait = seconds; }
     static void SetAlertTime(ceBug* bug, float seconds) { bug->alertTime = seconds; }
