@@ -10,6 +10,7 @@
 // most 1.5 x from 1,000 to 20,000 spheres. Last, fresh fields of each kind and count take a fixed
 // number of untimed steps and their checksums are printed, so that two builds can be shown to step
 // the same spheres to the same bits.
+#include "base/ByteHash.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "engine/scene/pSphere.h"
 
@@ -20,7 +21,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -162,14 +162,10 @@ constexpr int ChecksumSteps = 100;
 // FNV-1a over the bits of every sphere's position, velocity and momenta, in the order of creation.
 std::uint64_t Checksum(const cField& field)
 {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = ByteHashStart;
     auto add = [&hash](const cVector3& v) {
-        unsigned char bytes[sizeof(float) * 3];
-        std::memcpy(bytes, &v.x, sizeof(float));
-        std::memcpy(bytes + sizeof(float), &v.y, sizeof(float));
-        std::memcpy(bytes + 2 * sizeof(float), &v.z, sizeof(float));
-        for (unsigned char byte : bytes)
-            hash = (hash ^ byte) * 1099511628211ull;
+        const float components[3] = {v.x, v.y, v.z};
+        hash = HashBytes(components, sizeof(components), hash);
     };
     for (const std::unique_ptr<cpSphere>& sphere : field.spheres)
     {

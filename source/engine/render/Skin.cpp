@@ -1,6 +1,7 @@
 // Skinned meshes: influences, baking and deformation (see Skin.h).
 #include "engine/render/Skin.h"
 
+#include "base/ByteHash.h"
 #include "base/Float4.h"
 #include "base/Vector3.h"
 #include "base/MemoryManager.h"
@@ -102,13 +103,9 @@ platform::Lock g_planLock;
 cSkinPlan* g_plans = nullptr;
 
 template <class T>
-std::uint64_t HashBytes(std::uint64_t hash, const cArray<T>& array)
+std::uint64_t HashArray(std::uint64_t hash, const cArray<T>& array)
 {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(array.GetData());
-    const size_t size = sizeof(T) * static_cast<size_t>(array.GetCount());
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
+    return HashBytes(array.GetData(), sizeof(T) * static_cast<size_t>(array.GetCount()), hash);
 }
 
 template <class T>
@@ -123,7 +120,7 @@ bool SameBytes(const cArray<T>& a, const cArray<T>& b)
 // deleted), else the made one, now in use.
 cSkinPlan* SharePlan(cSkinPlan* made)
 {
-    made->key = HashBytes(HashBytes(HashBytes(14695981039346656037ull, made->influences), made->counts), made->rest);
+    made->key = HashArray(HashArray(HashArray(ByteHashStart, made->influences), made->counts), made->rest);
     platform::ScopedLock<platform::Lock> guard(g_planLock);
     for (cSkinPlan* plan = g_plans; plan != nullptr; plan = plan->next)
     {

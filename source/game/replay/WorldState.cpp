@@ -1,5 +1,6 @@
 #include "game/replay/WorldState.h"
 
+#include "base/ByteHash.h"
 #include "game/bugs/Bug.h"
 #include "game/level/Level.h"
 #include "game/players/Player.h"
@@ -72,13 +73,7 @@ std::string DescribeWorld(const cGameWorld* world, const cLevel* level)
 
 std::uint64_t Checksum(const std::string& state)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : state)
-    {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    return HashBytes(state.data(), state.size());
 }
 
 } // namespace replay
