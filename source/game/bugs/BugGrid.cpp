@@ -71,14 +71,13 @@ int cBugGrid::WaypointBucketOf(const void* waypoint)
 
 void cBugGrid::FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket)
 {
-    const int wanted = waypoint != nullptr ? SideTable(side) * WaypointBucketCount + WaypointBucketOf(waypoint) : -1;
+    const int wanted = waypoint != nullptr ? WaypointBucket(waypoint, side) : -1;
     if (wanted == *bucket)
         return;
-    cArray<ceBug*>* all = &waypointBuckets[0][0];
     if (*bucket >= 0)
-        all[*bucket].RemoveAll(bug);
+        WaypointTable(*bucket).RemoveAll(bug);
     if (wanted >= 0)
-        all[wanted].Add(bug);
+        WaypointTable(wanted).Add(bug);
     *bucket = wanted;
 }
 
@@ -89,9 +88,8 @@ void cBugGrid::MoveToSide(ceBug* bug, int side, int* bucket)
     const int wanted = SideTable(side) * WaypointBucketCount + *bucket % WaypointBucketCount;
     if (wanted == *bucket)
         return;
-    cArray<ceBug*>* all = &waypointBuckets[0][0];
-    all[*bucket].RemoveAll(bug);
-    all[wanted].Add(bug);
+    WaypointTable(*bucket).RemoveAll(bug);
+    WaypointTable(wanted).Add(bug);
     *bucket = wanted;
 }
 

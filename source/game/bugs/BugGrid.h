@@ -106,7 +106,7 @@ public:
     void WalkWaypointBucket(int bucket, F visit, H heading, P percent)
     {
         sLaneRange exact[2];
-        const cArray<ceBug*>& bugs = (&waypointBuckets[0][0])[bucket];
+        const cArray<ceBug*>& bugs = WaypointTable(bucket);
         for (int i = 0; i < bugs.GetCount(); ++i)
         {
             exact[heading(bugs[i]) ? 1 : 0].Widen(percent(bugs[i]));
@@ -136,6 +136,11 @@ private:
     static int BucketOf(int x, int y);
     static int WaypointBucketOf(const void* waypoint);
     static int SideTable(int side) { return side == 1 ? 1 : 0; }
+    // The bugs of a waypoint bucket, counted through both tables.
+    cArray<ceBug*>& WaypointTable(int bucket)
+    {
+        return waypointBuckets[bucket / WaypointBucketCount][bucket % WaypointBucketCount];
+    }
     template <class F>
     static void VisitBucket(const cArray<ceBug*>& bucket, F visit)
     {
