@@ -11,28 +11,14 @@
 #include "engine/render/Layer.h"
 #include "game/bugs/Bug.h"
 #include "game/level/Level.h"
+#include "game/world/LabelStack.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
 {
 
-// Room left between two stacked labels, in the labels' units.
-constexpr float LabelGap = 2.0f;
-
-// A label on show: its place in the camera's plane (x to the right, y up, in world units) with the
-// glyphs' box as its own origin puts it, and the raise it gets.
-struct sShownLabel
-{
-    cText* text = nullptr;
-    cVector3 origin; // the label's own origin, without a raise
-    float left = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
-    float top = 0.0f;
-    float raise = 0.0f;
-};
+using label_stack::sLabelBox;
 
 // The lines of a label: one, and one more after each line break.
 int LineCount(const cString& text)
@@ -51,12 +37,12 @@ float Along(const cMatrix4& place, const float* axis)
 
 // The label's box in the camera's plane; the glyphs of a label laid out upward start at its origin's
 // height and go down a line at a time.
-sShownLabel Measure(cText* text, const cVector3& origin, const float* right, const float* up)
+sLabelBox Measure(cText* text, const cVector3& origin, const float* right, const float* up)
 {
     const cTextStyle& style = text->GetStyle();
     const float lines = static_cast<float>(LineCount(text->GetText()));
     const float height = (lines - 1.0f) * style.lineHeight * (1.0f - style.lineSpacing) + style.lineHeight;
-    sShownLabel label;
+    sLabelBox label;
     label.text = text;
     label.origin = origin;
     label.left = Along(text->GetWorldMatrix(), right) + origin.x;
@@ -64,12 +50,6 @@ sShownLabel Measure(cText* text, const cVector3& origin, const float* right, con
     label.top = Along(text->GetWorldMatrix(), up) + origin.y;
     label.bottom = label.top - height;
     return label;
-}
-
-bool Covers(const sShownLabel& a, const sShownLabel& b)
-{
-    return a.left < b.right && b.left < a.right && a.bottom + a.raise < b.top + b.raise + LabelGap &&
-           b.bottom + b.raise < a.top + a.raise + LabelGap;
 }
 
 // The origin goes into the glyphs when the label is laid out again.
@@ -82,7 +62,7 @@ void Place(cText* text, const cVector3& origin)
     text->Invalidate();
 }
 
-void Collect(cText* text, const cVector3& origin, const float* right, const float* up, std::vector<sShownLabel>* shown)
+void Collect(cText* text, const cVector3& origin, const float* right, const float* up, std::vector<sLabelBox>* shown)
 {
     if (text == nullptr)
         return;
@@ -93,34 +73,6 @@ void Collect(cText* text, const cVector3& origin, const float* right, const floa
         return;
     }
     shown->push_back(Measure(text, origin, right, up));
-}
-
-// Lowest first; each label is raised above every label already placed that it would cover, until it
-// covers none of them.
-void Stack(std::vector<sShownLabel>* shown)
-{
-    std::sort(shown->begin(), shown->end(),
-              [](const sShownLabel& a, const sShownLabel& b) { return a.bottom < b.bottom; });
-    for (std::size_t i = 1; i < shown->size(); ++i)
-    {
-        sShownLabel& label = (*shown)[i];
-        for (bool moved = true; moved;)
-        {
-            moved = false;
-            for (std::size_t j = 0; j < i; ++j)
-            {
-                const sShownLabel& below = (*shown)[j];
-                if (!Covers(label, below))
-                    continue;
-                // The raise only grows, so the walk ends even where rounding leaves two edges touching.
-                const float needed = below.top + below.raise + LabelGap - label.bottom;
-                if (needed <= label.raise)
-                    continue;
-                label.raise = needed;
-                moved = true;
-            }
-        }
-    }
 }
 
 } // namespace
@@ -136,7 +88,7 @@ void cGameWorld::StackBugLabels()
     const float* right = &facing.m[0];
     const float* up = &facing.m[4];
 
-    std::vector<sShownLabel> shown;
+    std::vector<sLabelBox> shown;
     const cSearchList& members = bugs->GetMembers();
     for (int i = 0; i < members.GetCount(); ++i)
     {
@@ -146,7 +98,7 @@ void cGameWorld::StackBugLabels()
         Collect(bug->GetFloatingText(), ceBug::FloatingTextOrigin(), right, up, &shown);
         Collect(bug->GetWarningText(), ceBug::WarningTextOrigin(), right, up, &shown);
     }
-    Stack(&shown);
-    for (const sShownLabel& label : shown)
+    label_stack::Stack(&shown);
+    for (const sLabelBox& label : shown)
         Place(label.text, cVector3(label.origin.x, label.origin.y + label.raise, label.origin.z));
 }
