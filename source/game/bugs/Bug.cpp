@@ -46,7 +46,7 @@ ceBug::ceBug()
 ceBug::~ceBug()
 {
     cBugGrid::Get().Remove(this, &gridBucket);
-    cBugGrid::Get().FileAtWaypoint(this, nullptr, side, &waypointBucket);
+    cBugGrid::Get().FileOnLane(this, -1, false, 0.0f, &laneFiling);
     for (cpeSimplePointEmitter* emitter : {&trailEmitter, &poisonEmitter, &smokeEmitter, &sparkEmitter})
         emitter->ClearSystems();
 }
@@ -299,7 +299,6 @@ void ceBug::SetPlayerID(int newSide)
     side = newSide;
     // Where it was filed, found as a bug of its new side.
     cBugGrid::Get().NoteSide(this, side, gridBucket);
-    cBugGrid::Get().MoveToSide(this, side, &waypointBucket);
     const int colour = side == 0 ? 0 : 1;
     if (markerCircle != nullptr)
     {
@@ -313,7 +312,9 @@ void ceBug::SetPlayerID(int newSide)
     }
     returning = false;
     secondSide = side != 0;
-    NoteLanePlace();
+    // Under the waypoint it was filed under, in its new side's table.
+    cBugGrid::Get().FileOnLane(this, cBugGrid::BucketOfSide(laneFiling.bucket, side), secondSide != returning,
+                               waypointPercent, &laneFiling);
     nextWaypoint = nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include "engine/core/JobHandler.h"
 #include "engine/render/ParticlePointEmitter.h"
 #include "game/bugs/Active.h"
+#include "game/bugs/BugGrid.h"
 
 #include <atomic>
 #include <cstdint>
@@ -449,12 +450,12 @@ private:
     bool fastSwimmerClass = false;
     // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs".
     int gridBucket = -1;
-    // The bucket of the grid's waypoint table the bug is filed in; -1 while it is filed under none.
-    int waypointBucket = -1;
+    // Where the grid files the bug under its waypoint.
+    cBugGrid::sLaneFiling laneFiling;
     // Files the bug in the grid by its place and by the waypoint it walks from.
     void FileInGrid();
     // Tells the grid the place along its link and the heading of the bug, after either changed.
-    void NoteLanePlace() const;
+    void NoteLanePlace();
     void SetWaypointPercent(float percent)
     {
         waypointPercent = percent;

@@ -3,7 +3,10 @@
 
 #include "base/MemoryManager.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 
 cBugGrid& cBugGrid::Get()
 {
@@ -69,28 +72,119 @@ int cBugGrid::WaypointBucketOf(const void* waypoint)
     return static_cast<int>((address ^ (address >> 10)) & (WaypointBucketCount - 1));
 }
 
-void cBugGrid::FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket)
+namespace
 {
-    const int wanted = waypoint != nullptr ? WaypointBucket(waypoint, side) : -1;
-    if (wanted == *bucket)
-        return;
-    if (*bucket >= 0)
-        WaypointTable(*bucket).RemoveAll(bug);
-    if (wanted >= 0)
-        WaypointTable(wanted).Add(bug);
-    *bucket = wanted;
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void cBugGrid::MoveToSide(ceBug* bug, int side, int* bucket)
+// The order of a lane table: by place, a place that is not a number after every other, then by
+// address.
+bool Before(float percent, const ceBug* bug, const cBugGrid::sOnLane& other)
 {
-    if (*bucket < 0)
+    const bool placed = !std::isnan(percent);
+    const bool otherPlaced = !std::isnan(other.percent);
+    if (placed != otherPlaced)
+        return placed;
+    if (placed && percent != other.percent)
+        return percent < other.percent;
+    return std::less<const ceBug*>()(bug, other.bug);
+}
+
+// The first entry of the table that does not come before the bug at that place.
+int LowerBound(const cArray<cBugGrid::sOnLane>& table, float percent, const ceBug* bug)
+{
+    int low = 0;
+    int high = table.GetCount();
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        if (Before(table[middle].percent, table[middle].bug, cBugGrid::sOnLane{percent, const_cast<ceBug*>(bug)}))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+} // namespace
+
+int cBugGrid::FindOnLane(const cArray<sOnLane>& table, float percent, const ceBug* bug)
+{
+    const int at = LowerBound(table, percent, bug);
+    if (at < table.GetCount() && table[at].bug == bug)
+        return at;
+    for (int i = 0; i < table.GetCount(); ++i)
+    {
+        if (table[i].bug == bug)
+            return i;
+    }
+    return -1;
+}
+
+void cBugGrid::Reorder(cArray<sOnLane>& table, int at)
+{
+    // Bugs move a little along their links between two filings: the entry is moved by neighbours.
+    const sOnLane moved = table[at];
+    for (; at > 0 && Before(moved.percent, moved.bug, table[at - 1]); --at)
+        table[at] = table[at - 1];
+    for (; at + 1 < table.GetCount() && Before(table[at + 1].percent, table[at + 1].bug, moved); ++at)
+        table[at] = table[at + 1];
+    table[at] = moved;
+}
+
+int cBugGrid::GetPlacedCount(const cArray<sOnLane>& table)
+{
+    int low = 0;
+    int high = table.GetCount();
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        if (std::isnan(table[middle].percent))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void cBugGrid::FileOnLane(ceBug* bug, int bucket, bool heading, float percent, sLaneFiling* filing)
+{
+    const bool sameTable = bucket == filing->bucket && heading == filing->heading;
+    if (sameTable && (bucket < 0 || SameBits(percent, filing->percent)))
+    {
+        filing->percent = percent;
         return;
-    const int wanted = SideTable(side) * WaypointBucketCount + *bucket % WaypointBucketCount;
-    if (wanted == *bucket)
-        return;
-    WaypointTable(*bucket).RemoveAll(bug);
-    WaypointTable(wanted).Add(bug);
-    *bucket = wanted;
+    }
+    if (sameTable)
+    {
+        cArray<sOnLane>& table = laneTables[bucket][heading ? 1 : 0];
+        const int at = FindOnLane(table, filing->percent, bug);
+        if (at >= 0)
+        {
+            table[at].percent = percent;
+            Reorder(table, at);
+            filing->percent = percent;
+            return;
+        }
+    }
+    else if (filing->bucket >= 0)
+    {
+        cArray<sOnLane>& table = laneTables[filing->bucket][filing->heading ? 1 : 0];
+        const int at = FindOnLane(table, filing->percent, bug);
+        if (at >= 0)
+            table.RemoveAt(at);
+    }
+    if (bucket >= 0)
+    {
+        cArray<sOnLane>& table = laneTables[bucket][heading ? 1 : 0];
+        table.Insert(LowerBound(table, percent, bug), sOnLane{percent, bug});
+    }
+    filing->bucket = bucket;
+    filing->heading = heading;
+    filing->percent = percent;
 }
 
 void cBugGrid::Remove(ceBug* bug, int* bucket)

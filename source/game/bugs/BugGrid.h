@@ -10,16 +10,14 @@
 // exact distance. Each place keeps the bug's side beside it, noted again when the bug changes sides.
 //
 // Beside the places, the grid files every bug under the waypoint it walks from, so that the searches
-// along a lane visit the bugs of its points and not every bug of the field. A search by waypoint
-// gives every bug filed under that waypoint and others sharing its bucket: callers compare the
-// bug's waypoint. Side 1 is filed apart from the others, so that a search for the bugs of one side
-// on a lane passes the crowd of the other side by; a bug changing sides moves with its side.
-//
-// For each waypoint bucket and heading (a bug's side and whether it returns: the bugs of one heading
-// walk a lane the same way) the grid keeps a range that holds every filed bug's place along its
-// link. A bug notes its place whenever it or its heading changes and whenever it is filed; a walk of
-// the whole bucket makes the range exact again. The search along a lane passes by a point whose
-// bugs all lie farther than the nearest found so far.
+// along a lane visit the bugs of its points and not every bug of the field. Side 1 is filed apart
+// from the others, and each heading (a bug's side and whether it returns: the bugs of one heading walk
+// a lane the same way) apart from the other, so that a search for the bugs of one side on a lane
+// passes the crowd of the other side by. Each table of a waypoint bucket keeps its bugs in the order
+// of their places along their links, so that the search along a lane finds the nearest bug of a point
+// ahead of a place without visiting the others. A table holds the bugs filed under that waypoint and
+// others sharing its bucket: callers compare the bug's waypoint. A bug is filed again whenever its
+// place, its heading or its side changes and whenever it is filed by position.
 //
 // The grid is as global as the group "Bugs" it mirrors. It is changed and read only where the
 // module tree is: on the main thread, or on the job thread while no frame runs (a world load).
@@ -28,7 +26,6 @@
 #include "base/Array.h"
 #include "base/Vector3.h"
 
-#include <limits>
 
 class cBody;
 class ceBug;
@@ -69,60 +66,52 @@ public:
             for (int y = y0; y <= y1; ++y)
                 VisitEnemies(buckets[BucketOf(x, y)], side, visit);
     }
-    // Files the bug of that side under the waypoint (none for null), or moves it there; nothing when
-    // it stays in its bucket.
-    void FileAtWaypoint(ceBug* bug, const void* waypoint, int side, int* bucket);
-    // Moves a bug filed under a waypoint to the table of its new side, under the same waypoint.
-    void MoveToSide(ceBug* bug, int side, int* bucket);
-    // The places along their links of the bugs of one heading in a waypoint bucket: an empty range
-    // (lowest above highest) when there are none.
-    struct sLaneRange
+    // A bug filed under a waypoint with its place along its link. A table orders them by place (a
+    // place that is not a number last), equal places by address.
+    struct sOnLane
     {
-        float lowest = std::numeric_limits<float>::infinity();
-        float highest = -std::numeric_limits<float>::infinity();
-        void Widen(float percent)
-        {
-            if (percent < lowest)
-                lowest = percent;
-            if (percent > highest)
-                highest = percent;
-        }
+        float percent;
+        ceBug* bug;
     };
-    // The waypoint bucket in which the bugs of that side filed under the waypoint lie.
+    // Where a bug is filed under its waypoint: the waypoint bucket (-1 while under none), its heading
+    // and its place.
+    struct sLaneFiling
+    {
+        int bucket = -1;
+        bool heading = false;
+        float percent = 0.0f;
+    };
+    // The waypoint bucket in which the bugs of that side filed under the waypoint lie; -1 for none.
     static int WaypointBucket(const void* waypoint, int side)
     {
-        return SideTable(side) * WaypointBucketCount + WaypointBucketOf(waypoint);
+        return waypoint != nullptr ? SideTable(side) * WaypointBucketCount + WaypointBucketOf(waypoint) : -1;
     }
-    // Widens the range of the heading in the bucket (none for -1) to hold the place.
-    void NoteLanePlace(int bucket, bool heading, float percent)
+    // The same waypoint bucket in the table of the side (-1 stays -1).
+    static int BucketOfSide(int bucket, int side)
     {
-        if (bucket >= 0)
-            laneRanges[bucket][heading ? 1 : 0].Widen(percent);
+        return bucket >= 0 ? SideTable(side) * WaypointBucketCount + bucket % WaypointBucketCount : -1;
     }
-    const sLaneRange& GetLaneRange(int bucket, bool heading) const { return laneRanges[bucket][heading ? 1 : 0]; }
-    // Calls visit(bug) for every bug of the waypoint bucket, and makes the ranges of its two headings
-    // exact: heading(bug) tells a bug's heading and percent(bug) its place along its link.
-    template <class F, class H, class P>
-    void WalkWaypointBucket(int bucket, F visit, H heading, P percent)
-    {
-        sLaneRange exact[2];
-        const cArray<ceBug*>& bugs = WaypointTable(bucket);
-        for (int i = 0; i < bugs.GetCount(); ++i)
-        {
-            exact[heading(bugs[i]) ? 1 : 0].Widen(percent(bugs[i]));
-            visit(bugs[i]);
-        }
-        laneRanges[bucket][0] = exact[0];
-        laneRanges[bucket][1] = exact[1];
-    }
+    // Files the bug in the waypoint bucket (none for -1) under its heading at its place, or moves it
+    // there; nothing when none of them changed.
+    void FileOnLane(ceBug* bug, int bucket, bool heading, float percent, sLaneFiling* filing);
+    // The bugs of one heading in a waypoint bucket, by place; GetPlacedCount of them first, whose places
+    // are numbers.
+    const cArray<sOnLane>& GetLaneTable(int bucket, bool heading) const { return laneTables[bucket][heading ? 1 : 0]; }
+    static int GetPlacedCount(const cArray<sOnLane>& table);
     // Calls visit(bug) for every bug filed under the waypoint (and for others sharing its bucket).
     template <class F>
     void ForEachAtWaypoint(const void* waypoint, F visit) const
     {
         if (waypoint == nullptr)
             return;
-        for (const cArray<ceBug*>* table : waypointBuckets)
-            VisitBucket(table[WaypointBucketOf(waypoint)], visit);
+        for (int side : {0, 1})
+        {
+            for (const cArray<sOnLane>& table : laneTables[WaypointBucket(waypoint, side)])
+            {
+                for (const sOnLane& filed : table)
+                    visit(filed.bug);
+            }
+        }
     }
     // A buffer for the points of one walk along a lane, kept so that the searches of a step do not
     // allocate; a walk empties it first and no walk runs inside another.
@@ -136,17 +125,10 @@ private:
     static int BucketOf(int x, int y);
     static int WaypointBucketOf(const void* waypoint);
     static int SideTable(int side) { return side == 1 ? 1 : 0; }
-    // The bugs of a waypoint bucket, counted through both tables.
-    cArray<ceBug*>& WaypointTable(int bucket)
-    {
-        return waypointBuckets[bucket / WaypointBucketCount][bucket % WaypointBucketCount];
-    }
-    template <class F>
-    static void VisitBucket(const cArray<ceBug*>& bucket, F visit)
-    {
-        for (int i = 0; i < bucket.GetCount(); ++i)
-            visit(bucket[i]);
-    }
+    // Where the bug filed at that place is in the table; -1 when it is not there.
+    static int FindOnLane(const cArray<sOnLane>& table, float percent, const ceBug* bug);
+    // Moves the entry at `at` to where its new place belongs.
+    static void Reorder(cArray<sOnLane>& table, int at);
     // A bug filed at a place, with its side: the searches for enemies pass the bugs of their own side
     // without reading them.
     struct sPlaced
@@ -167,10 +149,9 @@ private:
     static int Find(const cArray<sPlaced>& bucket, const ceBug* bug);
 
     cArray<sPlaced> buckets[BucketCount];
-    // Side 1's table and that of every other side; a bucket number counts through both.
-    cArray<ceBug*> waypointBuckets[2][WaypointBucketCount];
-    // By waypoint bucket (counted through both tables), then heading.
-    sLaneRange laneRanges[2 * WaypointBucketCount][2];
+    // By waypoint bucket, then heading. A bucket number counts through the buckets of every side but
+    // 1 and then those of side 1.
+    cArray<sOnLane> laneTables[2 * WaypointBucketCount][2];
     cArray<const cBody*> lanePoints;
     float largestRadius = 0.0f;
 };

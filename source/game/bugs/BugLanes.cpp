@@ -50,14 +50,55 @@ bool ComesFirstInGroup(const ceBug* a, const ceBug* b)
     return byName != 0 ? byName < 0 : a < b;
 }
 
-// Whether a bug at that gap beats the best so far. Points are visited in step order, so a bug at an
-// equal gap found at a later step never wins; at the same step the earlier in group order does.
-bool IsCloserOnLane(float gap, const ceBug* candidate, float bestGap, const ceBug* best)
+// The nearest bug of a point along a lane, where a gap rises (or falls) with the place of the bug along
+// its link: equal gaps go to the earlier bug in group order.
+struct sNearest
 {
-    if (gap < bestGap)
-        return true;
-    return best != nullptr && gap == bestGap && best->GetCurrentWaypoint() == candidate->GetCurrentWaypoint() &&
-           ComesFirstInGroup(candidate, best);
+    ceBug* bug = nullptr;
+    float gap = NoGap;
+};
+
+// Scans a point's lane table from `from` by `step` (1 or -1) up to `end`, over gaps that rise from
+// there on, for the nearest bug that `counts` (the gap of the first one must beat `best`, which a
+// point further along never ties).
+template <class G, class C>
+sNearest NearestOnTable(const cArray<cBugGrid::sOnLane>& table, int from, int end, int step, float best, G gapOf,
+                        C counts)
+{
+    sNearest nearest;
+    for (int i = from; i != end; i += step)
+    {
+        const float gap = gapOf(table[i].percent);
+        if (nearest.bug == nullptr ? !(gap < best) : gap != nearest.gap)
+            break;
+        ceBug* other = table[i].bug;
+        if (!counts(other))
+            continue;
+        if (nearest.bug == nullptr || ComesFirstInGroup(other, nearest.bug))
+        {
+            nearest.bug = other;
+            nearest.gap = gap;
+        }
+    }
+    return nearest;
+}
+
+// The first of the first `count` entries of the table for which `holds` is true, where it is false up
+// to some entry and true from there on.
+template <class P>
+int FirstHolding(const cArray<cBugGrid::sOnLane>& table, int count, P holds)
+{
+    int low = 0;
+    int high = count;
+    while (low < high)
+    {
+        const int middle = low + (high - low) / 2;
+        if (holds(table[middle].percent))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 } // namespace
@@ -102,46 +143,39 @@ void ceBug::FindLaneNeighbours(ceBug** ahead, ceBug** oncoming) const
         float bestAhead = NoGap;
         float bestOncoming = NoGap;
         // The nearest gap wins, on equal gaps the earlier step, then the earlier bug in name order
-        // (the order of the group "Bugs"), as a walk of the points one after the other finds them.
-        // Only the bugs filed under the points are visited; points come in step order, and a point
-        // whose bugs of either heading all lie farther than the nearest of that heading found so far
-        // is passed by (on an equal gap a later step never wins).
+        // (the order of the group "Bugs"), as a walk of the points one after the other finds them. A
+        // point's tables hold its bugs by place: ahead, the gap rises with the place, so the nearest
+        // bugs ahead are the first with a gap above 0; oncoming, it falls, so they are the last.
         const bool heading = secondSide != returning;
         for (int s = 0; s < points.GetCount(); ++s)
         {
             const cBody* point = points[s];
+            auto counts = [&](const ceBug* other) {
+                return other != this && other->currentWaypoint == point && other->side == side && other->IsInPlay();
+            };
             const int bucket = cBugGrid::WaypointBucket(point, side);
-            const cBugGrid::sLaneRange& along = grid.GetLaneRange(bucket, heading);
-            const cBugGrid::sLaneRange& against = grid.GetLaneRange(bucket, !heading);
-            const bool aheadMayWin = along.lowest + s - waypointPercent < bestAhead;
-            const bool oncomingMayWin = s - against.highest - waypointPercent < bestOncoming;
-            if (!aheadMayWin && !oncomingMayWin)
-                continue;
-            auto headingOf = [](const ceBug* other) { return other->secondSide != other->returning; };
-            auto percentOf = [](const ceBug* other) { return other->waypointPercent; };
-            grid.WalkWaypointBucket(bucket, [&](ceBug* other) {
-                if (other == this || other->currentWaypoint != point || other->side != side ||
-                    !other->IsInPlay())
-                    return;
-                if (((other->secondSide != other->returning) != reversed) == forward)
-                {
-                    const float gap = other->waypointPercent + s - waypointPercent;
-                    if (gap > 0.0f && IsCloserOnLane(gap, other, bestAhead, foundAhead))
-                    {
-                        foundAhead = other;
-                        bestAhead = gap;
-                    }
-                }
-                else
-                {
-                    const float gap = s - other->waypointPercent - waypointPercent;
-                    if (gap > 0.0f && IsCloserOnLane(gap, other, bestOncoming, foundOncoming))
-                    {
-                        foundOncoming = other;
-                        bestOncoming = gap;
-                    }
-                }
-            }, headingOf, percentOf);
+            const cArray<cBugGrid::sOnLane>& along = grid.GetLaneTable(bucket, heading);
+            auto aheadGap = [&](float percent) { return percent + s - waypointPercent; };
+            const int alongPlaced = cBugGrid::GetPlacedCount(along);
+            const int firstAhead = FirstHolding(along, alongPlaced, [&](float percent) { return aheadGap(percent) > 0.0f; });
+            const sNearest nearestAhead = NearestOnTable(along, firstAhead, alongPlaced, 1, bestAhead, aheadGap, counts);
+            if (nearestAhead.bug != nullptr)
+            {
+                foundAhead = nearestAhead.bug;
+                bestAhead = nearestAhead.gap;
+            }
+            const cArray<cBugGrid::sOnLane>& against = grid.GetLaneTable(bucket, !heading);
+            auto oncomingGap = [&](float percent) { return s - percent - waypointPercent; };
+            const int againstPlaced = cBugGrid::GetPlacedCount(against);
+            const int pastOncoming =
+                FirstHolding(against, againstPlaced, [&](float percent) { return !(oncomingGap(percent) > 0.0f); });
+            const sNearest nearestOncoming =
+                NearestOnTable(against, pastOncoming - 1, -1, -1, bestOncoming, oncomingGap, counts);
+            if (nearestOncoming.bug != nullptr)
+            {
+                foundOncoming = nearestOncoming.bug;
+                bestOncoming = nearestOncoming.gap;
+            }
         }
     }
     if (ahead != nullptr)

@@ -101,14 +101,14 @@ void ceBug::FileInGrid()
         return;
     cBugGrid& grid = cBugGrid::Get();
     grid.File(this, GetPhysicsPosition(), side, &gridBucket);
-    grid.FileAtWaypoint(this, currentWaypoint, side, &waypointBucket);
+    grid.FileOnLane(this, cBugGrid::WaypointBucket(currentWaypoint, side), secondSide != returning, waypointPercent,
+                    &laneFiling);
     grid.NoteRadius(GetRadius());
-    NoteLanePlace();
 }
 
-void ceBug::NoteLanePlace() const
+void ceBug::NoteLanePlace()
 {
-    cBugGrid::Get().NoteLanePlace(waypointBucket, secondSide != returning, waypointPercent);
+    cBugGrid::Get().FileOnLane(this, laneFiling.bucket, secondSide != returning, waypointPercent, &laneFiling);
 }
 
 ceBug* ceBug::FindTarget(float reach, float sight, float minCosine, float airReach) const

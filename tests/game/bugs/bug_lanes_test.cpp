@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -476,4 +478,98 @@ TEST_F(BugLanesTest, PickingUpNectarTurnsTheBugHome)
     flyer->PickUpNectar(nectar);
     EXPECT_TRUE(flyer->IsReturning());
     EXPECT_EQ(lane[2], flyer->GetCurrentWaypoint());
+}
+
+TEST_F(BugLanesTest, ACrowdOnALaneFindsTheNeighboursThatAWalkOfEveryBugFinds)
+{
+    // Bugs of three sides crowd a lane, many at the same places and some a rounding apart, and move
+    // along their links, turn and change sides between the searches. Every bug's neighbours must be
+    // those of a walk over every bug: the nearest gap, on equal gaps the earlier point, then the first
+    // by name.
+    std::vector<ceWayPoint*> lane = Lane(6);
+    const float places[] = {0.0f, 0.25f, 0.5f, 0.75f, 0.1f, std::nextafter(0.1f, 1.0f), -0.25f, 0.9f};
+    cRandom random;
+    random.SetState(77u);
+    std::vector<ceBug*> crowd;
+    for (int i = 0; i < 150; ++i)
+    {
+        // Made in an order that is not the order of their names.
+        const std::string name = "b" + std::to_string((i * 37) % 150 + 1000);
+        ceBug* bug = MakeBug({name.c_str(), "walker", random.Int(5) == 0 ? 2 : random.Int(2), {}});
+        bug->SetWaypoints(lane[random.Int(4)]);
+        cBugSetters::SetWaypointPercent(bug, places[random.Int(8)]);
+        bug->SetReturning(random.Int(3) == 0);
+        crowd.push_back(bug);
+    }
+    auto walkOfEveryBug = [&](const ceBug* me, ceBug** ahead, ceBug** oncoming) {
+        *ahead = *oncoming = nullptr;
+        float bestAhead = 1000.0f;
+        float bestOncoming = 1000.0f;
+        const bool heading = me->GetPlayerID() != 0 ? !me->IsReturning() : me->IsReturning();
+        // Side 0 walks the lane up from p0, side 1 down from the last point; neither reaches the end.
+        const int way = heading ? -1 : 1;
+        const int last = heading ? 1 : static_cast<int>(lane.size()) - 2;
+        const int from = static_cast<int>(std::find(lane.begin(), lane.end(), me->GetCurrentWaypoint()) - lane.begin());
+        for (int at = from, step = 0; at * way <= last * way; at += way, ++step)
+        {
+            const ceWayPoint* point = lane[at];
+            ceBug* nearestAhead = nullptr;
+            ceBug* nearestOncoming = nullptr;
+            float aheadGap = bestAhead;
+            float oncomingGap = bestOncoming;
+            for (ceBug* other : crowd)
+            {
+                if (other == me || other->GetCurrentWaypoint() != point || other->GetPlayerID() != me->GetPlayerID())
+                    continue;
+                const bool otherHeading = other->GetPlayerID() != 0 ? !other->IsReturning() : other->IsReturning();
+                const float p = other->GetWaypointPercent();
+                const float gap = otherHeading == heading ? p + step - me->GetWaypointPercent()
+                                                          : step - p - me->GetWaypointPercent();
+                ceBug*& nearest = otherHeading == heading ? nearestAhead : nearestOncoming;
+                float& best = otherHeading == heading ? aheadGap : oncomingGap;
+                const bool tie = nearest != nullptr && gap == best && NameOf(other) < NameOf(nearest);
+                if (gap > 0.0f && (gap < best || tie))
+                {
+                    nearest = other;
+                    best = gap;
+                }
+            }
+            if (nearestAhead != nullptr)
+            {
+                *ahead = nearestAhead;
+                bestAhead = aheadGap;
+            }
+            if (nearestOncoming != nullptr)
+            {
+                *oncoming = nearestOncoming;
+                bestOncoming = oncomingGap;
+            }
+        }
+    };
+    for (int round = 0; round < 4; ++round)
+    {
+        for (ceBug* me : crowd)
+        {
+            ceBug* ahead = nullptr;
+            ceBug* oncoming = nullptr;
+            me->FindLaneNeighbours(&ahead, &oncoming);
+            ceBug* expectedAhead = nullptr;
+            ceBug* expectedOncoming = nullptr;
+            walkOfEveryBug(me, &expectedAhead, &expectedOncoming);
+            ASSERT_EQ(NameOf(expectedAhead), NameOf(ahead)) << "round " << round << ", " << NameOf(me);
+            ASSERT_EQ(NameOf(expectedOncoming), NameOf(oncoming)) << "round " << round << ", " << NameOf(me);
+        }
+        for (ceBug* bug : crowd)
+        {
+            switch (random.Int(6))
+            {
+            case 0: cBugSetters::SetWaypointPercent(bug, places[random.Int(8)]); break;
+            case 1: cBugSetters::SetWaypointPercent(bug, bug->GetWaypointPercent() + random.Range(-0.2f, 0.2f)); break;
+            case 2: bug->SetReturning(!bug->IsReturning()); break;
+            case 3: bug->SetPlayerID(random.Int(3)); break;
+            case 4: bug->SetWaypoints(lane[random.Int(4)]); break;
+            default: break;
+            }
+        }
+    }
 }
