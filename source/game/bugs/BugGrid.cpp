@@ -135,7 +135,7 @@ void cBugGrid::Reorder(cArray<sOnLane>& table, int at)
     table[at] = moved;
 }
 
-int cBugGrid::GetPlacedCount(const cArray<sOnLane>& table)
+int cBugGrid::CountPlaced(const cArray<sOnLane>& table)
 {
     int low = 0;
     int high = table.GetCount();

@@ -26,6 +26,7 @@
 #include "base/Array.h"
 #include "base/Vector3.h"
 
+#include <cmath>
 
 class cBody;
 class ceBug;
@@ -97,7 +98,12 @@ public:
     // The bugs of one heading in a waypoint bucket, by place; GetPlacedCount of them first, whose places
     // are numbers.
     const cArray<sOnLane>& GetLaneTable(int bucket, bool heading) const { return laneTables[bucket][heading ? 1 : 0]; }
-    static int GetPlacedCount(const cArray<sOnLane>& table);
+    static int GetPlacedCount(const cArray<sOnLane>& table)
+    {
+        // Places that are not numbers come last, and seldom at all.
+        const int count = table.GetCount();
+        return count == 0 || !std::isnan(table[count - 1].percent) ? count : CountPlaced(table);
+    }
     // Calls visit(bug) for every bug filed under the waypoint (and for others sharing its bucket).
     template <class F>
     void ForEachAtWaypoint(const void* waypoint, F visit) const
@@ -125,6 +131,8 @@ private:
     static int BucketOf(int x, int y);
     static int WaypointBucketOf(const void* waypoint);
     static int SideTable(int side) { return side == 1 ? 1 : 0; }
+    // The entries of the table before those whose places are not numbers.
+    static int CountPlaced(const cArray<sOnLane>& table);
     // Where the bug filed at that place is in the table; -1 when it is not there.
     static int FindOnLane(const cArray<sOnLane>& table, float percent, const ceBug* bug);
     // Moves the entry at `at` to where its new place belongs.

@@ -40,7 +40,7 @@ bool IsSwimmer(const cString& name)
 
 ceWayPoint* WaypointOrNull(cBody* link)
 {
-    return link != nullptr ? dynamic_cast<ceWayPoint*>(link) : nullptr;
+    return ceWayPoint::FromBody(link);
 }
 
 // The order of the group "Bugs": names byte by byte, equal names by address.

@@ -25,7 +25,7 @@ inline cBody* Link(const cBody* point, bool forward, int i)
 // A waypoint (or start) in water: bugs swim there, and nectar never lies there.
 inline bool IsWater(const cBody* point)
 {
-    auto* waypoint = dynamic_cast<const ceWayPoint*>(point);
+    const ceWayPoint* waypoint = ceWayPoint::FromBody(point);
     return waypoint != nullptr && waypoint->IsWater();
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/Property.h"
 #include "game/world/EntitySpawn.h"
 
+#include <cstring>
+
 ceWayPoint::ceWayPoint()
 {
     type = "WAYPOINT";
@@ -31,6 +33,15 @@ void ceWayPoint::Initialize()
 {
     AddToGroup("Nulls");
     AddToGroup("WayPoints");
+}
+
+ceWayPoint* ceWayPoint::FromBody(cBody* body)
+{
+    if (body == nullptr)
+        return nullptr;
+    const char* type = body->GetType();
+    const bool waypoint = type[0] == 'W' ? std::strcmp(type, "WAYPOINT") == 0 : std::strcmp(type, "START") == 0;
+    return waypoint ? static_cast<ceWayPoint*>(body) : nullptr;
 }
 
 cBody* ceWayPoint::Spawn(const cString& newName)

@@ -26,6 +26,11 @@ public:
     void Initialize() override;
     cBody* Spawn(const cString& newName) override;
 
+    // The body as a waypoint (a hive start among them), judged by its type "WAYPOINT" or "START";
+    // null for any other. Cheaper than a cast: the searches along the lanes ask it of every link.
+    static ceWayPoint* FromBody(cBody* body);
+    static const ceWayPoint* FromBody(const cBody* body) { return FromBody(const_cast<cBody*>(body)); }
+
     bool IsWater() const { return water; }
     void SetWater(bool on) { water = on; }
 

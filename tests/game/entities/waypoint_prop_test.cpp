@@ -89,6 +89,20 @@ TEST_F(WayPointTest, LaneNodesJoinTheirGroupsAndConnectInTheirBlocks)
     EXPECT_EQ(0, first->GetOutgoingCount());
 }
 
+TEST_F(WayPointTest, WaypointsAndHiveStartsAreFoundAsWaypointsAndNothingElseIs)
+{
+    auto* waypoint = Spawn<ceWayPoint>("w1", "WAYPOINT");
+    cBody* start = Spawn<cBody>("s1", "START");
+    cBody* prop = Spawn<cBody>("p1", "STATIC");
+    cBody* bug = Spawn<cBody>("b1", "BUG");
+    EXPECT_EQ(waypoint, ceWayPoint::FromBody(static_cast<cBody*>(waypoint)));
+    EXPECT_EQ(dynamic_cast<ceWayPoint*>(start), ceWayPoint::FromBody(start));
+    EXPECT_NE(nullptr, ceWayPoint::FromBody(start));
+    EXPECT_EQ(nullptr, ceWayPoint::FromBody(prop));
+    EXPECT_EQ(nullptr, ceWayPoint::FromBody(bug));
+    EXPECT_EQ(nullptr, ceWayPoint::FromBody(static_cast<cBody*>(nullptr)));
+}
+
 TEST_F(StaticPropTest, ModelLinesLoadReplaceAndClearTheShownModel)
 {
     auto* prop = Spawn<ceStatic>("Stone", "STATIC");
