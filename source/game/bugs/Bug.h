@@ -172,6 +172,9 @@ public:
     // The module as a bug, judged by its type "BUG" (which only bugs have); null for any other.
     // Cheaper than a cast: the frame asks it of every member of "Bugs".
     static ceBug* FromModule(cModule* module);
+    // Decodes the effects that bugs play by name, once for each sound manager, where bugs sound (a
+    // device, no menu level), so that the first death does not decode its explosion in its frame.
+    static void PrepareSounds();
 
     // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
     // host, then the body's property lines; never the children, whatever recursive asks.

@@ -212,6 +212,19 @@ void ceBug::ApplyLaneHeight(float step)
     ceActive::SetPosition(p);
 }
 
+void ceBug::PrepareSounds()
+{
+    static const cSoundManager* prepared = nullptr;
+    cGame* game = cGame::GetGame();
+    if (g_soundManager == nullptr || g_soundManager == prepared || !g_soundManager->HasDevice() ||
+        (game != nullptr && game->IsMenuLevel()))
+        return;
+    prepared = g_soundManager;
+    for (const char* name :
+         {"sfx/explosion_01", "sfx/explosion_03", "sfx/explosion_06", "sfx/danger_01", "sfx/danger_02"})
+        g_soundManager->GetSoundData(name);
+}
+
 void ceBug::PlayBugSound(const cString& name, float volume, float speed) const
 {
     cGame* game = cGame::GetGame();

@@ -331,6 +331,7 @@ void cGameWorld::ForgetHoveredEntity()
 
 void cGameWorld::UpdateAmbience(float step)
 {
+    ceBug::PrepareSounds();
     if (ambientChannel == nullptr)
     {
         cZarn* app = cZarn::GetApp();
