@@ -477,6 +477,42 @@ void cSkin::ReleasePlan()
     plan = nullptr;
 }
 
+namespace
+{
+// Divides each of four bent normals by its length (left as it is at length 0) into the first count
+// of the vertices. The normals are turned into x, y and z of the four, so that each step works the
+// four at once: the same operations, lane by lane, as x x + y y + z z, its root and the three
+// divisions of one normal.
+void NormalizeFour(const tFloat4 normals[4], cSkinRenderVertex* out, int count)
+{
+    using namespace float4;
+    const tInt4 lowPairs = {0, 4, 1, 5};
+    const tInt4 highPairs = {2, 6, 3, 7};
+    const tInt4 lowHalves = {0, 1, 4, 5};
+    const tInt4 highHalves = {2, 3, 6, 7};
+    const tFloat4 xy01 = __builtin_shuffle(normals[0], normals[1], lowPairs);
+    const tFloat4 xy23 = __builtin_shuffle(normals[2], normals[3], lowPairs);
+    const tFloat4 zw01 = __builtin_shuffle(normals[0], normals[1], highPairs);
+    const tFloat4 zw23 = __builtin_shuffle(normals[2], normals[3], highPairs);
+    const tFloat4 x = __builtin_shuffle(xy01, xy23, lowHalves);
+    const tFloat4 y = __builtin_shuffle(xy01, xy23, highHalves);
+    const tFloat4 z = __builtin_shuffle(zw01, zw23, lowHalves);
+    const tFloat4 lengths = SquareRoot(x * x + y * y + z * z);
+    const tInt4 divided = lengths != Splat(0.0f);
+    const tFloat4 unitX = divided ? x / lengths : x;
+    const tFloat4 unitY = divided ? y / lengths : y;
+    const tFloat4 unitZ = divided ? z / lengths : z;
+    // Back to one normal a vertex.
+    const tFloat4 xy0101 = __builtin_shuffle(unitX, unitY, lowPairs);
+    const tFloat4 xy2323 = __builtin_shuffle(unitX, unitY, highPairs);
+    const tFloat4 unit[4] = {
+        __builtin_shuffle(xy0101, unitZ, tInt4{0, 1, 4, 4}), __builtin_shuffle(xy0101, unitZ, tInt4{2, 3, 5, 5}),
+        __builtin_shuffle(xy2323, unitZ, tInt4{0, 1, 6, 6}), __builtin_shuffle(xy2323, unitZ, tInt4{2, 3, 7, 7})};
+    for (int lane = 0; lane < count; ++lane)
+        Store3(out[lane].normal, unit[lane]);
+}
+} // namespace
+
 void cSkin::Bend()
 {
     // Four lanes at a time (x, y, z and a lane that is never kept), each lane in the order of the
@@ -507,11 +543,10 @@ void cSkin::Bend()
         bentNormal = WeighRows(facing[0], facing[1], facing[2], row0, row1, row2);
     };
     // The vertices go in blocks: the first pass bends a block's positions and normals, the second
-    // divides each normal by its length, the square roots taken four at a time. Apart, neither pass
-    // waits on the long chain of the other.
+    // divides each normal by its length, four normals at a time. Apart, neither pass waits on the
+    // long chain of the other.
     constexpr int BlockSize = 64;
     tFloat4 bentNormals[BlockSize];
-    float squareSums[BlockSize];
     for (int blockStart = 0; blockStart < count; blockStart += BlockSize)
     {
         const int blockCount = std::min(BlockSize, count - blockStart);
@@ -564,23 +599,13 @@ void cSkin::Bend()
             low = Min(low, position);
             high = Max(high, position);
             Store3(out[v].position, position);
-            const tFloat4 squares = n * n;
             bentNormals[i] = n;
-            squareSums[i] = squares[0] + squares[1] + squares[2];
         }
-        // A last block's lanes past its end take roots that are never used.
-        std::fill(squareSums + blockCount, squareSums + (blockCount + 3) / 4 * 4, 0.0f);
+        // A last block's normals past its end are worked on and never kept.
+        std::fill(bentNormals + blockCount, bentNormals + (blockCount + 3) / 4 * 4, Splat(0.0f));
         cSkinRenderVertex* blockOut = out + blockStart;
         for (int i = 0; i < blockCount; i += 4)
-        {
-            const tFloat4 lengths = SquareRoot(Load(squareSums + i));
-            for (int lane = 0; lane < 4 && i + lane < blockCount; ++lane)
-            {
-                const float length = lengths[lane];
-                const tFloat4 n = bentNormals[i + lane];
-                Store3(blockOut[i + lane].normal, length != 0.0f ? n / Splat(length) : n);
-            }
-        }
+            NormalizeFour(bentNormals + i, blockOut + i, std::min(4, blockCount - i));
     }
     cBox box;
     box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
