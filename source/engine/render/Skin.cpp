@@ -81,6 +81,17 @@ struct cPlannedRest
     float position[4];
     float normal[4];
 };
+
+// Four rest vertices from a multiple of four, as x, y and z of the four: the position, then the normal.
+struct cPlannedQuad
+{
+    float x[4];
+    float y[4];
+    float z[4];
+    float normalX[4];
+    float normalY[4];
+    float normalZ[4];
+};
 } // namespace
 
 // The influences and rest vertices a bend reads (see cSkin::plan), shared while identical to the bit.
@@ -90,6 +101,12 @@ struct cSkinPlan
     // How many filled slots each vertex has, vertex after vertex.
     cArray<std::uint8_t> counts;
     cArray<cPlannedRest> rest;
+    // For each four vertices from a multiple of four: the pose that binds all four wholly (one filled
+    // slot, of weight 1, on a deformer), which a bend then moves together, else -1 (also for the
+    // last vertices when fewer than four); and the rest vertices of each full four. Made from the
+    // three arrays above, so not hashed.
+    cArray<std::int32_t> quadPoses;
+    cArray<cPlannedQuad> quadRest;
     // A hash of the three, to find an identical plan by.
     std::uint64_t key = 0;
     int users = 0;
@@ -114,6 +131,43 @@ bool SameBytes(const cArray<T>& a, const cArray<T>& b)
     return a.GetCount() == b.GetCount() &&
            (a.GetCount() == 0 ||
                std::memcmp(a.GetData(), b.GetData(), sizeof(T) * static_cast<size_t>(a.GetCount())) == 0);
+}
+
+// The quads of the plan (see cSkinPlan::quadPoses) from its counts, influences and rest vertices.
+void PlanQuads(cSkinPlan& plan)
+{
+    const int quadCount = plan.counts.GetCount() / 4;
+    plan.quadPoses.SetSize((plan.counts.GetCount() + 3) / 4);
+    plan.quadRest.SetSize(quadCount);
+    if (quadCount < plan.quadPoses.GetCount())
+        plan.quadPoses[quadCount] = -1;
+    int influence = 0;
+    for (int q = 0; q < quadCount; ++q)
+    {
+        int pose = -1;
+        bool whole = true;
+        for (int k = 0; k < 4; ++k)
+        {
+            const int v = q * 4 + k;
+            const int filled = plan.counts[v];
+            const cPlannedInfluence* first = filled > 0 ? &plan.influences[influence] : nullptr;
+            if (first == nullptr || filled != 1 || first->pose < 0 || first->weight != 1.0f ||
+                (k > 0 && first->pose != pose))
+                whole = false;
+            else
+                pose = first->pose;
+            influence += filled;
+            const cPlannedRest& rest = plan.rest[v];
+            cPlannedQuad& quad = plan.quadRest[q];
+            quad.x[k] = rest.position[0];
+            quad.y[k] = rest.position[1];
+            quad.z[k] = rest.position[2];
+            quad.normalX[k] = rest.normal[0];
+            quad.normalY[k] = rest.normal[1];
+            quad.normalZ[k] = rest.normal[2];
+        }
+        plan.quadPoses[q] = whole ? pose : -1;
+    }
 }
 
 // The plan in use that is identical to the one made, when there is one (the made one is then
@@ -466,6 +520,7 @@ void cSkin::PlanInfluences()
         }
         made->counts[v] = filled;
     }
+    PlanQuads(*made);
     plan = SharePlan(made);
 }
 
@@ -479,37 +534,98 @@ void cSkin::ReleasePlan()
 
 namespace
 {
-// Divides each of four bent normals by its length (left as it is at length 0) into the first count
-// of the vertices. The normals are turned into x, y and z of the four, so that each step works the
-// four at once: the same operations, lane by lane, as x x + y y + z z, its root and the three
-// divisions of one normal.
+// Four vectors of x, y, z (and a fourth lane) into x, y and z of the four.
+void ToComponents(const tFloat4 vectors[4], tFloat4& x, tFloat4& y, tFloat4& z)
+{
+    const tInt4 lowPairs = {0, 4, 1, 5};
+    const tInt4 highPairs = {2, 6, 3, 7};
+    const tFloat4 xy01 = __builtin_shuffle(vectors[0], vectors[1], lowPairs);
+    const tFloat4 xy23 = __builtin_shuffle(vectors[2], vectors[3], lowPairs);
+    const tFloat4 zw01 = __builtin_shuffle(vectors[0], vectors[1], highPairs);
+    const tFloat4 zw23 = __builtin_shuffle(vectors[2], vectors[3], highPairs);
+    x = __builtin_shuffle(xy01, xy23, tInt4{0, 1, 4, 5});
+    y = __builtin_shuffle(xy01, xy23, tInt4{2, 3, 6, 7});
+    z = __builtin_shuffle(zw01, zw23, tInt4{0, 1, 4, 5});
+}
+
+// Back: x, y and z of four into the four vectors (their fourth lanes a copy of z).
+void ToVectors(tFloat4 x, tFloat4 y, tFloat4 z, tFloat4 vectors[4])
+{
+    const tFloat4 xy01 = __builtin_shuffle(x, y, tInt4{0, 4, 1, 5});
+    const tFloat4 xy23 = __builtin_shuffle(x, y, tInt4{2, 6, 3, 7});
+    vectors[0] = __builtin_shuffle(xy01, z, tInt4{0, 1, 4, 4});
+    vectors[1] = __builtin_shuffle(xy01, z, tInt4{2, 3, 5, 5});
+    vectors[2] = __builtin_shuffle(xy23, z, tInt4{0, 1, 6, 6});
+    vectors[3] = __builtin_shuffle(xy23, z, tInt4{2, 3, 7, 7});
+}
+
+// x, y and z of four normals divided by their lengths, each left as it is at length 0: lane by lane
+// the operations of one normal, x x + y y + z z, its root and the three divisions.
+void Normalize(tFloat4& x, tFloat4& y, tFloat4& z)
+{
+    using namespace float4;
+    const tFloat4 lengths = SquareRoot(x * x + y * y + z * z);
+    const tInt4 divided = lengths != Splat(0.0f);
+    x = divided ? x / lengths : x;
+    y = divided ? y / lengths : y;
+    z = divided ? z / lengths : z;
+}
+
+// Divides each of four bent normals by its length into the first count of the vertices.
 void NormalizeFour(const tFloat4 normals[4], cSkinRenderVertex* out, int count)
 {
     using namespace float4;
-    const tInt4 lowPairs = {0, 4, 1, 5};
-    const tInt4 highPairs = {2, 6, 3, 7};
-    const tInt4 lowHalves = {0, 1, 4, 5};
-    const tInt4 highHalves = {2, 3, 6, 7};
-    const tFloat4 xy01 = __builtin_shuffle(normals[0], normals[1], lowPairs);
-    const tFloat4 xy23 = __builtin_shuffle(normals[2], normals[3], lowPairs);
-    const tFloat4 zw01 = __builtin_shuffle(normals[0], normals[1], highPairs);
-    const tFloat4 zw23 = __builtin_shuffle(normals[2], normals[3], highPairs);
-    const tFloat4 x = __builtin_shuffle(xy01, xy23, lowHalves);
-    const tFloat4 y = __builtin_shuffle(xy01, xy23, highHalves);
-    const tFloat4 z = __builtin_shuffle(zw01, zw23, lowHalves);
-    const tFloat4 lengths = SquareRoot(x * x + y * y + z * z);
-    const tInt4 divided = lengths != Splat(0.0f);
-    const tFloat4 unitX = divided ? x / lengths : x;
-    const tFloat4 unitY = divided ? y / lengths : y;
-    const tFloat4 unitZ = divided ? z / lengths : z;
-    // Back to one normal a vertex.
-    const tFloat4 xy0101 = __builtin_shuffle(unitX, unitY, lowPairs);
-    const tFloat4 xy2323 = __builtin_shuffle(unitX, unitY, highPairs);
-    const tFloat4 unit[4] = {
-        __builtin_shuffle(xy0101, unitZ, tInt4{0, 1, 4, 4}), __builtin_shuffle(xy0101, unitZ, tInt4{2, 3, 5, 5}),
-        __builtin_shuffle(xy2323, unitZ, tInt4{0, 1, 6, 6}), __builtin_shuffle(xy2323, unitZ, tInt4{2, 3, 7, 7})};
+    tFloat4 x;
+    tFloat4 y;
+    tFloat4 z;
+    ToComponents(normals, x, y, z);
+    Normalize(x, y, z);
+    tFloat4 unit[4];
+    ToVectors(x, y, z, unit);
     for (int lane = 0; lane < count; ++lane)
         Store3(out[lane].normal, unit[lane]);
+}
+
+// Four vertices bound wholly to one pose, bent together: each lane takes a vertex through the same
+// operations as a lone vertex of one slot, component by component (p x M, from +0), then its normal
+// divided by its length; the box grows by the four in vertex order.
+void BendQuad(const cMatrix4& pose, const cPlannedQuad& rest, cSkinRenderVertex* out, tFloat4& low, tFloat4& high)
+{
+    using namespace float4;
+    const float* m = pose.m;
+    const tFloat4 x = Load(rest.x);
+    const tFloat4 y = Load(rest.y);
+    const tFloat4 z = Load(rest.z);
+    const tFloat4 normalX = Load(rest.normalX);
+    const tFloat4 normalY = Load(rest.normalY);
+    const tFloat4 normalZ = Load(rest.normalZ);
+    const auto moved = [&](int c, tFloat4& position, tFloat4& normal) {
+        const tFloat4 fromX = Splat(m[c]);
+        const tFloat4 fromY = Splat(m[4 + c]);
+        const tFloat4 fromZ = Splat(m[8 + c]);
+        position = Splat(0.0f) + (((x * fromX + y * fromY) + z * fromZ) + Splat(m[12 + c]));
+        normal = Splat(0.0f) + ((normalX * fromX + normalY * fromY) + normalZ * fromZ);
+    };
+    tFloat4 position[3];
+    tFloat4 normal[3];
+    moved(0, position[0], normal[0]);
+    moved(1, position[1], normal[1]);
+    moved(2, position[2], normal[2]);
+    Normalize(normal[0], normal[1], normal[2]);
+    tFloat4 positions[4];
+    tFloat4 normals[4];
+    ToVectors(position[0], position[1], position[2], positions);
+    ToVectors(normal[0], normal[1], normal[2], normals);
+    const auto write = [&](int k) {
+        low = Min(low, positions[k]);
+        high = Max(high, positions[k]);
+        Store3(out[k].position, positions[k]);
+        Store3(out[k].normal, normals[k]);
+    };
+    write(0);
+    write(1);
+    write(2);
+    write(3);
 }
 } // namespace
 
@@ -531,6 +647,9 @@ void cSkin::Bend()
     tFloat4 high = Splat(-FLT_MAX);
     const cPlannedRest* restVertices = plan->rest.GetData();
     const std::uint8_t* filledCounts = plan->counts.GetData();
+    const std::int32_t* quadPoses = plan->quadPoses.GetData();
+    // Whether the four vertices from v (a multiple of four) are bent together.
+    const auto isQuad = [quadPoses](int v) { return quadPoses[v >> 2] >= 0; };
     // The vertex moved by the pose: its position and its normal.
     const auto bend = [](const cMatrix4& pose, const cPlannedRest& vertex, tFloat4& bent, tFloat4& bentNormal) {
         const float* m = pose.m;
@@ -553,6 +672,14 @@ void cSkin::Bend()
         for (int i = 0; i < blockCount; ++i)
         {
             const int v = blockStart + i;
+            if ((v & 3) == 0 && isQuad(v))
+            {
+                // Their normals too: the second pass leaves them.
+                BendQuad(poses[quadPoses[v >> 2]], plan->quadRest[v >> 2], out + v, low, high);
+                influence += 4;
+                i += 3;
+                continue;
+            }
             const cPlannedRest& vertex = restVertices[v];
             // Lane 3 of each is worked on and never kept.
             const tFloat4 rest = Load(vertex.position);
@@ -605,7 +732,10 @@ void cSkin::Bend()
         std::fill(bentNormals + blockCount, bentNormals + (blockCount + 3) / 4 * 4, Splat(0.0f));
         cSkinRenderVertex* blockOut = out + blockStart;
         for (int i = 0; i < blockCount; i += 4)
-            NormalizeFour(bentNormals + i, blockOut + i, std::min(4, blockCount - i));
+        {
+            if (!isQuad(blockStart + i))
+                NormalizeFour(bentNormals + i, blockOut + i, std::min(4, blockCount - i));
+        }
     }
     cBox box;
     box.Set(cVector3(low[0], low[1], low[2]), cVector3(high[0], high[1], high[2]));
