@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -548,6 +549,19 @@ void ToComponents(const tFloat4 vectors[4], tFloat4& x, tFloat4& y, tFloat4& z)
     z = __builtin_shuffle(zw01, zw23, tInt4{0, 1, 4, 5});
 }
 
+// Four vectors of four into the four vectors of their lanes: a's lane k, b's, c's and d's into k.
+void Transpose(tFloat4 a, tFloat4 b, tFloat4 c, tFloat4 d, tFloat4 rows[4])
+{
+    const tFloat4 ab01 = __builtin_shuffle(a, b, tInt4{0, 4, 1, 5});
+    const tFloat4 ab23 = __builtin_shuffle(a, b, tInt4{2, 6, 3, 7});
+    const tFloat4 cd01 = __builtin_shuffle(c, d, tInt4{0, 4, 1, 5});
+    const tFloat4 cd23 = __builtin_shuffle(c, d, tInt4{2, 6, 3, 7});
+    rows[0] = __builtin_shuffle(ab01, cd01, tInt4{0, 1, 4, 5});
+    rows[1] = __builtin_shuffle(ab01, cd01, tInt4{2, 3, 6, 7});
+    rows[2] = __builtin_shuffle(ab23, cd23, tInt4{0, 1, 4, 5});
+    rows[3] = __builtin_shuffle(ab23, cd23, tInt4{2, 3, 6, 7});
+}
+
 // Back: x, y and z of four into the four vectors (their fourth lanes a copy of z).
 void ToVectors(tFloat4 x, tFloat4 y, tFloat4 z, tFloat4 vectors[4])
 {
@@ -586,46 +600,65 @@ void NormalizeFour(const tFloat4 normals[4], cSkinRenderVertex* out, int count)
         Store3(out[lane].normal, unit[lane]);
 }
 
+// A pose's elements that move a point, each in all four lanes: a bend of four vertices by one pose
+// reads them, and the fours of a run bound to one bone share them.
+struct cSplatPose
+{
+    // Element r * 4 + c of the matrix at r * 3 + c, for the rows r 0 to 3 and the columns c 0 to 2.
+    tFloat4 elements[12];
+
+    void Set(const cMatrix4& pose)
+    {
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+                elements[r * 3 + c] = float4::Splat(pose.m[r * 4 + c]);
+        }
+    }
+};
+
 // Four vertices bound wholly to one pose, bent together: each lane takes a vertex through the same
 // operations as a lone vertex of one slot, component by component (p x M, from +0), then its normal
 // divided by its length; the box grows by the four in vertex order.
-void BendQuad(const cMatrix4& pose, const cPlannedQuad& rest, cSkinRenderVertex* out, tFloat4& low, tFloat4& high)
+void BendQuad(const cSplatPose& pose, const cPlannedQuad& rest, cSkinRenderVertex* out, tFloat4& low, tFloat4& high)
 {
     using namespace float4;
-    const float* m = pose.m;
+    const tFloat4* e = pose.elements;
     const tFloat4 x = Load(rest.x);
     const tFloat4 y = Load(rest.y);
     const tFloat4 z = Load(rest.z);
     const tFloat4 normalX = Load(rest.normalX);
     const tFloat4 normalY = Load(rest.normalY);
     const tFloat4 normalZ = Load(rest.normalZ);
-    const auto moved = [&](int c, tFloat4& position, tFloat4& normal) {
-        const tFloat4 fromX = Splat(m[c]);
-        const tFloat4 fromY = Splat(m[4 + c]);
-        const tFloat4 fromZ = Splat(m[8 + c]);
-        position = Splat(0.0f) + (((x * fromX + y * fromY) + z * fromZ) + Splat(m[12 + c]));
-        normal = Splat(0.0f) + ((normalX * fromX + normalY * fromY) + normalZ * fromZ);
-    };
     tFloat4 position[3];
     tFloat4 normal[3];
-    moved(0, position[0], normal[0]);
-    moved(1, position[1], normal[1]);
-    moved(2, position[2], normal[2]);
-    Normalize(normal[0], normal[1], normal[2]);
-    tFloat4 positions[4];
-    tFloat4 normals[4];
-    ToVectors(position[0], position[1], position[2], positions);
-    ToVectors(normal[0], normal[1], normal[2], normals);
-    const auto write = [&](int k) {
-        low = Min(low, positions[k]);
-        high = Max(high, positions[k]);
-        Store3(out[k].position, positions[k]);
-        Store3(out[k].normal, normals[k]);
+    const auto move = [&](int c) {
+        position[c] = Splat(0.0f) + (((x * e[c] + y * e[3 + c]) + z * e[6 + c]) + e[9 + c]);
+        normal[c] = Splat(0.0f) + ((normalX * e[c] + normalY * e[3 + c]) + normalZ * e[6 + c]);
     };
-    write(0);
-    write(1);
-    write(2);
-    write(3);
+    move(0);
+    move(1);
+    move(2);
+    Normalize(normal[0], normal[1], normal[2]);
+    // A render vertex holds its position and normal as six floats in a row: the position with the
+    // normal's x go in one store of four, the normal's y and z in one of two.
+    tFloat4 heads[4];
+    Transpose(position[0], position[1], position[2], normal[0], heads);
+    const tFloat4 tails01 = __builtin_shuffle(normal[1], normal[2], tInt4{0, 4, 1, 5});
+    const tFloat4 tails23 = __builtin_shuffle(normal[1], normal[2], tInt4{2, 6, 3, 7});
+    const auto write = [&](int k, const tFloat4& tails, int half) {
+        // Lane 3 of a head is a normal's x, which the box never reads.
+        low = Min(low, heads[k]);
+        high = Max(high, heads[k]);
+        std::memcpy(out[k].position, &heads[k], sizeof(float) * 4);
+        std::memcpy(out[k].normal + 1, reinterpret_cast<const float*>(&tails) + half * 2, sizeof(float) * 2);
+    };
+    static_assert(offsetof(cSkinRenderVertex, normal) == offsetof(cSkinRenderVertex, position) + sizeof(float) * 3,
+                  "the normal follows the position");
+    write(0, tails01, 0);
+    write(1, tails01, 1);
+    write(2, tails23, 0);
+    write(3, tails23, 1);
 }
 } // namespace
 
@@ -650,6 +683,9 @@ void cSkin::Bend()
     const std::int32_t* quadPoses = plan->quadPoses.GetData();
     // Whether the four vertices from v (a multiple of four) are bent together.
     const auto isQuad = [quadPoses](int v) { return quadPoses[v >> 2] >= 0; };
+    // The pose of the last four bent together.
+    cSplatPose splatPose;
+    int splatPoseIndex = -1;
     // The vertex moved by the pose: its position and its normal.
     const auto bend = [](const cMatrix4& pose, const cPlannedRest& vertex, tFloat4& bent, tFloat4& bentNormal) {
         const float* m = pose.m;
@@ -674,8 +710,14 @@ void cSkin::Bend()
             const int v = blockStart + i;
             if ((v & 3) == 0 && isQuad(v))
             {
+                const int pose = quadPoses[v >> 2];
+                if (pose != splatPoseIndex)
+                {
+                    splatPose.Set(poses[pose]);
+                    splatPoseIndex = pose;
+                }
                 // Their normals too: the second pass leaves them.
-                BendQuad(poses[quadPoses[v >> 2]], plan->quadRest[v >> 2], out + v, low, high);
+                BendQuad(splatPose, plan->quadRest[v >> 2], out + v, low, high);
                 influence += 4;
                 i += 3;
                 continue;
