@@ -142,12 +142,22 @@ void cAnimatedObject::Update(float step, float frameTime)
 {
     if (step == 0.0f && frameTime == 0.0f)
         return;
-    for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
+    // WalkedBody's walk with its test of each bone made right after the bone's step, in one loop.
+    // The entry is copied: a body's update may ask for a walk, which may make the list again.
+    if (walkedBodies.GetCount() == 0)
+        MakeWalk();
+    for (int i = 0; i < walkedBodies.GetCount(); ++i)
     {
-        if (cBone* bone = walked->Bone())
-            bone->AnimateWithModels(frameTime);
-        else
-            walked->body->Update(step, frameTime);
+        const cWalkedBody walked = walkedBodies[i];
+        cBone* bone = walked.Bone();
+        if (bone == nullptr)
+        {
+            walked.body->Update(step, frameTime);
+            continue;
+        }
+        bone->AnimateWithModels(frameTime);
+        if (bone->GetChildListChanges() != walked.childListChanges)
+            MakeWalk();
     }
 }
 

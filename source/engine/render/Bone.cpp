@@ -249,7 +249,7 @@ void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
 
 void cBone::TransformUnder(const cMatrix4& parent, const cBone* parentBone, bool queue)
 {
-    SettleLocalMatrix();
+    SettlePose();
     if (parentBone != nullptr)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
     else

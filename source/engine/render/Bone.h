@@ -80,7 +80,7 @@ protected:
     // The pose of the last Animate: the posed track alone, or blended with the blend track by
     // posedBlend. The tracks keep the time they had then, since everything that moves or edits a
     // track writes the owed pose first.
-    void WriteDueLocalMatrix() override;
+    void WriteDueLocalMatrix() final;
     void OnChildListChanged() override { ++childListChanges; }
 
     // The fields that every frame's animation step reads come first, together; those that every walk
@@ -109,6 +109,14 @@ private:
 
     // UpdateTransform with the parent bone given (null: none).
     void TransformUnder(const cMatrix4& parent, const cBone* parentBone, bool queue);
+    // SettleLocalMatrix without the body's look-up of the writer: the bone's is final.
+    void SettlePose()
+    {
+        if (!localMatrixDue)
+            return;
+        localMatrixDue = false;
+        WriteDueLocalMatrix();
+    }
     // A child's transform under this bone's world matrix.
     void TransformChild(cBody* child, bool queue);
     // The bone's own part of Update: its tracks, then its models.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -81,6 +82,17 @@ struct cPlannedRest
     float position[4];
     float normal[4];
 };
+
+// Four rest vertices from a multiple of four, as x, y and z of the four: the position, then the normal.
+struct cPlannedQuad
+{
+    float x[4];
+    float y[4];
+    float z[4];
+    float normalX[4];
+    float normalY[4];
+    float normalZ[4];
+};
 } // namespace
 
 // The influences and rest vertices a bend reads (see cSkin::plan), shared while identical to the bit.
@@ -90,6 +102,12 @@ struct cSkinPlan
     // How many filled slots each vertex has, vertex after vertex.
     cArray<std::uint8_t> counts;
     cArray<cPlannedRest> rest;
+    // For each four vertices from a multiple of four: the pose that binds all four wholly (one filled
+    // slot, of weight 1, on a deformer), which a bend then moves together, else -1 (also for the
+    // last vertices when fewer than four); and the rest vertices of each full four. Made from the
+    // three arrays above, so not hashed.
+    cArray<std::int32_t> quadPoses;
+    cArray<cPlannedQuad> quadRest;
     // A hash of the three, to find an identical plan by.
     std::uint64_t key = 0;
     int users = 0;
@@ -114,6 +132,43 @@ bool SameBytes(const cArray<T>& a, const cArray<T>& b)
     return a.GetCount() == b.GetCount() &&
            (a.GetCount() == 0 ||
                std::memcmp(a.GetData(), b.GetData(), sizeof(T) * static_cast<size_t>(a.GetCount())) == 0);
+}
+
+// The quads of the plan (see cSkinPlan::quadPoses) from its counts, influences and rest vertices.
+void PlanQuads(cSkinPlan& plan)
+{
+    const int quadCount = plan.counts.GetCount() / 4;
+    plan.quadPoses.SetSize((plan.counts.GetCount() + 3) / 4);
+    plan.quadRest.SetSize(quadCount);
+    if (quadCount < plan.quadPoses.GetCount())
+        plan.quadPoses[quadCount] = -1;
+    int influence = 0;
+    for (int q = 0; q < quadCount; ++q)
+    {
+        int pose = -1;
+        bool whole = true;
+        for (int k = 0; k < 4; ++k)
+        {
+            const int v = q * 4 + k;
+            const int filled = plan.counts[v];
+            const cPlannedInfluence* first = filled > 0 ? &plan.influences[influence] : nullptr;
+            if (first == nullptr || filled != 1 || first->pose < 0 || first->weight != 1.0f ||
+                (k > 0 && first->pose != pose))
+                whole = false;
+            else
+                pose = first->pose;
+            influence += filled;
+            const cPlannedRest& rest = plan.rest[v];
+            cPlannedQuad& quad = plan.quadRest[q];
+            quad.x[k] = rest.position[0];
+            quad.y[k] = rest.position[1];
+            quad.z[k] = rest.position[2];
+            quad.normalX[k] = rest.normal[0];
+            quad.normalY[k] = rest.normal[1];
+            quad.normalZ[k] = rest.normal[2];
+        }
+        plan.quadPoses[q] = whole ? pose : -1;
+    }
 }
 
 // The plan in use that is identical to the one made, when there is one (the made one is then
@@ -466,6 +521,7 @@ void cSkin::PlanInfluences()
         }
         made->counts[v] = filled;
     }
+    PlanQuads(*made);
     plan = SharePlan(made);
 }
 
@@ -476,6 +532,135 @@ void cSkin::ReleasePlan()
     GiveBackPlan(plan);
     plan = nullptr;
 }
+
+namespace
+{
+// Four vectors of x, y, z (and a fourth lane) into x, y and z of the four.
+void ToComponents(const tFloat4 vectors[4], tFloat4& x, tFloat4& y, tFloat4& z)
+{
+    const tInt4 lowPairs = {0, 4, 1, 5};
+    const tInt4 highPairs = {2, 6, 3, 7};
+    const tFloat4 xy01 = __builtin_shuffle(vectors[0], vectors[1], lowPairs);
+    const tFloat4 xy23 = __builtin_shuffle(vectors[2], vectors[3], lowPairs);
+    const tFloat4 zw01 = __builtin_shuffle(vectors[0], vectors[1], highPairs);
+    const tFloat4 zw23 = __builtin_shuffle(vectors[2], vectors[3], highPairs);
+    x = __builtin_shuffle(xy01, xy23, tInt4{0, 1, 4, 5});
+    y = __builtin_shuffle(xy01, xy23, tInt4{2, 3, 6, 7});
+    z = __builtin_shuffle(zw01, zw23, tInt4{0, 1, 4, 5});
+}
+
+// Four vectors of four into the four vectors of their lanes: a's lane k, b's, c's and d's into k.
+void Transpose(tFloat4 a, tFloat4 b, tFloat4 c, tFloat4 d, tFloat4 rows[4])
+{
+    const tFloat4 ab01 = __builtin_shuffle(a, b, tInt4{0, 4, 1, 5});
+    const tFloat4 ab23 = __builtin_shuffle(a, b, tInt4{2, 6, 3, 7});
+    const tFloat4 cd01 = __builtin_shuffle(c, d, tInt4{0, 4, 1, 5});
+    const tFloat4 cd23 = __builtin_shuffle(c, d, tInt4{2, 6, 3, 7});
+    rows[0] = __builtin_shuffle(ab01, cd01, tInt4{0, 1, 4, 5});
+    rows[1] = __builtin_shuffle(ab01, cd01, tInt4{2, 3, 6, 7});
+    rows[2] = __builtin_shuffle(ab23, cd23, tInt4{0, 1, 4, 5});
+    rows[3] = __builtin_shuffle(ab23, cd23, tInt4{2, 3, 6, 7});
+}
+
+// Back: x, y and z of four into the four vectors (their fourth lanes a copy of z).
+void ToVectors(tFloat4 x, tFloat4 y, tFloat4 z, tFloat4 vectors[4])
+{
+    const tFloat4 xy01 = __builtin_shuffle(x, y, tInt4{0, 4, 1, 5});
+    const tFloat4 xy23 = __builtin_shuffle(x, y, tInt4{2, 6, 3, 7});
+    vectors[0] = __builtin_shuffle(xy01, z, tInt4{0, 1, 4, 4});
+    vectors[1] = __builtin_shuffle(xy01, z, tInt4{2, 3, 5, 5});
+    vectors[2] = __builtin_shuffle(xy23, z, tInt4{0, 1, 6, 6});
+    vectors[3] = __builtin_shuffle(xy23, z, tInt4{2, 3, 7, 7});
+}
+
+// x, y and z of four normals divided by their lengths, each left as it is at length 0: lane by lane
+// the operations of one normal, x x + y y + z z, its root and the three divisions.
+void Normalize(tFloat4& x, tFloat4& y, tFloat4& z)
+{
+    using namespace float4;
+    const tFloat4 lengths = SquareRoot(x * x + y * y + z * z);
+    const tInt4 divided = lengths != Splat(0.0f);
+    x = divided ? x / lengths : x;
+    y = divided ? y / lengths : y;
+    z = divided ? z / lengths : z;
+}
+
+// Divides each of four bent normals by its length into the first count of the vertices.
+void NormalizeFour(const tFloat4 normals[4], cSkinRenderVertex* out, int count)
+{
+    using namespace float4;
+    tFloat4 x;
+    tFloat4 y;
+    tFloat4 z;
+    ToComponents(normals, x, y, z);
+    Normalize(x, y, z);
+    tFloat4 unit[4];
+    ToVectors(x, y, z, unit);
+    for (int lane = 0; lane < count; ++lane)
+        Store3(out[lane].normal, unit[lane]);
+}
+
+// A pose's elements that move a point, each in all four lanes: a bend of four vertices by one pose
+// reads them, and the fours of a run bound to one bone share them.
+struct cSplatPose
+{
+    // Element r * 4 + c of the matrix at r * 3 + c, for the rows r 0 to 3 and the columns c 0 to 2.
+    tFloat4 elements[12];
+
+    void Set(const cMatrix4& pose)
+    {
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+                elements[r * 3 + c] = float4::Splat(pose.m[r * 4 + c]);
+        }
+    }
+};
+
+// Four vertices bound wholly to one pose, bent together: each lane takes a vertex through the same
+// operations as a lone vertex of one slot, component by component (p x M, from +0), then its normal
+// divided by its length; the box grows by the four in vertex order.
+void BendQuad(const cSplatPose& pose, const cPlannedQuad& rest, cSkinRenderVertex* out, tFloat4& low, tFloat4& high)
+{
+    using namespace float4;
+    const tFloat4* e = pose.elements;
+    const tFloat4 x = Load(rest.x);
+    const tFloat4 y = Load(rest.y);
+    const tFloat4 z = Load(rest.z);
+    const tFloat4 normalX = Load(rest.normalX);
+    const tFloat4 normalY = Load(rest.normalY);
+    const tFloat4 normalZ = Load(rest.normalZ);
+    tFloat4 position[3];
+    tFloat4 normal[3];
+    const auto move = [&](int c) {
+        position[c] = Splat(0.0f) + (((x * e[c] + y * e[3 + c]) + z * e[6 + c]) + e[9 + c]);
+        normal[c] = Splat(0.0f) + ((normalX * e[c] + normalY * e[3 + c]) + normalZ * e[6 + c]);
+    };
+    move(0);
+    move(1);
+    move(2);
+    Normalize(normal[0], normal[1], normal[2]);
+    // A render vertex holds its position and normal as six floats in a row: the position with the
+    // normal's x go in one store of four, the normal's y and z in one of two.
+    tFloat4 heads[4];
+    Transpose(position[0], position[1], position[2], normal[0], heads);
+    const tFloat4 tails01 = __builtin_shuffle(normal[1], normal[2], tInt4{0, 4, 1, 5});
+    const tFloat4 tails23 = __builtin_shuffle(normal[1], normal[2], tInt4{2, 6, 3, 7});
+    const auto write = [&](int k, const tFloat4& tails, int half) {
+        // Lane 3 of a head is a normal's x, which the box never reads.
+        low = Min(low, heads[k]);
+        high = Max(high, heads[k]);
+        std::memcpy(out[k].position, &heads[k], sizeof(float) * 4);
+        std::memcpy(out[k].normal + 1, reinterpret_cast<const float*>(&tails) + half * 2, sizeof(float) * 2);
+    };
+    static_assert(offsetof(cSkinRenderVertex, normal) == offsetof(cSkinRenderVertex, position) + sizeof(float) * 3,
+                  "the normal follows the position");
+    write(0, tails01, 0);
+    write(1, tails01, 1);
+    write(2, tails23, 0);
+    write(3, tails23, 1);
+}
+} // namespace
 
 void cSkin::Bend()
 {
@@ -495,6 +680,12 @@ void cSkin::Bend()
     tFloat4 high = Splat(-FLT_MAX);
     const cPlannedRest* restVertices = plan->rest.GetData();
     const std::uint8_t* filledCounts = plan->counts.GetData();
+    const std::int32_t* quadPoses = plan->quadPoses.GetData();
+    // Whether the four vertices from v (a multiple of four) are bent together.
+    const auto isQuad = [quadPoses](int v) { return quadPoses[v >> 2] >= 0; };
+    // The pose of the last four bent together.
+    cSplatPose splatPose;
+    int splatPoseIndex = -1;
     // The vertex moved by the pose: its position and its normal.
     const auto bend = [](const cMatrix4& pose, const cPlannedRest& vertex, tFloat4& bent, tFloat4& bentNormal) {
         const float* m = pose.m;
@@ -507,17 +698,30 @@ void cSkin::Bend()
         bentNormal = WeighRows(facing[0], facing[1], facing[2], row0, row1, row2);
     };
     // The vertices go in blocks: the first pass bends a block's positions and normals, the second
-    // divides each normal by its length, the square roots taken four at a time. Apart, neither pass
-    // waits on the long chain of the other.
+    // divides each normal by its length, four normals at a time. Apart, neither pass waits on the
+    // long chain of the other.
     constexpr int BlockSize = 64;
     tFloat4 bentNormals[BlockSize];
-    float squareSums[BlockSize];
     for (int blockStart = 0; blockStart < count; blockStart += BlockSize)
     {
         const int blockCount = std::min(BlockSize, count - blockStart);
         for (int i = 0; i < blockCount; ++i)
         {
             const int v = blockStart + i;
+            if ((v & 3) == 0 && isQuad(v))
+            {
+                const int pose = quadPoses[v >> 2];
+                if (pose != splatPoseIndex)
+                {
+                    splatPose.Set(poses[pose]);
+                    splatPoseIndex = pose;
+                }
+                // Their normals too: the second pass leaves them.
+                BendQuad(splatPose, plan->quadRest[v >> 2], out + v, low, high);
+                influence += 4;
+                i += 3;
+                continue;
+            }
             const cPlannedRest& vertex = restVertices[v];
             // Lane 3 of each is worked on and never kept.
             const tFloat4 rest = Load(vertex.position);
@@ -564,22 +768,15 @@ void cSkin::Bend()
             low = Min(low, position);
             high = Max(high, position);
             Store3(out[v].position, position);
-            const tFloat4 squares = n * n;
             bentNormals[i] = n;
-            squareSums[i] = squares[0] + squares[1] + squares[2];
         }
-        // A last block's lanes past its end take roots that are never used.
-        std::fill(squareSums + blockCount, squareSums + (blockCount + 3) / 4 * 4, 0.0f);
+        // A last block's normals past its end are worked on and never kept.
+        std::fill(bentNormals + blockCount, bentNormals + (blockCount + 3) / 4 * 4, Splat(0.0f));
         cSkinRenderVertex* blockOut = out + blockStart;
         for (int i = 0; i < blockCount; i += 4)
         {
-            const tFloat4 lengths = SquareRoot(Load(squareSums + i));
-            for (int lane = 0; lane < 4 && i + lane < blockCount; ++lane)
-            {
-                const float length = lengths[lane];
-                const tFloat4 n = bentNormals[i + lane];
-                Store3(blockOut[i + lane].normal, length != 0.0f ? n / Splat(length) : n);
-            }
+            if (!isQuad(blockStart + i))
+                NormalizeFour(bentNormals + i, blockOut + i, std::min(4, blockCount - i));
         }
     }
     cBox box;

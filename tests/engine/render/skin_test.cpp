@@ -73,6 +73,9 @@ protected:
         return skin.GetRenderVertices()[0].position;
     }
 
+    // The bend of a 65-vertex mesh against the plain sums, influences mixed or in runs on one bone.
+    void ExpectBendByTheSums(bool runs);
+
     cBone a;
     cBone b;
     cSkin skin;
@@ -206,9 +209,18 @@ TEST_F(SkinTest, ATransformInTheLastDeformedPoseRewritesNothingUntilThePoseOrThe
 
 // A bend rounds every position and normal as the per-component sums of the bending rule do, in slot
 // order (signed zeros and weights that do not sum to 1 included), and keeps the box of what it wrote:
-// the pictures and the golden traces do not move with the way the sums are worked out.
+// the pictures and the golden traces do not move with the way the sums are worked out. Either with
+// influences mixed vertex by vertex, or with runs of vertices bound wholly to one bone, as a model's
+// meshes mostly are (runs that fill whole fours and runs that break them, zero normals among them).
 TEST_F(SkinTest, ABendRoundsEachComponentAsThePerComponentSumsInSlotOrder)
 {
+    for (const bool runs : {false, true})
+        ExpectBendByTheSums(runs);
+}
+
+void SkinTest::ExpectBendByTheSums(bool runs)
+{
+    SCOPED_TRACE(runs ? "runs bound to one bone" : "mixed influences");
     cBone c;
     Pose(a, Turned(0.7f, -0.3f, 1.1f, 0.25f, -3.5f, 1e3f));
     Pose(b, Turned(-2.1f, 1.3f, 0.9f, -1e-3f, 7.0f, 0.125f));
@@ -236,6 +248,14 @@ TEST_F(SkinTest, ABendRoundsEachComponentAsThePerComponentSumsInSlotOrder)
         mesh.AddVertex(value(), value(), value());
         const float normal[3] = {value(), value(), kind == 1 ? 0.0f : value()};
         mesh.SetNormal(v, normal);
+        if (runs)
+        {
+            // Runs of 9, 4 and 7 vertices on bones a, b and c in turn; the zero normals of kind 0
+            // bent to length 0.
+            const int run = v % 20;
+            mesh.AddWeight(v, run < 9 ? &a : run < 13 ? &b : &c, 1.0f);
+            continue;
+        }
         // 0 to 4 influences, a null deformer among them now and then; a single one of weight 1 every
         // other time, as most vertices of a model have.
         for (int i = 0; i < v % 5; ++i)
@@ -300,9 +320,12 @@ TEST_F(SkinTest, ABendRoundsEachComponentAsThePerComponentSumsInSlotOrder)
         EXPECT_EQ(0, std::memcmp(expected, kept, sizeof(kept))) << when;
     };
     expectSums("first bend");
-    // A weight added after a bend counts at the next one: vertex 0 had none, so it lands in slot 3.
+    // A weight added after a bend counts at the next one. In the mixed mesh vertex 0 had none, so it
+    // lands in slot 3; in runs it breaks up the first four bound wholly to one bone.
     mesh.AddWeight(0, &c, 0.75f);
-    for (int d = 0; d < mesh.GetDeformerCount(); ++d)
+    if (runs)
+        restVertices[0] = mesh.GetSkinVertex(0);
+    for (int d = 0; d < mesh.GetDeformerCount() && !runs; ++d)
     {
         if (mesh.GetDeformer(d) == &c)
             restVertices[0].influences[3] = {d, 0.75f};
