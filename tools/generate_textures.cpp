@@ -254,11 +254,14 @@ Picture Blob()
 // keeps to the middle third, where the counters' icons lie, the halo and rays are too faint to wash
 // out a digit they pass over, and a puff of smoke is a round cloud, not a star. Everything lies
 // within three quarters of the half size: the margins stay clear, so that the quads drawing the glow
-// can be trimmed to what shows.
+// can be trimmed to what shows. The faintest few levels of the halo and the rays' tails, which no one
+// sees over a field or a panel, are cleared and the rest lowered to meet them: a faint puff of smoke
+// is then trimmed to its visible cloud.
 Picture GlowStar()
 {
     const int size = 64;
     const double reach = 0.75;
+    const double clearBelow = 6.0 / 255.0;
     Picture picture(size, size, {1, 1, 1, 0});
     const double c = size / 2.0;
     for (int y = 0; y < size; ++y)
@@ -271,7 +274,7 @@ Picture GlowStar()
             const double core = std::exp(-r * r * 16);
             const double halo = 0.3 * std::exp(-r * r * 8) * Clamp01(fade * 4);
             const double rays = 0.25 * std::exp(-std::min(std::abs(dx), std::abs(dy)) * 70) * fade * fade;
-            picture.At(x, y).a = Clamp01(core + halo + rays);
+            picture.At(x, y).a = Clamp01((Clamp01(core + halo + rays) - clearBelow) / (1 - clearBelow));
         }
     return picture;
 }

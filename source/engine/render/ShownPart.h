@@ -26,4 +26,16 @@ const cTexture* FindTrimmingTexture(cModel& model, int& leastProduct);
 // of colour reaches leastProduct. False when none does: nothing of the quad can show.
 bool FindShownRect(const cTexture& texture, int leastProduct, std::uint32_t colour, float rect[4]);
 
+// The most points of a shown outline: the quad's four, one more for each side of the box and for
+// each outline direction of the texture.
+constexpr int MaxOutlinePoints = 24;
+
+// The part of a quad that can show, as a convex polygon of points (t, s) in 0..1 across and down the
+// quad, where the quad's texture coordinates are (u + t du, v + s dv) for window = (u, v, du, dv) in
+// 0..1 of the texture: the quad cut to the box and to the reaches (cTexture::GetShownReaches) of the
+// texels whose alpha times the vertex alpha of colour reaches leastProduct. The points turn the way
+// (0, 0), (1, 0), (1, 1) do. 0 when nothing can show.
+int FindShownOutline(const cTexture& texture, int leastProduct, std::uint32_t colour, const float window[4],
+                     float t[MaxOutlinePoints], float s[MaxOutlinePoints]);
+
 } // namespace shown_part

@@ -109,6 +109,9 @@ void cSprite::Rebuild()
         bottom = cornerOrigin ? height : height / 2.0f;
     }
 
+    if (outlined && BuildShownOutline(window, left, right, top, bottom))
+        return;
+
     // The stretches of the quad across and down that can show; all of it but where the material's alpha
     // test keeps nothing of the texels the colour shades.
     float across[2] = {0.0f, 1.0f};
@@ -146,4 +149,33 @@ void cSprite::TrimToShownPart(float u, float du, float v, float dv, float across
     // Nothing shows: the quad shrinks to its middle, drawn as before but covering no pixel.
     across[0] = across[1] = 0.5f;
     down[0] = down[1] = 0.5f;
+}
+
+bool cSprite::BuildShownOutline(const cTextureWindow& window, float left, float right, float top, float bottom)
+{
+    int leastProduct = 0;
+    const cTexture* texture = shown_part::FindTrimmingTexture(*this, leastProduct);
+    if (texture == nullptr || !WithinTexture(window.u, window.du) || !WithinTexture(window.v, window.dv))
+        return false;
+    float t[shown_part::MaxOutlinePoints];
+    float s[shown_part::MaxOutlinePoints];
+    const float corners[4] = {window.u, window.v, window.du, window.dv};
+    const int count = shown_part::FindShownOutline(*texture, leastProduct, color, corners, t, s);
+    // A quad or less is drawn as one.
+    if (count <= 4)
+        return false;
+    SizeFlatModel(*this, VertexType::PositionColorUv, count, 3 * (count - 2));
+    cTexturedVertex* vertices = FlatVertices<cTexturedVertex>(*this);
+    for (int i = 0; i < count; ++i)
+        vertices[i] = {left + (right - left) * t[i], top + (bottom - top) * s[i], 0.0f, color,
+                       window.u + window.du * t[i], window.v + window.dv * s[i]};
+    // A fan from the first point: its triangles turn as the quad's do.
+    std::uint16_t* indices = FlatIndices(*this);
+    for (int i = 1; i + 1 < count; ++i)
+    {
+        indices[3 * (i - 1)] = 0;
+        indices[3 * (i - 1) + 1] = static_cast<std::uint16_t>(i);
+        indices[3 * (i - 1) + 2] = static_cast<std::uint16_t>(i + 1);
+    }
+    return true;
 }

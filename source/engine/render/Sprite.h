@@ -16,7 +16,8 @@ public:
     cSprite();
     ~cSprite() override;
 
-    // Four vertices and the quad's six indices: see the setters for what shapes them.
+    // Four vertices and the quad's six indices, or a fan of the shown outline (see SetOutlined): see
+    // the setters for what shapes them.
     void Rebuild() override;
 
     void SetSize(float w, float h);
@@ -31,6 +32,11 @@ public:
     void SetFrameGrid(int n) { frameGrid = n; }
     // The origin becomes the quad's corner; takes effect at the next rebuild.
     void SetCornerOrigin() { cornerOrigin = true; }
+    // Cut to the outline of what its texture shows (engine/render/ShownPart.h), a fan of up to 22
+    // triangles, where that is more than a quad, instead of to the box: for a sprite that covers much
+    // of the screen, where the pixels left out outweigh the triangles. Takes effect at the next
+    // rebuild.
+    void SetOutlined(bool on) { outlined = on; }
 
 private:
     struct cTextureWindow
@@ -42,6 +48,9 @@ private:
     // to the part whose texture coordinates, (u + t x du, v + t x dv), can show (engine/render/
     // ShownPart.h); a quad of which nothing shows keeps only its middle point.
     void TrimToShownPart(float u, float du, float v, float dv, float across[2], float down[2]);
+    // Builds the fan of the shown outline over the quad from left to right and top to bottom; false,
+    // building nothing, where the outline is a quad or less.
+    bool BuildShownOutline(const cTextureWindow& window, float left, float right, float top, float bottom);
 
     float width = 256.0f;
     float height = 256.0f;
@@ -49,5 +58,6 @@ private:
     int frame = -1;
     int frameGrid = 1;
     bool cornerOrigin = false;
+    bool outlined = false;
     float sourceRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };

@@ -593,15 +593,51 @@ void cTexture::ShowWhole()
     shownWhole = true;
 }
 
+namespace
+{
+
+// The unit vectors of the outline directions.
+struct cOutlineDirections
+{
+    float x[cTexture::OutlineDirections];
+    float y[cTexture::OutlineDirections];
+    cOutlineDirections()
+    {
+        for (int k = 0; k < cTexture::OutlineDirections; ++k)
+            cTexture::GetOutlineDirection(k, x[k], y[k]);
+    }
+};
+
+const cOutlineDirections& OutlineDirectionVectors()
+{
+    static const cOutlineDirections directions;
+    return directions;
+}
+
+// Grows the reaches by the texel at (x, y) with its filtering margin: the square from one texel before
+// it to one after it, centred on (x + 0.5, y + 0.5).
+void ReachTexel(int x, int y, float reaches[cTexture::OutlineDirections])
+{
+    const cOutlineDirections& d = OutlineDirectionVectors();
+    const float cx = static_cast<float>(x) + 0.5f;
+    const float cy = static_cast<float>(y) + 0.5f;
+    for (int k = 0; k < cTexture::OutlineDirections; ++k)
+        reaches[k] = std::max(reaches[k], d.x[k] * cx + d.y[k] * cy + 1.5f * (std::fabs(d.x[k]) + std::fabs(d.y[k])));
+}
+
+} // namespace
+
 void cTexture::FindShownRect(const cTextureImage& texels)
 {
     ShowWhole();
     const int limit = 0xFFFF;
     if (texels.width <= 0 || texels.height <= 0 || texels.width > limit || texels.height > limit)
         return;
-    // The box of the texels of each alpha, then from the top alpha down each grown by the one above:
-    // the box of the texels of at least that alpha.
+    // The box and the reaches of the texels of each alpha, then from the top alpha down each grown by
+    // the one above: those of the texels of at least that alpha. A row's texels of one alpha reach
+    // farthest with its first or its last one, so only those two are taken to the reaches.
     int boxes[256][4];
+    float reaches[256][OutlineDirections];
     for (auto& box : boxes)
     {
         box[0] = texels.width;
@@ -609,17 +645,35 @@ void cTexture::FindShownRect(const cTextureImage& texels)
         box[2] = -1;
         box[3] = -1;
     }
+    // Alphas no texel has reach nowhere.
+    for (auto& reach : reaches)
+        std::fill(reach, reach + OutlineDirections, -1e9f);
+    int rowFirst[256];
+    int rowLast[256];
+    std::fill(rowFirst, rowFirst + 256, -1);
     for (int y = 0; y < texels.height; ++y)
     {
         const std::uint8_t* row = texels.bits + y * texels.pitch;
         for (int x = 0; x < texels.width; ++x)
         {
-            int* box = boxes[row[x * 4 + 3]];
+            const int alpha = row[x * 4 + 3];
+            int* box = boxes[alpha];
             box[0] = std::min(box[0], x);
             box[1] = std::min(box[1], y);
             box[2] = std::max(box[2], x);
             box[3] = std::max(box[3], y);
+            if (rowFirst[alpha] < 0)
+                rowFirst[alpha] = x;
+            rowLast[alpha] = x;
         }
+        for (int alpha = 1; alpha < 256; ++alpha)
+        {
+            if (rowFirst[alpha] < 0)
+                continue;
+            ReachTexel(rowFirst[alpha], y, reaches[alpha]);
+            ReachTexel(rowLast[alpha], y, reaches[alpha]);
+        }
+        std::fill(rowFirst, rowFirst + 256, -1);
     }
     for (int alpha = 254; alpha >= 0; --alpha)
     {
@@ -627,12 +681,18 @@ void cTexture::FindShownRect(const cTextureImage& texels)
         boxes[alpha][1] = std::min(boxes[alpha][1], boxes[alpha + 1][1]);
         boxes[alpha][2] = std::max(boxes[alpha][2], boxes[alpha + 1][2]);
         boxes[alpha][3] = std::max(boxes[alpha][3], boxes[alpha + 1][3]);
+        for (int k = 0; k < OutlineDirections; ++k)
+            reaches[alpha][k] = std::max(reaches[alpha][k], reaches[alpha + 1][k]);
     }
+    // Reaches of larger textures would not fit the 16 bits kept.
+    outlined = texels.width <= MaxOutlinedSize && texels.height <= MaxOutlinedSize;
     // A sample filters the two texels nearest to it, so each box reaches one texel further out.
     for (int alpha = 0; alpha < 256; ++alpha)
     {
         const int* box = boxes[alpha];
         std::uint16_t* shown = shownBoxes[alpha];
+        for (int k = 0; outlined && k < OutlineDirections; ++k)
+            shownReaches[alpha][k] = static_cast<std::int16_t>(std::ceil(std::max(reaches[alpha][k], -32000.0f)));
         if (box[2] < 0)
         {
             shown[0] = shown[1] = shown[2] = shown[3] = 0;
@@ -644,6 +704,23 @@ void cTexture::FindShownRect(const cTextureImage& texels)
         shown[3] = static_cast<std::uint16_t>(std::min(box[3] + 2, texels.height));
     }
     shownWhole = false;
+}
+
+void cTexture::GetOutlineDirection(int k, float& x, float& y)
+{
+    const double angle = 6.283185307179586 * k / OutlineDirections;
+    x = static_cast<float>(std::cos(angle));
+    y = static_cast<float>(std::sin(angle));
+}
+
+bool cTexture::GetShownReaches(int minimumAlpha, float reaches[OutlineDirections]) const
+{
+    if (shownWhole || !outlined || minimumAlpha <= 0 || image.width <= 0 || image.height <= 0)
+        return false;
+    const std::int16_t* shown = shownReaches[std::min(minimumAlpha, 255)];
+    for (int k = 0; k < OutlineDirections; ++k)
+        reaches[k] = static_cast<float>(shown[k]);
+    return true;
 }
 
 void cTexture::GetShownRect(int minimumAlpha, float rect[4]) const

@@ -209,6 +209,16 @@ public:
     // the whole texture for any other, and again once its texels are written in any other way, and
     // for a minimumAlpha of 0 or less.
     void GetShownRect(int minimumAlpha, float rect[4]) const;
+    // The outline of those texels is told by how far they reach along directions every 22.5 degrees,
+    // direction k at the angle k x 22.5 degrees from +u toward +v.
+    static constexpr int OutlineDirections = 16;
+    // The unit vector (x, y) of outline direction k.
+    static void GetOutlineDirection(int k, float& x, float& y);
+    // The reach, in texels, of the texels whose alpha is at least minimumAlpha along each outline
+    // direction: the greatest x cos a + y sin a over them, filtering margin included, rounded up.
+    // False where GetShownRect gives the whole texture and for textures wider or taller than 8192
+    // texels; nothing is reached when its box is empty.
+    bool GetShownReaches(int minimumAlpha, float reaches[OutlineDirections]) const;
 
     bool HasChannelData() const { return hasChannelData; }
     bool IsChannelDataDirty() const { return channelsDirty; }
@@ -259,5 +269,9 @@ private:
     // Indexed by alpha: the box (left, top, right, bottom, in texels, right and bottom past the end)
     // of the texels whose alpha is at least that, filtering margin included; unused while shownWhole.
     std::uint16_t shownBoxes[256][4] = {};
+    // Indexed the same way: the reaches of GetShownReaches.
+    std::int16_t shownReaches[256][OutlineDirections] = {};
+    static constexpr int MaxOutlinedSize = 8192;
+    bool outlined = false;
     bool shownWhole = true;
 };

@@ -92,6 +92,8 @@ void ceBug::MakeSprites()
     shadow->SetCameraFacing(false);
     shadow->SetVisible(true);
     warningSprite = MakeSprite(this, {"GUI/gizmos/warning_01", "SYSTEM/zblended", 0x00FF4020u, 500.0f, -2.0f});
+    // The warning comes in over much of the screen: its triangle alone is filled.
+    warningSprite->SetOutlined(true);
 }
 
 void ceBug::MakeTexts()

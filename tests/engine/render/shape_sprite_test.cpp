@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -222,6 +225,130 @@ TEST_F(TextureTest, ASpriteIsCutToThePartOfItsTextureItsColourLetsShow)
         EXPECT_EQ(std::vector<int>({0, 1, 2, 3, 2, 1}), IndicesOf(sprite)) << c.what;
         sprite.SetPartTexture(0, 0, nullptr);
         sprite.SetPartMaterial(0, nullptr);
+    }
+}
+
+// Twice the signed area of the triangle (a, b, c) of the sprite's vertices.
+float TurnOf(const cTexturedVertex& a, const cTexturedVertex& b, const cTexturedVertex& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// An outlined sprite is cut to the outline of the texels its colour lets show, not to their box: over
+// a triangle, a fan from its first vertex, turning as the quad does, that holds every shown texel
+// with its filtering margin and leaves out much of the box. Where the outline is the box (one texel)
+// or nothing shows, the sprite is the quad it is without the outline.
+TEST_F(TextureTest, AnOutlinedSpriteIsCutToTheOutlineOfWhatItsTextureShows)
+{
+    constexpr int Size = 64;
+    // Texel centres inside the triangle with its apex at (32, 2) and its base from (2, 60) to (62, 60).
+    auto inTriangle = [](int x, int y) {
+        const float cx = static_cast<float>(x) + 0.5f;
+        const float cy = static_cast<float>(y) + 0.5f;
+        return cy <= 60.0f && std::fabs(cx - 32.0f) <= (cy - 2.0f) * 30.0f / 58.0f;
+    };
+    std::vector<std::uint8_t> triangle(Size * Size * 4, 0xFF);
+    std::vector<std::uint8_t> dot(Size * Size * 4, 0xFF);
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+        {
+            triangle[(y * Size + x) * 4 + 3] = inTriangle(x, y) ? 255 : 0;
+            dot[(y * Size + x) * 4 + 3] = x == 20 && y == 37 ? 255 : 0;
+        }
+    WriteFile("Data/Textures/triangle.ztx", TextureFile(Size, Size, Size, Size, triangle));
+    WriteFile("Data/Textures/dot.ztx", TextureFile(Size, Size, Size, Size, dot));
+    cTexture triangleTexture;
+    cTexture dotTexture;
+    ASSERT_TRUE(triangleTexture.Load("triangle", "triangle", TextureKind::Mipmapped, false));
+    ASSERT_TRUE(dotTexture.Load("dot", "dot", TextureKind::Mipmapped, false));
+
+    const struct
+    {
+        const char* what;
+        cTexture* texture;
+        std::uint32_t colour;
+        bool fan;
+    } cases[] = {
+        {"triangle", &triangleTexture, 0xFFFFFFFFu, true},
+        {"one texel", &dotTexture, 0xFFFFFFFFu, false},
+        {"clear", &triangleTexture, 0x00FFFFFFu, false},
+    };
+    for (const auto& c : cases)
+    {
+        cMaterial material;
+        auto build = [&](cSprite& sprite, bool outlined) {
+            sprite.SetPartMaterial(0, &material);
+            sprite.SetPartTexture(0, 0, c.texture);
+            sprite.SetSize(80.0f, 80.0f);
+            sprite.SetColor(c.colour);
+            sprite.SetOutlined(outlined);
+            sprite.Rebuild();
+        };
+        cSprite quad;
+        cSprite outlined;
+        build(quad, false);
+        build(outlined, true);
+        const std::vector<cTexturedVertex> vertices = VerticesOf<cTexturedVertex>(outlined);
+        const std::vector<int> indices = IndicesOf(outlined);
+        if (!c.fan)
+        {
+            EXPECT_EQ(UvsOf(quad), UvsOf(outlined)) << c.what;
+            EXPECT_EQ(IndicesOf(quad), indices) << c.what;
+        }
+        else
+        {
+            ASSERT_GT(vertices.size(), 4u) << c.what;
+            ASSERT_EQ(3 * (vertices.size() - 2), indices.size()) << c.what;
+            const std::vector<cTexturedVertex> corners = VerticesOf<cTexturedVertex>(quad);
+            const float quadTurn = TurnOf(corners[0], corners[1], corners[2]);
+            float area = 0.0f;
+            for (size_t i = 0; i + 2 < indices.size(); i += 3)
+            {
+                EXPECT_EQ(0, indices[i]) << c.what;
+                const float turn = TurnOf(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
+                EXPECT_GE(turn * quadTurn, 0.0f) << c.what << ", triangle " << i / 3;
+                area += std::fabs(turn) / 2.0f;
+            }
+            const float boxArea = std::fabs(quadTurn);
+            EXPECT_LT(area, 0.7f * boxArea) << c.what << ": the corners of the box are left out, " << area << " of "
+                                            << boxArea;
+            // Every corner of the filtering margin of a shown texel lies inside the outline, in texels.
+            auto texelX = [&](const cTexturedVertex& p) { return p.u * Size; };
+            auto texelY = [&](const cTexturedVertex& p) { return p.v * Size; };
+            float turning = 0.0f;
+            for (size_t i = 0; i < vertices.size(); ++i)
+            {
+                const cTexturedVertex& a = vertices[i];
+                const cTexturedVertex& b = vertices[(i + 1) % vertices.size()];
+                turning += texelX(a) * texelY(b) - texelX(b) * texelY(a);
+            }
+            for (int y = 0; y < Size; ++y)
+                for (int x = 0; x < Size; ++x)
+                {
+                    if (!inTriangle(x, y))
+                        continue;
+                    for (const int dx : {-1, 2})
+                        for (const int dy : {-1, 2})
+                        {
+                            const float px = static_cast<float>(std::clamp(x + dx, 0, Size));
+                            const float py = static_cast<float>(std::clamp(y + dy, 0, Size));
+                            for (size_t i = 0; i < vertices.size(); ++i)
+                            {
+                                const cTexturedVertex& a = vertices[i];
+                                const cTexturedVertex& b = vertices[(i + 1) % vertices.size()];
+                                const float ax = texelX(a), ay = texelY(a);
+                                const float side = (texelX(b) - ax) * (py - ay) - (texelY(b) - ay) * (px - ax);
+                                EXPECT_GE(side * turning, -1e-3f) << c.what << ": texel " << x << ", " << y << " corner " << dx
+                                                       << ", " << dy << " beyond edge " << i;
+                            }
+                        }
+                }
+        }
+        for (cSprite* sprite : {&quad, &outlined})
+        {
+            sprite->SetPartTexture(0, 0, nullptr);
+            sprite->SetPartMaterial(0, nullptr);
+        }
     }
 }
 
