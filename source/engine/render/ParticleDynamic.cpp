@@ -46,21 +46,8 @@ void cpsDynamic::Update(float dt)
     const int count = std::min(motions.GetCount(), particles.GetCount());
     for (int i = 0; i < count; ++i)
     {
-        cParticle& p = particles[i];
-        if (!p.alive)
-            continue;
-        cParticleMotion& m = motions[i];
-        m.age += dt;
-        if (m.age > m.life && m.life > 0.0f)
-        {
-            p.alive = false;
-            seenFull = false;
-            continue;
-        }
-        if (m.spin != 0.0f)
-            p.angle += m.spin * dt;
-        if (!m.velocity.IsZero())
-            p.position = p.position + m.velocity * dt;
+        if (particles[i].alive)
+            Advance(particles[i], motions[i], dt);
     }
     MarkForRebuild();
 }

@@ -4,7 +4,6 @@
 #include "engine/render/Color.h"
 
 #include <algorithm>
-#include <cmath>
 
 cpsFlow::cpsFlow()
 {
@@ -46,17 +45,22 @@ void cpsFlow::Shade(cParticle& p, const cParticleMotion& m) const
         factor = 0.0f;
     else if (factor > 1.0f)
         factor = 1.0f;
+    // Rounded half away from zero as lround does: alpha lies in 0..255, where the sum in double is exact.
     const float alpha = static_cast<float>(c >> 24) * factor;
-    p.colour = MakeColor(static_cast<int>(std::lround(alpha)), c);
+    p.colour = MakeColor(static_cast<int>(static_cast<double>(alpha) + 0.5), c);
 }
 
 void cpsFlow::Update(float dt)
 {
+    // One pass: each particle is shaded for the age it has, then stepped.
     const int count = std::min(motions.GetCount(), particles.GetCount());
     for (int i = 0; i < count; ++i)
     {
-        if (particles[i].alive)
-            Shade(particles[i], motions[i]);
+        cParticle& p = particles[i];
+        if (!p.alive)
+            continue;
+        Shade(p, motions[i]);
+        Advance(p, motions[i], dt);
     }
-    cpsDynamic::Update(dt);
+    MarkForRebuild();
 }
