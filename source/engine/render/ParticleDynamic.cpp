@@ -38,16 +38,19 @@ bool cpsDynamic::AddParticle(const cParticle& particle, const cParticleMotion& m
     particles[i] = particle;
     particles[i].alive = true;
     motions[i] = motion;
+    liveEnd = std::max(liveEnd, i + 1);
     return true;
 }
 
 void cpsDynamic::Update(float dt)
 {
-    const int count = std::min(motions.GetCount(), particles.GetCount());
-    for (int i = 0; i < count; ++i)
+    const int end = std::min(motions.GetCount(), GetLiveEnd());
+    int lastLive = -1;
+    for (int i = 0; i < end; ++i)
     {
-        if (particles[i].alive)
-            Advance(particles[i], motions[i], dt);
+        if (particles[i].alive && Advance(particles[i], motions[i], dt))
+            lastLive = i;
     }
+    ShrinkLiveEnd(end, lastLive);
     MarkForRebuild();
 }

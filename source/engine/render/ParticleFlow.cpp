@@ -53,14 +53,17 @@ void cpsFlow::Shade(cParticle& p, const cParticleMotion& m) const
 void cpsFlow::Update(float dt)
 {
     // One pass: each particle is shaded for the age it has, then stepped.
-    const int count = std::min(motions.GetCount(), particles.GetCount());
-    for (int i = 0; i < count; ++i)
+    const int end = std::min(motions.GetCount(), GetLiveEnd());
+    int lastLive = -1;
+    for (int i = 0; i < end; ++i)
     {
         cParticle& p = particles[i];
         if (!p.alive)
             continue;
         Shade(p, motions[i]);
-        Advance(p, motions[i], dt);
+        if (Advance(p, motions[i], dt))
+            lastLive = i;
     }
+    ShrinkLiveEnd(end, lastLive);
     MarkForRebuild();
 }

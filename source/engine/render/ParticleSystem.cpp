@@ -58,6 +58,7 @@ void cParticleSystem::SetParticleCount(std::uint16_t n)
     const int oldCount = particles.GetCount();
     particles.SetSize(n);
     seenFull = false;
+    liveEnd = std::min(liveEnd, static_cast<int>(n));
     if (n <= oldCount)
         return;
     // Slots never used before hold whatever the buffer held; the reset leaves some fields as they are.
@@ -252,11 +253,15 @@ void cParticleSystem::Rebuild()
     cTexturedVertex* vertices = drawable > 0 ? FlatVertices<cTexturedVertex>(*this) : nullptr;
     std::uint16_t* indices = drawable > 0 ? FlatIndices(*this) : nullptr;
     bool overflow = false;
-    for (const cParticle& p : particles)
+    const int end = GetLiveEnd();
+    int lastLive = -1;
+    for (int i = 0; i < end; ++i)
     {
+        const cParticle& p = particles[i];
         if (!p.alive)
             continue;
         ++liveCount;
+        lastLive = i;
         float shown[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         if (trimming != nullptr && !shown_part::FindShownRect(*trimming, leastProduct, p.colour, shown))
             continue;
@@ -265,6 +270,7 @@ void cParticleSystem::Rebuild()
         else
             overflow = true;
     }
+    ShrinkLiveEnd(end, lastLive);
     if (overflow && !overflowLogged)
     {
         cConsole::Log(cString("Cannot draw all ") + cString(liveCount, 0) + " particles of a system. Only " +
