@@ -24,7 +24,7 @@ void cpsFlow::SetFade(float in, float out)
     fadeOut = out;
 }
 
-void cpsFlow::Shade(cParticle& p, const cParticleMotion& m) const
+inline void cpsFlow::Shade(cParticle& p, const cParticleMotion& m) const
 {
     // A particle without a life of its own never ends: it keeps the look of its start and only fades in.
     const bool ends = m.life > 0.0f;
