@@ -38,29 +38,19 @@ bool cpsDynamic::AddParticle(const cParticle& particle, const cParticleMotion& m
     particles[i] = particle;
     particles[i].alive = true;
     motions[i] = motion;
+    liveEnd = std::max(liveEnd, i + 1);
     return true;
 }
 
 void cpsDynamic::Update(float dt)
 {
-    const int count = std::min(motions.GetCount(), particles.GetCount());
-    for (int i = 0; i < count; ++i)
+    const int end = std::min(motions.GetCount(), GetLiveEnd());
+    int lastLive = -1;
+    for (int i = 0; i < end; ++i)
     {
-        cParticle& p = particles[i];
-        if (!p.alive)
-            continue;
-        cParticleMotion& m = motions[i];
-        m.age += dt;
-        if (m.age > m.life && m.life > 0.0f)
-        {
-            p.alive = false;
-            seenFull = false;
-            continue;
-        }
-        if (m.spin != 0.0f)
-            p.angle += m.spin * dt;
-        if (!m.velocity.IsZero())
-            p.position = p.position + m.velocity * dt;
+        if (particles[i].alive && Advance(particles[i], motions[i], dt))
+            lastLive = i;
     }
+    ShrinkLiveEnd(end, lastLive);
     MarkForRebuild();
 }

@@ -35,6 +35,24 @@ public:
     cArray<cParticleMotion>& GetMotions() { return motions; }
 
 protected:
+    // One particle's step of dt seconds: ages it and, unless that ends its life (false), turns and
+    // moves it. Kinds that shade their particles call it in their own pass over the pool.
+    bool Advance(cParticle& particle, cParticleMotion& motion, float dt)
+    {
+        motion.age += dt;
+        if (motion.age > motion.life && motion.life > 0.0f)
+        {
+            particle.alive = false;
+            seenFull = false;
+            return false;
+        }
+        if (motion.spin != 0.0f)
+            particle.angle += motion.spin * dt;
+        if (!motion.velocity.IsZero())
+            particle.position = particle.position + motion.velocity * dt;
+        return true;
+    }
+
     cArray<cParticleMotion> motions;
     float particleSpin = 0.0f;
     float startAge = 0.0f;

@@ -4,6 +4,7 @@
 #include "engine/render/ParticleDynamic.h"
 
 #include <algorithm>
+#include <utility>
 
 void cpeField::SetTarget(const cVector3& v, float newDrag)
 {
@@ -19,10 +20,11 @@ void cpeField::Apply(float dt)
         cpsDynamic* dynamic = dynamic_cast<cpsDynamic*>(system);
         if (dynamic == nullptr)
             continue;
-        cArray<cParticle>& particles = dynamic->GetParticles();
+        // Only the velocities change: the pool is read as it is, its slots neither freed nor revived.
+        const cArray<cParticle>& particles = std::as_const(*dynamic).GetParticles();
         cArray<cParticleMotion>& motions = dynamic->GetMotions();
-        const int count = std::min(motions.GetCount(), particles.GetCount());
-        for (int i = 0; i < count; ++i)
+        const int end = std::min(motions.GetCount(), dynamic->GetLiveEnd());
+        for (int i = 0; i < end; ++i)
         {
             if (!particles[i].alive)
                 continue;

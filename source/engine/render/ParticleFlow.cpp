@@ -4,7 +4,6 @@
 #include "engine/render/Color.h"
 
 #include <algorithm>
-#include <cmath>
 
 cpsFlow::cpsFlow()
 {
@@ -25,7 +24,7 @@ void cpsFlow::SetFade(float in, float out)
     fadeOut = out;
 }
 
-void cpsFlow::Shade(cParticle& p, const cParticleMotion& m) const
+inline void cpsFlow::Shade(cParticle& p, const cParticleMotion& m) const
 {
     // A particle without a life of its own never ends: it keeps the look of its start and only fades in.
     const bool ends = m.life > 0.0f;
@@ -46,17 +45,25 @@ void cpsFlow::Shade(cParticle& p, const cParticleMotion& m) const
         factor = 0.0f;
     else if (factor > 1.0f)
         factor = 1.0f;
+    // Rounded half away from zero as lround does: alpha lies in 0..255, where the sum in double is exact.
     const float alpha = static_cast<float>(c >> 24) * factor;
-    p.colour = MakeColor(static_cast<int>(std::lround(alpha)), c);
+    p.colour = MakeColor(static_cast<int>(static_cast<double>(alpha) + 0.5), c);
 }
 
 void cpsFlow::Update(float dt)
 {
-    const int count = std::min(motions.GetCount(), particles.GetCount());
-    for (int i = 0; i < count; ++i)
+    // One pass: each particle is shaded for the age it has, then stepped.
+    const int end = std::min(motions.GetCount(), GetLiveEnd());
+    int lastLive = -1;
+    for (int i = 0; i < end; ++i)
     {
-        if (particles[i].alive)
-            Shade(particles[i], motions[i]);
+        cParticle& p = particles[i];
+        if (!p.alive)
+            continue;
+        Shade(p, motions[i]);
+        if (Advance(p, motions[i], dt))
+            lastLive = i;
     }
-    cpsDynamic::Update(dt);
+    ShrinkLiveEnd(end, lastLive);
+    MarkForRebuild();
 }

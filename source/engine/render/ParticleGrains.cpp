@@ -64,6 +64,7 @@ void cpsGrains::ResetParticles(int from, int to)
     const int end = std::min({to, particles.GetCount(), motions.GetCount()});
     for (int i = std::max(from, 0); i < end; ++i)
         Scatter(particles[i], motions[i]);
+    liveEnd = std::max(liveEnd, end);
     MarkForRebuild();
 }
 
@@ -72,8 +73,8 @@ void cpsGrains::Update(float dt)
     cpsDynamic::Update(dt);
     const cBox& box = worldBounds;
     const float height = box.SizeZ();
-    const int count = std::min(motions.GetCount(), particles.GetCount());
-    for (int i = 0; i < count; ++i)
+    const int end = std::min(motions.GetCount(), GetLiveEnd());
+    for (int i = 0; i < end; ++i)
     {
         cParticle& p = particles[i];
         if (!p.alive)

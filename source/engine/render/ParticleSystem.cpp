@@ -58,6 +58,7 @@ void cParticleSystem::SetParticleCount(std::uint16_t n)
     const int oldCount = particles.GetCount();
     particles.SetSize(n);
     seenFull = false;
+    liveEnd = std::min(liveEnd, static_cast<int>(n));
     if (n <= oldCount)
         return;
     // Slots never used before hold whatever the buffer held; the reset leaves some fields as they are.
@@ -202,18 +203,32 @@ void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const 
     const float us[4] = {u + step * shown[0], u + step * shown[2], u + step * shown[0], u + step * shown[2]};
     const float vs[4] = {v + step * shown[1], v + step * shown[1], v + step * shown[3], v + step * shown[3]};
 
+    // Read once into locals: a write through the vertex pointer could otherwise touch the axes, the
+    // particle or the box, and each corner would read them anew.
+    const cVector3 origin = p.position;
+    const cVector3 across = right;
+    const cVector3 down = up;
+    const std::uint32_t colour = p.colour;
+    float lowX = low[0], lowY = low[1], lowZ = low[2];
+    float highX = high[0], highY = high[1], highZ = high[2];
     cTexturedVertex* vertices = quadVertices + 4 * quad;
     for (int k = 0; k < 4; ++k)
     {
-        const cVector3 at = p.position + right * cx[k] + up * cy[k];
-        vertices[k] = {at.x, at.y, at.z, p.colour, us[k], vs[k]};
-        const float corner[3] = {at.x, at.y, at.z};
-        for (int c = 0; c < 3; ++c)
-        {
-            low[c] = std::min(low[c], corner[c]);
-            high[c] = std::max(high[c], corner[c]);
-        }
+        const cVector3 at = origin + across * cx[k] + down * cy[k];
+        vertices[k] = {at.x, at.y, at.z, colour, us[k], vs[k]};
+        lowX = std::min(lowX, at.x);
+        lowY = std::min(lowY, at.y);
+        lowZ = std::min(lowZ, at.z);
+        highX = std::max(highX, at.x);
+        highY = std::max(highY, at.y);
+        highZ = std::max(highZ, at.z);
     }
+    low[0] = lowX;
+    low[1] = lowY;
+    low[2] = lowZ;
+    high[0] = highX;
+    high[1] = highY;
+    high[2] = highZ;
     std::uint16_t* indices = quadIndices + 6 * quad;
     WriteQuadIndices(indices);
     for (int k = 0; k < 6; ++k)
@@ -238,11 +253,15 @@ void cParticleSystem::Rebuild()
     cTexturedVertex* vertices = drawable > 0 ? FlatVertices<cTexturedVertex>(*this) : nullptr;
     std::uint16_t* indices = drawable > 0 ? FlatIndices(*this) : nullptr;
     bool overflow = false;
-    for (const cParticle& p : particles)
+    const int end = GetLiveEnd();
+    int lastLive = -1;
+    for (int i = 0; i < end; ++i)
     {
+        const cParticle& p = particles[i];
         if (!p.alive)
             continue;
         ++liveCount;
+        lastLive = i;
         float shown[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         if (trimming != nullptr && !shown_part::FindShownRect(*trimming, leastProduct, p.colour, shown))
             continue;
@@ -251,6 +270,7 @@ void cParticleSystem::Rebuild()
         else
             overflow = true;
     }
+    ShrinkLiveEnd(end, lastLive);
     if (overflow && !overflowLogged)
     {
         cConsole::Log(cString("Cannot draw all ") + cString(liveCount, 0) + " particles of a system. Only " +

@@ -11,6 +11,8 @@
 // Dead slots are reused by a cyclic search from a cursor, and a pool that was full at the last rebuild
 // recycles the slot after the cursor without searching. A search that found every slot taken is not
 // repeated until a slot may have been freed (emitters feed a full pool one particle after the other).
+// Every slot from the live end on is dead, so the walks over the pool (updates, fields, rebuilds) stop
+// there: pools sized for a busy battle that hold a few particles, or none, cost next to nothing.
 // Pools hold at most 65535 particles (the count is 16-bit) and at most MaxQuads of them are drawn, so
 // that the 16-bit indices never wrap.
 //
@@ -24,6 +26,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/Particle.h"
 
+#include <algorithm>
 #include <cstdint>
 
 struct cTexturedVertex;
@@ -67,16 +70,20 @@ public:
     void SetFrameColumns(int n);
     void SetMoveBounds(bool on) { moveBounds = on; }
 
-    // Whoever changes the pool may free slots: the next search looks again.
+    // Whoever changes the pool may free or revive slots: the next search looks again, and the next
+    // walk visits every slot.
     cArray<cParticle>& GetParticles()
     {
         seenFull = false;
+        liveEnd = particles.GetCount();
         return particles;
     }
     const cArray<cParticle>& GetParticles() const { return particles; }
     cParticle& GetTemplate() { return particleTemplate; }
     int GetLiveCount() const { return liveCount; }
     int GetCursor() const { return cursor; }
+    // One past the last slot that may hold a live particle (at most the count).
+    int GetLiveEnd() const { return std::min(liveEnd, particles.GetCount()); }
     const cVector3& GetDirection() const { return direction; }
     const cVector3& GetUp() const { return up; }
     const cVector3& GetRight() const { return right; }
@@ -85,6 +92,14 @@ public:
     cRandom& GetRandom() { return random; }
 
 protected:
+    // After a walk over the slots [0, walked) whose last live slot was lastLive (-1 for none): the live
+    // end moves down to just past it, unless slots past the walk may still be alive.
+    void ShrinkLiveEnd(int walked, int lastLive)
+    {
+        if (walked >= GetLiveEnd())
+            liveEnd = lastLive + 1;
+    }
+
     // The quads follow the particles: both arrays are written for every frame.
     bool RewritesVerticesEveryFrame() const override { return true; }
     bool RewritesIndicesEveryFrame() const override { return true; }
@@ -97,6 +112,8 @@ protected:
     int cursor = 0;
     // The last search found no dead slot, and none has been freed since.
     bool seenFull = false;
+    // No slot at or after it is alive; whatever revives a slot moves it past that slot.
+    int liveEnd = 0;
     cVector3 direction{0.0f, 0.0f, 1.0f};
     cVector3 up{0.0f, 1.0f, 0.0f};
     cVector3 right{1.0f, 0.0f, 0.0f};

@@ -5,6 +5,7 @@
 #include "ParticleTestSupport.h"
 
 #include "engine/core/ModuleTestSupport.h"
+#include "engine/render/ParticleField.h"
 #include "engine/render/ParticleFlow.h"
 #include "engine/render/ParticleGrains.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -354,6 +356,56 @@ TEST(ParticleSystemTest, DynamicParticlesMoveTurnAgeAndDieOnlyAfterAPositiveLife
     EXPECT_EQ(0.0f, m.spin);
     EXPECT_FLOAT_EQ(101.01f, m.age);
     EXPECT_FALSE(pool[0].alive);
+}
+
+TEST(ParticleSystemTest, WalksOverThePoolReachAParticleRevivedPastTheLastLiveSlot)
+{
+    // The pool's walks stop after its last live slot: once every particle has died, a particle that
+    // comes back to life further up must still be pushed by a field, shaded, moved and drawn.
+    struct sReviving
+    {
+        const char* how;
+        int (*revive)(cpsFlow& flow);
+    };
+    const sReviving revivings[] = {
+        {"added after the cursor",
+         [](cpsFlow& flow) {
+             flow.AddParticle(ParticleAt(flow, 0, 0, 0), Motion({1, 0, 0}, 0.0f, 10.0f));
+             return flow.GetCursor();
+         }},
+        {"written into the pool",
+         [](cpsFlow& flow) {
+             flow.GetParticles()[6] = ParticleAt(flow, 0, 0, 0);
+             flow.GetMotions()[6] = Motion({1, 0, 0}, 0.0f, 10.0f);
+             return 6;
+         }},
+    };
+    for (const sReviving& reviving : revivings)
+    {
+        cpsFlow flow;
+        flow.SetParticleCount(8);
+        cpeField lift;
+        lift.SetAcceleration({0, 0, 10});
+        lift.SetTarget({}, 0.0f);
+        lift.Attach(&flow);
+        for (int i = 0; i < 3; ++i)
+            flow.AddParticle(ParticleAt(flow, 0, 0, 0), Motion({}, 0.0f, 0.5f));
+        flow.Update(1.0f);
+        flow.Rebuild();
+        ASSERT_EQ(0, flow.GetLiveCount()) << reviving.how;
+
+        const int slot = reviving.revive(flow);
+        ASSERT_GT(slot, 0) << reviving.how;
+        lift.Apply(1.0f);
+        flow.Update(1.0f);
+        flow.Rebuild();
+        const cParticle& p = std::as_const(flow).GetParticles()[slot];
+        ExpectVector({1, 0, 10}, p.position, reviving.how);
+        EXPECT_FLOAT_EQ(1.0f, flow.GetMotions()[slot].age) << reviving.how;
+        EXPECT_FLOAT_EQ(flow.GetSizeCurve().Evaluate(0.0f), p.width) << reviving.how << ": shaded at its age 0";
+        EXPECT_EQ(1, flow.GetLiveCount()) << reviving.how;
+        EXPECT_EQ(4, flow.GetVertexCount()) << reviving.how;
+    }
 }
 
 TEST(ParticleSystemTest, FlowParticlesFadeInAndOutAndGrowOverTheirLife)
