@@ -295,13 +295,12 @@ void cHashSpace::UpdateObject(cBoundedObject* object)
 
 void cHashSpace::LeaveCells(cBoundedObject* object)
 {
+    // Every cell goes, so the list is emptied in one go: taking the cells out one by one would look
+    // each up by its name, a read of every cell and of its name.
     cSearchList& cells = object->cells;
-    while (cells.GetCount() > 0)
-    {
-        cHashSection* cell = static_cast<cHashSection*>(cells.GetAt(cells.GetCount() - 1));
-        cell->objects.Remove(object);
-        cells.Remove(cell);
-    }
+    for (int i = cells.GetCount() - 1; i >= 0; --i)
+        static_cast<cHashSection*>(cells.GetAt(i))->objects.Remove(object);
+    cells.Empty();
 }
 
 void cHashSpace::Refile(cBoundedObject* object)
