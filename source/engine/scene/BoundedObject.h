@@ -59,6 +59,10 @@ public:
     // what every step's bounds update, re-filing and contact search read comes last, next to the
     // state of the physics entities that derive from this class.
 protected:
+    // Tells the hash space the object is filed in that its world box may have changed; every write
+    // of worldBox is followed by it, so that a box that has left its cells is filed again.
+    void BoundsChanged();
+
     float radius = 0.0f;
     int cellLimit = 8;
     cSearchList cells;
@@ -68,6 +72,9 @@ private:
     std::uint64_t creationNumber;
 
 protected:
+    // Where worldBox may go without leaving the cells the object is filed in; kept beside the boxes,
+    // as every bounds update tests it.
+    cHashRangeBounds filedBounds;
     cBox localBox;
     cBox worldBox;
     // The place of the object in its physics world's pair order, kept beside the box so that the
@@ -76,6 +83,9 @@ protected:
     int pairRank = 0;
     const bool* pairRanksValid = nullptr;
     bool global = false;
+    // The box has left the range the object is filed under and it waits in the hash space's list of
+    // moved objects.
+    bool refileDue = false;
     cBoundedObjectList neighbours;
     cHashRange hashRange;
 
