@@ -64,7 +64,6 @@ protected:
     void BoundsChanged();
 
     float radius = 0.0f;
-    int cellLimit = 8;
     cSearchList cells;
 
 private:
@@ -81,6 +80,8 @@ protected:
     // contact search reads both at once; set by the world, and worth comparing only while the flag
     // that the world points to here is set (null outside a world).
     int pairRank = 0;
+    // Read only when the object is filed; here it fills the gap before the pointer.
+    int cellLimit = 8;
     const bool* pairRanksValid = nullptr;
     bool global = false;
     // The box has left the range the object is filed under and it waits in the hash space's list of
