@@ -42,7 +42,7 @@ void cBoundedObject::UpdateBounds()
 
 void cBoundedObject::BoundsChanged()
 {
-    if (hashSpace != nullptr && !refileDue && !filedBounds.Holds(worldBox))
+    if (hashSpace != nullptr && !refileDue && !hashSpace->StaysInCells(filedSlot, worldBox))
         hashSpace->NoteBoundsChanged(this);
 }
 

@@ -71,9 +71,6 @@ private:
     std::uint64_t creationNumber;
 
 protected:
-    // Where worldBox may go without leaving the cells the object is filed in; kept beside the boxes,
-    // as every bounds update tests it.
-    cHashRangeBounds filedBounds;
     cBox localBox;
     cBox worldBox;
     // The place of the object in its physics world's pair order, kept beside the box so that the
@@ -87,6 +84,9 @@ protected:
     // The box has left the range the object is filed under and it waits in the hash space's list of
     // moved objects.
     bool refileDue = false;
+    // Where the hash space keeps the bounds that worldBox may move in without leaving the object's
+    // cells; -1 while it keeps none.
+    int filedSlot = -1;
     cBoundedObjectList neighbours;
     cHashRange hashRange;
 

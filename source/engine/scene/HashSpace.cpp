@@ -333,6 +333,11 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
         moved.RemoveAll(object);
         object->refileDue = false;
     }
+    if (object->filedSlot >= 0)
+    {
+        freeFiledSlots.Add(object->filedSlot);
+        object->filedSlot = -1;
+    }
     LeaveCells(object);
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
         object->neighbours.GetAt(i)->neighbours.Remove(object);
@@ -400,14 +405,25 @@ void cHashSpace::SetCellSize(float size)
 void cHashSpace::SetFiledRange(cBoundedObject* object, const cHashRange& range)
 {
     object->hashRange = range;
-    object->filedBounds = BoundsOf(range, cellSize);
+    if (object->filedSlot < 0)
+    {
+        if (freeFiledSlots.GetCount() > 0)
+        {
+            object->filedSlot = freeFiledSlots[freeFiledSlots.GetCount() - 1];
+            freeFiledSlots.RemoveAt(freeFiledSlots.GetCount() - 1);
+        }
+        else
+            object->filedSlot = filedBounds.Add(cHashRangeBounds());
+    }
+    filedBounds[object->filedSlot] = BoundsOf(range, cellSize);
 }
 
 void cHashSpace::MarkMoved(cBoundedObject* object)
 {
     // The bounds were for the old cell size; until the object is filed again, every change of its
     // box is looked at in full.
-    object->filedBounds = cHashRangeBounds();
+    if (object->filedSlot >= 0)
+        filedBounds[object->filedSlot] = cHashRangeBounds();
     if (object->refileDue)
         return;
     object->refileDue = true;
@@ -457,6 +473,8 @@ void cHashSpace::Clear()
     while (oversized.GetCount() > 0)
         RemoveObject(oversized.GetAt(oversized.GetCount() - 1));
     moved.SetSize(0);
+    filedBounds.SetSize(0);
+    freeFiledSlots.SetSize(0);
     sectionsMade.SetSize(0);
     sections.Clear();
     sections.Resize(TableBuckets);

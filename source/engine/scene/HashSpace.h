@@ -58,6 +58,10 @@ public:
     // A filed object's box has changed: when it has left the object's range, the object is put on
     // the list of moved objects (once).
     void NoteBoundsChanged(cBoundedObject* object);
+    // Whether a box within the bounds kept in that slot keeps its object's cells; false for a slot of
+    // -1 or one without bounds. The bounds are kept here, dense in the order of filing, rather than
+    // in every object, which they would push over a block size of the memory manager.
+    bool StaysInCells(int slot, const cBox& box) const { return slot >= 0 && filedBounds[slot].Holds(box); }
     // UpdateObject for every moved object that is not global, in pair order: what UpdateObject for
     // every filed object in pair order would do, without reading those that stayed in their cells.
     // Global objects stay on the list until they are global no more.
@@ -116,4 +120,7 @@ private:
     // those that RefileMoved is working through.
     cArray<cBoundedObject*> moved;
     cArray<cBoundedObject*> refiling;
+    // The bounds of filed objects by their filedSlot; the slots of objects taken out are reused.
+    cArray<cHashRangeBounds> filedBounds;
+    cArray<int> freeFiledSlots;
 };
