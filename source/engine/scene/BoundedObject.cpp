@@ -37,6 +37,13 @@ void cBoundedObject::UpdateBounds()
 {
     const cVector3& translation = GetPosition();
     worldBox.Set(localBox.min + translation, localBox.max + translation);
+    BoundsChanged();
+}
+
+void cBoundedObject::BoundsChanged()
+{
+    if (hashSpace != nullptr && !refileDue && !hashSpace->StaysInCells(filedSlot, worldBox))
+        hashSpace->NoteBoundsChanged(this);
 }
 
 void cBoundedObject::ComputeBoundingSphere()

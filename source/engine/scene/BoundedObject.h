@@ -59,8 +59,11 @@ public:
     // what every step's bounds update, re-filing and contact search read comes last, next to the
     // state of the physics entities that derive from this class.
 protected:
+    // Tells the hash space the object is filed in that its world box may have changed; every write
+    // of worldBox is followed by it, so that a box that has left its cells is filed again.
+    void BoundsChanged();
+
     float radius = 0.0f;
-    int cellLimit = 8;
     cSearchList cells;
 
 private:
@@ -74,8 +77,16 @@ protected:
     // contact search reads both at once; set by the world, and worth comparing only while the flag
     // that the world points to here is set (null outside a world).
     int pairRank = 0;
+    // Read only when the object is filed; here it fills the gap before the pointer.
+    int cellLimit = 8;
     const bool* pairRanksValid = nullptr;
     bool global = false;
+    // The box has left the range the object is filed under and it waits in the hash space's list of
+    // moved objects.
+    bool refileDue = false;
+    // Where the hash space keeps the bounds that worldBox may move in without leaving the object's
+    // cells; -1 while it keeps none.
+    int filedSlot = -1;
     cBoundedObjectList neighbours;
     cHashRange hashRange;
 

@@ -56,6 +56,57 @@ bool LeftRange(const cBox& box, const cHashRange& range, float size)
            first[2] != range.z0 || last[2] != range.z1;
 }
 
+// The cell coordinate of one value, as CellCoordinates gives it for a box bound.
+int CellCoordinate(float value, float edge)
+{
+    return CellCoordinates(float4::Splat(value), edge)[0];
+}
+
+// Rounding moves a cell's first value away from cell x edge, by a few steps of float or, next to 0
+// where the quotient underflows, by many: the candidates step away from it by edge x 2^-24, then by
+// twice as much each time, up to half a cell.
+constexpr int BoundSteps = 24;
+
+// A value from which on every value lies in cell k or above; NaN when none is found.
+float CellStartFrom(int k, float edge)
+{
+    const float start = static_cast<float>(k) * edge;
+    float v = start;
+    float step = edge * 0x1p-24f;
+    for (int i = 0; i <= BoundSteps; ++i, v = start + step, step *= 2.0f)
+    {
+        if (CellCoordinate(v, edge) >= k)
+            return v;
+    }
+    return NAN;
+}
+
+// A value below which every value lies in cell k or below; NaN when none is found.
+float CellEndBefore(int k, float edge)
+{
+    const float end = static_cast<float>(k + 1) * edge;
+    float v = end;
+    float step = edge * 0x1p-24f;
+    for (int i = 0; i <= BoundSteps; ++i, v = end - step, step *= 2.0f)
+    {
+        if (CellCoordinate(std::nextafter(v, -HUGE_VALF), edge) <= k)
+            return v;
+    }
+    return NAN;
+}
+
+// The bounds within which a box keeps the range's first and last cells; a NaN bound holds nothing.
+cHashRangeBounds BoundsOf(const cHashRange& range, float size)
+{
+    const float edge = CellEdge(range.level, size);
+    cHashRangeBounds bounds;
+    bounds.minFrom = cVector3(CellStartFrom(range.x0, edge), CellStartFrom(range.y0, edge), CellStartFrom(range.z0, edge));
+    bounds.minTo = cVector3(CellEndBefore(range.x0, edge), CellEndBefore(range.y0, edge), CellEndBefore(range.z0, edge));
+    bounds.maxFrom = cVector3(CellStartFrom(range.x1, edge), CellStartFrom(range.y1, edge), CellStartFrom(range.z1, edge));
+    bounds.maxTo = cVector3(CellEndBefore(range.x1, edge), CellEndBefore(range.y1, edge), CellEndBefore(range.z1, edge));
+    return bounds;
+}
+
 long long Span(int first, int last)
 {
     return last >= first ? static_cast<long long>(last) - first + 1 : 0;
@@ -150,7 +201,7 @@ void cHashSpace::AddObject(cBoundedObject* object)
     {
         cConsole::Log("Object '" + object->GetName() + "' is too large for HashSpace. It is not filed.", 3,
             "HashSpace", "");
-        object->hashRange = range;
+        SetFiledRange(object, range);
         oversized.Add(object);
         return;
     }
@@ -193,7 +244,7 @@ void cHashSpace::FileInCells(cBoundedObject* object, const cHashRange& range)
                 cell->objects.Add(object);
                 object->cells.Add(cell);
             }
-    object->hashRange = range;
+    SetFiledRange(object, range);
     KeepDistinctGathered(object);
 }
 
@@ -277,6 +328,16 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
     if (object->hashSpace != this)
         return;
     oversized.Remove(object);
+    if (object->refileDue)
+    {
+        moved.RemoveAll(object);
+        object->refileDue = false;
+    }
+    if (object->filedSlot >= 0)
+    {
+        freeFiledSlots.Add(object->filedSlot);
+        object->filedSlot = -1;
+    }
     LeaveCells(object);
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
         object->neighbours.GetAt(i)->neighbours.Remove(object);
@@ -293,15 +354,90 @@ void cHashSpace::UpdateObject(cBoundedObject* object)
         Refile(object);
 }
 
+void cHashSpace::NoteBoundsChanged(cBoundedObject* object)
+{
+    if (object->hashSpace != this || object->refileDue)
+        return;
+    if (!LeftRange(object->worldBox, object->hashRange, cellSize))
+        return;
+    object->refileDue = true;
+    moved.Add(object);
+}
+
+void cHashSpace::RefileMoved()
+{
+    // Filing one object moves no other box, so which objects must be filed again does not depend on
+    // the order; the cells they choose do, hence pair order, as a walk over every object would go.
+    refiling.SetSize(0);
+    for (cBoundedObject* object : moved)
+        refiling.Add(object);
+    moved.SetSize(0);
+    std::sort(refiling.begin(), refiling.end(), [](const cBoundedObject* a, const cBoundedObject* b) {
+        return cBoundedObject::ComparePairOrder(a, b) < 0;
+    });
+    for (cBoundedObject* object : refiling)
+    {
+        if (object->global)
+        {
+            moved.Add(object);
+            continue;
+        }
+        object->refileDue = false;
+        UpdateObject(object);
+    }
+    refiling.SetSize(0);
+}
+
+void cHashSpace::SetCellSize(float size)
+{
+    if (size == cellSize)
+        return;
+    cellSize = size;
+    for (cHashSection* cell : sectionsMade)
+    {
+        for (int i = 0; i < cell->objects.GetCount(); ++i)
+            MarkMoved(cell->objects.GetAt(i));
+    }
+    for (int i = 0; i < oversized.GetCount(); ++i)
+        MarkMoved(oversized.GetAt(i));
+}
+
+void cHashSpace::SetFiledRange(cBoundedObject* object, const cHashRange& range)
+{
+    object->hashRange = range;
+    if (object->filedSlot < 0)
+    {
+        if (freeFiledSlots.GetCount() > 0)
+        {
+            object->filedSlot = freeFiledSlots[freeFiledSlots.GetCount() - 1];
+            freeFiledSlots.RemoveAt(freeFiledSlots.GetCount() - 1);
+        }
+        else
+            object->filedSlot = filedBounds.Add(cHashRangeBounds());
+    }
+    filedBounds[object->filedSlot] = BoundsOf(range, cellSize);
+}
+
+void cHashSpace::MarkMoved(cBoundedObject* object)
+{
+    // The bounds were for the old cell size; until the object is filed again, every change of its
+    // box is looked at in full.
+    if (object->filedSlot >= 0)
+        filedBounds[object->filedSlot] = cHashRangeBounds();
+    if (object->refileDue)
+        return;
+    object->refileDue = true;
+    moved.Add(object);
+}
+
 void cHashSpace::LeaveCells(cBoundedObject* object)
 {
+    // Every cell goes, so the list is emptied in one go: taking the cells out one by one would look
+    // each up by its name, a read of every cell and of its name.
     cSearchList& cells = object->cells;
-    while (cells.GetCount() > 0)
-    {
-        cHashSection* cell = static_cast<cHashSection*>(cells.GetAt(cells.GetCount() - 1));
-        cell->objects.Remove(object);
-        cells.Remove(cell);
-    }
+    for (int i = cells.GetCount() - 1; i >= 0; --i)
+        static_cast<cHashSection*>(cells.GetAt(i))->objects.Remove(object);
+    cells.Empty();
 }
 
 void cHashSpace::Refile(cBoundedObject* object)
@@ -336,6 +472,9 @@ void cHashSpace::Clear()
     }
     while (oversized.GetCount() > 0)
         RemoveObject(oversized.GetAt(oversized.GetCount() - 1));
+    moved.SetSize(0);
+    filedBounds.SetSize(0);
+    freeFiledSlots.SetSize(0);
     sectionsMade.SetSize(0);
     sections.Clear();
     sections.Resize(TableBuckets);

@@ -55,11 +55,23 @@ public:
     void RemoveObject(cBoundedObject* object);
     // Files the object again when its box has left the range it is filed under; nothing otherwise.
     void UpdateObject(cBoundedObject* object);
+    // A filed object's box has changed: when it has left the object's range, the object is put on
+    // the list of moved objects (once).
+    void NoteBoundsChanged(cBoundedObject* object);
+    // Whether a box within the bounds kept in that slot keeps its object's cells; false for a slot of
+    // -1 or one without bounds. The bounds are kept here, dense in the order of filing, rather than
+    // in every object, which they would push over a block size of the memory manager.
+    bool StaysInCells(int slot, const cBox& box) const { return slot >= 0 && filedBounds[slot].Holds(box); }
+    // UpdateObject for every moved object that is not global, in pair order: what UpdateObject for
+    // every filed object in pair order would do, without reading those that stayed in their cells.
+    // Global objects stay on the list until they are global no more.
+    void RefileMoved();
     // Takes every filed object out, deletes every cell and gives the table its buckets again.
     void Clear();
 
     float GetCellSize() const { return cellSize; }
-    void SetCellSize(float size) { cellSize = size; }
+    // Every filed object counts as moved when the size changes, as its range no longer fits.
+    void SetCellSize(float size);
     int GetThreshold() const { return threshold; }
     void SetThreshold(int count) { threshold = count; }
 
@@ -84,6 +96,10 @@ private:
     // Makes the gathered objects the object's neighbours in place of its present ones.
     void RelinkGathered(cBoundedObject* object);
     void LeaveCells(cBoundedObject* object);
+    // Records the range the object is filed under, and the bounds its box may move in.
+    void SetFiledRange(cBoundedObject* object, const cHashRange& range);
+    // Puts the object on the list of moved objects unless it is there.
+    void MarkMoved(cBoundedObject* object);
     // Files a filed object again for its new box.
     void Refile(cBoundedObject* object);
 
@@ -100,4 +116,11 @@ private:
     cArray<cBoundedObject*> gathered;
     // A moving object's neighbours before it is filed again, by address.
     cArray<cBoundedObject*> kept;
+    // The objects whose box has left their range since they were filed, in the order noted; and
+    // those that RefileMoved is working through.
+    cArray<cBoundedObject*> moved;
+    cArray<cBoundedObject*> refiling;
+    // The bounds of filed objects by their filedSlot; the slots of objects taken out are reused.
+    cArray<cHashRangeBounds> filedBounds;
+    cArray<int> freeFiledSlots;
 };

@@ -156,9 +156,11 @@ protected:
     cVector3 force;
     cVector3 torque;
     cMatrix4 inverseInertia;
-    cArray<cContact> contacts;
+    // The floats stand together, ahead of the arrays, so that no gap of alignment is left between
+    // them: a sphere stays within the memory manager's blocks of 1 KiB.
     float orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     cMatrix4 inertia;
+    cArray<cContact> contacts;
     // The contact-group filter, by name (elements are cGroup).
     cSearchList contactGroups;
 

@@ -180,15 +180,9 @@ void cPhysicsWorld::Step()
 {
     // Up-to-date ranks make the re-filing's list operations cheap as well as the contact search.
     RefreshPairRanks();
-    const int count = entities.GetCount();
-    for (int i = 0; i < count; ++i)
-    {
-        if (i + StateAhead < count)
-            PrefetchState(GetEntity(i + StateAhead));
-        cPhysicsEntity* entity = GetEntity(i);
-        if (!entity->IsGlobal())
-            hashSpace.UpdateObject(entity);
-    }
+    // Only the entities whose box has left their cells are filed again; they noted it themselves
+    // when their bounds changed, so the others are not read.
+    hashSpace.RefileMoved();
     FindContacts();
     ResolveContacts();
 }

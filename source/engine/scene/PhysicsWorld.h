@@ -37,7 +37,8 @@ public:
     void RemoveEntity(cPhysicsEntity* entity);
     // Takes every entity out and empties the hash space.
     void Clear();
-    // Files every non-global entity again, then finds and resolves the contacts of this step.
+    // Files again every non-global entity whose box has left its cells, then finds and resolves the
+    // contacts of this step.
     void Step();
 
     // The two halves of Step. FindContacts starts from an empty contact list, so a search that was

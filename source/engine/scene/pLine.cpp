@@ -24,6 +24,7 @@ void cpLine::ComputeBoundingBox()
     localBox.Set(cVector3(std::fmin(position.x, end.x), std::fmin(position.y, end.y), std::fmin(position.z, end.z)),
         cVector3(std::fmax(position.x, end.x), std::fmax(position.y, end.y), std::fmax(position.z, end.z)));
     worldBox = localBox;
+    BoundsChanged();
 }
 
 void cpLine::ComputeInertia()

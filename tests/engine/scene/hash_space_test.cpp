@@ -7,8 +7,10 @@
 #include "engine/scene/HashSpace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -409,6 +411,138 @@ TEST_F(HashSpaceTest, AddingTwiceIsRefusedAndRenamingRefilesTheObject)
     // Deleting a filed object takes it out of its neighbours' lists.
     b.reset();
     EXPECT_TRUE(NeighbourNames(*a).empty());
+}
+
+// Objects note a box that has left their cells themselves, by bounds set when they were filed; a
+// bound a step of float to either side of a cell's edge, and next to 0 where the division into cells
+// underflows, must be told apart exactly as a full range check tells it.
+TEST_F(HashSpaceTest, AMoveIsNotedExactlyAtTheEdgesOfCells)
+{
+    for (float cellSize : {100.0f, 0.3f, 7e-3f, 3e5f})
+    {
+        std::vector<float> values = {0.0f, -0.0f, -1e-30f, 1e-30f, -std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::denorm_min()};
+        for (int k : {-1000, -2, -1, 1, 2, 1000})
+        {
+            float v = static_cast<float>(k) * cellSize;
+            for (int i = 0; i < 3; ++i)
+                v = std::nextafter(v, -HUGE_VALF);
+            for (int i = 0; i < 7; ++i, v = std::nextafter(v, HUGE_VALF))
+                values.push_back(v);
+        }
+        // A point moved along one axis at a time, so that no other axis gives the move away.
+        auto point = [](int axis, float v) {
+            cVector3 p;
+            (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+            return Box(p, p);
+        };
+        for (int axis = 0; axis < 3; ++axis)
+            for (float from : values)
+                for (float to : values)
+                {
+                    cHashSpace space;
+                    space.SetCellSize(cellSize);
+                    std::unique_ptr<cBoundedObject> object = Object("Mover", point(axis, from));
+                    space.AddObject(object.get());
+                    object->SetLocalBox(point(axis, to));
+                    object->UpdateBounds();
+                    space.RefileMoved();
+                    const cHashRange expected = cHashSpace::GetCellRange(0, cellSize, object->GetWorldBox());
+                    ASSERT_EQ(object->GetHashRange(), expected)
+                        << "cell size " << cellSize << ", axis " << axis << ", from " << from << " to " << to;
+                }
+    }
+}
+
+// A crowd walking about and growing and shrinking, with the cell size changed under it: filing only the
+// objects that noted a move ends each step with the cells and neighbours that looking at every object
+// in pair order gives; an object deleted or taken out while noted leaves nothing behind.
+TEST_F(HashSpaceTest, FilingTheNotedMovesMatchesLookingAtEveryObject)
+{
+    cHashSpace noted;
+    cHashSpace everyone;
+    std::vector<std::unique_ptr<cBoundedObject>> walkers;
+    std::vector<std::unique_ptr<cBoundedObject>> twins;
+    unsigned seed = 777u;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 60; ++i)
+    {
+        const std::string name = "W" + std::to_string(i % 20);
+        const cVector3 at(next(300) - 150.0f, next(300) - 150.0f, 0.0f);
+        const float size = 2.0f + next(20);
+        for (auto* crowd : {&walkers, &twins})
+        {
+            crowd->push_back(Object(name.c_str(), Box({0, 0, 0}, {size, size, size})));
+            crowd->back()->SetPosition(at);
+            crowd->back()->UpdateBounds();
+        }
+        noted.AddObject(walkers.back().get());
+        everyone.AddObject(twins.back().get());
+    }
+    for (int step = 0; step < 40; ++step)
+    {
+        if (step == 20)
+        {
+            noted.SetCellSize(37.0f);
+            everyone.SetCellSize(37.0f);
+        }
+        if (step == 30)
+        {
+            // Moved out of its cells, then gone before the move is filed.
+            walkers[3]->SetPosition(walkers[3]->GetPosition() + cVector3(500, 0, 0));
+            walkers[3]->UpdateBounds();
+            walkers[3].reset();
+            twins[3].reset();
+            walkers[4]->SetPosition(walkers[4]->GetPosition() + cVector3(500, 0, 0));
+            walkers[4]->UpdateBounds();
+            noted.RemoveObject(walkers[4].get());
+            everyone.RemoveObject(twins[4].get());
+        }
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            if (!walkers[i])
+                continue;
+            const cVector3 to = walkers[i]->GetPosition() + cVector3(next(41) - 20.0f, next(41) - 20.0f, 0.0f);
+            const float size = 2.0f + next(20);
+            for (cBoundedObject* object : {walkers[i].get(), twins[i].get()})
+            {
+                if (i % 5 == 0)
+                    object->SetLocalBox(Box({0, 0, 0}, {size, size, size}));
+                object->SetPosition(to);
+                object->UpdateBounds();
+            }
+        }
+        noted.RefileMoved();
+        std::vector<cBoundedObject*> inPairOrder;
+        for (auto& twin : twins)
+            if (twin)
+                inPairOrder.push_back(twin.get());
+        std::sort(inPairOrder.begin(), inPairOrder.end(), [](const cBoundedObject* a, const cBoundedObject* b) {
+            return cBoundedObject::ComparePairOrder(a, b) < 0;
+        });
+        for (cBoundedObject* twin : inPairOrder)
+            everyone.UpdateObject(twin);
+
+        auto places = [](const cBoundedObject& object, const std::vector<std::unique_ptr<cBoundedObject>>& crowd) {
+            std::vector<int> found;
+            for (int n = 0; n < object.GetNeighbours().GetCount(); ++n)
+                for (std::size_t c = 0; c < crowd.size(); ++c)
+                    if (crowd[c].get() == object.GetNeighbours().GetAt(n))
+                        found.push_back(static_cast<int>(c));
+            return found;
+        };
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            if (!walkers[i])
+                continue;
+            ASSERT_EQ(walkers[i]->GetHashRange(), twins[i]->GetHashRange()) << "step " << step << ", walker " << i;
+            ASSERT_EQ(CellNames(*walkers[i]), CellNames(*twins[i])) << "step " << step << ", walker " << i;
+            ASSERT_EQ(places(*walkers[i], walkers), places(*twins[i], twins)) << "step " << step << ", walker " << i;
+        }
+    }
 }
 
 TEST_F(HashSpaceTest, ObjectsTooLargeToFileAreLeftOutWithoutHanging)
