@@ -535,20 +535,6 @@ void cSkin::ReleasePlan()
 
 namespace
 {
-// Four vectors of x, y, z (and a fourth lane) into x, y and z of the four.
-void ToComponents(const tFloat4 vectors[4], tFloat4& x, tFloat4& y, tFloat4& z)
-{
-    const tInt4 lowPairs = {0, 4, 1, 5};
-    const tInt4 highPairs = {2, 6, 3, 7};
-    const tFloat4 xy01 = __builtin_shuffle(vectors[0], vectors[1], lowPairs);
-    const tFloat4 xy23 = __builtin_shuffle(vectors[2], vectors[3], lowPairs);
-    const tFloat4 zw01 = __builtin_shuffle(vectors[0], vectors[1], highPairs);
-    const tFloat4 zw23 = __builtin_shuffle(vectors[2], vectors[3], highPairs);
-    x = __builtin_shuffle(xy01, xy23, tInt4{0, 1, 4, 5});
-    y = __builtin_shuffle(xy01, xy23, tInt4{2, 3, 6, 7});
-    z = __builtin_shuffle(zw01, zw23, tInt4{0, 1, 4, 5});
-}
-
 // Four vectors of four into the four vectors of their lanes: a's lane k, b's, c's and d's into k.
 void Transpose(tFloat4 a, tFloat4 b, tFloat4 c, tFloat4 d, tFloat4 rows[4])
 {
@@ -560,6 +546,16 @@ void Transpose(tFloat4 a, tFloat4 b, tFloat4 c, tFloat4 d, tFloat4 rows[4])
     rows[1] = __builtin_shuffle(ab01, cd01, tInt4{2, 3, 6, 7});
     rows[2] = __builtin_shuffle(ab23, cd23, tInt4{0, 1, 4, 5});
     rows[3] = __builtin_shuffle(ab23, cd23, tInt4{2, 3, 6, 7});
+}
+
+// Four vectors of x, y, z (and a fourth lane) into x, y and z of the four.
+void ToComponents(const tFloat4 vectors[4], tFloat4& x, tFloat4& y, tFloat4& z)
+{
+    tFloat4 rows[4];
+    Transpose(vectors[0], vectors[1], vectors[2], vectors[3], rows);
+    x = rows[0];
+    y = rows[1];
+    z = rows[2];
 }
 
 // Back: x, y and z of four into the four vectors (their fourth lanes a copy of z).
