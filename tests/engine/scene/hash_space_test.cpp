@@ -40,6 +40,18 @@ std::vector<std::string> CellNames(const cBoundedObject& object)
     return NamesOf(object.GetCells());
 }
 
+// The object's neighbours by their places in the crowd, for crowds whose names repeat.
+std::vector<int> NeighbourPlaces(const cBoundedObject& object,
+                                 const std::vector<std::unique_ptr<cBoundedObject>>& crowd)
+{
+    std::vector<int> found;
+    for (int n = 0; n < object.GetNeighbours().GetCount(); ++n)
+        for (std::size_t k = 0; k < crowd.size(); ++k)
+            if (crowd[k].get() == object.GetNeighbours().GetAt(n))
+                found.push_back(static_cast<int>(k));
+    return found;
+}
+
 std::vector<std::string> NeighbourNames(const cBoundedObject& object)
 {
     std::vector<std::string> names;
@@ -272,19 +284,11 @@ TEST_F(HashSpaceTest, ARefiledCrowdKeepsTheCellsAndNeighboursOfAFreshFiling)
                 fresh.AddObject(twins[i].get());
             }
         }
-        // Neighbours by their place in the crowd, since names repeat.
-        auto places = [](const cBoundedObject& object, const std::vector<std::unique_ptr<cBoundedObject>>& crowd) {
-            std::vector<int> found;
-            for (int n = 0; n < object.GetNeighbours().GetCount(); ++n)
-                for (std::size_t k = 0; k < crowd.size(); ++k)
-                    if (crowd[k].get() == object.GetNeighbours().GetAt(n))
-                        found.push_back(static_cast<int>(k));
-            return found;
-        };
         for (std::size_t i = 0; i < walkers.size(); ++i)
         {
             ASSERT_EQ(CellNames(*walkers[i]), CellNames(*twins[i])) << "walker " << i << " at step " << step;
-            ASSERT_EQ(places(*walkers[i], walkers), places(*twins[i], twins)) << "walker " << i << " at step " << step;
+            ASSERT_EQ(NeighbourPlaces(*walkers[i], walkers), NeighbourPlaces(*twins[i], twins))
+                << "walker " << i << " at step " << step;
         }
     }
 }
@@ -526,21 +530,14 @@ TEST_F(HashSpaceTest, FilingTheNotedMovesMatchesLookingAtEveryObject)
         for (cBoundedObject* twin : inPairOrder)
             everyone.UpdateObject(twin);
 
-        auto places = [](const cBoundedObject& object, const std::vector<std::unique_ptr<cBoundedObject>>& crowd) {
-            std::vector<int> found;
-            for (int n = 0; n < object.GetNeighbours().GetCount(); ++n)
-                for (std::size_t c = 0; c < crowd.size(); ++c)
-                    if (crowd[c].get() == object.GetNeighbours().GetAt(n))
-                        found.push_back(static_cast<int>(c));
-            return found;
-        };
         for (std::size_t i = 0; i < walkers.size(); ++i)
         {
             if (!walkers[i])
                 continue;
             ASSERT_EQ(walkers[i]->GetHashRange(), twins[i]->GetHashRange()) << "step " << step << ", walker " << i;
             ASSERT_EQ(CellNames(*walkers[i]), CellNames(*twins[i])) << "step " << step << ", walker " << i;
-            ASSERT_EQ(places(*walkers[i], walkers), places(*twins[i], twins)) << "step " << step << ", walker " << i;
+            ASSERT_EQ(NeighbourPlaces(*walkers[i], walkers), NeighbourPlaces(*twins[i], twins))
+                << "step " << step << ", walker " << i;
         }
     }
 }
