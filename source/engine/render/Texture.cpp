@@ -596,7 +596,7 @@ void cTexture::ShowWhole()
 namespace
 {
 
-// The unit vectors of the outline directions.
+// The unit vectors of the outline directions, found once: sprites ask for them at every rebuild.
 struct cOutlineDirections
 {
     float x[cTexture::OutlineDirections];
@@ -604,7 +604,11 @@ struct cOutlineDirections
     cOutlineDirections()
     {
         for (int k = 0; k < cTexture::OutlineDirections; ++k)
-            cTexture::GetOutlineDirection(k, x[k], y[k]);
+        {
+            const double angle = 6.283185307179586 * k / cTexture::OutlineDirections;
+            x[k] = static_cast<float>(std::cos(angle));
+            y[k] = static_cast<float>(std::sin(angle));
+        }
     }
 };
 
@@ -708,9 +712,9 @@ void cTexture::FindShownRect(const cTextureImage& texels)
 
 void cTexture::GetOutlineDirection(int k, float& x, float& y)
 {
-    const double angle = 6.283185307179586 * k / OutlineDirections;
-    x = static_cast<float>(std::cos(angle));
-    y = static_cast<float>(std::sin(angle));
+    const cOutlineDirections& directions = OutlineDirectionVectors();
+    x = directions.x[k];
+    y = directions.y[k];
 }
 
 bool cTexture::GetShownReaches(int minimumAlpha, float reaches[OutlineDirections]) const
