@@ -175,6 +175,13 @@ public:
     // Decodes the effects that bugs play by name, once for each sound manager, where bugs sound (a
     // device, no menu level), so that the first death does not decode its explosion in its frame.
     static void PrepareSounds();
+    // The effects bugs play by those names: a bug's burst, the burst at the enemy hive, a blast, a
+    // warning of a dangerous kind and the hive's alarm.
+    static constexpr const char* BurstSound = "sfx/explosion_01";
+    static constexpr const char* HiveBurstSound = "sfx/explosion_03";
+    static constexpr const char* BlastSound = "sfx/explosion_06";
+    static constexpr const char* WarningSound = "sfx/danger_01";
+    static constexpr const char* AlarmSound = "sfx/danger_02";
 
     // Saving (BugSave.cpp): the bug's block of a saved world. The class, the two waypoints and the
     // host, then the body's property lines; never the children, whatever recursive asks.

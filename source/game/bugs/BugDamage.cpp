@@ -139,9 +139,9 @@ void ceBug::Die(bool struck)
         Burst(sparkEmitter, GetRadius(), GetDirection() * -20.0f, 20.0f, 0, static_cast<int>(20.0f * GetRadius()));
         if (side == 0 && !hadConflict && player0 != nullptr && ++player0->reachedWithoutBattle >= 3)
             world->GetInterface()->AwardMedal(MedalNoBattle);
-        PlayBugSound(blast ? "sfx/explosion_06" : "sfx/explosion_01", blast ? 1.0f : 0.8f,
+        PlayBugSound(blast ? BlastSound : BurstSound, blast ? 1.0f : 0.8f,
                      blast ? 0.8f : 3.0f / GetRadius());
-        PlayBugSound("sfx/explosion_03", 0.6f, 0.7f);
+        PlayBugSound(HiveBurstSound, 0.6f, 0.7f);
         FlashExplosionLight(0xFFFF4000u, blast ? 5000.0f : 10.0f * GetRadius(), blast ? 1.5f : 0.5f);
     }
     else
@@ -153,7 +153,7 @@ void ceBug::Die(bool struck)
             Blast();
         else
         {
-            PlayBugSound("sfx/explosion_01", 0.8f, 3.0f / GetRadius());
+            PlayBugSound(BurstSound, 0.8f, 3.0f / GetRadius());
             FlashExplosionLight(0xFFFFFFFFu, 10.0f * GetRadius(), 0.5f);
             Burst(smokeEmitter, 2.0f * GetRadius(), cVector3(), 25.0f, 0, static_cast<int>(30.0f * GetRadius()));
             smokeEmitter.SetRate(0.0f);
@@ -171,7 +171,7 @@ void ceBug::Die(bool struck)
 
 void ceBug::Blast()
 {
-    PlayBugSound("sfx/explosion_06", 1.0f, 0.8f);
+    PlayBugSound(BlastSound, 1.0f, 0.8f);
     const bool tick = className == "toxichero_tick";
     const cSearchList& members = g_interpreter->GetGroup("Bugs")->GetMembers();
     for (int i = 0; i < members.GetCount(); ++i)

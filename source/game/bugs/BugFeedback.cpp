@@ -77,7 +77,7 @@ void ceBug::WarnOfDangerousEnemy(float frameTime)
         warningTime = WarningDuration;
         warningText->SetText(cInterpreter::GetText(warning.textId));
         warningColour = warning.colour;
-        PlayBugSound("sfx/danger_01", 0.8f, 1.0f);
+        PlayBugSound(WarningSound, 0.8f, 1.0f);
         return;
     }
 }

@@ -340,7 +340,7 @@ void ceBug::RaiseHiveAlarm()
     if (warningText != nullptr)
         warningText->SetText(cInterpreter::GetText("GUI_DANGER"));
     warningColour = 0xFF0000u;
-    PlayBugSound("sfx/danger_02", 0.8f, 1.0f);
+    PlayBugSound(AlarmSound, 0.8f, 1.0f);
 }
 
 int ceBug::Strike(int next)

@@ -220,8 +220,7 @@ void ceBug::PrepareSounds()
         (game != nullptr && game->IsMenuLevel()))
         return;
     prepared = g_soundManager;
-    for (const char* name :
-         {"sfx/explosion_01", "sfx/explosion_03", "sfx/explosion_06", "sfx/danger_01", "sfx/danger_02"})
+    for (const char* name : {BurstSound, HiveBurstSound, BlastSound, WarningSound, AlarmSound})
         g_soundManager->GetSoundData(name);
 }
 
