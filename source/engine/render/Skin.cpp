@@ -538,14 +538,14 @@ namespace
 // Four vectors of four into the four vectors of their lanes: a's lane k, b's, c's and d's into k.
 void Transpose(tFloat4 a, tFloat4 b, tFloat4 c, tFloat4 d, tFloat4 rows[4])
 {
-    const tFloat4 ab01 = __builtin_shuffle(a, b, tInt4{0, 4, 1, 5});
-    const tFloat4 ab23 = __builtin_shuffle(a, b, tInt4{2, 6, 3, 7});
-    const tFloat4 cd01 = __builtin_shuffle(c, d, tInt4{0, 4, 1, 5});
-    const tFloat4 cd23 = __builtin_shuffle(c, d, tInt4{2, 6, 3, 7});
-    rows[0] = __builtin_shuffle(ab01, cd01, tInt4{0, 1, 4, 5});
-    rows[1] = __builtin_shuffle(ab01, cd01, tInt4{2, 3, 6, 7});
-    rows[2] = __builtin_shuffle(ab23, cd23, tInt4{0, 1, 4, 5});
-    rows[3] = __builtin_shuffle(ab23, cd23, tInt4{2, 3, 6, 7});
+    const tFloat4 ab01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const tFloat4 ab23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const tFloat4 cd01 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const tFloat4 cd23 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    rows[0] = __builtin_shufflevector(ab01, cd01, 0, 1, 4, 5);
+    rows[1] = __builtin_shufflevector(ab01, cd01, 2, 3, 6, 7);
+    rows[2] = __builtin_shufflevector(ab23, cd23, 0, 1, 4, 5);
+    rows[3] = __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7);
 }
 
 // Four vectors of x, y, z (and a fourth lane) into x, y and z of the four.
@@ -561,12 +561,12 @@ void ToComponents(const tFloat4 vectors[4], tFloat4& x, tFloat4& y, tFloat4& z)
 // Back: x, y and z of four into the four vectors (their fourth lanes a copy of z).
 void ToVectors(tFloat4 x, tFloat4 y, tFloat4 z, tFloat4 vectors[4])
 {
-    const tFloat4 xy01 = __builtin_shuffle(x, y, tInt4{0, 4, 1, 5});
-    const tFloat4 xy23 = __builtin_shuffle(x, y, tInt4{2, 6, 3, 7});
-    vectors[0] = __builtin_shuffle(xy01, z, tInt4{0, 1, 4, 4});
-    vectors[1] = __builtin_shuffle(xy01, z, tInt4{2, 3, 5, 5});
-    vectors[2] = __builtin_shuffle(xy23, z, tInt4{0, 1, 6, 6});
-    vectors[3] = __builtin_shuffle(xy23, z, tInt4{2, 3, 7, 7});
+    const tFloat4 xy01 = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+    const tFloat4 xy23 = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+    vectors[0] = __builtin_shufflevector(xy01, z, 0, 1, 4, 4);
+    vectors[1] = __builtin_shufflevector(xy01, z, 2, 3, 5, 5);
+    vectors[2] = __builtin_shufflevector(xy23, z, 0, 1, 6, 6);
+    vectors[3] = __builtin_shufflevector(xy23, z, 2, 3, 7, 7);
 }
 
 // x, y and z of four normals divided by their lengths, each left as it is at length 0: lane by lane
@@ -640,8 +640,8 @@ void BendQuad(const cSplatPose& pose, const cPlannedQuad& rest, cSkinRenderVerte
     // normal's x go in one store of four, the normal's y and z in one of two.
     tFloat4 heads[4];
     Transpose(position[0], position[1], position[2], normal[0], heads);
-    const tFloat4 tails01 = __builtin_shuffle(normal[1], normal[2], tInt4{0, 4, 1, 5});
-    const tFloat4 tails23 = __builtin_shuffle(normal[1], normal[2], tInt4{2, 6, 3, 7});
+    const tFloat4 tails01 = __builtin_shufflevector(normal[1], normal[2], 0, 4, 1, 5);
+    const tFloat4 tails23 = __builtin_shufflevector(normal[1], normal[2], 2, 6, 3, 7);
     const auto write = [&](int k, const tFloat4& tails, int half) {
         // Lane 3 of a head is a normal's x, which the box never reads.
         low = Min(low, heads[k]);
