@@ -174,9 +174,10 @@ void cParticleSystem::EnsureQuadCapacity(int quads)
         SetIndexCapacity(0, 6 * quads);
 }
 
-void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4],
-                                cTexturedVertex* quadVertices, std::uint16_t* quadIndices, float low[3], float high[3])
+void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const float shown[4], const cQuadAxes& axes,
+                                cTexturedVertex* quadVertices, std::uint16_t* quadIndices, tFloat4& low, tFloat4& high)
 {
+    using namespace float4;
     float u = 0.0f, v = 0.0f;
     if (p.frame != -1)
         FrameOrigin(p.frame, frameColumns, step, u, v);
@@ -203,32 +204,21 @@ void cParticleSystem::BuildQuad(const cParticle& p, int quad, float step, const 
     const float us[4] = {u + step * shown[0], u + step * shown[2], u + step * shown[0], u + step * shown[2]};
     const float vs[4] = {v + step * shown[1], v + step * shown[1], v + step * shown[3], v + step * shown[3]};
 
-    // Read once into locals: a write through the vertex pointer could otherwise touch the axes, the
-    // particle or the box, and each corner would read them anew.
-    const cVector3 origin = p.position;
-    const cVector3 across = right;
-    const cVector3 down = up;
+    // Each corner's x, y and z in the lanes of one vector, as the scalar sum (origin + across cx) +
+    // down cy gives them; the box grows corner after corner, as a scan of the vertices would.
+    const tFloat4 origin = Load3(&p.position.x);
     const std::uint32_t colour = p.colour;
-    float lowX = low[0], lowY = low[1], lowZ = low[2];
-    float highX = high[0], highY = high[1], highZ = high[2];
     cTexturedVertex* vertices = quadVertices + 4 * quad;
     for (int k = 0; k < 4; ++k)
     {
-        const cVector3 at = origin + across * cx[k] + down * cy[k];
-        vertices[k] = {at.x, at.y, at.z, colour, us[k], vs[k]};
-        lowX = std::min(lowX, at.x);
-        lowY = std::min(lowY, at.y);
-        lowZ = std::min(lowZ, at.z);
-        highX = std::max(highX, at.x);
-        highY = std::max(highY, at.y);
-        highZ = std::max(highZ, at.z);
+        const tFloat4 at = origin + axes.across * Splat(cx[k]) + axes.down * Splat(cy[k]);
+        low = Min(low, at);
+        high = Max(high, at);
+        Store3(&vertices[k].x, at);
+        vertices[k].color = colour;
+        vertices[k].u = us[k];
+        vertices[k].v = vs[k];
     }
-    low[0] = lowX;
-    low[1] = lowY;
-    low[2] = lowZ;
-    high[0] = highX;
-    high[1] = highY;
-    high[2] = highZ;
     std::uint16_t* indices = quadIndices + 6 * quad;
     WriteQuadIndices(indices);
     for (int k = 0; k < 6; ++k)
@@ -247,8 +237,10 @@ void cParticleSystem::Rebuild()
     liveCount = 0;
     int quads = 0;
     // The box of the corners, kept for the view test that reads it next.
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    tFloat4 low = float4::Splat(FLT_MAX);
+    tFloat4 high = float4::Splat(-FLT_MAX);
+    // Read once: a write through the vertex pointer could otherwise touch the axes.
+    const cQuadAxes axes{float4::Load3(&right.x), float4::Load3(&up.x)};
     // Taken once: each taking of the arrays marks them written.
     cTexturedVertex* vertices = drawable > 0 ? FlatVertices<cTexturedVertex>(*this) : nullptr;
     std::uint16_t* indices = drawable > 0 ? FlatIndices(*this) : nullptr;
@@ -266,7 +258,7 @@ void cParticleSystem::Rebuild()
         if (trimming != nullptr && !shown_part::FindShownRect(*trimming, leastProduct, p.colour, shown))
             continue;
         if (quads < drawable)
-            BuildQuad(p, quads++, step, shown, vertices, indices, low, high);
+            BuildQuad(p, quads++, step, shown, axes, vertices, indices, low, high);
         else
             overflow = true;
     }

@@ -21,6 +21,7 @@
 
 #include "base/Array.h"
 #include "base/Box.h"
+#include "base/Float4.h"
 #include "base/Random.h"
 #include "base/Vector3.h"
 #include "engine/render/Model.h"
@@ -125,10 +126,17 @@ protected:
 private:
     // Grows the vertex array and part 0's index array to hold quads quads.
     void EnsureQuadCapacity(int quads);
+    // The system's right and up axes as a quad's corners are laid out along them, lane 3 zero.
+    struct cQuadAxes
+    {
+        tFloat4 across;
+        tFloat4 down;
+    };
     // Writes the four vertices and six indices of quad number quad into the arrays, trimmed to the shown
-    // part, and grows (low, high) to hold its corners, corner after corner, as a scan of the vertices would.
-    void BuildQuad(const cParticle& particle, int quad, float step, const float shown[4], cTexturedVertex* vertices,
-                   std::uint16_t* indices, float low[3], float high[3]);
+    // part, and grows (low, high), x, y and z in lanes 0 to 2, to hold its corners, corner after corner,
+    // as a scan of the vertices would.
+    void BuildQuad(const cParticle& particle, int quad, float step, const float shown[4], const cQuadAxes& axes,
+                   cTexturedVertex* vertices, std::uint16_t* indices, tFloat4& low, tFloat4& high);
     // Logged once per system, the first time it has more live particles than it can draw.
     bool overflowLogged = false;
 };
