@@ -2,6 +2,7 @@
 // interface layer (item trees, parents first). See Layer.h.
 #include "engine/render/Layer.h"
 
+#include "base/Float4.h"
 #include "base/MemoryManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
@@ -28,21 +29,22 @@ const float ViewMargin = 0.01f;
 // x and y within w, depth from 0 to w). Such a box holds nothing that could give a single pixel.
 bool IsBoxOutOfView(const cBox& box, const cModel& model, const cMatrix4& viewProjection)
 {
-    const float low[3] = {box.min.x, box.min.y, box.min.z};
-    const float high[3] = {box.max.x, box.max.y, box.max.z};
+    using namespace float4;
     cMatrix4 world;
     std::memcpy(world.m, model.GetWorldMatrix(), sizeof(world.m));
     cMatrix4 toClip;
     toClip.Multiply(world, viewProjection);
+    // A corner in clip space is ((x row0 + y row1) + z row2) + row3: each axis's two products are
+    // found once and shared by the four corners that take them, the sums in that order.
+    const tFloat4 row3 = Load(toClip.m + 12);
+    const tFloat4 xs[2] = {Splat(box.min.x) * Load(toClip.m), Splat(box.max.x) * Load(toClip.m)};
+    const tFloat4 ys[2] = {Splat(box.min.y) * Load(toClip.m + 4), Splat(box.max.y) * Load(toClip.m + 4)};
+    const tFloat4 zs[2] = {Splat(box.min.z) * Load(toClip.m + 8), Splat(box.max.z) * Load(toClip.m + 8)};
     // One bit per side of the volume, kept while every corner so far lies beyond that side.
     int beyondAll = 0x3F;
     for (int corner = 0; corner < 8 && beyondAll != 0; ++corner)
     {
-        const float p[3] = {(corner & 1) ? high[0] : low[0], (corner & 2) ? high[1] : low[1],
-                            (corner & 4) ? high[2] : low[2]};
-        float clip[4];
-        for (int j = 0; j < 4; ++j)
-            clip[j] = p[0] * toClip.m[j] + p[1] * toClip.m[4 + j] + p[2] * toClip.m[8 + j] + toClip.m[12 + j];
+        const tFloat4 clip = xs[corner & 1] + ys[(corner >> 1) & 1] + zs[(corner >> 2) & 1] + row3;
         const float reach = clip[3] * (1.0f + ViewMargin);
         const int beyond = (clip[0] < -reach ? 0x01 : 0) | (clip[0] > reach ? 0x02 : 0) |
                            (clip[1] < -reach ? 0x04 : 0) | (clip[1] > reach ? 0x08 : 0) |
