@@ -1,6 +1,7 @@
 // The colour curve and its two script commands.
 #include "engine/render/ColorGradient.h"
 
+#include "base/Float4.h"
 #include "engine/core/Command.h"
 #include "engine/core/Interpreter.h"
 #include "engine/render/Curve.h"
@@ -8,12 +9,23 @@
 namespace
 {
 
-// A blended channel truncated toward zero; a key that is not a number blends to nothing.
-std::uint32_t TruncatedChannel(float value)
+// The four channels of a colour, blue (the lowest byte) first, as floats.
+tFloat4 Channels(std::uint32_t colour)
 {
-    if (!(value > 0.0f))
-        return 0;
-    return value < 255.0f ? static_cast<std::uint32_t>(value) : 255u;
+    const tInt4 bytes = {static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                         static_cast<int>((colour >> 16) & 0xFFu), static_cast<int>(colour >> 24)};
+    return __builtin_convertvector(bytes, tFloat4);
+}
+
+// Blended channels truncated toward zero and held to 0..255; a lane that is not a number gives 0.
+std::uint32_t TruncatedChannels(tFloat4 value)
+{
+    const tFloat4 zero = float4::Splat(0.0f);
+    const tFloat4 top = float4::Splat(255.0f);
+    const tFloat4 positive = value > zero ? value : zero;
+    const tInt4 bytes = __builtin_convertvector(positive < top ? positive : top, tInt4);
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 } // namespace
@@ -57,16 +69,10 @@ std::uint32_t cColorGradient::Evaluate(float key) const
     const cCurveSpan span = FindCurveSpan(points, key);
     if (!span.inside)
         return points[span.index].color;
-    const std::uint32_t from = points[span.index - 1].color;
-    const std::uint32_t to = points[span.index].color;
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const float a = static_cast<float>((from >> shift) & 0xFFu);
-        const float b = static_cast<float>((to >> shift) & 0xFFu);
-        result |= TruncatedChannel(a * (1.0f - span.t) + b * span.t) << shift;
-    }
-    return result;
+    // The four channels at once, each as a * (1 - t) + b * t.
+    const tFloat4 from = Channels(points[span.index - 1].color);
+    const tFloat4 to = Channels(points[span.index].color);
+    return TruncatedChannels(from * float4::Splat(1.0f - span.t) + to * float4::Splat(span.t));
 }
 
 void cColorGradient::AddColor(float key, std::uint32_t color)
