@@ -132,10 +132,18 @@ void cMaterial::ListQueuedPart(cModel* model, int index)
 void cMaterial::TakeQueuedParts(cArray<cMaterialAllocation>& taken)
 {
     taken.SetSize(0);
+    // Parts are mostly queued in the order they were made in: the search for the next entry's user
+    // starts where the last one's ended while the serials rise.
+    const cMaterialAllocation* searchFrom = users.begin();
+    std::uint64_t lastSerial = 0;
     for (const cMaterialAllocation& entry : queuedParts)
     {
+        if (entry.serial < lastSerial)
+            searchFrom = users.begin();
+        lastSerial = entry.serial;
+        searchFrom = FindUser(searchFrom, entry.serial);
         // A released allocation's model may be gone: only current users are read.
-        if (!IsCurrentUser(entry))
+        if (!IsUserAt(searchFrom, entry))
             continue;
         cModelPart& part = entry.model->GetPart(entry.part);
         part.listed = false;
@@ -143,7 +151,6 @@ void cMaterial::TakeQueuedParts(cArray<cMaterialAllocation>& taken)
             taken.Add(entry);
     }
     queuedParts.SetSize(0);
-    // Parts are mostly queued in the order they were made in.
     auto bySerial = [](const cMaterialAllocation& a, const cMaterialAllocation& b) { return a.serial < b.serial; };
     if (!std::is_sorted(taken.begin(), taken.end(), bySerial))
         std::sort(taken.begin(), taken.end(), bySerial);
@@ -151,11 +158,22 @@ void cMaterial::TakeQueuedParts(cArray<cMaterialAllocation>& taken)
     taken.SetSize(static_cast<int>(std::unique(taken.begin(), taken.end(), sameSerial) - taken.begin()));
 }
 
-bool cMaterial::IsCurrentUser(const cMaterialAllocation& entry) const
+const cMaterialAllocation* cMaterial::FindUser(const cMaterialAllocation* from, std::uint64_t serial) const
 {
-    const cMaterialAllocation* user =
-        std::lower_bound(users.begin(), users.end(), entry.serial,
-                         [](const cMaterialAllocation& u, std::uint64_t serial) { return u.serial < serial; });
+    // The users are in serial order and every one before from has a smaller serial: the first few
+    // are looked at one by one, as the next user is often among them, then the rest halved.
+    auto before = [](const cMaterialAllocation& u, std::uint64_t s) { return u.serial < s; };
+    const cMaterialAllocation* end = users.end();
+    for (int looked = 0; looked < 4 && from != end; ++looked, ++from)
+    {
+        if (!before(*from, serial))
+            return from;
+    }
+    return std::lower_bound(from, end, serial, before);
+}
+
+bool cMaterial::IsUserAt(const cMaterialAllocation* user, const cMaterialAllocation& entry) const
+{
     return user != users.end() && user->serial == entry.serial && user->model == entry.model &&
            user->part == entry.part;
 }

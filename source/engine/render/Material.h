@@ -128,8 +128,11 @@ public:
 private:
     // Out of the local list, then out of the resource manager and deleted.
     void ReleaseLocalTexture(cResourceManager* resources, cTexture* texture);
-    // Whether the entry's allocation is still one of the users (found by serial, the model unread).
-    bool IsCurrentUser(const cMaterialAllocation& entry) const;
+    // The first user from from on whose serial is not below serial (the users' end when none is);
+    // every user before from must have a smaller serial.
+    const cMaterialAllocation* FindUser(const cMaterialAllocation* from, std::uint64_t serial) const;
+    // Whether the user found for the entry is the entry's allocation, still current (the model unread).
+    bool IsUserAt(const cMaterialAllocation* user, const cMaterialAllocation& entry) const;
     // A queue no layer takes (a blend value neither pass draws, no 3D layer drawn) would keep the
     // entries of deleted models: past a bound it keeps only what a take would.
     void CompactQueuedParts(cResourceManager& resources);
