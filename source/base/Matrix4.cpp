@@ -24,14 +24,26 @@ void SetRows(cMatrix4& matrix, const cVector3& row0, const cVector3& row1, const
 }
 
 // The rotation rows of FromEuler.
-inline void EulerRows(float a, float b, float c, cVector3 rows[3])
+inline void EulerRows(float sa, float ca, float sb, float cb, float sc, float cc, cVector3 rows[3])
 {
-    const float sa = std::sin(a), ca = std::cos(a);
-    const float sb = std::sin(b), cb = std::cos(b);
-    const float sc = std::sin(c), cc = std::cos(c);
     rows[0] = cVector3(cb * cc, cb * sc, -sb);
     rows[1] = cVector3(sa * sb * cc - ca * sc, ca * cc + sa * sb * sc, sa * cb);
     rows[2] = cVector3(ca * sb * cc + sa * sc, ca * sb * sc - sa * cc, ca * cb);
+}
+
+inline void EulerRows(float a, float b, float c, cVector3 rows[3])
+{
+    EulerRows(std::sin(a), std::cos(a), std::sin(b), std::cos(b), std::sin(c), std::cos(c), rows);
+}
+
+// Row-major rows and the position into the elements, each row written whole.
+inline void StorePose(float m[16], const cVector3 rows[3], const float position[3])
+{
+    using namespace float4;
+    Store(m, tFloat4{rows[0].x, rows[0].y, rows[0].z, 0.0f});
+    Store(m + 4, tFloat4{rows[1].x, rows[1].y, rows[1].z, 0.0f});
+    Store(m + 8, tFloat4{rows[2].x, rows[2].y, rows[2].z, 0.0f});
+    Store(m + 12, tFloat4{position[0], position[1], position[2], 1.0f});
 }
 
 // A rotation about one axis as a full matrix; the three planar ones differ only in where cos and sin go.
@@ -150,13 +162,16 @@ void cMatrix4::FromEuler(float a, float b, float c)
 
 void cMatrix4::SetEulerPose(float a, float b, float c, const float position[3])
 {
-    using namespace float4;
     cVector3 rows[3];
     EulerRows(a, b, c, rows);
-    Store(m, tFloat4{rows[0].x, rows[0].y, rows[0].z, 0.0f});
-    Store(m + 4, tFloat4{rows[1].x, rows[1].y, rows[1].z, 0.0f});
-    Store(m + 8, tFloat4{rows[2].x, rows[2].y, rows[2].z, 0.0f});
-    Store(m + 12, tFloat4{position[0], position[1], position[2], 1.0f});
+    StorePose(m, rows, position);
+}
+
+void cMatrix4::SetEulerPose(const float sines[3], const float cosines[3], const float position[3])
+{
+    cVector3 rows[3];
+    EulerRows(sines[0], cosines[0], sines[1], cosines[1], sines[2], cosines[2], rows);
+    StorePose(m, rows, position);
 }
 
 void cMatrix4::TransformPoint(cVector3& point) const

@@ -43,6 +43,8 @@ public:
     // row written whole: a matrix read as rows just after its elements were written one by one makes
     // every read wait.
     void SetEulerPose(float a, float b, float c, const float position[3]);
+    // The same from the angles' sines and cosines (std::sin and std::cos of a, b and c).
+    void SetEulerPose(const float sines[3], const float cosines[3], const float position[3]);
 
     // p x M with the translation.
     void TransformPoint(cVector3& point) const;

@@ -1,6 +1,7 @@
 // Keyframe tracks: keys in time order, playing, looping and interpolation (see BoneTrack.h).
 #include "engine/render/BoneTrack.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -175,7 +176,17 @@ void cBoneTrack::GetMatrix(cMatrix4& out)
     if (!poseMatrixKept || std::memcmp(matrixRotation, rotation, sizeof(rotation)) != 0 ||
         std::memcmp(matrixPosition, position, sizeof(position)) != 0)
     {
-        poseMatrix.SetEulerPose(rotation[0], rotation[1], rotation[2], position);
+        // Most poses turn about one or two axes: the sine and cosine of an angle the same to the bit
+        // are kept.
+        for (int i = 0; i < 3; ++i)
+        {
+            if (!poseMatrixKept || std::memcmp(&matrixRotation[i], &rotation[i], sizeof(float)) != 0)
+            {
+                matrixSines[i] = std::sin(rotation[i]);
+                matrixCosines[i] = std::cos(rotation[i]);
+            }
+        }
+        poseMatrix.SetEulerPose(matrixSines, matrixCosines, position);
         std::memcpy(matrixRotation, rotation, sizeof(rotation));
         std::memcpy(matrixPosition, position, sizeof(position));
         poseMatrixKept = true;

@@ -111,9 +111,12 @@ private:
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float position[3] = {0.0f, 0.0f, 0.0f};
     cArray<cBoneKey> keys;
-    // The matrix of the last GetMatrix and the pose it was made from, while poseMatrixKept.
+    // The matrix of the last GetMatrix, the pose it was made from and the sines and cosines of that
+    // pose's angles, while poseMatrixKept.
     bool poseMatrixKept = false;
     float matrixRotation[3];
     float matrixPosition[3];
+    float matrixSines[3];
+    float matrixCosines[3];
     cMatrix4 poseMatrix;
 };

@@ -213,6 +213,10 @@ TEST(BoneTrackTest, TheMatrixIsThePlainFormulasToTheBitAndFollowsEveryChangeOfTh
              t.SetTime(0.7f);
              t.GetRotation();
          }, 14.0f},
+        {"one angle of the held key edited, the others kept", [](cBoneTrack& t) {
+             const float r[3] = {-0.9f, 0.45f, 2.0f};
+             t.SetRotationKey(0.7f, r);
+         }, 14.0f},
     };
     for (const auto& c : changes)
     {
