@@ -247,6 +247,11 @@ void cParticleSystem::Rebuild()
     bool overflow = false;
     const int end = GetLiveEnd();
     int lastLive = -1;
+    // The shown part follows from the texture and the vertex alpha alone: particles of one alpha in a
+    // row (a flow's steady middle) find it once.
+    float shown[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    std::uint32_t shownAlpha = 0x100; // none yet
+    bool shows = true;
     for (int i = 0; i < end; ++i)
     {
         const cParticle& p = particles[i];
@@ -254,9 +259,17 @@ void cParticleSystem::Rebuild()
             continue;
         ++liveCount;
         lastLive = i;
-        float shown[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        if (trimming != nullptr && !shown_part::FindShownRect(*trimming, leastProduct, p.colour, shown))
-            continue;
+        if (trimming != nullptr)
+        {
+            const std::uint32_t alpha = p.colour >> 24;
+            if (alpha != shownAlpha)
+            {
+                shows = shown_part::FindShownRect(*trimming, leastProduct, p.colour, shown);
+                shownAlpha = alpha;
+            }
+            if (!shows)
+                continue;
+        }
         if (quads < drawable)
             BuildQuad(p, quads++, step, shown, axes, vertices, indices, low, high);
         else
