@@ -1,11 +1,13 @@
 // The sprite's quad and its texture window.
 #include "engine/render/Sprite.h"
 
+#include "base/MemoryManager.h"
 #include "engine/render/FlatVertex.h"
 #include "engine/render/ShownPart.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -40,7 +42,10 @@ cSprite::cSprite()
     MarkForRebuild();
 }
 
-cSprite::~cSprite() = default;
+cSprite::~cSprite()
+{
+    delete keptOutline;
+}
 
 void cSprite::SetSize(float w, float h)
 {
@@ -157,10 +162,26 @@ bool cSprite::BuildShownOutline(const cTextureWindow& window, float left, float 
     const cTexture* texture = shown_part::FindTrimmingTexture(*this, leastProduct);
     if (texture == nullptr || !WithinTexture(window.u, window.du) || !WithinTexture(window.v, window.dv))
         return false;
-    float t[shown_part::MaxOutlinePoints];
-    float s[shown_part::MaxOutlinePoints];
+    // The outline follows from the texture's shown part, the least product, the colour's alpha and the
+    // window alone.
     const float corners[4] = {window.u, window.v, window.du, window.dv};
-    const int count = shown_part::FindShownOutline(*texture, leastProduct, color, corners, t, s);
+    if (keptOutline == nullptr)
+        keptOutline = ZNEW cKeptOutline();
+    cKeptOutline& kept = *keptOutline;
+    if (kept.texture != texture || kept.shownVersion != texture->GetShownVersion() ||
+        kept.leastProduct != leastProduct || kept.alpha != color >> 24 ||
+        std::memcmp(kept.window, corners, sizeof(corners)) != 0)
+    {
+        kept.count = shown_part::FindShownOutline(*texture, leastProduct, color, corners, kept.t, kept.s);
+        kept.texture = texture;
+        kept.shownVersion = texture->GetShownVersion();
+        kept.leastProduct = leastProduct;
+        kept.alpha = color >> 24;
+        std::memcpy(kept.window, corners, sizeof(corners));
+    }
+    const int count = kept.count;
+    const float* t = kept.t;
+    const float* s = kept.s;
     // A quad or less is drawn as one.
     if (count <= 4)
         return false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/render/Model.h"
+#include "engine/render/ShownPart.h"
 
 #include <cstdint>
 
@@ -51,6 +52,22 @@ private:
     // Builds the fan of the shown outline over the quad from left to right and top to bottom; false,
     // building nothing, where the outline is a quad or less.
     bool BuildShownOutline(const cTextureWindow& window, float left, float right, float top, float bottom);
+
+    // The outline of the last outlined rebuild and what it was found from: a sign rebuilt each frame
+    // in one colour and one window finds it once.
+    struct cKeptOutline
+    {
+        const cTexture* texture = nullptr;
+        std::uint32_t shownVersion = 0;
+        int leastProduct = 0;
+        std::uint32_t alpha = 0;
+        float window[4] = {};
+        int count = 0;
+        float t[shown_part::MaxOutlinePoints];
+        float s[shown_part::MaxOutlinePoints];
+    };
+    // Made at the first outlined rebuild.
+    cKeptOutline* keptOutline = nullptr;
 
     float width = 256.0f;
     float height = 256.0f;

@@ -591,6 +591,7 @@ bool cTexture::FillFromFile(cFS_File* file)
 void cTexture::ShowWhole()
 {
     shownWhole = true;
+    ++shownVersion;
 }
 
 namespace

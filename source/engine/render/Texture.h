@@ -219,6 +219,9 @@ public:
     // False where GetShownRect gives the whole texture and for textures wider or taller than 8192
     // texels; nothing is reached when its box is empty.
     bool GetShownReaches(int minimumAlpha, float reaches[OutlineDirections]) const;
+    // Changes each time the shown part is given up or found again (a load, a lock for writing): what
+    // was worked out from the shown part under another number is out of date.
+    std::uint32_t GetShownVersion() const { return shownVersion; }
 
     bool HasChannelData() const { return hasChannelData; }
     bool IsChannelDataDirty() const { return channelsDirty; }
@@ -274,4 +277,5 @@ private:
     static constexpr int MaxOutlinedSize = 8192;
     bool outlined = false;
     bool shownWhole = true;
+    std::uint32_t shownVersion = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -350,6 +351,89 @@ TEST_F(TextureTest, AnOutlinedSpriteIsCutToTheOutlineOfWhatItsTextureShows)
             sprite->SetPartMaterial(0, nullptr);
         }
     }
+}
+
+// An outlined sprite rebuilt after its texture, its colour's alpha, its window or its texture's texels
+// changed is cut as a sprite built afresh in that state is: nothing of the outline before is kept.
+TEST_F(TextureTest, AnOutlinedSpriteRebuiltAfterAChangeIsCutAsAFreshOne)
+{
+    constexpr int Size = 32;
+    auto texels = [](bool wide) {
+        std::vector<std::uint8_t> picture(Size * Size * 4, 0xFF);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                const int dx = x - 16;
+                const int dy = y - 16;
+                const int reach = wide ? 14 : 6;
+                // A diamond, whose alpha falls from the middle: fainter colours show less of it.
+                const int distance = std::abs(dx) + std::abs(dy);
+                picture[(y * Size + x) * 4 + 3] =
+                    distance <= reach ? static_cast<std::uint8_t>(255 - distance * 200 / reach) : 0;
+            }
+        return picture;
+    };
+    WriteFile("Data/Textures/wide.ztx", TextureFile(Size, Size, Size, Size, texels(true)));
+    WriteFile("Data/Textures/narrow.ztx", TextureFile(Size, Size, Size, Size, texels(false)));
+    cTexture first;
+    cTexture second;
+    ASSERT_TRUE(first.Load("wide", "wide", TextureKind::Mipmapped, false));
+    ASSERT_TRUE(second.Load("narrow", "narrow", TextureKind::Mipmapped, false));
+    // Texels times vertex alpha above 64 / 255 show: a fainter colour shows less of the diamond.
+    cMaterial material;
+    material.GetRenderStates().alphaFunc = platform::CompareFunc::Greater;
+    material.GetRenderStates().alphaRef = 64;
+    auto look = [&](cSprite& sprite) {
+        std::vector<float> values = UvsOf(sprite);
+        for (const cTexturedVertex& vertex : VerticesOf<cTexturedVertex>(sprite))
+        {
+            values.push_back(vertex.x);
+            values.push_back(vertex.y);
+        }
+        return values;
+    };
+    cSprite kept;
+    kept.SetPartMaterial(0, &material);
+    kept.SetSize(64.0f, 64.0f);
+    kept.SetOutlined(true);
+    const struct
+    {
+        const char* what;
+        cTexture* texture;
+        std::uint32_t colour;
+        float sourceRight;
+        const char* reload; // the texture's texels loaded again from this file first
+    } steps[] = {
+        {"the wide diamond", &first, 0xFFFFFFFFu, 1.0f, nullptr},
+        {"the same again", &first, 0xFFFFFFFFu, 1.0f, nullptr},
+        {"another texture", &second, 0xFFFFFFFFu, 1.0f, nullptr},
+        {"a fainter colour", &second, 0x60FFFFFFu, 1.0f, nullptr},
+        {"another window", &second, 0x60FFFFFFu, 0.75f, nullptr},
+        {"the texture's texels loaded again", &second, 0x60FFFFFFu, 0.75f, "wide"},
+    };
+    for (const auto& step : steps)
+    {
+        if (step.reload != nullptr)
+            ASSERT_TRUE(step.texture->Load("narrow", step.reload, TextureKind::Mipmapped, false)) << step.what;
+        cSprite fresh;
+        for (cSprite* sprite : {&kept, &fresh})
+        {
+            sprite->SetPartMaterial(0, &material);
+            sprite->SetPartTexture(0, 0, step.texture);
+            sprite->SetSize(64.0f, 64.0f);
+            sprite->SetColor(step.colour);
+            sprite->SetSourceRect(0.0f, 0.0f, step.sourceRight, 1.0f);
+            sprite->SetOutlined(true);
+            sprite->Rebuild();
+        }
+        EXPECT_GT(VerticesOf<cTexturedVertex>(fresh).size(), 4u) << step.what << ": an outline, not a quad";
+        EXPECT_EQ(look(fresh), look(kept)) << step.what;
+        EXPECT_EQ(IndicesOf(fresh), IndicesOf(kept)) << step.what;
+        fresh.SetPartTexture(0, 0, nullptr);
+        fresh.SetPartMaterial(0, nullptr);
+    }
+    kept.SetPartTexture(0, 0, nullptr);
+    kept.SetPartMaterial(0, nullptr);
 }
 
 } // namespace
