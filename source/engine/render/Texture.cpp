@@ -11,6 +11,7 @@
 #include "platform/gfx/GfxTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -591,7 +592,9 @@ bool cTexture::FillFromFile(cFS_File* file)
 void cTexture::ShowWhole()
 {
     shownWhole = true;
-    ++shownVersion;
+    // Numbered across all textures (see GetShownVersion).
+    static std::atomic<std::uint32_t> shownVersions{0};
+    shownVersion = ++shownVersions;
 }
 
 namespace

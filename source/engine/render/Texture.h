@@ -220,7 +220,8 @@ public:
     // texels; nothing is reached when its box is empty.
     bool GetShownReaches(int minimumAlpha, float reaches[OutlineDirections]) const;
     // Changes each time the shown part is given up or found again (a load, a lock for writing): what
-    // was worked out from the shown part under another number is out of date.
+    // was worked out from the shown part under another number is out of date. No two textures share a
+    // number, so a texture made where a deleted one lay is not taken for it.
     std::uint32_t GetShownVersion() const { return shownVersion; }
 
     bool HasChannelData() const { return hasChannelData; }
