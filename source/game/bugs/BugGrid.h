@@ -7,7 +7,8 @@
 // moves (its position operations and the end of its own update), so the grid always knows where each
 // bug stands. A search gives every bug of the other sides whose filed place lies within the reach
 // around a point, some possibly twice (cells far apart share buckets): callers test the exact
-// distance from where the bug stands now, and reach a little further than they test. Each place keeps the bug's side beside it, noted again when the bug changes sides.
+// distance from where the bug stands now, and reach a little further than they test. Each place
+// keeps the bug's side beside it, noted again when the bug changes sides.
 //
 // Beside the places, the grid files every bug under the waypoint it walks from, so that the searches
 // along a lane visit the bugs of its points and not every bug of the field. Side 1 is filed apart
