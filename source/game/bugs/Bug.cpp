@@ -242,6 +242,9 @@ void ceBug::CommitProperty(cProperty* property)
     case PropertyAnimRatio: animRatio = value; break;
     case PropertyRadius:
         SetRadius(value);
+        // The searches reach as far as the largest radius of a filed bug: a grown one counts at once.
+        if (bugs != nullptr)
+            cBugGrid::Get().NoteRadius(GetRadius());
         RebuildShadow();
         break;
     case PropertyAttackSpeed: attackSpeed = value; break;

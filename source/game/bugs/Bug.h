@@ -458,8 +458,10 @@ private:
     bool toxicHeroClass = false;
     bool waspHeroClass = false;
     bool fastSwimmerClass = false;
-    // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs".
+    // The bucket of the grid of bugs the bug is filed in; -1 before it has joined "Bugs". The slot
+    // is where it was last seen in that bucket.
     int gridBucket = -1;
+    int gridSlot = -1;
     // Where the grid files the bug under its waypoint.
     cBugGrid::sLaneFiling laneFiling;
     // Files the bug in the grid by its place and by the waypoint it walks from.

@@ -36,13 +36,24 @@ int cBugGrid::BucketOf(int x, int y)
     return static_cast<int>(h & (BucketCount - 1));
 }
 
-void cBugGrid::File(ceBug* bug, const cVector3& at, int side, int* bucket)
+void cBugGrid::File(ceBug* bug, const cVector3& at, int side, int* bucket, int* slot)
 {
     const int wanted = BucketOf(Cell(at.x), Cell(at.y));
     if (wanted == *bucket)
+    {
+        cArray<sPlaced>& placed = buckets[wanted];
+        const bool seen = *slot >= 0 && *slot < placed.GetCount() && placed[*slot].bug == bug;
+        const int i = seen ? *slot : Find(placed, bug);
+        if (i >= 0)
+        {
+            placed[i].x = at.x;
+            placed[i].y = at.y;
+            *slot = i;
+        }
         return;
+    }
     Remove(bug, bucket);
-    buckets[wanted].Add(sPlaced{bug, side});
+    *slot = buckets[wanted].Add(sPlaced{bug, side, at.x, at.y});
     *bucket = wanted;
 }
 

@@ -6,8 +6,9 @@
 // Every bug is filed by Initialize and taken out by its destructor, and filed again whenever it
 // moves (its position operations and the end of its own update), so the grid always knows where each
 // bug stands. A search gives every bug of the other sides whose filed place lies within the reach
-// around a point, some possibly twice and some beyond it (those of the same bucket): callers test the
-// exact distance. Each place keeps the bug's side beside it, noted again when the bug changes sides.
+// around a point, some possibly twice (cells far apart share buckets): callers test the exact
+// distance from where the bug stands now, and reach a little further than they test. Each place
+// keeps the bug's side beside it, noted again when the bug changes sides.
 //
 // Beside the places, the grid files every bug under the waypoint it walks from, so that the searches
 // along a lane visit the bugs of its points and not every bug of the field. Side 1 is filed apart
@@ -41,18 +42,20 @@ public:
     // The one grid of the process.
     static cBugGrid& Get();
 
-    // Files the bug of that side at the place, or moves it there; nothing when it stays in its
-    // bucket.
-    void File(ceBug* bug, const cVector3& at, int side, int* bucket);
+    // Files the bug of that side at the place, or moves it there; within its bucket only the place it
+    // is found at changes. slot is where the bug was last seen in its bucket, looked at first (the
+    // removal of another bug may have moved it).
+    void File(ceBug* bug, const cVector3& at, int side, int* bucket, int* slot);
     // Takes the bug out of the bucket it is filed in; the bucket becomes -1.
     void Remove(ceBug* bug, int* bucket);
     // Notes the new side of a bug filed at a place, which keeps its turn in the bucket.
     void NoteSide(ceBug* bug, int side, int bucket);
-    // Calls visit(bug) for every bug not of that side filed within reach of the point on the ground
-    // (and for others sharing their buckets), in the order of the buckets and their filing.
+    // Calls visit(bug) for every bug not of that side whose place, as last filed, lies within reach of
+    // the point on the ground, in the order of the buckets and their filing.
     template <class F>
     void ForEachEnemyNear(const cVector3& at, float reach, int side, F visit) const
     {
+        const sReach around{at.x, at.y, reach * reach};
         const int x0 = Cell(at.x - reach), x1 = Cell(at.x + reach);
         const int y0 = Cell(at.y - reach), y1 = Cell(at.y + reach);
         // A reach wider than the table visits every bucket once instead (counted in 64 bits: a
@@ -60,12 +63,12 @@ public:
         if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) >= BucketCount)
         {
             for (const cArray<sPlaced>& bucket : buckets)
-                VisitEnemies(bucket, side, visit);
+                VisitEnemies(bucket, side, around, visit);
             return;
         }
         for (int x = x0; x <= x1; ++x)
             for (int y = y0; y <= y1; ++y)
-                VisitEnemies(buckets[BucketOf(x, y)], side, visit);
+                VisitEnemies(buckets[BucketOf(x, y)], side, around, visit);
     }
     // A bug filed under a waypoint with its place along its link. A table orders them by place (a
     // place that is not a number last), equal places by address.
@@ -137,19 +140,33 @@ private:
     static int FindOnLane(const cArray<sOnLane>& table, float percent, const ceBug* bug);
     // Moves the entry at `at` to where its new place belongs.
     static void Reorder(cArray<sOnLane>& table, int at);
-    // A bug filed at a place, with its side: the searches for enemies pass the bugs of their own side
-    // without reading them.
+    // A bug filed at a place, with its side and where it stood on the ground when last filed: the
+    // searches for enemies pass the bugs of their own side, and those out of reach, without reading
+    // them.
     struct sPlaced
     {
         ceBug* bug;
         int side;
+        float x;
+        float y;
+    };
+    // A search's point on the ground and its squared reach.
+    struct sReach
+    {
+        float x;
+        float y;
+        float reach2;
     };
     template <class F>
-    static void VisitEnemies(const cArray<sPlaced>& bucket, int side, F visit)
+    static void VisitEnemies(const cArray<sPlaced>& bucket, int side, const sReach& around, F visit)
     {
         for (const sPlaced& placed : bucket)
         {
-            if (placed.side != side)
+            if (placed.side == side)
+                continue;
+            const float dx = placed.x - around.x;
+            const float dy = placed.y - around.y;
+            if (dx * dx + dy * dy <= around.reach2)
                 visit(placed.bug);
         }
     }

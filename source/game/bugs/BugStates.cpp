@@ -30,6 +30,17 @@ void CountDown(float* timer, float frameTime)
         *timer = 0.0f;
 }
 
+// Runs the emitter for dt, except when that would change nothing: an emitter at rate 0 whose carried
+// fraction is below one particle keeps that fraction and emits nothing. Most bugs are neither
+// poisoned nor smoking, and each of their emitters is asked in every step.
+void ApplyEmitter(cpeEmitter& emitter, float dt)
+{
+    const float carried = emitter.GetAccumulator();
+    if (emitter.GetRate() == 0.0f && carried > -1.0f && carried < 1.0f && std::isfinite(dt))
+        return;
+    emitter.Apply(dt);
+}
+
 } // namespace
 
 void ceBug::Update(float step, float frameTime)
@@ -92,7 +103,7 @@ bool ceBug::TakesOverKindNow(float frameTime)
 bool ceBug::RunFrame(float frameTime)
 {
     int next = state;
-    smokeEmitter.Apply(frameTime);
+    ApplyEmitter(smokeEmitter, frameTime);
     WarnOfDangerousEnemy(frameTime);
     ShowWarning(frameTime);
     CountDownTimers(frameTime);
@@ -185,8 +196,8 @@ void ceBug::RunPhysics(float step, float frameTime)
         AddAcceleration(cVector3(0.0f, 0.0f, std::sin(internalTimer * Pi) * waveAmplitude));
     if (flying && state == bs_dying)
         AddAcceleration(cVector3(0.0f, 0.0f, 30.0f));
-    poisonEmitter.Apply(step);
-    trailEmitter.Apply(step);
+    ApplyEmitter(poisonEmitter, step);
+    ApplyEmitter(trailEmitter, step);
     if (frameTime > 0.0f)
         SetSkinningInterval();
     if (freezeTimer <= 0.0f)

@@ -100,7 +100,7 @@ void ceBug::FileInGrid()
     if (bugs == nullptr)
         return;
     cBugGrid& grid = cBugGrid::Get();
-    grid.File(this, GetPhysicsPosition(), side, &gridBucket);
+    grid.File(this, GetPhysicsPosition(), side, &gridBucket, &gridSlot);
     grid.FileOnLane(this, cBugGrid::WaypointBucket(currentWaypoint, side), secondSide != returning, waypointPercent,
                     &laneFiling);
     grid.NoteRadius(GetRadius());

@@ -162,6 +162,34 @@ TEST_F(BugLanesTest, ABugThatChangesSidesWhereItStandsIsATargetOfItsNewEnemiesOn
     EXPECT_EQ("Near", NameOf(far->FindTarget(5, 0, 0, 0))) << "the nearer of its new enemies";
 }
 
+TEST_F(BugLanesTest, AnEnemyIsSearchedForWhereItStandsNowAndWithTheRadiusItHasNow)
+{
+    // The grid's cells are 32 units on a side: the enemy comes from another cell into the far side of
+    // the searcher's, then every move stays in that cell, where the search judges the enemy by its
+    // place as last filed.
+    ceBug* bug = MakeBug({"Me", "walker", 0, {1, 1, 0}});
+    ceBug* enemy = MakeBug({"E", "walker", 1, {100, 1, 0}});
+    const struct
+    {
+        const char* what;
+        cVector3 place;
+        float radius;
+        const char* expected;
+    } steps[] = {
+        {"out of reach", {30, 1, 0}, 2.0f, "null"},
+        {"moved into reach within its cell", {5, 1, 0}, 2.0f, "E"},
+        {"moved out of reach again", {20, 1, 0}, 2.0f, "null"},
+        {"grown into contact where it stands", {20, 1, 0}, 15.0f, "E"},
+    };
+    for (const auto& step : steps)
+    {
+        enemy->SetPosition(step.place);
+        enemy->SetProperty("Radius", step.radius);
+        EXPECT_EQ(step.expected, NameOf(bug->FindTarget(5, 0, 0, 0))) << step.what;
+        EXPECT_EQ(step.expected, NameOf(bug->FindStrongestEnemy(5.0f + 2.0f + step.radius))) << step.what;
+    }
+}
+
 TEST_F(BugLanesTest, TheStrongestEnemyWalkerInReachWinsOverANearerOne)
 {
     ceBug* bug = MakeBug({"Me", "walker", 0, {0, 0, 0}});
