@@ -561,12 +561,7 @@ void ToComponents(const tFloat4 vectors[4], tFloat4& x, tFloat4& y, tFloat4& z)
 // Back: x, y and z of four into the four vectors (their fourth lanes a copy of z).
 void ToVectors(tFloat4 x, tFloat4 y, tFloat4 z, tFloat4 vectors[4])
 {
-    const tFloat4 xy01 = __builtin_shufflevector(x, y, 0, 4, 1, 5);
-    const tFloat4 xy23 = __builtin_shufflevector(x, y, 2, 6, 3, 7);
-    vectors[0] = __builtin_shufflevector(xy01, z, 0, 1, 4, 4);
-    vectors[1] = __builtin_shufflevector(xy01, z, 2, 3, 5, 5);
-    vectors[2] = __builtin_shufflevector(xy23, z, 0, 1, 6, 6);
-    vectors[3] = __builtin_shufflevector(xy23, z, 2, 3, 7, 7);
+    Transpose(x, y, z, z, vectors);
 }
 
 // x, y and z of four normals divided by their lengths, each left as it is at length 0: lane by lane
