@@ -40,9 +40,10 @@ std::vector<std::string> CellNames(const cBoundedObject& object)
     return NamesOf(object.GetCells());
 }
 
+using tCrowd = std::vector<std::unique_ptr<cBoundedObject>>;
+
 // The object's neighbours by their places in the crowd, for crowds whose names repeat.
-std::vector<int> NeighbourPlaces(const cBoundedObject& object,
-                                 const std::vector<std::unique_ptr<cBoundedObject>>& crowd)
+std::vector<int> NeighbourPlaces(const cBoundedObject& object, const tCrowd& crowd)
 {
     std::vector<int> found;
     for (int n = 0; n < object.GetNeighbours().GetCount(); ++n)
@@ -50,6 +51,43 @@ std::vector<int> NeighbourPlaces(const cBoundedObject& object,
             if (crowd[k].get() == object.GetNeighbours().GetAt(n))
                 found.push_back(static_cast<int>(k));
     return found;
+}
+
+// Whole numbers below a range, as floats, in a repeatable order: the crowd tests' places and sizes.
+class cCrowdRandom
+{
+public:
+    explicit cCrowdRandom(unsigned seed) : seed(seed) {}
+    float Next(int range)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 16) % static_cast<unsigned>(range));
+    }
+
+private:
+    unsigned seed;
+};
+
+// Sixty cubes of twenty names (equal names keep creation order) placed within 300 x 300 from the
+// corner, each with a twin of the same name, box and place: the walkers filed in one space, the twins
+// in the other.
+void MakeTwinCrowds(cCrowdRandom& random, float corner, cHashSpace& walkerSpace, tCrowd& walkers,
+                    cHashSpace& twinSpace, tCrowd& twins)
+{
+    for (int i = 0; i < 60; ++i)
+    {
+        const std::string name = "W" + std::to_string(i % 20);
+        const cVector3 at(random.Next(300) + corner, random.Next(300) + corner, 0.0f);
+        const float size = 2.0f + random.Next(20);
+        for (tCrowd* crowd : {&walkers, &twins})
+        {
+            crowd->push_back(Object(name.c_str(), Box({0, 0, 0}, {size, size, size})));
+            crowd->back()->SetPosition(at);
+            crowd->back()->UpdateBounds();
+        }
+        walkerSpace.AddObject(walkers.back().get());
+        twinSpace.AddObject(twins.back().get());
+    }
 }
 
 std::vector<std::string> NeighbourNames(const cBoundedObject& object)
@@ -242,34 +280,16 @@ TEST_F(HashSpaceTest, ARefiledCrowdKeepsTheCellsAndNeighboursOfAFreshFiling)
     cHashSpace fresh;
     moved.SetThreshold(6);
     fresh.SetThreshold(6);
-    std::vector<std::unique_ptr<cBoundedObject>> walkers;
-    std::vector<std::unique_ptr<cBoundedObject>> twins;
-    unsigned seed = 12345u;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) % static_cast<unsigned>(range));
-    };
-    for (int i = 0; i < 60; ++i)
-    {
-        const std::string name = "W" + std::to_string(i % 20); // equal names keep creation order
-        const cVector3 at(next(300), next(300), 0.0f);
-        const float size = 2.0f + next(20);
-        const cBox box = Box({0, 0, 0}, {size, size, size});
-        walkers.push_back(Object(name.c_str(), box));
-        twins.push_back(Object(name.c_str(), box));
-        for (cBoundedObject* object : {walkers.back().get(), twins.back().get()})
-        {
-            object->SetPosition(at);
-            object->UpdateBounds();
-        }
-        moved.AddObject(walkers.back().get());
-        fresh.AddObject(twins.back().get());
-    }
+    tCrowd walkers;
+    tCrowd twins;
+    cCrowdRandom random(12345u);
+    MakeTwinCrowds(random, 0.0f, moved, walkers, fresh, twins);
     for (int step = 0; step < 40; ++step)
     {
         for (std::size_t i = 0; i < walkers.size(); ++i)
         {
-            const cVector3 to = walkers[i]->GetPosition() + cVector3(next(41) - 20.0f, next(41) - 20.0f, 0.0f);
+            const cVector3 walk(random.Next(41) - 20.0f, random.Next(41) - 20.0f, 0.0f);
+            const cVector3 to = walkers[i]->GetPosition() + walk;
             walkers[i]->SetPosition(to);
             walkers[i]->UpdateBounds();
             moved.UpdateObject(walkers[i].get());
@@ -323,17 +343,13 @@ TEST_F(HashSpaceTest, LongNeighbourListsFollowACrowdCrossingALargeBody)
     std::unique_ptr<cBoundedObject> large = Object("Large", Box({0, 0, 0}, {150, 150, 10}));
     large->SetCellLimit(4096);
     space.AddObject(large.get());
-    unsigned seed = 777u;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) % static_cast<unsigned>(range));
-    };
+    cCrowdRandom random(777u);
     std::vector<std::unique_ptr<cBoundedObject>> walkers;
     int made = 0;
     auto makeWalker = [&]() {
         const std::string name = "W" + std::to_string(made++ % 50); // equal names keep creation order
         walkers.push_back(Object(name.c_str(), Box({0, 0, 0}, {3, 3, 3})));
-        walkers.back()->SetPosition(cVector3(next(300), next(300), 0.0f));
+        walkers.back()->SetPosition(cVector3(random.Next(300), random.Next(300), 0.0f));
         walkers.back()->UpdateBounds();
         space.AddObject(walkers.back().get());
     };
@@ -344,13 +360,14 @@ TEST_F(HashSpaceTest, LongNeighbourListsFollowACrowdCrossingALargeBody)
     {
         for (std::size_t i = 0; i < walkers.size(); ++i)
         {
-            walkers[i]->SetPosition(walkers[i]->GetPosition() + cVector3(next(31) - 15.0f, next(31) - 15.0f, 0.0f));
+            const cVector3 walk(random.Next(31) - 15.0f, random.Next(31) - 15.0f, 0.0f);
+            walkers[i]->SetPosition(walkers[i]->GetPosition() + walk);
             walkers[i]->UpdateBounds();
             space.UpdateObject(walkers[i].get());
         }
-        const std::size_t renamed = static_cast<std::size_t>(next(static_cast<int>(walkers.size())));
+        const std::size_t renamed = static_cast<std::size_t>(random.Next(static_cast<int>(walkers.size())));
         walkers[renamed]->SetName(step % 2 == 0 ? "A" : "Z");
-        walkers.erase(walkers.begin() + static_cast<long>(next(static_cast<int>(walkers.size()))));
+        walkers.erase(walkers.begin() + static_cast<long>(random.Next(static_cast<int>(walkers.size()))));
         makeWalker();
         if (step % 3 != 2)
             continue; // several crossings between two looks
@@ -465,27 +482,10 @@ TEST_F(HashSpaceTest, FilingTheNotedMovesMatchesLookingAtEveryObject)
 {
     cHashSpace noted;
     cHashSpace everyone;
-    std::vector<std::unique_ptr<cBoundedObject>> walkers;
-    std::vector<std::unique_ptr<cBoundedObject>> twins;
-    unsigned seed = 777u;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 16) % static_cast<unsigned>(range));
-    };
-    for (int i = 0; i < 60; ++i)
-    {
-        const std::string name = "W" + std::to_string(i % 20);
-        const cVector3 at(next(300) - 150.0f, next(300) - 150.0f, 0.0f);
-        const float size = 2.0f + next(20);
-        for (auto* crowd : {&walkers, &twins})
-        {
-            crowd->push_back(Object(name.c_str(), Box({0, 0, 0}, {size, size, size})));
-            crowd->back()->SetPosition(at);
-            crowd->back()->UpdateBounds();
-        }
-        noted.AddObject(walkers.back().get());
-        everyone.AddObject(twins.back().get());
-    }
+    tCrowd walkers;
+    tCrowd twins;
+    cCrowdRandom random(777u);
+    MakeTwinCrowds(random, -150.0f, noted, walkers, everyone, twins);
     for (int step = 0; step < 40; ++step)
     {
         if (step == 20)
@@ -509,8 +509,9 @@ TEST_F(HashSpaceTest, FilingTheNotedMovesMatchesLookingAtEveryObject)
         {
             if (!walkers[i])
                 continue;
-            const cVector3 to = walkers[i]->GetPosition() + cVector3(next(41) - 20.0f, next(41) - 20.0f, 0.0f);
-            const float size = 2.0f + next(20);
+            const cVector3 walk(random.Next(41) - 20.0f, random.Next(41) - 20.0f, 0.0f);
+            const cVector3 to = walkers[i]->GetPosition() + walk;
+            const float size = 2.0f + random.Next(20);
             for (cBoundedObject* object : {walkers[i].get(), twins[i].get()})
             {
                 if (i % 5 == 0)
