@@ -16,6 +16,9 @@ public:
     // 256 x 256, white, no frame (the whole source rectangle), camera-facing, marked for rebuilding.
     cSprite();
     ~cSprite() override;
+    // A sprite owns its kept outline.
+    cSprite(const cSprite&) = delete;
+    cSprite& operator=(const cSprite&) = delete;
 
     // Four vertices and the quad's six indices, or a fan of the shown outline (see SetOutlined): see
     // the setters for what shapes them.

@@ -414,7 +414,9 @@ TEST_F(TextureTest, AnOutlinedSpriteRebuiltAfterAChangeIsCutAsAFreshOne)
     for (const auto& step : steps)
     {
         if (step.reload != nullptr)
+        {
             ASSERT_TRUE(step.texture->Load("narrow", step.reload, TextureKind::Mipmapped, false)) << step.what;
+        }
         cSprite fresh;
         for (cSprite* sprite : {&kept, &fresh})
         {
