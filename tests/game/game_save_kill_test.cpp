@@ -166,7 +166,9 @@ TEST(GameSaveKillTest, AKillDuringASaveLeavesEveryFileWhole)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with " << WEXITSTATUS(status)
                                          << "; its output:\n" << ReadFile(scratch.Path() + "/saver.log");
         if (atWorldHalf)
+        {
             EXPECT_EQ(SIGXFSZ, WTERMSIG(status));
+        }
 
         const std::string user = folder + "/user/TovinGames/Moltara/";
         const std::string profile = ReadFile(user + "profile0.zsc");

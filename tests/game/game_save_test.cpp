@@ -209,7 +209,9 @@ TEST_F(GameSaveTest, AHalfThatCannotBeWrittenKeepsThePreviousPairAndTheMark)
             for (const std::string& line : headless.Logged())
             {
                 if (line.find("Cannot write file") != std::string::npos)
+                {
                     EXPECT_EQ(std::string::npos, line.find('\\')) << line;
+                }
             }
         }
     }

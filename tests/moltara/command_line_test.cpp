@@ -146,10 +146,14 @@ TEST(CommandLine, ProgramAnswersBeforeAnythingStarts)
         const std::string err = ReadFile(folder.Path() + "/err.txt");
         EXPECT_EQ(0u, out.find(c.standardOutput)) << c.words[0] << ": " << out;
         if (c.standardOutput[0] == '\0')
+        {
             EXPECT_EQ("", out) << c.words[0];
+        }
         EXPECT_EQ(0u, err.find(c.standardError)) << c.words[0] << ": " << err;
         if (c.standardError[0] == '\0')
+        {
             EXPECT_EQ("", err) << c.words[0];
+        }
         EXPECT_FALSE(std::filesystem::exists(user)) << c.words[0];
         EXPECT_TRUE(std::filesystem::is_empty(work)) << c.words[0];
     }

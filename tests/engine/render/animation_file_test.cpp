@@ -181,7 +181,9 @@ TEST_F(AnimationTest, AnAnimationWhoseKeysDoNotAllReachABoneKeepsItsTextFile)
         EXPECT_TRUE(Exists("walk", ".zant"));
         EXPECT_FALSE(Exists("walk", ".zan"));
         if (cBone* root = object->FindBone("Root"))
+        {
             EXPECT_EQ(c.rootKeys, root->FindTrack(0)->GetKeyCount());
+        }
     }
 
     // Once the model is there, the same file converts whole.

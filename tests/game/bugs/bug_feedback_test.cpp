@@ -132,7 +132,7 @@ TEST_F(BugFeedbackTest, AFloatingTextWaitsFadesInHoldsAndFadesOut)
             continue;
         EXPECT_EQ(static_cast<unsigned>(s.alpha), Alpha(text->GetStyle().colors.top));
         EXPECT_EQ(0xA0C0FFu, text->GetStyle().colors.top & 0xFFFFFFu);
-        EXPECT_EQ(text->GetStyle().colors.top & 0xFF000000u | 0x808080u, text->GetStyle().colors.bottom);
+        EXPECT_EQ((text->GetStyle().colors.top & 0xFF000000u) | 0x808080u, text->GetStyle().colors.bottom);
     }
     EXPECT_EQ(0.0f, ant->GetTextDuration());
 
@@ -202,7 +202,9 @@ TEST_F(BugFeedbackTest, TheDeathFlashGrowsAndShrinksByClass)
             bug->Update(0.01f, s.frame);
             ASSERT_EQ(s.sizePerRadius >= 0.0f, bug->GetFlashStar()->IsVisible());
             if (s.sizePerRadius >= 0.0f)
+            {
                 EXPECT_NEAR(s.sizePerRadius * radius, bug->GetFlashStar()->GetWidth(), 1e-3f);
+            }
         }
         EXPECT_EQ(0.0f, bug->GetExplosionFlashTime());
         EXPECT_EQ(0.0f, bug->GetRadius()) << "the dead bug takes no room";

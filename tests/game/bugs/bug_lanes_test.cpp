@@ -444,7 +444,9 @@ TEST_F(BugLanesTest, AdvancingStopsBeforeTheLastTwoPointsAndChoosesForksByRating
         EXPECT_EQ(c.next, bug->GetNextWaypoint() != nullptr ? std::string(bug->GetNextWaypoint()->GetName()) : "null")
             << c.what;
         if (c.count > 0)
+        {
             EXPECT_EQ(bug->GetCurrentWaypoint()->GetPosition().x, bug->GetPhysicsPosition().x) << c.what;
+        }
     }
 
     // A fork: the way with nectar wins; the bug turns along it.

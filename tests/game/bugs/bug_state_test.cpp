@@ -54,7 +54,9 @@ protected:
                              "sp \"SpecialDamage\" 7\r\n"},
                      {"flyer", "sp \"Radius\" 2\r\nsp \"CanFly\" 1\r\n"}});
         if (!HasFatalFailure())
+        {
             ASSERT_NE(nullptr, world->FindStart(1, 0));
+        }
     }
 
     bool Exists(const char* name) { return world->FindChild(name) != nullptr; }

@@ -165,7 +165,9 @@ TEST_F(GoldenMissionTest, GoldenBattleEndsInTheStoredVictoryAndFollowsTheStoredT
     for (int lane = 0; lane < 3; ++lane)
     {
         if (ceStart* start = world->FindStart(1, lane))
+        {
             EXPECT_TRUE(start->IsBurning()) << lane;
+        }
     }
     EXPECT_TRUE(ui->HasMedal(8)) << "three ants struck without ever having been hit";
 

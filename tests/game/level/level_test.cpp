@@ -250,7 +250,9 @@ TEST_F(LevelTest, TheSampleLevelsLoadQuietlyAndEveryKindTheySendHasACardAndABugS
             }
         }
         if (rescue)
+        {
             EXPECT_NE(nullptr, headless.Game().FindBugInfo(level->GetStringProperty("RescueBug")));
+        }
     }
     cLevel* menu = static_cast<cLevel*>(levels.Find("mainmenu_01"));
     ASSERT_NE(nullptr, menu);

@@ -105,7 +105,9 @@ TEST_F(BugButtonTest, BugLimitWinsTheTooltip)
         const int count = world->GetBugCount(0);
         ASSERT_EQ(i + 1, count);
         if (count == 19)
+        {
             EXPECT_EQ(cInterpreter::GetText("TOOLTIP_NEEDMORENECTAR"), button->GetTooltip());
+        }
     }
     EXPECT_EQ(cInterpreter::GetText("TOOLTIP_TOOMANYBUGS"), button->GetTooltip());
     EXPECT_NE(cInterpreter::GetText("TOOLTIP_NEEDMORENECTAR"), button->GetTooltip());

@@ -135,7 +135,9 @@ TEST_F(GameInterfaceEventsTest, KeyboardPlayersKeyTable)
         EXPECT_EQ(c.taken, TakenSlots());
         EXPECT_EQ(c.sounds, headless.Sounds().SoundNames());
         if (c.sounds == std::vector<std::string>{wrong})
+        {
             EXPECT_FLOAT_EQ(0.6f, headless.Sounds().sounds[0].volume);
+        }
         EXPECT_EQ(c.state, hud->GetState());
     }
 }

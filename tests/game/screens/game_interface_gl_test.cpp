@@ -222,7 +222,9 @@ TEST(GameInterfaceGlTest, AThreeDigitNectarCountReadsThroughTheEssenceGlow)
         const cRgb core = At(glowing, 208, 32), under = At(plain, 208, 32);
         ASSERT_GT(core.r + core.g + core.b, under.r + under.g + under.b + 100) << "the glow's core is lit";
         if (shot == 0)
+        {
             EXPECT_TRUE(SaveFrameArtefact("GameInterfaceGlTest_ThreeDigitNectar", glowing, Width, Height));
+        }
         // The digit is there: its strokes are far brighter than the panel between them.
         int darkest = 765, brightest = 0;
         for (int y = y0; y <= y1; ++y)

@@ -122,7 +122,9 @@ TEST_F(GameInterfaceTestAt1600, ResetEmptiesEveryButtonAndKeepsKindsAndSides)
             EXPECT_EQ(cString(""), hud->GetAvailableButton(side, slot)->GetTooltip());
             EXPECT_EQ(side, hud->GetAvailableButton(side, slot)->side);
             if (slot < cGameInterface::ChosenSlots)
+            {
                 EXPECT_EQ(nullptr, hud->GetChosenButton(side, slot)->GetBug());
+            }
         }
     }
     EXPECT_EQ(ciBugButton::bb_chosen, hud->GetChosenButton(1, 7)->kind);

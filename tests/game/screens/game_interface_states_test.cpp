@@ -125,7 +125,9 @@ TEST_F(GameInterfaceStatesTest, TheEndWaitsForAMedalBannerThatRunsAtDoubleSpeed)
         Step(1, dt);
         ++frames;
         if (frames == 201)
+        {
             EXPECT_NEAR(2.1f, hud->GetNextStateDelay(), 3.0f * dt) << "armed again at 4 s";
+        }
     }
     EXPECT_EQ(cGameInterface::hs_over, hud->GetState());
     EXPECT_NEAR(6.1f + dt, frames * dt, 2.0f * dt);

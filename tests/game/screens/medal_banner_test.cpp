@@ -163,9 +163,13 @@ TEST_F(MedalBannerTest, AfterTheEndTheBannerRunsAtDoubleSpeedAndTheOverStateWait
         hud->Update(0.1f, 0.1f);
         elapsed += 0.1f;
         if (elapsed < 0.15f)
+        {
             EXPECT_EQ(10.0f, hud->GetMedalBannerTime()) << "banners still start in the end state";
+        }
         if (elapsed > 1.05f && elapsed < 1.15f)
+        {
             EXPECT_NEAR(8.0f, hud->GetMedalBannerTime(), 1e-4f);
+        }
         if (bannerDone == 0.0f && hud->GetMedalBannerTime() == 0.0f)
             bannerDone = elapsed;
     }

@@ -237,7 +237,9 @@ TEST_F(MenuNameEntryTest, TheNewProfileTakesTheLowestFreeStemAndIsWrittenAtOnce)
         EXPECT_NE(std::string::npos, ProfileButtonsOf(entry).find(std::string(c.stem) + "\n")) << c.stem;
         EXPECT_EQ(static_cast<int>(c.present.size()) + 1, cMenuAccess::GetProfileButtonCount(entry));
         if (c.leftBehind != nullptr)
+        {
             EXPECT_EQ(stale.Text(), ReadFile(game.UserFolder() + "/" + c.leftBehind + ".zsc"));
+        }
     }
 }
 

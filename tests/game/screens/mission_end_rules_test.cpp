@@ -108,7 +108,9 @@ TEST_F(MissionEndRulesTest, TwoPlayerTable)
         const cOutcome outcome = Frame(c.own, c.other, c.time);
         EXPECT_EQ(c.outcome.ended, outcome.ended);
         if (outcome.ended)
+        {
             EXPECT_EQ(c.outcome.won, outcome.won);
+        }
         EXPECT_EQ(c.outcome.reason, outcome.reason);
         EXPECT_EQ(c.ownAfter, own->GetHiveHealth());
         EXPECT_EQ(c.otherAfter, other->GetHiveHealth());
@@ -162,7 +164,9 @@ TEST_F(MissionEndRulesTest, GameAgainstTheLevelTable)
         const cOutcome outcome = Frame(c.hive, 0.0f, c.time);
         EXPECT_EQ(c.outcome.ended, outcome.ended);
         if (outcome.ended)
+        {
             EXPECT_EQ(c.outcome.won, outcome.won);
+        }
         EXPECT_EQ(c.outcome.reason, outcome.reason);
     }
 }

@@ -184,7 +184,7 @@ struct cShownIn
     std::vector<cText*> items;
     int room;
     std::vector<std::string> texts; // identifiers, or ready texts when `composed`
-    std::vector<std::string> composed;
+    std::vector<std::string> composed = {};
 };
 
 const std::vector<std::string>& EndReasonIds()

@@ -255,7 +255,9 @@ TEST_F(ScreenDataTest, EverySoundAndTheTitleMusic)
         auto* level = static_cast<cModule*>(headless.Game().GetLevelList().GetAt(i));
         const cString music = level->GetStringProperty("Music");
         if (music.StrLen() > 0)
+        {
             EXPECT_NE(nullptr, g_soundManager->GetSoundData("music/" + music)) << music;
+        }
     }
 }
 

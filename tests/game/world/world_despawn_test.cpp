@@ -125,7 +125,9 @@ TEST_F(WorldDespawnTest, TheWorldsOwnEntitiesAreRefusedOrLeaveNoReferenceBehind)
             EXPECT_EQ(0, GizmosOf(entity));
         }
         if (std::string(c.name) == "S0_0")
+        {
             EXPECT_EQ(nullptr, walker->GetCurrentWaypoint());
+        }
         if (std::string(c.name) == "ps_holesmoke")
         {
             EXPECT_EQ(0, world->GetParticleField(cGameWorld::FieldHoleSmoke).GetSystemCount());

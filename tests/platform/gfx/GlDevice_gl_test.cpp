@@ -328,7 +328,7 @@ TEST_F(GlDeviceTest, EachDrawOfARunFindsItsOwnVertices)
         const uint16_t indices[6] = {f, uint16_t(f + 1), uint16_t(f + 2), f, uint16_t(f + 2), uint16_t(f + 3)};
         cGfxKeptArrays kept;
         kept.vertices = {c.keptKey, 1};
-        m_device->SetVertexFormat(VertexFormat::Xyz | (c.normals ? VertexFormat::Normal : 0) | VertexFormat::Diffuse);
+        m_device->SetVertexFormat(VertexFormat::Xyz | (c.normals ? uint32_t(VertexFormat::Normal) : 0u) | VertexFormat::Diffuse);
         ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, c.first, 4 + c.after, 2, indices,
                                         PixelFormat::Index16, bytes.data(), c.stride, &kept),
                   GfxResult::Ok)

@@ -241,7 +241,9 @@ TEST_F(MessagePumpTest, AWindowSizeOtherThanThePicturesIsToldOnceTheWindowKeepsI
         // comes in twice that); a second report of the same size tells nothing more.
         const int settled = 2 * static_cast<int>(platform::MessagePump::StretchSettleMs);
         if (!c.told.empty())
+        {
             EXPECT_EQ(c.told, AwaitStretches(pump, c.told.size(), 10000));
+        }
         EXPECT_EQ(c.told, AwaitStretches(pump, c.told.size() + 1, settled));
         PushAndDrain({SizeChanged(id, c.sizes.back().first, c.sizes.back().second)});
         EXPECT_EQ(c.told, AwaitStretches(pump, c.told.size() + 1, settled));
