@@ -40,6 +40,23 @@ GLint MinFilterOf(uint32_t min, uint32_t mip, bool hasMipmaps)
     return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
 }
 
+// GL 4.3's image copy, which the levels made in a scratch texture are moved over with.
+bool CanCopyImages()
+{
+    static const bool can = [] {
+        GLint major = 0, minor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        return major > 4 || (major == 4 && minor >= 3);
+    }();
+    return can;
+}
+
+GLsizei NextLevelSize(GLsizei size)
+{
+    return size > 1 ? size / 2 : 1;
+}
+
 }  // namespace
 
 cGlTexture::cGlTexture(const cGfxTextureDesc& desc, std::shared_ptr<cGfxTextureRegistry> registry,
@@ -84,6 +101,15 @@ void cGlTexture::MakeGlObject()
         zeros.assign(size_t(GetPitch()) * desc.height, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, gl.internalFormat, GLsizei(desc.width), GLsizei(desc.height), 0, gl.format,
                  gl.type, zeros.empty() ? nullptr : zeros.data());
+    // The smaller levels exist from the start, for the copies of MakeMipmaps to land in.
+    if (HasMipmaps() && CanCopyImages()) {
+        GLsizei width = GLsizei(desc.width), height = GLsizei(desc.height);
+        for (GLint level = 1; width > 1 || height > 1; ++level) {
+            width = NextLevelSize(width);
+            height = NextLevelSize(height);
+            glTexImage2D(GL_TEXTURE_2D, level, gl.internalFormat, width, height, 0, gl.format, gl.type, nullptr);
+        }
+    }
     m_filters[0] = m_filters[1] = m_filters[2] = kNoFilter;
 }
 
@@ -93,7 +119,37 @@ void cGlTexture::Upload(const unsigned char* bytes)
     const cGlFormat gl = GlFormatOf(desc.format);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(desc.width), GLsizei(desc.height), gl.format, gl.type, bytes);
     if (HasMipmaps())
+        MakeMipmaps(bytes);
+}
+
+// GL makes the smaller levels by drawing into them. A software GL then counts the texture as drawn into
+// for as long as it keeps that drawing's bookkeeping, which may be the whole run: from then on each draw
+// that samples the texture first waits until every draw handed over is rasterised. So the levels are
+// made in a scratch texture, by the same GL work (the same texels), and copied over: a copy is no
+// drawing, and what it leaves behind names only the scratch texture.
+void cGlTexture::MakeMipmaps(const unsigned char* bytes)
+{
+    const cGfxTextureDesc& desc = GetDesc();
+    if (!CanCopyImages() || (desc.width == 1 && desc.height == 1)) {
         glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    const cGlFormat gl = GlFormatOf(desc.format);
+    GLuint scratch = 0;
+    glGenTextures(1, &scratch);
+    glBindTexture(GL_TEXTURE_2D, scratch);
+    glTexImage2D(GL_TEXTURE_2D, 0, gl.internalFormat, GLsizei(desc.width), GLsizei(desc.height), 0, gl.format,
+                 gl.type, bytes);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    GLsizei width = GLsizei(desc.width), height = GLsizei(desc.height);
+    for (GLint level = 1; width > 1 || height > 1; ++level) {
+        width = NextLevelSize(width);
+        height = NextLevelSize(height);
+        glCopyImageSubData(scratch, GL_TEXTURE_2D, level, 0, 0, 0, m_name, GL_TEXTURE_2D, level, 0, 0, 0, width,
+                           height, 1);
+    }
+    glDeleteTextures(1, &scratch);
+    glBindTexture(GL_TEXTURE_2D, m_name);
 }
 
 void cGlTexture::ApplyFilters(const uint32_t filters[3])

@@ -45,6 +45,7 @@ private:
 
     void MakeGlObject();
     void Upload(const unsigned char* bytes);
+    void MakeMipmaps(const unsigned char* bytes);
     void ApplyFilters(const uint32_t filters[3]);
     void DeleteGlObjects();
     bool HasMipmaps() const { return (GetDesc().usage & TextureUsage::AutoGenMipmap) != 0; }

@@ -548,3 +548,66 @@ TEST_F(GlTextureTest, ATextureMadeAndReleasedOnAnotherThreadReachesGlOnTheMainTh
 }
 
 }  // namespace
+
+// The smaller levels of a mipmapped texture hold, texel for texel, what GL's own mipmap generation makes
+// of the same picture, whatever the format and however the size halves (odd sides, one side reaching 1
+// before the other).
+TEST_F(GlTextureTest, MipmapLevelsHoldWhatGlMakesOfLevelZero)
+{
+    struct cCase {
+        int width, height;
+        uint32_t format;
+    };
+    const cCase cases[] = {
+        {32, 32, PixelFormat::A8R8G8B8},
+        {44, 14, PixelFormat::X8R8G8B8},
+        {7, 29, PixelFormat::A8},
+        {2, 1, PixelFormat::A8R8G8B8},
+    };
+    // Channels that differ between neighbours and rows, so that any other weighting shows.
+    const auto picture = [](int x, int y) {
+        return uint32_t((x * 37 + y * 11) & 0xFF) << 24 | uint32_t((x * 5) & 0xFF) << 16 |
+               uint32_t((y * 23) & 0xFF) << 8 | uint32_t((x * y * 3) & 0xFF);
+    };
+    for (const cCase& c : cases) {
+        cGfxTexture* texture = Make(c.width, c.height, c.format, MemoryPool::Managed, TextureUsage::AutoGenMipmap,
+                                    picture);
+        m_device->BindTexture(0, texture);
+        WholeTextureQuad(0, 0, 4, 4, 0xFFFFFFFF);
+        const GLuint name = static_cast<cGlTexture*>(texture)->GetName();
+        ASSERT_NE(name, 0u);
+
+        const GLenum format = c.format == PixelFormat::A8 ? GL_ALPHA : GL_BGRA;
+        const GLenum type = c.format == PixelFormat::A8 ? GL_UNSIGNED_BYTE : GL_UNSIGNED_INT_8_8_8_8_REV;
+        const GLint internal = c.format == PixelFormat::A8 ? GL_ALPHA8
+                                                           : c.format == PixelFormat::X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
+        const int texelBytes = c.format == PixelFormat::A8 ? 1 : 4;
+        GLint held = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &held);
+        std::vector<unsigned char> level0(size_t(c.width) * c.height * texelBytes);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexImage(GL_TEXTURE_2D, 0, format, type, level0.data());
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, c.width, c.height, 0, format, type, level0.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+
+        int width = c.width, height = c.height;
+        for (int level = 1; width > 1 || height > 1; ++level) {
+            width = width > 1 ? width / 2 : 1;
+            height = height > 1 ? height / 2 : 1;
+            std::vector<unsigned char> expected(size_t(width) * height * texelBytes);
+            std::vector<unsigned char> actual(expected.size(), 0xAB);
+            glBindTexture(GL_TEXTURE_2D, reference);
+            glGetTexImage(GL_TEXTURE_2D, level, format, type, expected.data());
+            glBindTexture(GL_TEXTURE_2D, name);
+            glGetTexImage(GL_TEXTURE_2D, level, format, type, actual.data());
+            EXPECT_EQ(actual, expected) << c.width << " x " << c.height << " format " << c.format << " level "
+                                        << level;
+        }
+        glDeleteTextures(1, &reference);
+        // The device's binding of the active unit is left as it was.
+        glBindTexture(GL_TEXTURE_2D, GLuint(held));
+    }
+}
