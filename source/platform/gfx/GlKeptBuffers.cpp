@@ -111,7 +111,10 @@ void cGlKeptBuffers::Place(cBufferSet& set, cCopy* copy, size_t bytes, size_t al
         buffer.capacity = bytes > kBufferBytes ? bytes : kBufferBytes;
         glGenBuffers(1, &buffer.name);
         glBindBuffer(set.target, buffer.name);
-        glBufferData(set.target, GLsizeiptr(buffer.capacity), nullptr, GL_STATIC_DRAW);
+        // Dynamic: copies are written into the buffer piece by piece all along (a sprite or an interface
+        // quad whose bytes changed), which a GL may report as a misuse of a static buffer at every write,
+        // formatting its message whether anyone listens or not.
+        glBufferData(set.target, GLsizeiptr(buffer.capacity), nullptr, GL_DYNAMIC_DRAW);
         buffer.free[0] = buffer.capacity;
         set.buffers.push_back(buffer);
         TakeRoom(set.buffers.back(), bytes, alignment, &origin);
