@@ -23,9 +23,10 @@ cGfxLight DefaultLight()
     return light;
 }
 
-// The box of the positions (the first three floats of each vertex) as std::min and std::max would grow
-// it vertex by vertex, the three coordinates as lanes; even and odd vertices grow boxes of their own,
-// so that neither waits on the other, and the two are united at the end.
+// The box of the positions (the first three floats of each vertex), the three coordinates as lanes:
+// the box std::min and std::max give vertex by vertex, but for the sign of a zero, which no distance
+// sees. Even and odd vertices grow boxes of their own, so that neither waits on the other, and the two
+// are united at the end.
 void DrawnBox(const unsigned char* bytes, uint32_t vertexCount, uint32_t stride, float low[3], float high[3])
 {
     using namespace float4;
