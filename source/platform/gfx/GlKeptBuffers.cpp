@@ -1,13 +1,14 @@
 #include "platform/gfx/GlKeptBuffers.h"
 
 #include "platform/gfx/GlHeaders.h"
+#include "platform/gfx/GlStreamBuffer.h"
 
 #include <cstring>
 #include <iterator>
 
 namespace platform {
 
-cGlKeptBuffers::cGlKeptBuffers()
+cGlKeptBuffers::cGlKeptBuffers(cGlBufferBindings* bindings) : m_bindings(bindings)
 {
     m_vertices.target = GL_ARRAY_BUFFER;
     m_indices.target = GL_ELEMENT_ARRAY_BUFFER;
@@ -24,7 +25,7 @@ cGlKeptBuffers::cPlace cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray
         Place(SetOf(target), &copy, end, alignment);
     }
     const cBuffer& buffer = copy.set->buffers[copy.buffer];
-    glBindBuffer(target, buffer.name);
+    m_bindings->Bind(target, buffer.name);
     const cPlace place = {buffer.name, copy.origin};
     const bool covers = copy.end > copy.first && copy.first <= first && end <= copy.end;
     if (covers && copy.version == array.version)
@@ -110,7 +111,7 @@ void cGlKeptBuffers::Place(cBufferSet& set, cCopy* copy, size_t bytes, size_t al
         cBuffer buffer;
         buffer.capacity = bytes > kBufferBytes ? bytes : kBufferBytes;
         glGenBuffers(1, &buffer.name);
-        glBindBuffer(set.target, buffer.name);
+        m_bindings->Bind(set.target, buffer.name);
         // Dynamic: copies are written into the buffer piece by piece all along (a sprite or an interface
         // quad whose bytes changed), which a GL may report as a misuse of a static buffer at every write,
         // formatting its message whether anyone listens or not.
@@ -224,6 +225,7 @@ void cGlKeptBuffers::DeleteAll()
             glDeleteBuffers(1, &buffer.name);
         set->buffers.clear();
     }
+    m_bindings->Forget();
 }
 
 }  // namespace platform

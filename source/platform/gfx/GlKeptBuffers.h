@@ -20,9 +20,12 @@
 
 namespace platform {
 
+class cGlBufferBindings;
+
 class cGlKeptBuffers {
 public:
-    cGlKeptBuffers();
+    // The bindings of the device's context, which outlive the copies.
+    explicit cGlKeptBuffers(cGlBufferBindings* bindings);
 
     // Where a copy lies: the buffer object and the offset in it of the array's byte 0.
     struct cPlace {
@@ -96,6 +99,7 @@ private:
     // cost it a chain of misses.
     std::vector<cSlot> m_slots;
     size_t m_copyCount = 0;
+    cGlBufferBindings* m_bindings;
     cBufferSet m_vertices;
     cBufferSet m_indices;
     std::mutex m_mutex;
