@@ -196,8 +196,9 @@ cGlDevice::cGlDevice(SDL_Window* window, SDL_GLContext context, uint32_t desktop
       m_desktopFormat(desktopFormat),
       m_registry(std::make_shared<cGfxTextureRegistry>()),
       m_deletions(std::make_shared<cGlDeletionList>(m_mainThread)),
-      m_vertexStream(GL_ARRAY_BUFFER, kVertexStreamBytes),
-      m_indexStream(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes)
+      m_vertexStream(GL_ARRAY_BUFFER, kVertexStreamBytes, &m_bufferBindings),
+      m_indexStream(GL_ELEMENT_ARRAY_BUFFER, kIndexStreamBytes, &m_bufferBindings),
+      m_kept(&m_bufferBindings)
 {
     m_vertexStream.Create();
     m_indexStream.Create();

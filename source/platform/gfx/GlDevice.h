@@ -153,6 +153,7 @@ private:
     cGlLightSet m_lights;
 
     cVertexLayout m_layout;
+    cGlBufferBindings m_bufferBindings;
     cGlStreamBuffer m_vertexStream;
     cGlStreamBuffer m_indexStream;
     cGlKeptBuffers m_kept;

@@ -1,13 +1,14 @@
 #include "platform/gfx/GlKeptBuffers.h"
 
 #include "platform/gfx/GlHeaders.h"
+#include "platform/gfx/GlStreamBuffer.h"
 
 #include <cstring>
 #include <iterator>
 
 namespace platform {
 
-cGlKeptBuffers::cGlKeptBuffers()
+cGlKeptBuffers::cGlKeptBuffers(cGlBufferBindings* bindings) : m_bindings(bindings)
 {
     m_vertices.target = GL_ARRAY_BUFFER;
     m_indices.target = GL_ELEMENT_ARRAY_BUFFER;
@@ -16,7 +17,7 @@ cGlKeptBuffers::cGlKeptBuffers()
 cGlKeptBuffers::cPlace cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray& array, const void* data,
                                             size_t first, size_t end, size_t alignment)
 {
-    cCopy& copy = m_copies[array.key];
+    cCopy& copy = CopyOf(array.key);
     // The room holds the array from byte 0, so that its origin lies in the buffer; owners draw their kept
     // arrays from their first vertex on, so little of it goes unused.
     if (!copy.set || end > copy.capacity || copy.origin % alignment != 0) {
@@ -24,7 +25,7 @@ cGlKeptBuffers::cPlace cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray
         Place(SetOf(target), &copy, end, alignment);
     }
     const cBuffer& buffer = copy.set->buffers[copy.buffer];
-    glBindBuffer(target, buffer.name);
+    m_bindings->Bind(target, buffer.name);
     const cPlace place = {buffer.name, copy.origin};
     const bool covers = copy.end > copy.first && copy.first <= first && end <= copy.end;
     if (covers && copy.version == array.version)
@@ -36,6 +37,66 @@ cGlKeptBuffers::cPlace cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray
         Fill(&copy, bytes, first, end);
     copy.version = array.version;
     return place;
+}
+
+cGlKeptBuffers::cCopy& cGlKeptBuffers::CopyOf(uint64_t key)
+{
+    if (!m_slots.empty()) {
+        cSlot& slot = m_slots[PlaceOf(key)];
+        if (slot.key == key)
+            return slot.copy;
+    }
+    if ((m_copyCount + 1) * 2 > m_slots.size())
+        Grow();
+    cSlot& slot = m_slots[PlaceOf(key)];
+    slot.key = key;
+    slot.copy = cCopy();
+    ++m_copyCount;
+    return slot.copy;
+}
+
+// Keys are handed out in order; the multiplication spreads neighbours over the table.
+size_t cGlKeptBuffers::HomeOf(uint64_t key) const
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+}
+
+size_t cGlKeptBuffers::PlaceOf(uint64_t key) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t place = HomeOf(key);
+    while (m_slots[place].key != key && m_slots[place].key != 0)
+        place = (place + 1) & mask;
+    return place;
+}
+
+void cGlKeptBuffers::Grow()
+{
+    std::vector<cSlot> old;
+    old.swap(m_slots);
+    m_slots.resize(old.empty() ? 64 : old.size() * 2);
+    for (cSlot& slot : old) {
+        if (slot.key != 0)
+            m_slots[PlaceOf(slot.key)] = std::move(slot);
+    }
+}
+
+void cGlKeptBuffers::Erase(size_t place)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = place;
+    for (size_t next = (hole + 1) & mask; m_slots[next].key != 0; next = (next + 1) & mask) {
+        // A copy may fill the hole when its home lies cyclically outside hole + 1 .. next: its probe
+        // then passes the hole on the way to it.
+        const size_t home = HomeOf(m_slots[next].key);
+        const bool homeAfterHole = ((home - hole - 1) & mask) < ((next - hole) & mask);
+        if (homeAfterHole)
+            continue;
+        m_slots[hole] = std::move(m_slots[next]);
+        hole = next;
+    }
+    m_slots[hole] = cSlot();
+    --m_copyCount;
 }
 
 // Room for `bytes` in the first buffer of the set that has it, or in a new buffer. The copy holds nothing
@@ -50,8 +111,11 @@ void cGlKeptBuffers::Place(cBufferSet& set, cCopy* copy, size_t bytes, size_t al
         cBuffer buffer;
         buffer.capacity = bytes > kBufferBytes ? bytes : kBufferBytes;
         glGenBuffers(1, &buffer.name);
-        glBindBuffer(set.target, buffer.name);
-        glBufferData(set.target, GLsizeiptr(buffer.capacity), nullptr, GL_STATIC_DRAW);
+        m_bindings->Bind(set.target, buffer.name);
+        // Dynamic: copies are written into the buffer piece by piece all along (a sprite or an interface
+        // quad whose bytes changed), which a GL may report as a misuse of a static buffer at every write,
+        // formatting its message whether anyone listens or not.
+        glBufferData(set.target, GLsizeiptr(buffer.capacity), nullptr, GL_DYNAMIC_DRAW);
         buffer.free[0] = buffer.capacity;
         set.buffers.push_back(buffer);
         TakeRoom(set.buffers.back(), bytes, alignment, &origin);
@@ -141,23 +205,27 @@ void cGlKeptBuffers::DeleteForgotten()
         m_anyForgotten.store(false, std::memory_order_relaxed);
     }
     for (uint64_t key : keys) {
-        const auto found = m_copies.find(key);
-        if (found == m_copies.end())
+        if (m_slots.empty())
+            break;
+        const size_t place = PlaceOf(key);
+        if (m_slots[place].key != key)
             continue;
-        GiveBack(&found->second);
-        m_copies.erase(found);
+        GiveBack(&m_slots[place].copy);
+        Erase(place);
     }
 }
 
 void cGlKeptBuffers::DeleteAll()
 {
     DeleteForgotten();
-    m_copies.clear();
+    m_slots.clear();
+    m_copyCount = 0;
     for (cBufferSet* set : {&m_vertices, &m_indices}) {
         for (cBuffer& buffer : set->buffers)
             glDeleteBuffers(1, &buffer.name);
         set->buffers.clear();
     }
+    m_bindings->Forget();
 }
 
 }  // namespace platform

@@ -16,14 +16,16 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
 
+class cGlBufferBindings;
+
 class cGlKeptBuffers {
 public:
-    cGlKeptBuffers();
+    // The bindings of the device's context, which outlive the copies.
+    explicit cGlKeptBuffers(cGlBufferBindings* bindings);
 
     // Where a copy lies: the buffer object and the offset in it of the array's byte 0.
     struct cPlace {
@@ -71,13 +73,33 @@ private:
         std::vector<unsigned char> bytes;  // of first .. end - 1, as the buffer holds them
     };
 
+    // A place of the table of copies: key 0 marks a free one.
+    struct cSlot {
+        uint64_t key = 0;
+        cCopy copy;
+    };
+
     cBufferSet& SetOf(unsigned target) { return target == m_vertices.target ? m_vertices : m_indices; }
+    // The copy of the key, made empty when there is none yet.
+    cCopy& CopyOf(uint64_t key);
+    // The place that holds the key, or the free place where it would go.
+    size_t PlaceOf(uint64_t key) const;
+    size_t HomeOf(uint64_t key) const;
+    // Moves every copy into a table of twice the room.
+    void Grow();
+    // Frees the place of the key, moving later copies of the same run back so that each stays findable.
+    void Erase(size_t place);
     void Place(cBufferSet& set, cCopy* copy, size_t bytes, size_t alignment);
     static bool TakeRoom(cBuffer& buffer, size_t bytes, size_t alignment, size_t* origin);
     static void GiveBack(cCopy* copy);
     void Fill(cCopy* copy, const unsigned char* bytes, size_t first, size_t end);
 
-    std::unordered_map<uint64_t, cCopy> m_copies;
+    // The copies by key, open addressed with linear probing over a power-of-two table at most half full:
+    // a draw mostly finds its copy in the place its key hashes to, one cache line, where a map of nodes
+    // cost it a chain of misses.
+    std::vector<cSlot> m_slots;
+    size_t m_copyCount = 0;
+    cGlBufferBindings* m_bindings;
     cBufferSet m_vertices;
     cBufferSet m_indices;
     std::mutex m_mutex;

@@ -1,5 +1,6 @@
 #include "platform/gfx/GlLightSet.h"
 
+#include "base/Float4.h"
 #include "platform/gfx/GlHeaders.h"
 #include "platform/gfx/GlMatrix.h"
 
@@ -20,6 +21,41 @@ cGfxLight DefaultLight()
     light.diffuse = {1, 1, 1, 0};
     light.direction = {0, 0, 1};
     return light;
+}
+
+// The box of the positions (the first three floats of each vertex), the three coordinates as lanes:
+// the box std::min and std::max give vertex by vertex, but for the sign of a zero, which no distance
+// sees. Even and odd vertices grow boxes of their own, so that neither waits on the other, and the two
+// are united at the end.
+void DrawnBox(const unsigned char* bytes, uint32_t vertexCount, uint32_t stride, float low[3], float high[3])
+{
+    using namespace float4;
+    const auto position = [](const unsigned char* at) {
+        tFloat4 p = Splat(0.0f);
+        std::memcpy(&p, at, sizeof(float) * 3);
+        return p;
+    };
+    tFloat4 lows[2] = {Splat(FLT_MAX), Splat(FLT_MAX)};
+    tFloat4 highs[2] = {Splat(-FLT_MAX), Splat(-FLT_MAX)};
+    uint32_t v = 0;
+    for (; v + 1 < vertexCount; v += 2, bytes += 2 * size_t(stride)) {
+        const tFloat4 even = position(bytes);
+        const tFloat4 odd = position(bytes + stride);
+        lows[0] = Min(lows[0], even);
+        highs[0] = Max(highs[0], even);
+        lows[1] = Min(lows[1], odd);
+        highs[1] = Max(highs[1], odd);
+    }
+    if (v < vertexCount) {
+        const tFloat4 last = position(bytes);
+        lows[0] = Min(lows[0], last);
+        highs[0] = Max(highs[0], last);
+    }
+    const tFloat4 united[2] = {Min(lows[0], lows[1]), Max(highs[0], highs[1])};
+    for (int i = 0; i < 3; ++i) {
+        low[i] = united[0][i];
+        high[i] = united[1][i];
+    }
 }
 
 }  // namespace
@@ -112,17 +148,10 @@ void cGlLightSet::CutOutOfRange(const float world[16], const void* vertices, uin
                                 uint32_t stride)
 {
     // The box of the drawn positions in model space, then the box of its corners in world space.
-    float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
-    float high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    const unsigned char* bytes = static_cast<const unsigned char*>(vertices) + size_t(firstVertex) * stride;
-    for (uint32_t v = 0; v < vertexCount; ++v, bytes += stride) {
-        float p[3];
-        std::memcpy(p, bytes, sizeof(p));
-        for (int i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], p[i]);
-            high[i] = std::max(high[i], p[i]);
-        }
-    }
+    float low[3];
+    float high[3];
+    DrawnBox(static_cast<const unsigned char*>(vertices) + size_t(firstVertex) * stride, vertexCount, stride, low,
+             high);
     float worldLow[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
     float worldHigh[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (int corner = 0; corner < 8; ++corner) {

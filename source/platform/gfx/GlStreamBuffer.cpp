@@ -4,17 +4,28 @@
 
 namespace platform {
 
+void cGlBufferBindings::Bind(unsigned target, unsigned name)
+{
+    unsigned& bound = m_bound[target == GL_ARRAY_BUFFER ? 0 : 1];
+    if (bound == name)
+        return;
+    glBindBuffer(target, name);
+    bound = name;
+}
+
 void cGlStreamBuffer::Create()
 {
     glGenBuffers(1, &m_name);
-    glBindBuffer(m_target, m_name);
+    m_bindings->Bind(m_target, m_name);
     Orphan();
 }
 
 void cGlStreamBuffer::Delete()
 {
-    if (m_name)
+    if (m_name) {
         glDeleteBuffers(1, &m_name);
+        m_bindings->Forget();
+    }
     m_name = 0;
     m_used = 0;
 }
@@ -28,7 +39,7 @@ void cGlStreamBuffer::Orphan()
 
 size_t cGlStreamBuffer::Append(const void* data, size_t bytes, size_t leadingSpace, size_t alignment)
 {
-    glBindBuffer(m_target, m_name);
+    m_bindings->Bind(m_target, m_name);
     const size_t needed = leadingSpace + bytes;
     size_t offset = (m_used + alignment - 1) / alignment * alignment;
     if (offset + needed > m_capacity) {

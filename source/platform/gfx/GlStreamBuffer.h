@@ -11,13 +11,36 @@
 
 namespace platform {
 
+// The buffers one context has bound as its array and element-array buffers, so that a bind of the
+// buffer already bound there is not sent again (GL looks the name up at every bind). Everything of the
+// device that binds buffers binds them here.
+class cGlBufferBindings {
+public:
+    // target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER; the context current.
+    void Bind(unsigned target, unsigned name);
+    // After buffers were deleted (GL binds 0 in place of a deleted buffer, and its name may come back).
+    void Forget()
+    {
+        m_bound[0] = kUnknown;
+        m_bound[1] = kUnknown;
+    }
+
+private:
+    static constexpr unsigned kUnknown = ~0u;
+    unsigned m_bound[2] = {kUnknown, kUnknown};
+};
+
 class cGlStreamBuffer {
 public:
     // Where each draw's bytes start: enough for every vertex component and index size.
     static constexpr size_t kAlignment = 16;
 
-    // target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER; capacity in bytes, grown for a larger draw.
-    cGlStreamBuffer(unsigned target, size_t capacity) : m_target(target), m_capacity(capacity) {}
+    // target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER; capacity in bytes, grown for a larger draw; the
+    // bindings of the device's context, which outlive the buffer.
+    cGlStreamBuffer(unsigned target, size_t capacity, cGlBufferBindings* bindings)
+        : m_target(target), m_capacity(capacity), m_bindings(bindings)
+    {
+    }
 
     // With the device's context current.
     void Create();
@@ -39,6 +62,7 @@ private:
     unsigned m_target;
     unsigned m_name = 0;
     size_t m_capacity;
+    cGlBufferBindings* m_bindings;
     size_t m_used = 0;
 };
 

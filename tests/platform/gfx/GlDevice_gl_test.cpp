@@ -200,6 +200,52 @@ TEST_F(GlDeviceTest, PointLightsStayInTheWorldFadeWithDistanceAndStopAtTheirRang
     EXPECT_TRUE(ColorNear(Pixel(16, 48), 0, 0, 0, 0));
 }
 
+// A point light is kept for a draw while any vertex in the drawn range lies within its range, drawn by
+// an index or not, wherever it stands among the vertices; out of range of them all it is off.
+TEST_F(GlDeviceTest, APointLightIsCutOnlyWhenEveryDrawnVertexIsOutOfItsRange)
+{
+    struct cCase {
+        uint32_t vertexCount;  // the quad's four first, then vertices far from everything
+        int near;              // the vertex moved next to the light, -1 for none
+        bool lit;
+    };
+    const cCase cases[] = {
+        {5, 4, true},  {6, 4, true},  {6, 5, true},  {9, 7, true},
+        {5, -1, false}, {6, -1, false}, {4, -1, false},
+    };
+    m_device->SetState(RenderState::Lighting, 1);
+    cGfxMaterial material;
+    material.diffuse = {1, 1, 1, 1};
+    m_device->SetMaterial(&material);
+    m_device->SetState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
+    cGfxLight light;
+    light.kind = LightKind::Point;
+    light.diffuse = {0.5f, 0.5f, 0.5f, 1};
+    light.position = {16, 16, -10};
+    light.range = 5;  // the quad lies 10 from the light
+    light.attenuation0 = 1;
+    light.attenuation2 = 0.01f;
+    ASSERT_EQ(m_device->SetLight(0, &light), GfxResult::Ok);
+    m_device->EnableLight(0, true);
+    m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Normal | VertexFormat::Diffuse | VertexFormat::Tex1);
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    for (const cCase& c : cases) {
+        m_device->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000, 1.0f, 0);
+        std::vector<cLitVertex> vertices(c.vertexCount, cLitVertex{100, 100, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0});
+        const float corners[4][2] = {{15, 15}, {17, 15}, {17, 17}, {15, 17}};
+        for (int v = 0; v < 4; ++v)
+            vertices[size_t(v)] = {corners[v][0], corners[v][1], 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0};
+        if (c.near >= 0)
+            vertices[size_t(c.near)] = {16, 16, -8, 0, 0, -1, 0xFFFFFFFF, 0, 0};
+        ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, c.vertexCount, 2, indices,
+                                        PixelFormat::Index32, vertices.data(), sizeof(cLitVertex)),
+                  GfxResult::Ok);
+        const int shade = c.lit ? 62 : 0;
+        EXPECT_TRUE(ColorNear(Pixel(16, 16), shade, shade, shade, 3))
+            << c.vertexCount << " vertices, near " << c.near;
+    }
+}
+
 TEST_F(GlDeviceTest, ScissorUsesTopLeftCoordinatesAndNeverLimitsClears)
 {
     const cGfxRect rect = {0, 0, 32, 16};
