@@ -411,6 +411,8 @@ int main(int argc, char** argv)
         {"GUI/gizmos/cursor_v1_a", [] { return Cursor(false); }},
         {"GUI/gizmos/cursor_v1_b", [] { return Cursor(true); }},
         {"particles/blob_01", Blob},
+        // The bugs' shadows name the blob under the capitalised folder, beside the interface's orbs.
+        {"Particles/blob_01", Blob},
         {"GUI/gizmos/glow_star_01", GlowStar},
         {"particles/essence_01", Essence},
         {"particles/pe_dandelion", Dandelion},

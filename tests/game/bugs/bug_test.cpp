@@ -1,6 +1,7 @@
 // The bug entity in a headless game: its kind loaded in the background (inert until the job has run
 // and the frame has taken it over), the side-1 tint and "_red" materials, its properties and
-// commands, and deletion that never runs under a queued kind job.
+// commands, the sprites' pictures in the sample data, and deletion that never runs under a queued
+// kind job.
 #include "engine/core/Interpreter.h"
 #include "engine/core/JobHandler.h"
 #include "engine/core/Property.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Skin.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/PhysicsWorld.h"
 #include "game/bugs/Bug.h"
 #include "game/entities/WayPoint.h"
@@ -174,6 +176,28 @@ TEST_F(BugTest, SideOneIsTintedRedExceptForTickClasses)
         EXPECT_EQ(c.material, MeshMaterial(bug)) << c.kind << " side " << c.side;
         EXPECT_EQ(c.colour, MeshColour(bug)) << c.kind << " side " << c.side;
         world->DeleteEntity(bug);
+    }
+}
+
+TEST_F(BugTest, EverySpriteOfABugFindsItsPictureInTheSampleData)
+{
+    // A sprite without its picture is drawn as a plain square over its whole quad.
+    ceBug* bug = Spawn("Bug", 0);
+    const struct
+    {
+        const char* name;
+        cSprite* sprite;
+    } sprites[] = {{"shadow", bug->GetShadow()},
+                   {"marker circle", bug->GetMarkerCircle()},
+                   {"marker glow", bug->GetMarkerGlow()},
+                   {"flash star", bug->GetFlashStar()},
+                   {"warning", bug->GetWarningSprite()}};
+    for (const auto& c : sprites)
+    {
+        ASSERT_NE(nullptr, c.sprite) << c.name;
+        const cTexture* texture = c.sprite->GetPartTexture(0, 0);
+        ASSERT_NE(nullptr, texture) << c.name;
+        EXPECT_GT(texture->GetWidth(), 1) << c.name;
     }
 }
 
