@@ -11,6 +11,8 @@
 #include "engine/render/Skin.h"
 #include "platform/files/FileIo.h"
 
+#include <typeinfo>
+
 namespace
 {
 const float HalfPi = 1.5707963267948966f;
@@ -28,6 +30,7 @@ cAnimatedObject::cAnimatedObject()
 
 cAnimatedObject::~cAnimatedObject()
 {
+    TakeHeldSteps();
     persistent = false;
     DeleteChildren();
     bones.Clear();
@@ -110,6 +113,7 @@ void cAnimatedObject::ClearBones()
 
 void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
 {
+    steppedSinceTransform = false;
     if (dying || disabled)
         return;
     SettleLocalMatrix();
@@ -138,10 +142,96 @@ void cAnimatedObject::AddWalkedBody(cBody* body) const
         AddWalkedBody(static_cast<cBody*>(static_cast<cModule*>(children.GetAt(c))));
 }
 
+bool cAnimatedObject::CanHoldSteps()
+{
+    for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
+    {
+        const cBone* bone = walked->Bone();
+        if (bone == nullptr)
+            return false;
+        for (const cModel* model : bone->models)
+        {
+            if (typeid(*model) != typeid(cSkin))
+                return false;
+        }
+    }
+    return true;
+}
+
+void cAnimatedObject::HoldSteps()
+{
+    if (!CanHoldSteps())
+        return;
+    const cBone* shownBone = nullptr;
+    for (const cWalkedBody& walked : walkedBodies)
+    {
+        if (const cBoneTrack* track = walked.Bone()->OwnShownTrack())
+        {
+            shownBone = walked.Bone();
+            heldShownTrack = track;
+            break;
+        }
+    }
+    for (const cWalkedBody& walked : walkedBodies)
+    {
+        cBone* bone = walked.Bone();
+        bone->stepsHolder = this;
+        if (bone == shownBone || bone->currentTrack == nullptr)
+        {
+            liveBones.Add(bone);
+            continue;
+        }
+        // The first held step moves the track and so owes the pose: every read of the matrix comes
+        // to take the held steps.
+        bone->stepsHeld = true;
+        bone->localMatrixDue = true;
+        heldBones.Add(bone);
+    }
+    holdingSteps = true;
+}
+
+void cAnimatedObject::TakeHeldSteps()
+{
+    if (!holdingSteps)
+        return;
+    holdingSteps = false;
+    for (cBone* bone : heldBones)
+    {
+        for (const cHeldStep& step : heldSteps)
+        {
+            if (step.animation < 0)
+                bone->Animate(step.value);
+            else
+                bone->SetOwnAnimationSpeed(step.animation, step.value);
+        }
+        bone->stepsHeld = false;
+        bone->stepsHolder = nullptr;
+    }
+    for (cBone* bone : liveBones)
+        bone->stepsHolder = nullptr;
+    liveBones.SetSize(0);
+    heldBones.SetSize(0);
+    heldSteps.SetSize(0);
+    heldShownTrack = nullptr;
+}
+
 void cAnimatedObject::Update(float step, float frameTime)
 {
     if (step == 0.0f && frameTime == 0.0f)
         return;
+    if (holdingSteps && heldSteps.GetCount() >= MaxHeldSteps)
+        TakeHeldSteps();
+    if (!holdingSteps && steppedSinceTransform)
+        HoldSteps();
+    steppedSinceTransform = true;
+    if (holdingSteps)
+    {
+        // The tree cannot change during these steps: the plain skins do nothing.
+        heldSteps.Add({-1, frameTime});
+        for (cBone* bone : liveBones)
+            bone->AnimateWithModels(frameTime);
+        return;
+    }
     // WalkedBody's walk with its test of each bone made right after the bone's step, in one loop.
     // The entry is copied: a body's update may ask for a walk, which may make the list again.
     if (walkedBodies.GetCount() == 0)
@@ -163,6 +253,15 @@ void cAnimatedObject::Update(float step, float frameTime)
 
 void cAnimatedObject::SetAnimationSpeed(int i, float speed)
 {
+    if (holdingSteps && heldSteps.GetCount() >= MaxHeldSteps)
+        TakeHeldSteps();
+    if (holdingSteps)
+    {
+        heldSteps.Add({i, speed});
+        for (cBone* bone : liveBones)
+            bone->SetOwnAnimationSpeed(i, speed);
+        return;
+    }
     for (int w = 0; const cWalkedBody* walked = WalkedBody(w); ++w)
     {
         if (cBone* bone = walked->Bone())
@@ -172,6 +271,8 @@ void cAnimatedObject::SetAnimationSpeed(int i, float speed)
 
 const cBoneTrack* cAnimatedObject::FindShownTrack() const
 {
+    if (holdingSteps)
+        return heldShownTrack;
     // The walk stops at the answer: the bodies after it are not looked at.
     for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
     {

@@ -38,8 +38,20 @@ public:
     // GetAnimationTime read) with the same results, walking the tree from the kept list of its bodies
     // (see walkedBodies) instead of down the child lists: a bug asks them every frame, and each step
     // down costs cache misses.
+    //
+    // From the second step after a transform on, a tree of bones whose meshes are plain skins holds
+    // the steps and speed changes of the bones that only pose (every bone with a current track but
+    // the one of the shown track) instead of moving their tracks: a bug's bones are posed only when
+    // the model is drawn. Everything that reads or changes such a bone, its pose or the tree takes
+    // the held steps first (TakeHeldSteps), which replays them into each bone in their order, so that
+    // every read gives what the steps taken one by one would have given. Whether the tree allows it
+    // is looked at when the holding starts: models are given to bones by the model files as they
+    // load, before the steps.
     void Update(float step, float frameTime) override;
     void SetAnimationSpeed(int i, float speed);
+    // Replays the held steps into the bones that wait for them and lets go of the tree; nothing when
+    // none are held.
+    void TakeHeldSteps();
 
     // Loads "Models/" + name (text form first, converting it, else the binary form), then scales
     // positions and bone translations by scale, gives pure-white vertices the red, green and blue of
@@ -118,6 +130,22 @@ private:
     // The track of the shown animation in the first bone of the walk that has one.
     const cBoneTrack* FindShownTrack() const override;
 
+    // A step (animation -1: value is the frame time) or a speed change (value) of an animation,
+    // held for the bones that only pose.
+    struct cHeldStep
+    {
+        int animation;
+        float value;
+    };
+    // The held steps are taken once there are this many, so that a tree that is never drawn keeps a
+    // short list.
+    static constexpr int MaxHeldSteps = 256;
+    // Every body of the walk a bone, and every model of the bones a plain skin, whose update does
+    // nothing and reaches no bone.
+    bool CanHoldSteps();
+    // Starts holding the steps of the bones that only pose, when the tree allows it.
+    void HoldSteps();
+
     float scale = 1.0f;
     cArray<cBone*> bones;
     // The object and every body below it that a walk from bone to child bone reaches, depth first in
@@ -128,4 +156,14 @@ private:
     // it every frame, and finding the meshes among the bones costs more than the setting itself.
     int skinInterval = 0;
     bool skinIntervalSet = false;
+    // Whether Update ran since the last transform of the object.
+    bool steppedSinceTransform = false;
+    // While steps are held: the bones that take each step at once (in walk order, the object first),
+    // those that wait for the held steps, the held steps, and the shown track, which no step changes
+    // (only the choice of animations does, which takes the held steps).
+    bool holdingSteps = false;
+    cArray<cBone*> liveBones;
+    cArray<cBone*> heldBones;
+    cArray<cHeldStep> heldSteps;
+    const cBoneTrack* heldShownTrack = nullptr;
 };

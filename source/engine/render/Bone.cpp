@@ -19,6 +19,7 @@ cBone::cBone()
 
 cBone::~cBone()
 {
+    TakeTreeHeldSteps();
     for (cBoneTrack* track : tracks)
         delete track;
     tracks.Clear();
@@ -49,6 +50,7 @@ cBoneTrack* cBone::GetTrack(int i)
     if (i < 0)
         return nullptr;
     // The caller may move or edit the track.
+    TakeTreeHeldSteps();
     SettleLocalMatrix();
     while (tracks.GetCount() <= i)
         tracks.Add(nullptr);
@@ -79,6 +81,7 @@ cBoneTrack* cBone::PlayedTrack(int i) const
 
 void cBone::SetAnimation(int i)
 {
+    TakeTreeHeldSteps();
     SettleLocalMatrix();
     for (int c = 0; c < children.GetCount(); ++c)
     {
@@ -94,6 +97,7 @@ void cBone::SetAnimation(int i)
 
 void cBone::PlayAnimation(int i, float blend)
 {
+    TakeTreeHeldSteps();
     SettleLocalMatrix();
     for (int c = 0; c < children.GetCount(); ++c)
     {
@@ -124,6 +128,7 @@ void cBone::PlayAnimation(int i, float blend)
 
 void cBone::StopAnimation()
 {
+    TakeTreeHeldSteps();
     for (int c = 0; c < children.GetCount(); ++c)
     {
         if (cBone* child = ChildBone(c))
@@ -137,6 +142,7 @@ void cBone::StopAnimation()
 
 void cBone::SetAnimationSpeed(int i, float speed)
 {
+    TakeTreeHeldSteps();
     for (int c = 0; c < children.GetCount(); ++c)
     {
         if (cBone* child = ChildBone(c))
@@ -154,6 +160,7 @@ void cBone::SetOwnAnimationSpeed(int i, float speed)
 
 const cBoneTrack* cBone::FindShownTrack() const
 {
+    TakeTreeHeldSteps();
     if (const cBoneTrack* track = OwnShownTrack())
         return track;
     for (int c = 0; c < children.GetCount(); ++c)
@@ -206,6 +213,12 @@ void cBone::Animate(float dt)
 
 void cBone::WriteDueLocalMatrix()
 {
+    // The held steps owe the pose again as they are taken; it is written here.
+    if (stepsHeld)
+    {
+        TakeHeldStepsOfTree();
+        localMatrixDue = false;
+    }
     if (blendTrack == nullptr)
     {
         posedTrack->GetMatrix(localMatrix);
@@ -230,9 +243,15 @@ void cBone::Update(float step, float frameTime)
 {
     if (step == 0.0f && frameTime == 0.0f)
         return;
+    TakeTreeHeldSteps();
     AnimateWithModels(frameTime);
     for (int c = 0; c < children.GetCount(); ++c)
         static_cast<cBody*>(static_cast<cModule*>(children.GetAt(c)))->Update(step, frameTime);
+}
+
+void cBone::TakeHeldStepsOfTree() const
+{
+    stepsHolder->TakeHeldSteps();
 }
 
 void cBone::AnimateWithModels(float frameTime)

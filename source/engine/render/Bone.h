@@ -14,6 +14,7 @@
 #include "base/Matrix4.h"
 #include "engine/scene/Body.h"
 
+class cAnimatedObject;
 class cBoneTrack;
 
 class cBone : public cBody
@@ -36,12 +37,29 @@ public:
     // Track i, created (with null entries before it) when missing.
     cBoneTrack* GetTrack(int i);
     // Track i when it exists, else null.
-    const cBoneTrack* FindTrack(int i) const { return TrackAt(i); }
-    bool HasAnimation(int i) const { return FindTrack(i) != nullptr; }
+    const cBoneTrack* FindTrack(int i) const
+    {
+        TakeOwnHeldSteps();
+        return TrackAt(i);
+    }
+    // Whether track i exists, which no step changes.
+    bool HasAnimation(int i) const { return TrackAt(i) != nullptr; }
     // The pending animation while one blends in, else the current one (-1: none).
-    int GetAnimation() const { return pendingAnimation != -1 ? pendingAnimation : currentAnimation; }
-    int GetCurrentAnimation() const { return currentAnimation; }
-    int GetPendingAnimation() const { return pendingAnimation; }
+    int GetAnimation() const
+    {
+        TakeOwnHeldSteps();
+        return pendingAnimation != -1 ? pendingAnimation : currentAnimation;
+    }
+    int GetCurrentAnimation() const
+    {
+        TakeOwnHeldSteps();
+        return currentAnimation;
+    }
+    int GetPendingAnimation() const
+    {
+        TakeOwnHeldSteps();
+        return pendingAnimation;
+    }
 
     // Subtree: shows animation i at once, its track played from 0.
     void SetAnimation(int i);
@@ -81,7 +99,11 @@ protected:
     // posedBlend. The tracks keep the time they had then, since everything that moves or edits a
     // track writes the owed pose first.
     void WriteDueLocalMatrix() final;
-    void OnChildListChanged() override { ++childListChanges; }
+    void OnChildListChanged() override
+    {
+        ++childListChanges;
+        TakeTreeHeldSteps();
+    }
 
     // The fields that every frame's animation step reads come first, together; those that every walk
     // of the tree reads (the played tracks, the animation numbers, the child-list count) first of all.
@@ -92,6 +114,10 @@ protected:
     int currentAnimation = -1;
     int pendingAnimation = -1;
     unsigned childListChanges = 0;
+    // While an animated object holds the steps of its tree (see cAnimatedObject::Update): that object,
+    // and whether this bone's own steps wait in it.
+    cAnimatedObject* stepsHolder = nullptr;
+    bool stepsHeld = false;
     // What the owed pose is made of (see WriteDueLocalMatrix).
     float posedBlend = 0.0f;
     cBoneTrack* posedTrack = nullptr;
@@ -106,6 +132,21 @@ protected:
 private:
     // The animated object walks its bones from a list of its own and does each bone's own part.
     friend class cAnimatedObject;
+
+    // Before a read of this bone's animation state: the steps held for it are taken first.
+    void TakeOwnHeldSteps() const
+    {
+        if (stepsHeld)
+            TakeHeldStepsOfTree();
+    }
+    // Before a change that may reach other bones of the tree, or a read of them: every held step of
+    // the tree is taken first.
+    void TakeTreeHeldSteps() const
+    {
+        if (stepsHolder != nullptr)
+            TakeHeldStepsOfTree();
+    }
+    void TakeHeldStepsOfTree() const;
 
     // UpdateTransform with the parent bone given (null: none).
     void TransformUnder(const cMatrix4& parent, const cBone* parentBone, bool queue);

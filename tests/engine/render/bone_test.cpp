@@ -1,5 +1,6 @@
 // Bones: blending between animations (and the blend of no length), the subtree operations, the loop
-// count asked of a tree, the update that does nothing, and the skeleton matrix with its bind pose.
+// count asked of a tree, the steps an animated object holds, the update that does nothing, and the
+// skeleton matrix with its bind pose.
 #include "engine/render/Bone.h"
 
 #include "engine/render/AnimatedObject.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -235,6 +237,158 @@ TEST(BoneTest, AnAnimatedObjectsWalksFollowEveryChangeToItsTree)
     object.ClearBones();
     object.Update(0.01f, 0.1f);
     EXPECT_EQ(-1, object.GetLoopCount());
+}
+
+// A tree of bones under a root of either kind: a plain bone moves every track at each step, an
+// animated object holds the steps of the bones that only pose until something reads them.
+struct cStepTree
+{
+    cBone* root;
+    std::vector<cBone*> bones;
+};
+
+// Track i of the bone: x and the turn about z go through three keys over 0.9 s, scaled by k.
+void AnimateThreeKeys(cBone& bone, int i, float k, bool loop)
+{
+    cBoneTrack* track = bone.GetTrack(i);
+    const float times[3] = {0.0f, 0.35f, 0.9f};
+    for (int key = 0; key < 3; ++key)
+    {
+        const float position[3] = {k * static_cast<float>(key + 1), 0.5f * k, 0.0f};
+        const float rotation[3] = {0.0f, 0.1f * k, 0.7f * k * static_cast<float>(key)};
+        track->SetPositionKey(times[key], position);
+        track->SetRotationKey(times[key], rotation);
+    }
+    track->SetLooping(loop);
+}
+
+template <class Root>
+cStepTree MakeStepTree()
+{
+    cStepTree tree{new Root(), {}};
+    const char* names[] = {"hip", "thigh", "shin", "tail", "antenna"};
+    for (int b = 0; b < 5; ++b)
+    {
+        cBone* bone = new cBone();
+        bone->SetName(names[b]);
+        // hip and tail below the root, thigh and shin down from hip; the antenna has no tracks.
+        cBone* parent = b == 1 ? tree.bones[0] : b == 2 ? tree.bones[1] : tree.root;
+        parent->AttachChild(bone);
+        tree.bones.push_back(bone);
+        if (b == 4)
+            continue;
+        AnimateThreeKeys(*bone, 1, 1.0f + static_cast<float>(b), true);
+        AnimateThreeKeys(*bone, 2, -0.5f - static_cast<float>(b), false);
+    }
+    static_cast<Root*>(tree.root)->SetAnimation(1);
+    return tree;
+}
+
+// What a step of a bug does to its model: the speed of the walk follows the bug, the loop count and
+// the time of the shown track are read; some steps do more.
+template <class Root>
+void RunSteps(cStepTree& tree, int steps, void (*extra)(cStepTree&, int, std::vector<float>&),
+              std::vector<float>& reads)
+{
+    Root* root = static_cast<Root*>(tree.root);
+    for (int s = 0; s < steps; ++s)
+    {
+        root->SetAnimationSpeed(1, 0.8f + 0.003f * static_cast<float>(s % 97));
+        root->Update(0.01f, s % 5 == 4 ? 0.02f : 0.01f);
+        extra(tree, s, reads);
+        reads.push_back(static_cast<float>(root->GetLoopCount()));
+        reads.push_back(root->GetAnimationTime());
+    }
+}
+
+TEST(BoneTest, HeldStepsGiveEveryReadWhatStepsTakenAtOnceGive)
+{
+    struct Case
+    {
+        const char* name;
+        int steps;
+        // Run after each step; what it reads goes into the reads compared.
+        void (*extra)(cStepTree&, int, std::vector<float>&);
+    };
+    const Case cases[] = {
+        {"steps and speeds alone", 150, [](cStepTree&, int, std::vector<float>&) {}},
+        {"more steps than are held at once", 700, [](cStepTree&, int, std::vector<float>&) {}},
+        {"a blend into a track that ends",
+         300,
+         [](cStepTree& tree, int s, std::vector<float>&) {
+             if (s == 40)
+                 tree.root->PlayAnimation(2, 0.25f);
+             if (s == 200)
+                 tree.root->PlayAnimation(1, 0.1f);
+         }},
+        {"a posing bone read between steps",
+         120,
+         [](cStepTree& tree, int s, std::vector<float>& reads) {
+             if (s % 30 == 7)
+             {
+                 const float* m = tree.bones[2]->GetLocalMatrix().m;
+                 reads.insert(reads.end(), m, m + 16);
+             }
+             if (s == 50)
+                 tree.bones[1]->GetTrack(1)->SetTime(0.2f);
+         }},
+        {"transforms between steps",
+         120,
+         [](cStepTree& tree, int s, std::vector<float>&) {
+             if (s % 10 < 3)
+                 tree.root->UpdateTransform(cMatrix4(), false);
+         }},
+        {"the tree changed and stopped between steps",
+         160,
+         [](cStepTree& tree, int s, std::vector<float>&) {
+             if (s == 30)
+                 tree.bones[3]->SetName("tail2");
+             if (s == 60)
+             {
+                 cBone* tip = new cBone();
+                 tip->SetName("tip");
+                 tree.bones[2]->AttachChild(tip);
+                 AnimateThreeKeys(*tip, 1, 9.0f, true);
+                 tip->SetAnimation(1);
+                 tree.bones.push_back(tip);
+             }
+             if (s == 100)
+                 tree.root->StopAnimation();
+             if (s == 130)
+                 tree.bones[1]->SetAnimation(2);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        cStepTree plain = MakeStepTree<cBone>();
+        cStepTree object = MakeStepTree<cAnimatedObject>();
+        std::vector<float> plainReads;
+        std::vector<float> objectReads;
+        RunSteps<cBone>(plain, c.steps, c.extra, plainReads);
+        RunSteps<cAnimatedObject>(object, c.steps, c.extra, objectReads);
+        ASSERT_EQ(plainReads.size(), objectReads.size()) << c.name;
+        EXPECT_EQ(0, std::memcmp(plainReads.data(), objectReads.data(), plainReads.size() * sizeof(float))) << c.name;
+        ASSERT_EQ(plain.bones.size(), object.bones.size()) << c.name;
+        for (std::size_t b = 0; b < plain.bones.size(); ++b)
+        {
+            cBone& p = *plain.bones[b];
+            cBone& o = *object.bones[b];
+            EXPECT_EQ(p.GetAnimation(), o.GetAnimation()) << c.name << ", bone " << b;
+            EXPECT_EQ(0, std::memcmp(p.GetLocalMatrix().m, o.GetLocalMatrix().m, sizeof(float) * 16))
+                << c.name << ", bone " << b;
+            for (int i = 1; i <= 2 && p.HasAnimation(i); ++i)
+            {
+                const cBoneTrack* pt = p.FindTrack(i);
+                const cBoneTrack* ot = o.FindTrack(i);
+                const float times[2] = {pt->GetTime(), ot->GetTime()};
+                EXPECT_EQ(0, std::memcmp(&times[0], &times[1], sizeof(float))) << c.name << ", bone " << b;
+                EXPECT_EQ(pt->GetLoopCount(), ot->GetLoopCount()) << c.name << ", bone " << b;
+                EXPECT_EQ(pt->IsPlaying(), ot->IsPlaying()) << c.name << ", bone " << b;
+            }
+        }
+        delete plain.root;
+        delete object.root;
+    }
 }
 
 TEST(BoneTest, UpdateWithoutTimeDoesNothingAndAStepAloneRebuildsThePose)
