@@ -45,8 +45,8 @@ public:
     // the model is drawn. Everything that reads or changes such a bone, its pose or the tree takes
     // the held steps first (TakeHeldSteps), which replays them into each bone in their order, so that
     // every read gives what the steps taken one by one would have given. Whether the tree allows it
-    // is looked at when the holding starts: models are given to bones by the model files as they
-    // load, before the steps.
+    // is looked at when the holding starts; a model given to or taken from a bone takes the held
+    // steps, and the next step looks again.
     void Update(float step, float frameTime) override;
     void SetAnimationSpeed(int i, float speed);
     // Replays the held steps into the bones that wait for them and lets go of the tree; nothing when

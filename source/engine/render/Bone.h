@@ -104,6 +104,8 @@ protected:
         ++childListChanges;
         TakeTreeHeldSteps();
     }
+    // A held tree counts on its bones' models being plain skins: a new model sees every step again.
+    void OnModelListChanged() override { TakeTreeHeldSteps(); }
 
     // The fields that every frame's animation step reads come first, together; those that every walk
     // of the tree reads (the played tracks, the animation numbers, the child-list count) first of all.

@@ -325,11 +325,13 @@ void cBody::AddModel(cModel* model)
     persistent = true;
     models.Add(model);
     model->SetOwner(this);
+    OnModelListChanged();
 }
 
 void cBody::RemoveModel(cModel* model)
 {
     models.RemoveAll(model);
+    OnModelListChanged();
 }
 
 void cBody::DeleteModels()
@@ -337,6 +339,7 @@ void cBody::DeleteModels()
     for (cModel* model : models)
         delete model;
     models.SetSize(0);
+    OnModelListChanged();
 }
 
 void cBody::DeleteChildren()

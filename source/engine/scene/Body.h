@@ -160,6 +160,8 @@ protected:
     // Writes the local matrix that localMatrixDue says is owed; a body that never sets the flag owes
     // nothing.
     virtual void WriteDueLocalMatrix() {}
+    // After a model was added or taken out, or the models deleted.
+    virtual void OnModelListChanged() {}
     // Every read of the local matrix, and every write of a part of it, comes here first.
     void SettleLocalMatrix() const
     {

@@ -5,6 +5,7 @@
 
 #include "engine/render/AnimatedObject.h"
 #include "engine/render/BoneTrack.h"
+#include "engine/render/CountingModel.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,20 @@ TEST(BoneTest, HeldStepsGiveEveryReadWhatStepsTakenAtOnceGive)
         delete plain.root;
         delete object.root;
     }
+}
+
+TEST(BoneTest, AModelGivenToAHeldBoneSeesEveryLaterStep)
+{
+    cStepTree tree = MakeStepTree<cAnimatedObject>();
+    cAnimatedObject* object = static_cast<cAnimatedObject*>(tree.root);
+    for (int s = 0; s < 10; ++s)
+        object->Update(0.01f, 0.01f);
+    cCountingModel* model = new cCountingModel();
+    tree.bones[2]->AddModel(model);
+    for (int s = 0; s < 10; ++s)
+        object->Update(0.01f, 0.01f);
+    EXPECT_EQ(10, model->updates);
+    delete tree.root;
 }
 
 TEST(BoneTest, UpdateWithoutTimeDoesNothingAndAStepAloneRebuildsThePose)
