@@ -42,7 +42,10 @@ void cBoundedObject::UpdateBounds()
 
 void cBoundedObject::BoundsChanged()
 {
-    if (hashSpace != nullptr && !refileDue && !hashSpace->StaysInCells(filedSlot, worldBox))
+    if (hashSpace == nullptr)
+        return;
+    hashSpace->KeepFiledBox(filedSlot, worldBox);
+    if (!refileDue && !hashSpace->StaysInCells(filedSlot, worldBox))
         hashSpace->NoteBoundsChanged(this);
 }
 

@@ -6,6 +6,7 @@
 // name, and deleting it takes it out of every cell and every neighbour's list first.
 #pragma once
 
+#include "base/Array.h"
 #include "base/Box.h"
 #include "base/SearchList.h"
 #include "engine/scene/Body.h"
@@ -48,6 +49,8 @@ public:
     // The cells that hold the object, in name order (elements are cHashSection).
     const cSearchList& GetCells() const { return cells; }
     const cBoundedObjectList& GetNeighbours() const { return neighbours; }
+    // The hash space's slots of the neighbours, in the order of GetNeighbours.
+    const cArray<int>& GetNeighbourSlots() const { return neighbourSlots; }
 
     // The order in which pairs are visited and tested: by name, and among equal names by creation,
     // never by address. Negative when a comes first, 0 only for the same object. Objects of one
@@ -88,6 +91,8 @@ protected:
     // cells; -1 while it keeps none.
     int filedSlot = -1;
     cBoundedObjectList neighbours;
+    // The hash space's slots of the neighbours, in the order of the list; kept by the hash space.
+    cArray<int> neighbourSlots;
     cHashRange hashRange;
 
 private:

@@ -294,8 +294,9 @@ void cHashSpace::LinkGathered(cBoundedObject* object)
     // one sorted insertion per neighbour.
     SortGatheredInPairOrder();
     for (cBoundedObject* other : gathered)
-        other->neighbours.Add(object);
+        AddNeighbour(other, object);
     object->neighbours.AddSorted(gathered);
+    SyncNeighbourSlots(object);
 }
 
 void cHashSpace::RelinkGathered(cBoundedObject* object)
@@ -310,17 +311,41 @@ void cHashSpace::RelinkGathered(cBoundedObject* object)
     for (cBoundedObject* before : kept)
     {
         while (now != gathered.end() && *now < before)
-            (*now++)->neighbours.Add(object);
+            AddNeighbour(*now++, object);
         if (now != gathered.end() && *now == before)
             ++now;
         else
+        {
             before->neighbours.Remove(object);
+            SyncNeighbourSlots(before);
+        }
     }
     for (; now != gathered.end(); ++now)
-        (*now)->neighbours.Add(object);
+        AddNeighbour(*now, object);
     SortGatheredInPairOrder();
     object->neighbours.Empty();
     object->neighbours.AddSorted(gathered);
+    SyncNeighbourSlots(object);
+}
+
+void cHashSpace::AddNeighbour(cBoundedObject* holder, cBoundedObject* object)
+{
+    holder->neighbours.Add(object);
+    SyncNeighbourSlots(holder);
+}
+
+void cHashSpace::SyncNeighbourSlots(cBoundedObject* object)
+{
+    const cBoundedObjectList& neighbours = object->neighbours;
+    object->neighbourSlots.SetSize(neighbours.GetCount());
+    for (int i = 0; i < neighbours.GetCount(); ++i)
+        object->neighbourSlots[i] = neighbours.GetAt(i)->filedSlot;
+}
+
+void cHashSpace::KeepPairRank(const cBoundedObject* object)
+{
+    if (object->hashSpace == this && object->filedSlot >= 0)
+        filedStates[object->filedSlot].pairRank = object->pairRank;
 }
 
 void cHashSpace::RemoveObject(cBoundedObject* object)
@@ -340,8 +365,13 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
     }
     LeaveCells(object);
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
-        object->neighbours.GetAt(i)->neighbours.Remove(object);
+    {
+        cBoundedObject* other = object->neighbours.GetAt(i);
+        other->neighbours.Remove(object);
+        SyncNeighbourSlots(other);
+    }
     object->neighbours.Empty();
+    object->neighbourSlots.SetSize(0);
     object->hashRange.level = 0;
     object->hashSpace = nullptr;
 }
@@ -413,9 +443,14 @@ void cHashSpace::SetFiledRange(cBoundedObject* object, const cHashRange& range)
             freeFiledSlots.RemoveAt(freeFiledSlots.GetCount() - 1);
         }
         else
+        {
             object->filedSlot = filedBounds.Add(cHashRangeBounds());
+            filedStates.Add(cFiledState());
+        }
     }
     filedBounds[object->filedSlot] = BoundsOf(range, cellSize);
+    filedStates[object->filedSlot].box = object->worldBox;
+    filedStates[object->filedSlot].pairRank = object->pairRank;
 }
 
 void cHashSpace::MarkMoved(cBoundedObject* object)
@@ -474,6 +509,7 @@ void cHashSpace::Clear()
         RemoveObject(oversized.GetAt(oversized.GetCount() - 1));
     moved.SetSize(0);
     filedBounds.SetSize(0);
+    filedStates.SetSize(0);
     freeFiledSlots.SetSize(0);
     sectionsMade.SetSize(0);
     sections.Clear();

@@ -77,36 +77,36 @@ void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
         b.entity->ApplyImpulse(b.lever, -impulse);
 }
 
-// The walks over every entity ask for the memory of the entities ahead of the one at hand, so that
+// The walk over every entity asks for the memory of the entities ahead of the one at hand, so that
 // the many entities of a large world, seldom in cache and scattered on the heap, arrive while earlier
 // ones are worked on instead of one after another. Each stage needs what the one before fetched: the
-// entity's own state, then its list of neighbours, then the neighbours' boxes.
+// entity's own state, then the slots of its neighbours, then their copies in the hash space.
 constexpr int StateAhead = 12;
 constexpr int NeighbourListAhead = 8;
-constexpr int NeighbourBoxesAhead = 4;
+constexpr int NeighbourStatesAhead = 4;
 // The neighbours asked for ahead: a walk mostly stops within the first few.
 constexpr int NeighboursFetched = 4;
 
 void PrefetchState(const cPhysicsEntity* entity)
 {
     __builtin_prefetch(&entity->GetWorldBox());
-    __builtin_prefetch(&entity->GetNeighbours());
+    __builtin_prefetch(&entity->GetNeighbourSlots());
     __builtin_prefetch(&entity->GetHashRange());
 }
 
 void PrefetchNeighbourList(const cPhysicsEntity* entity)
 {
-    const cBoundedObjectList& neighbours = entity->GetNeighbours();
-    if (neighbours.GetCount() > 0)
-        __builtin_prefetch(neighbours.begin());
+    const cArray<int>& slots = entity->GetNeighbourSlots();
+    if (slots.GetCount() > 0)
+        __builtin_prefetch(slots.begin());
 }
 
-void PrefetchNeighbourBoxes(const cPhysicsEntity* entity)
+void PrefetchNeighbourStates(const cPhysicsEntity* entity, const cHashSpace& hashSpace)
 {
-    const cBoundedObjectList& neighbours = entity->GetNeighbours();
-    const int count = neighbours.GetCount() < NeighboursFetched ? neighbours.GetCount() : NeighboursFetched;
+    const cArray<int>& slots = entity->GetNeighbourSlots();
+    const int count = slots.GetCount() < NeighboursFetched ? slots.GetCount() : NeighboursFetched;
     for (int i = 0; i < count; ++i)
-        __builtin_prefetch(&neighbours.GetAt(i)->GetWorldBox());
+        __builtin_prefetch(&hashSpace.GetFiledState(slots[i]));
 }
 
 } // namespace
@@ -192,7 +192,11 @@ void cPhysicsWorld::RefreshPairRanks()
     if (pairRanksValid)
         return;
     for (int i = 0; i < entities.GetCount(); ++i)
-        entities.GetAt(i)->pairRank = i;
+    {
+        cBoundedObject* entity = entities.GetAt(i);
+        entity->pairRank = i;
+        hashSpace.KeepPairRank(entity);
+    }
     pairRanksValid = true;
 }
 
@@ -211,8 +215,8 @@ void cPhysicsWorld::FindContacts()
             PrefetchState(GetEntity(i + StateAhead));
         if (i + NeighbourListAhead < count)
             PrefetchNeighbourList(GetEntity(i + NeighbourListAhead));
-        if (i + NeighbourBoxesAhead < count)
-            PrefetchNeighbourBoxes(GetEntity(i + NeighbourBoxesAhead));
+        if (i + NeighbourStatesAhead < count)
+            PrefetchNeighbourStates(GetEntity(i + NeighbourStatesAhead), hashSpace);
         cPhysicsEntity* e1 = GetEntity(i);
         if (!e1->IsCollidable())
             continue;
@@ -243,18 +247,20 @@ void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
 {
     // Each pair of neighbours is tested once, from the one that comes later in pair order. The
     // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones:
-    // the walk stops at the first that does not. A neighbour's rank lies beside its box, so the walk
-    // reads each earlier neighbour once, where a search for the end would read scattered ones more.
+    // the walk stops at the first that does not. Ranks and boxes are read from the hash space's
+    // copies, which lie together, and a neighbour itself only once the boxes overlap.
     // The box test comes first because it rejects nearly every neighbour at the least cost.
-    const cBoundedObjectList& neighbours = e1->GetNeighbours();
-    for (int i = 0; i < neighbours.GetCount(); ++i)
+    const cArray<int>& slots = e1->GetNeighbourSlots();
+    const cBox& box = e1->GetWorldBox();
+    for (int i = 0; i < slots.GetCount(); ++i)
     {
-        cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(neighbours.GetAt(i));
-        if (e2->pairRank >= e1->pairRank)
+        const cHashSpace::cFiledState& state = hashSpace.GetFiledState(slots[i]);
+        if (state.pairRank >= e1->pairRank)
             break;
-        if (!BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()) || !e2->IsCollidable())
+        if (!BoxesOverlap(box, state.box))
             continue;
-        if (!cPhysicsEntity::CanCollide(e1, e2))
+        cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(e1->GetNeighbours().GetAt(i));
+        if (!e2->IsCollidable() || !cPhysicsEntity::CanCollide(e1, e2))
             continue;
         const cContact c = e1->TestContact(e2, true);
         if (c.hit)
