@@ -91,7 +91,6 @@ void PrefetchState(const cPhysicsEntity* entity)
 {
     __builtin_prefetch(&entity->GetWorldBox());
     __builtin_prefetch(&entity->GetNeighbourSlots());
-    __builtin_prefetch(&entity->GetHashRange());
 }
 
 void PrefetchNeighbourList(const cPhysicsEntity* entity)
@@ -217,13 +216,13 @@ void cPhysicsWorld::FindContacts()
             PrefetchNeighbourList(GetEntity(i + NeighbourListAhead));
         if (i + NeighbourStatesAhead < count)
             PrefetchNeighbourStates(GetEntity(i + NeighbourStatesAhead), hashSpace);
+        // A filed entity's flags lie apart from its box and neighbours: the walk over its
+        // neighbours looks at them only when it meets an overlapping box.
         cPhysicsEntity* e1 = GetEntity(i);
-        if (!e1->IsCollidable())
-            continue;
-        if (e1->IsGlobal())
-            FindContactsOfGlobal(e1);
-        else
+        if (!e1->IsGlobal())
             FindContactsOfFiled(e1);
+        else if (e1->IsCollidable())
+            FindContactsOfGlobal(e1);
     }
 }
 
@@ -260,7 +259,7 @@ void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
         if (!BoxesOverlap(box, state.box))
             continue;
         cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(e1->GetNeighbours().GetAt(i));
-        if (!e2->IsCollidable() || !cPhysicsEntity::CanCollide(e1, e2))
+        if (!e1->IsCollidable() || !e2->IsCollidable() || !cPhysicsEntity::CanCollide(e1, e2))
             continue;
         const cContact c = e1->TestContact(e2, true);
         if (c.hit)
