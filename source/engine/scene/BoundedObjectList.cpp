@@ -25,13 +25,15 @@ int cBoundedObjectList::Search(const cBoundedObject* object, bool* found) const
     return lo;
 }
 
-bool cBoundedObjectList::Add(cBoundedObject* object)
+bool cBoundedObjectList::Add(cBoundedObject* object, int* position)
 {
     bool found;
-    const int position = Search(object, &found);
+    const int place = Search(object, &found);
     if (found)
         return false;
-    items.Insert(position, object);
+    items.Insert(place, object);
+    if (position != nullptr)
+        *position = place;
     return true;
 }
 
@@ -48,7 +50,7 @@ void cBoundedObjectList::AddSorted(const cArray<cBoundedObject*>& sorted)
         items[i] = sorted[i];
 }
 
-bool cBoundedObjectList::Remove(cBoundedObject* object)
+bool cBoundedObjectList::Remove(cBoundedObject* object, int* place)
 {
     // A short list by identity: walking the pointers reads no object, where a binary search reads
     // one object per probe, scattered in memory. Re-filing a moving body takes it out of every
@@ -68,6 +70,8 @@ bool cBoundedObjectList::Remove(cBoundedObject* object)
     if (position < 0)
         return false;
     items.RemoveAt(position);
+    if (place != nullptr)
+        *place = position;
     return true;
 }
 

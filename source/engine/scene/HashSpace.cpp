@@ -315,10 +315,7 @@ void cHashSpace::RelinkGathered(cBoundedObject* object)
         if (now != gathered.end() && *now == before)
             ++now;
         else
-        {
-            before->neighbours.Remove(object);
-            SyncNeighbourSlots(before);
-        }
+            RemoveNeighbour(before, object);
     }
     for (; now != gathered.end(); ++now)
         AddNeighbour(*now, object);
@@ -330,8 +327,16 @@ void cHashSpace::RelinkGathered(cBoundedObject* object)
 
 void cHashSpace::AddNeighbour(cBoundedObject* holder, cBoundedObject* object)
 {
-    holder->neighbours.Add(object);
-    SyncNeighbourSlots(holder);
+    int position;
+    if (holder->neighbours.Add(object, &position))
+        holder->neighbourSlots.Insert(position, object->filedSlot);
+}
+
+void cHashSpace::RemoveNeighbour(cBoundedObject* holder, cBoundedObject* object)
+{
+    int position;
+    if (holder->neighbours.Remove(object, &position))
+        holder->neighbourSlots.RemoveAt(position);
 }
 
 void cHashSpace::SyncNeighbourSlots(cBoundedObject* object)
@@ -365,11 +370,7 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
     }
     LeaveCells(object);
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
-    {
-        cBoundedObject* other = object->neighbours.GetAt(i);
-        other->neighbours.Remove(object);
-        SyncNeighbourSlots(other);
-    }
+        RemoveNeighbour(object->neighbours.GetAt(i), object);
     object->neighbours.Empty();
     object->neighbourSlots.SetSize(0);
     object->hashRange.level = 0;

@@ -114,8 +114,11 @@ private:
     // Makes the gathered objects the object's neighbours in place of its present ones.
     void RelinkGathered(cBoundedObject* object);
     void LeaveCells(cBoundedObject* object);
+    // Adds the object to the holder's neighbours, or takes it out, with its slot.
     void AddNeighbour(cBoundedObject* holder, cBoundedObject* object);
-    // Writes the slots of the object's neighbours, in the order of its list, after any change of it.
+    void RemoveNeighbour(cBoundedObject* holder, cBoundedObject* object);
+    // Writes the slots of the object's neighbours, in the order of its list, after the list is made
+    // anew.
     void SyncNeighbourSlots(cBoundedObject* object);
     // Records the range the object is filed under, and the bounds its box may move in.
     void SetFiledRange(cBoundedObject* object, const cHashRange& range);
