@@ -42,10 +42,7 @@ void cBoundedObject::UpdateBounds()
 
 void cBoundedObject::BoundsChanged()
 {
-    if (hashSpace == nullptr)
-        return;
-    hashSpace->KeepFiledBox(filedSlot, worldBox);
-    if (!refileDue && !hashSpace->StaysInCells(filedSlot, worldBox))
+    if (hashSpace != nullptr && !refileDue && !hashSpace->StaysInCells(filedSlot, worldBox))
         hashSpace->NoteBoundsChanged(this);
 }
 

@@ -6,7 +6,6 @@
 // name, and deleting it takes it out of every cell and every neighbour's list first.
 #pragma once
 
-#include "base/Array.h"
 #include "base/Box.h"
 #include "base/SearchList.h"
 #include "engine/scene/Body.h"
@@ -49,8 +48,6 @@ public:
     // The cells that hold the object, in name order (elements are cHashSection).
     const cSearchList& GetCells() const { return cells; }
     const cBoundedObjectList& GetNeighbours() const { return neighbours; }
-    // The hash space's slots of the neighbours, in the order of GetNeighbours.
-    const cArray<int>& GetNeighbourSlots() const { return neighbourSlots; }
 
     // The order in which pairs are visited and tested: by name, and among equal names by creation,
     // never by address. Negative when a comes first, 0 only for the same object. Objects of one
@@ -74,34 +71,28 @@ private:
     std::uint64_t creationNumber;
 
 protected:
-    // What each step's update and contact search read of every object lies together: the boxes,
-    // the rank, the slot, the flags, the neighbours' slots and the hash space.
     cBox localBox;
     cBox worldBox;
     // The place of the object in its physics world's pair order, kept beside the box so that the
     // contact search reads both at once; set by the world, and worth comparing only while the flag
     // that the world points to here is set (null outside a world).
     int pairRank = 0;
-    // Where the hash space keeps the bounds that worldBox may move in without leaving the object's
-    // cells, and its copies of the box and rank; -1 while it keeps none.
-    int filedSlot = -1;
+    // Read only when the object is filed; here it fills the gap before the pointer.
+    int cellLimit = 8;
+    const bool* pairRanksValid = nullptr;
     bool global = false;
     // The box has left the range the object is filed under and it waits in the hash space's list of
     // moved objects.
     bool refileDue = false;
-    // Read only when the object is filed; here it fills the gap before the array.
-    int cellLimit = 8;
-    // The hash space's slots of the neighbours, in the order of the list; kept by the hash space.
-    cArray<int> neighbourSlots;
+    // Where the hash space keeps the bounds that worldBox may move in without leaving the object's
+    // cells; -1 while it keeps none.
+    int filedSlot = -1;
+    cBoundedObjectList neighbours;
+    cHashRange hashRange;
 
 private:
     // The hash space the object is filed in, or null.
     cHashSpace* hashSpace = nullptr;
-
-protected:
-    const bool* pairRanksValid = nullptr;
-    cBoundedObjectList neighbours;
-    cHashRange hashRange;
 
     friend class cHashSpace;
     friend class cPhysicsWorld;

@@ -25,15 +25,13 @@ int cBoundedObjectList::Search(const cBoundedObject* object, bool* found) const
     return lo;
 }
 
-bool cBoundedObjectList::Add(cBoundedObject* object, int* position)
+bool cBoundedObjectList::Add(cBoundedObject* object)
 {
     bool found;
-    const int place = Search(object, &found);
+    const int position = Search(object, &found);
     if (found)
         return false;
-    items.Insert(place, object);
-    if (position != nullptr)
-        *position = place;
+    items.Insert(position, object);
     return true;
 }
 
@@ -50,7 +48,7 @@ void cBoundedObjectList::AddSorted(const cArray<cBoundedObject*>& sorted)
         items[i] = sorted[i];
 }
 
-bool cBoundedObjectList::Remove(cBoundedObject* object, int* place)
+bool cBoundedObjectList::Remove(cBoundedObject* object)
 {
     // A short list by identity: walking the pointers reads no object, where a binary search reads
     // one object per probe, scattered in memory. Re-filing a moving body takes it out of every
@@ -70,8 +68,6 @@ bool cBoundedObjectList::Remove(cBoundedObject* object, int* place)
     if (position < 0)
         return false;
     items.RemoveAt(position);
-    if (place != nullptr)
-        *place = position;
     return true;
 }
 

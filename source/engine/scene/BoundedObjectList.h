@@ -22,14 +22,12 @@ public:
     const cBoundedObject* const* end() const { return items.end(); }
 
     // Inserts the object at its place in pair order; false (and no change) when it is held already.
-    // The place it took is written to position when given.
-    bool Add(cBoundedObject* object, int* position = nullptr);
+    bool Add(cBoundedObject* object);
     // Adds every object of the array, which is in pair order without repeats; those held already are
     // skipped. An empty list takes the array's order as it is.
     void AddSorted(const cArray<cBoundedObject*>& sorted);
-    // Takes the object out, found by identity; false when it was not held. The place it left is
-    // written to position when given.
-    bool Remove(cBoundedObject* object, int* position = nullptr);
+    // Takes the object out, found by identity; false when it was not held.
+    bool Remove(cBoundedObject* object);
     bool Contains(const cBoundedObject* object) const;
     // Count 0, buffer kept.
     void Empty() { items.SetSize(0); }

@@ -294,9 +294,8 @@ void cHashSpace::LinkGathered(cBoundedObject* object)
     // one sorted insertion per neighbour.
     SortGatheredInPairOrder();
     for (cBoundedObject* other : gathered)
-        AddNeighbour(other, object);
+        other->neighbours.Add(object);
     object->neighbours.AddSorted(gathered);
-    SyncNeighbourSlots(object);
 }
 
 void cHashSpace::RelinkGathered(cBoundedObject* object)
@@ -311,46 +310,17 @@ void cHashSpace::RelinkGathered(cBoundedObject* object)
     for (cBoundedObject* before : kept)
     {
         while (now != gathered.end() && *now < before)
-            AddNeighbour(*now++, object);
+            (*now++)->neighbours.Add(object);
         if (now != gathered.end() && *now == before)
             ++now;
         else
-            RemoveNeighbour(before, object);
+            before->neighbours.Remove(object);
     }
     for (; now != gathered.end(); ++now)
-        AddNeighbour(*now, object);
+        (*now)->neighbours.Add(object);
     SortGatheredInPairOrder();
     object->neighbours.Empty();
     object->neighbours.AddSorted(gathered);
-    SyncNeighbourSlots(object);
-}
-
-void cHashSpace::AddNeighbour(cBoundedObject* holder, cBoundedObject* object)
-{
-    int position;
-    if (holder->neighbours.Add(object, &position))
-        holder->neighbourSlots.Insert(position, object->filedSlot);
-}
-
-void cHashSpace::RemoveNeighbour(cBoundedObject* holder, cBoundedObject* object)
-{
-    int position;
-    if (holder->neighbours.Remove(object, &position))
-        holder->neighbourSlots.RemoveAt(position);
-}
-
-void cHashSpace::SyncNeighbourSlots(cBoundedObject* object)
-{
-    const cBoundedObjectList& neighbours = object->neighbours;
-    object->neighbourSlots.SetSize(neighbours.GetCount());
-    for (int i = 0; i < neighbours.GetCount(); ++i)
-        object->neighbourSlots[i] = neighbours.GetAt(i)->filedSlot;
-}
-
-void cHashSpace::KeepPairRank(const cBoundedObject* object)
-{
-    if (object->hashSpace == this && object->filedSlot >= 0)
-        filedStates[object->filedSlot].pairRank = object->pairRank;
 }
 
 void cHashSpace::RemoveObject(cBoundedObject* object)
@@ -370,9 +340,8 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
     }
     LeaveCells(object);
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
-        RemoveNeighbour(object->neighbours.GetAt(i), object);
+        object->neighbours.GetAt(i)->neighbours.Remove(object);
     object->neighbours.Empty();
-    object->neighbourSlots.SetSize(0);
     object->hashRange.level = 0;
     object->hashSpace = nullptr;
 }
@@ -444,14 +413,9 @@ void cHashSpace::SetFiledRange(cBoundedObject* object, const cHashRange& range)
             freeFiledSlots.RemoveAt(freeFiledSlots.GetCount() - 1);
         }
         else
-        {
             object->filedSlot = filedBounds.Add(cHashRangeBounds());
-            filedStates.Add(cFiledState());
-        }
     }
     filedBounds[object->filedSlot] = BoundsOf(range, cellSize);
-    filedStates[object->filedSlot].box = object->worldBox;
-    filedStates[object->filedSlot].pairRank = object->pairRank;
 }
 
 void cHashSpace::MarkMoved(cBoundedObject* object)
@@ -510,7 +474,6 @@ void cHashSpace::Clear()
         RemoveObject(oversized.GetAt(oversized.GetCount() - 1));
     moved.SetSize(0);
     filedBounds.SetSize(0);
-    filedStates.SetSize(0);
     freeFiledSlots.SetSize(0);
     sectionsMade.SetSize(0);
     sections.Clear();

@@ -62,24 +62,6 @@ public:
     // -1 or one without bounds. The bounds are kept here, dense in the order of filing, rather than
     // in every object, which they would push over a block size of the memory manager.
     bool StaysInCells(int slot, const cBox& box) const { return slot >= 0 && filedBounds[slot].Holds(box); }
-
-    // What the contact search reads of a filed object's neighbours: copies of their world box and
-    // pair rank, dense by filedSlot. A large world's objects lie far apart on the heap and a body's
-    // neighbours anywhere among them, where these copies fit the cache. Each object's neighbourSlots
-    // give the slots of its neighbours in the order of its list.
-    struct cFiledState
-    {
-        cBox box;
-        int pairRank = 0;
-    };
-    const cFiledState& GetFiledState(int slot) const { return filedStates[slot]; }
-    // Keeps the copies of a filed object's box and pair rank; nothing for an object without a slot.
-    void KeepFiledBox(int slot, const cBox& box)
-    {
-        if (slot >= 0)
-            filedStates[slot].box = box;
-    }
-    void KeepPairRank(const cBoundedObject* object);
     // UpdateObject for every moved object that is not global, in pair order: what UpdateObject for
     // every filed object in pair order would do, without reading those that stayed in their cells.
     // Global objects stay on the list until they are global no more.
@@ -114,12 +96,6 @@ private:
     // Makes the gathered objects the object's neighbours in place of its present ones.
     void RelinkGathered(cBoundedObject* object);
     void LeaveCells(cBoundedObject* object);
-    // Adds the object to the holder's neighbours, or takes it out, with its slot.
-    void AddNeighbour(cBoundedObject* holder, cBoundedObject* object);
-    void RemoveNeighbour(cBoundedObject* holder, cBoundedObject* object);
-    // Writes the slots of the object's neighbours, in the order of its list, after the list is made
-    // anew.
-    void SyncNeighbourSlots(cBoundedObject* object);
     // Records the range the object is filed under, and the bounds its box may move in.
     void SetFiledRange(cBoundedObject* object, const cHashRange& range);
     // Puts the object on the list of moved objects unless it is there.
@@ -146,6 +122,5 @@ private:
     cArray<cBoundedObject*> refiling;
     // The bounds of filed objects by their filedSlot; the slots of objects taken out are reused.
     cArray<cHashRangeBounds> filedBounds;
-    cArray<cFiledState> filedStates;
     cArray<int> freeFiledSlots;
 };

@@ -77,35 +77,36 @@ void Push(const cParty& a, const cParty& b, float j, const cVector3& x)
         b.entity->ApplyImpulse(b.lever, -impulse);
 }
 
-// The walk over every entity asks for the memory of the entities ahead of the one at hand, so that
+// The walks over every entity ask for the memory of the entities ahead of the one at hand, so that
 // the many entities of a large world, seldom in cache and scattered on the heap, arrive while earlier
 // ones are worked on instead of one after another. Each stage needs what the one before fetched: the
-// entity's own state, then the slots of its neighbours, then their copies in the hash space.
+// entity's own state, then its list of neighbours, then the neighbours' boxes.
 constexpr int StateAhead = 12;
 constexpr int NeighbourListAhead = 8;
-constexpr int NeighbourStatesAhead = 4;
+constexpr int NeighbourBoxesAhead = 4;
 // The neighbours asked for ahead: a walk mostly stops within the first few.
 constexpr int NeighboursFetched = 4;
 
 void PrefetchState(const cPhysicsEntity* entity)
 {
     __builtin_prefetch(&entity->GetWorldBox());
-    __builtin_prefetch(&entity->GetNeighbourSlots());
+    __builtin_prefetch(&entity->GetNeighbours());
+    __builtin_prefetch(&entity->GetHashRange());
 }
 
 void PrefetchNeighbourList(const cPhysicsEntity* entity)
 {
-    const cArray<int>& slots = entity->GetNeighbourSlots();
-    if (slots.GetCount() > 0)
-        __builtin_prefetch(slots.begin());
+    const cBoundedObjectList& neighbours = entity->GetNeighbours();
+    if (neighbours.GetCount() > 0)
+        __builtin_prefetch(neighbours.begin());
 }
 
-void PrefetchNeighbourStates(const cPhysicsEntity* entity, const cHashSpace& hashSpace)
+void PrefetchNeighbourBoxes(const cPhysicsEntity* entity)
 {
-    const cArray<int>& slots = entity->GetNeighbourSlots();
-    const int count = slots.GetCount() < NeighboursFetched ? slots.GetCount() : NeighboursFetched;
+    const cBoundedObjectList& neighbours = entity->GetNeighbours();
+    const int count = neighbours.GetCount() < NeighboursFetched ? neighbours.GetCount() : NeighboursFetched;
     for (int i = 0; i < count; ++i)
-        __builtin_prefetch(&hashSpace.GetFiledState(slots[i]));
+        __builtin_prefetch(&neighbours.GetAt(i)->GetWorldBox());
 }
 
 } // namespace
@@ -191,11 +192,7 @@ void cPhysicsWorld::RefreshPairRanks()
     if (pairRanksValid)
         return;
     for (int i = 0; i < entities.GetCount(); ++i)
-    {
-        cBoundedObject* entity = entities.GetAt(i);
-        entity->pairRank = i;
-        hashSpace.KeepPairRank(entity);
-    }
+        entities.GetAt(i)->pairRank = i;
     pairRanksValid = true;
 }
 
@@ -214,15 +211,15 @@ void cPhysicsWorld::FindContacts()
             PrefetchState(GetEntity(i + StateAhead));
         if (i + NeighbourListAhead < count)
             PrefetchNeighbourList(GetEntity(i + NeighbourListAhead));
-        if (i + NeighbourStatesAhead < count)
-            PrefetchNeighbourStates(GetEntity(i + NeighbourStatesAhead), hashSpace);
-        // A filed entity's flags lie apart from its box and neighbours: the walk over its
-        // neighbours looks at them only when it meets an overlapping box.
+        if (i + NeighbourBoxesAhead < count)
+            PrefetchNeighbourBoxes(GetEntity(i + NeighbourBoxesAhead));
         cPhysicsEntity* e1 = GetEntity(i);
-        if (!e1->IsGlobal())
-            FindContactsOfFiled(e1);
-        else if (e1->IsCollidable())
+        if (!e1->IsCollidable())
+            continue;
+        if (e1->IsGlobal())
             FindContactsOfGlobal(e1);
+        else
+            FindContactsOfFiled(e1);
     }
 }
 
@@ -246,20 +243,18 @@ void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
 {
     // Each pair of neighbours is tested once, from the one that comes later in pair order. The
     // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones:
-    // the walk stops at the first that does not. Ranks and boxes are read from the hash space's
-    // copies, which lie together, and a neighbour itself only once the boxes overlap.
+    // the walk stops at the first that does not. A neighbour's rank lies beside its box, so the walk
+    // reads each earlier neighbour once, where a search for the end would read scattered ones more.
     // The box test comes first because it rejects nearly every neighbour at the least cost.
-    const cArray<int>& slots = e1->GetNeighbourSlots();
-    const cBox& box = e1->GetWorldBox();
-    for (int i = 0; i < slots.GetCount(); ++i)
+    const cBoundedObjectList& neighbours = e1->GetNeighbours();
+    for (int i = 0; i < neighbours.GetCount(); ++i)
     {
-        const cHashSpace::cFiledState& state = hashSpace.GetFiledState(slots[i]);
-        if (state.pairRank >= e1->pairRank)
+        cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(neighbours.GetAt(i));
+        if (e2->pairRank >= e1->pairRank)
             break;
-        if (!BoxesOverlap(box, state.box))
+        if (!BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()) || !e2->IsCollidable())
             continue;
-        cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(e1->GetNeighbours().GetAt(i));
-        if (!e1->IsCollidable() || !e2->IsCollidable() || !cPhysicsEntity::CanCollide(e1, e2))
+        if (!cPhysicsEntity::CanCollide(e1, e2))
             continue;
         const cContact c = e1->TestContact(e2, true);
         if (c.hit)
