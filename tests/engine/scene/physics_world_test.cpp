@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -402,6 +403,78 @@ TEST_F(PhysicsWorldTest, ABodyOverALargeCrowdKeepsItsNeighboursInOrderAsTheCrowd
         world.Clear();
         space.Clear();
     }
+}
+
+// The contacts a brute-force pass over every pair would find, in the world's order: each pair from
+// the later of the two, the earlier ones in pair order, and only pairs whose boxes overlap.
+std::vector<std::pair<const cPhysicsEntity*, const cPhysicsEntity*>> BruteForceContacts(cPhysicsWorld& world)
+{
+    std::vector<std::pair<const cPhysicsEntity*, const cPhysicsEntity*>> found;
+    for (int i = 0; i < world.GetEntityCount(); ++i)
+    {
+        cPhysicsEntity* a = world.GetEntity(i);
+        for (int j = 0; j < i; ++j)
+        {
+            cPhysicsEntity* b = world.GetEntity(j);
+            if (!a->IsCollidable() || !b->IsCollidable() || !a->BoundsOverlap(b) || !cPhysicsEntity::CanCollide(a, b))
+                continue;
+            const cContact c = a->TestContact(b, true);
+            if (c.hit)
+                found.emplace_back(c.a, c.b);
+        }
+    }
+    return found;
+}
+
+// Entities leave, join in the places they freed, are renamed and made not to collide while the crowd
+// moves: the search keeps finding exactly the contacts of every overlapping pair, in the same order.
+TEST_F(PhysicsWorldTest, AChangingCrowdKeepsFindingTheContactsOfEveryOverlappingPair)
+{
+    cPhysicsWorld world;
+    std::vector<std::unique_ptr<char[]>> spacers;
+    std::vector<cpSphere*> spheres = MakeCrowd(world, false, spacers);
+    int compared = 0;
+    for (int step = 0; step < 60; ++step)
+    {
+        cpSphere* changed = spheres[(step * 37) % spheres.size()];
+        switch (step % 4)
+        {
+        case 0:
+            world.RemoveEntity(changed);
+            break;
+        case 1:
+        {
+            // A newcomer takes the place a removal freed, elsewhere in the pair order.
+            cpSphere* left = spheres[((step - 1) * 37) % spheres.size()];
+            char name[16];
+            std::snprintf(name, sizeof name, "N%03d", step);
+            left->SetName(name);
+            world.AddEntity(left);
+            break;
+        }
+        case 2:
+            changed->SetName(step % 8 == 2 ? "A" : "Z");
+            break;
+        default:
+            changed->SetCollidable(!changed->IsCollidable());
+            break;
+        }
+        world.GetHashSpace().RefileMoved();
+        world.FindContacts();
+        std::vector<std::pair<const cPhysicsEntity*, const cPhysicsEntity*>> contacts;
+        for (const cContact& c : world.GetContacts())
+            contacts.emplace_back(c.a, c.b);
+        EXPECT_EQ(contacts, BruteForceContacts(world)) << "step " << step;
+        compared += static_cast<int>(contacts.size());
+        world.ResolveContacts();
+        for (int i = 0; i < world.GetEntityCount(); ++i)
+            world.GetEntity(i)->Update(0.01f, 0.01f);
+    }
+    // The crowd is dense enough for the comparison to mean something.
+    EXPECT_GT(compared, 100);
+    world.Clear();
+    for (cpSphere* sphere : spheres)
+        delete sphere;
 }
 
 TEST_F(PhysicsWorldTest, TheSameEntitiesGiveTheSameMotionWhereverTheyLieInMemory)
