@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -52,6 +54,36 @@ std::string Rounded(float value)
     std::snprintf(text, sizeof(text), "%.1f", tenths == 0.0f ? 0.0f : tenths);
     return text;
 }
+
+// A job that holds the job thread from its queuing until Open: the jobs queued after it wait.
+class cJobGate : public cWorker
+{
+public:
+    explicit cJobGate(cJobHandler* jobs) : jobs(jobs) { jobs->AddJob(this, 0, "Gate"); }
+    ~cJobGate() { Open(); }
+    cJobGate(const cJobGate&) = delete;
+    cJobGate& operator=(const cJobGate&) = delete;
+
+    // Lets the job thread go on: the gate's job is taken out when the thread has not come to it yet,
+    // else waited for, so that the frame does not count it among the jobs still queued.
+    void Open()
+    {
+        open.store(true);
+        jobs->RemoveJobsOf(this);
+        while (GetPendingJobCount() > 0)
+            std::this_thread::yield();
+    }
+    // Spins rather than sleeps: the gate opens within every frame.
+    void DoJob(cJob*) override
+    {
+        while (!open.load() && !jobs->IsStopping())
+            std::this_thread::yield();
+    }
+
+private:
+    cJobHandler* jobs;
+    std::atomic<bool> open{false};
+};
 
 class GoldenMissionTest : public testing::Test
 {
@@ -77,11 +109,15 @@ protected:
 
     // One frame, with the kind jobs queued before it (a launch) and in it waited for: a bug takes its
     // kind over in the first world step after its job has finished, so a job still running when the
-    // frame starts would let the machine's load choose that step.
+    // frame starts, or one that ends within the frame that queued it, would let the machine's load
+    // choose that step. The jobs a frame queues wait behind a gate until the game's update is done.
     void Frame()
     {
         WaitForJobs();
-        headless.RunFrames(1, FrameSeconds);
+        if (headless.Game().quitRequested)
+            return;
+        cJobGate gate(headless.Game().GetJobHandler());
+        headless.RunFrame(FrameSeconds, [&gate] { gate.Open(); });
         headless.ForgetRecordedCalls();
         WaitForJobs();
     }

@@ -62,6 +62,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Every read of game::GetTickCount gives the set value while the object lives.
@@ -251,15 +252,23 @@ public:
     bool RunFrames(int n, float dt)
     {
         for (int i = 0; i < n && !game->quitRequested; ++i)
-        {
-            game->UpdateApplication(dt);
-            game->renderer->RenderFrame(dt);
-            // As in the engine's frame: the job thread gets time while jobs are queued (a world load
-            // waits for a moment between frames, which frames run back to back would never leave it).
-            game->GetJobHandler()->Wait();
-            game->soundManager->Update(dt);
-        }
+            RunFrame(dt, nullptr);
         return !game->quitRequested;
+    }
+
+    // One frame of RunFrames, with afterUpdate (when not null) called between the game's update and
+    // the renderer's frame.
+    template <class AfterUpdate>
+    void RunFrame(float dt, AfterUpdate afterUpdate)
+    {
+        game->UpdateApplication(dt);
+        if constexpr (!std::is_same_v<AfterUpdate, std::nullptr_t>)
+            afterUpdate();
+        game->renderer->RenderFrame(dt);
+        // As in the engine's frame: the job thread gets time while jobs are queued (a world load
+        // waits for a moment between frames, which frames run back to back would never leave it).
+        game->GetJobHandler()->Wait();
+        game->soundManager->Update(dt);
     }
 
     // The menu as the start-up leaves it inside the external editor: every panel away, not drawn,
