@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <utility>
 
 namespace platform {
 
@@ -138,22 +137,6 @@ GLenum ColorBufferFormat(uint32_t format)
     case PixelFormat::X8R8G8B8: return GL_RGB8;
     default: return 0;
     }
-}
-
-// Turns R, G, B, A texels into B, G, R, A in place, four at a time (the compiler's vector extension).
-void SwapRedAndBlue(unsigned char* bytes, size_t count)
-{
-    typedef uint32_t tTexels4 __attribute__((vector_size(16)));
-    constexpr size_t vectorBytes = sizeof(tTexels4);
-    size_t i = 0;
-    for (; i + vectorBytes <= count; i += vectorBytes) {
-        tTexels4 texels;
-        std::memcpy(&texels, bytes + i, vectorBytes);
-        texels = (texels & 0xFF00FF00u) | ((texels >> 16) & 0xFFu) | ((texels & 0xFFu) << 16);
-        std::memcpy(bytes + i, &texels, vectorBytes);
-    }
-    for (; i + 4 <= count; i += 4)
-        std::swap(bytes[i], bytes[i + 2]);
 }
 
 GLenum DepthBufferFormat(uint32_t format)
@@ -1120,11 +1103,8 @@ int32_t cGlDevice::ReadTarget(cGfxSurface* target, cGfxSurface* destination)
     if (m_loss.IsLost())
         return GfxResult::DeviceLost;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readBuffer);
-    // Bytes in R, G, B, A order are what a GL reads back fastest (a software GL copies rows of its own
-    // storage); the swap to the texture's order is cheaper than the GL's texel-by-texel conversion.
     const bool written = texture->WriteCopy([&](unsigned char* bytes) {
-        glReadPixels(0, 0, from->GetWidth(), from->GetHeight(), GL_RGBA, GL_UNSIGNED_BYTE, bytes);
-        SwapRedAndBlue(bytes, size_t(texture->GetPitch()) * from->GetHeight());
+        glReadPixels(0, 0, from->GetWidth(), from->GetHeight(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bytes);
     });
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_renderTarget->GetFrameBuffer());
     return written ? GfxResult::Ok : GfxResult::InvalidCall;
