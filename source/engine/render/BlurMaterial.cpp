@@ -15,9 +15,8 @@ namespace
 const int ColorChannels = 3; // B, G, R; the alpha byte is always 255
 const int TexelBytes = 4;
 
-// Sixteen bytes at a time, each widened to a 16-bit lane (the compiler's vector extension: SSE on
-// x86-64, NEON on ARM): every sum below fits its lane, so every byte comes out as the byte-by-byte
-// arithmetic gives it.
+// Sixteen bytes at a time (the compiler's vector extension: SSE on x86-64, NEON on ARM); every byte
+// comes out as the byte-by-byte arithmetic gives it.
 typedef std::uint8_t tBytes16 __attribute__((vector_size(16)));
 typedef std::uint16_t tWords16 __attribute__((vector_size(32)));
 constexpr int VectorBytes = 16;
@@ -39,12 +38,17 @@ std::uint8_t SmoothByte(int before, int at, int after)
     return static_cast<std::uint8_t>((before + 2 * at + after) >> 2);
 }
 
-// (before + 2 at + after) >> 2 of each byte.
+// (a + b) / 2 of each byte, truncated, without leaving the byte.
+tBytes16 HalfSumSixteen(tBytes16 a, tBytes16 b)
+{
+    return (a & b) + ((a ^ b) >> 1);
+}
+
+// (before + 2 at + after) >> 2 of each byte, which is the truncated half sum of at and the truncated
+// half sum of before and after: the bit the inner truncation drops never reaches the outer quotient.
 tBytes16 SmoothSixteen(tBytes16 before, tBytes16 at, tBytes16 after)
 {
-    const tWords16 sum = __builtin_convertvector(before, tWords16) + __builtin_convertvector(at, tWords16) * 2 +
-                         __builtin_convertvector(after, tWords16);
-    return __builtin_convertvector(sum >> 2, tBytes16);
+    return HalfSumSixteen(HalfSumSixteen(before, after), at);
 }
 
 std::uint8_t FadeByte(int history, int input)
@@ -52,34 +56,56 @@ std::uint8_t FadeByte(int history, int input)
     return static_cast<std::uint8_t>((31 * history + input) / 32);
 }
 
-// (31 history + input) / 32 of each byte.
+// (31 history + input) / 32 of each byte, in 16-bit lanes, where the sum fits.
 tBytes16 FadeSixteen(tBytes16 history, tBytes16 input)
 {
     const tWords16 sum = __builtin_convertvector(history, tWords16) * 31 + __builtin_convertvector(input, tWords16);
     return __builtin_convertvector(sum >> 5, tBytes16);
 }
 
-// One [1 2 1] >> 2 pass along the step (4 for across, a row's bytes for down) over the texels whose
-// neighbours along it lie inside the image. The alpha bytes go through the pass too: every one of them is
-// 255, which the pass keeps, so each row is one run of bytes.
-void BlurPass(const std::uint8_t* from, std::uint8_t* to, int width, int height, int step, bool across)
+// One row of the fade, alpha 255.
+void FadeRow(const std::uint8_t* history, const std::uint8_t* input, std::uint8_t* faded, int rowBytes)
 {
-    const int rowBytes = width * TexelBytes;
-    const int firstByte = across ? TexelBytes : 0;
-    const int endByte = across ? rowBytes - TexelBytes : rowBytes;
-    const int firstY = across ? 0 : 1;
-    const int lastY = across ? height - 1 : height - 2;
-    for (int y = firstY; y <= lastY; ++y)
+    const tBytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    int i = 0;
+    for (; i + VectorBytes <= rowBytes; i += VectorBytes)
+        StoreSixteen(faded + i, FadeSixteen(LoadSixteen(history + i), LoadSixteen(input + i)) | opaque);
+    for (; i < rowBytes; i += TexelBytes)
     {
-        const std::uint8_t* in = from + static_cast<std::ptrdiff_t>(y) * rowBytes;
-        std::uint8_t* out = to + static_cast<std::ptrdiff_t>(y) * rowBytes;
-        int i = firstByte;
-        for (; i + VectorBytes <= endByte; i += VectorBytes)
-            StoreSixteen(out + i,
-                         SmoothSixteen(LoadSixteen(in + i - step), LoadSixteen(in + i), LoadSixteen(in + i + step)));
-        for (; i < endByte; ++i)
-            out[i] = SmoothByte(in[i - step], in[i], in[i + step]);
+        for (int c = 0; c < ColorChannels; ++c)
+            faded[i + c] = FadeByte(history[i + c], input[i + c]);
+        faded[i + 3] = 255;
     }
+}
+
+// One row of the pass across: the first and last texels keep their value. The alpha bytes go through the
+// pass too: every one of them is 255, which the pass keeps, so the row is one run of bytes.
+void SmoothRowAcross(const std::uint8_t* in, std::uint8_t* out, int rowBytes)
+{
+    std::memcpy(out, in, TexelBytes);
+    std::memcpy(out + rowBytes - TexelBytes, in + rowBytes - TexelBytes, TexelBytes);
+    const int endByte = rowBytes - TexelBytes;
+    int i = TexelBytes;
+    for (; i + VectorBytes <= endByte; i += VectorBytes)
+        StoreSixteen(out + i, SmoothSixteen(LoadSixteen(in + i - TexelBytes), LoadSixteen(in + i),
+                                            LoadSixteen(in + i + TexelBytes)));
+    for (; i < endByte; ++i)
+        out[i] = SmoothByte(in[i - TexelBytes], in[i], in[i + TexelBytes]);
+}
+
+// One row of the pass down from the rows above, at and below it, written to both destinations.
+void SmoothRowDown(const std::uint8_t* above, const std::uint8_t* at, const std::uint8_t* below, std::uint8_t* out,
+                   std::uint8_t* alsoOut, int rowBytes)
+{
+    int i = 0;
+    for (; i + VectorBytes <= rowBytes; i += VectorBytes)
+    {
+        const tBytes16 smooth = SmoothSixteen(LoadSixteen(above + i), LoadSixteen(at + i), LoadSixteen(below + i));
+        StoreSixteen(out + i, smooth);
+        StoreSixteen(alsoOut + i, smooth);
+    }
+    for (; i < rowBytes; ++i)
+        out[i] = alsoOut[i] = SmoothByte(above[i], at[i], below[i]);
 }
 
 // Both locks of a frame, undone together.
@@ -174,22 +200,33 @@ bool cmatBlur::ReadBack(cTexture* target, cTexture* input)
     return read;
 }
 
+// One sweep down the image, so that every byte is read and written once: row y is faded into the output
+// (its history row is then spent) and smoothed across into a ring of three rows; row y - 1, whose rows
+// above and below are then in the ring, is smoothed down into the output and the history.
 void cmatBlur::Blend(const std::uint8_t* input, std::uint8_t* hist, std::uint8_t* output, int w, int h)
 {
-    const int bytes = w * h * TexelBytes;
-    const tBytes16 opaque = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    int i = 0;
-    for (; i + VectorBytes <= bytes; i += VectorBytes)
-        StoreSixteen(output + i, FadeSixteen(LoadSixteen(hist + i), LoadSixteen(input + i)) | opaque);
-    for (; i < bytes; i += TexelBytes)
+    if (w <= 0 || h <= 0)
+        return;
+    const int rowBytes = w * TexelBytes;
+    cArray<std::uint8_t> ring;
+    ring.SetSize(3 * rowBytes);
+    const auto row = [rowBytes](auto* image, int y) { return image + static_cast<std::ptrdiff_t>(y) * rowBytes; };
+    const auto across = [&](int y) { return row(ring.GetData(), y % 3); };
+    const auto finishRow = [&](int y) {
+        if (y == 0 || y == h - 1)
+        {
+            std::memcpy(row(output, y), across(y), static_cast<size_t>(rowBytes));
+            std::memcpy(row(hist, y), across(y), static_cast<size_t>(rowBytes));
+        }
+        else
+            SmoothRowDown(across(y - 1), across(y), across(y + 1), row(output, y), row(hist, y), rowBytes);
+    };
+    for (int y = 0; y < h; ++y)
     {
-        for (int c = 0; c < ColorChannels; ++c)
-            output[i + c] = FadeByte(hist[i + c], input[i + c]);
-        output[i + 3] = 255;
+        FadeRow(row(hist, y), row(input, y), row(output, y), rowBytes);
+        SmoothRowAcross(row(output, y), across(y), rowBytes);
+        if (y > 0)
+            finishRow(y - 1);
     }
-    std::memcpy(hist, output, static_cast<size_t>(bytes));
-    BlurPass(hist, output, w, h, TexelBytes, true);
-    std::memcpy(hist, output, static_cast<size_t>(bytes));
-    BlurPass(hist, output, w, h, w * TexelBytes, false);
-    std::memcpy(hist, output, static_cast<size_t>(bytes));
+    finishRow(h - 1);
 }

@@ -19,13 +19,16 @@ struct cGlFormat {
 };
 
 // Level-0 bytes in memory order: B, G, R, A (or X) for the 32-bit formats, A alone for A8. An X8R8G8B8
-// texture has no alpha in GL, so its alpha reads 1 whatever the fourth byte holds.
+// texture has no alpha in GL, so its alpha reads 1 whatever the fourth byte holds. An A8R8G8B8 texture
+// asks for no size, so that the GL may keep it in the order of these bytes: a software GL then copies
+// rows on upload and read-back where it would convert each texel into its own order of eight-bit
+// channels.
 cGlFormat GlFormatOf(uint32_t format)
 {
     switch (format) {
     case PixelFormat::A8: return {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE};
     case PixelFormat::X8R8G8B8: return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
-    default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    default: return {GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     }
 }
 

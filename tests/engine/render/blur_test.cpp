@@ -105,8 +105,9 @@ Bytes ReferenceBlend(const Bytes& input, const Bytes& history, int w, int h)
     return pass(pass(faded, 1, 0), 0, 1);
 }
 
-// Sixteen bytes are worked at a time; odd widths and heights leave bytes over at the ends of rows and of the
-// image, which must come out the same.
+// Sixteen bytes are worked at a time, and the image a row at a time; odd widths and heights leave bytes over
+// at the ends of rows and of the image, which must come out the same, and images one or two texels wide or
+// high have only border texels on that side.
 TEST(BlurArithmetic, AnyPictureFadesAndBlursAsTheWeightsSayWhateverItsSize)
 {
     std::uint32_t seed = 12345u;
@@ -117,7 +118,7 @@ TEST(BlurArithmetic, AnyPictureFadesAndBlursAsTheWeightsSayWhateverItsSize)
     const struct
     {
         int w, h;
-    } sizes[] = {{12, 10}, {5, 3}, {3, 3}, {7, 9}, {128, 128}};
+    } sizes[] = {{12, 10}, {5, 3}, {3, 3}, {7, 9}, {128, 128}, {1, 1}, {2, 2}, {1, 6}, {9, 1}, {6, 2}};
     for (const auto& size : sizes)
     {
         const size_t bytes = static_cast<size_t>(size.w * size.h * 4);
