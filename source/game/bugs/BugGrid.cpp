@@ -211,6 +211,9 @@ void cBugGrid::Remove(ceBug* bug, int* bucket)
 
 void cBugGrid::NoteRadius(float radius)
 {
-    if (radius > largestRadius)
-        largestRadius = radius;
+    float largest = largestRadius.load(std::memory_order_relaxed);
+    while (radius > largest && !largestRadius.compare_exchange_weak(largest, radius, std::memory_order_relaxed))
+    {
+        // largest now holds what the other thread noted; ours is tried again while it is larger.
+    }
 }

@@ -27,6 +27,7 @@
 #include "base/Array.h"
 #include "base/Vector3.h"
 
+#include <atomic>
 #include <cmath>
 
 class cBody;
@@ -125,8 +126,9 @@ public:
     // A buffer for the points of one walk along a lane, kept so that the searches of a step do not
     // allocate; a walk empties it first and no walk runs inside another.
     cArray<const cBody*>& LanePoints() { return lanePoints; }
-    // The largest radius a filed bug has had, for searches that add the other bug's radius.
-    float GetLargestRadius() const { return largestRadius; }
+    // The largest radius a filed bug has had, for searches that add the other bug's radius. A bug's
+    // kind script may set its radius on the job thread while the main thread files other bugs.
+    float GetLargestRadius() const { return largestRadius.load(std::memory_order_relaxed); }
     void NoteRadius(float radius);
 
 private:
@@ -178,5 +180,5 @@ private:
     // 1 and then those of side 1.
     cArray<sOnLane> laneTables[2 * WaypointBucketCount][2];
     cArray<const cBody*> lanePoints;
-    float largestRadius = 0.0f;
+    std::atomic<float> largestRadius{0.0f};
 };
