@@ -86,6 +86,9 @@ protected:
             platform::Sleep(1);
     }
 
+    // The frames a level's start may take before its recording starts, at most.
+    static constexpr int LoadFrames = 3000;
+
     // How a recorded level is started: as the campaign map starts a mission, or (the menu's level)
     // by "LoadLevel" with the front end away, as the golden menu mission loads it.
     enum eStart
@@ -118,12 +121,19 @@ protected:
         // The world load waits for a moment between frames; the frames that wait for it give one.
         EXPECT_TRUE(headless.FinishJobs());
         // Once the mission is over the recording writes its end line within a frame or two; the
-        // frames after it would only draw the results.
-        for (int i = 0; i < maxFrames && !headless.Game().quitRequested && !(MissionOver() && Ended(path)); ++i)
+        // frames after it would only draw the results. maxFrames counts the frames recorded: how many
+        // the load's last frames and its fade take before the recording starts follows the machine's
+        // pace, so a count from here would move where an aborted recording ends.
+        int recorded = 0;
+        for (int i = 0; i < maxFrames + LoadFrames && recorded < maxFrames && !headless.Game().quitRequested &&
+                        !(MissionOver() && Ended(path));
+             ++i)
         {
             if (beforeFrame)
                 beforeFrame();
             Frame();
+            if (MissionStarted(path))
+                ++recorded;
         }
         replay::cSession::Stop();
         return ReadText(path);
