@@ -147,6 +147,27 @@ protected:
                   GfxResult::Ok);
     }
 
+    // Lighting on with a white material, and light 0 a point light of half brightness at (16, 16, -10),
+    // fading to 0.5 ten units away, enabled; its range as given.
+    cGfxLight UseHalfPointLight(float range)
+    {
+        m_device->SetState(RenderState::Lighting, 1);
+        cGfxMaterial material;
+        material.diffuse = {1, 1, 1, 1};
+        m_device->SetMaterial(&material);
+        m_device->SetState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
+        cGfxLight light;
+        light.kind = LightKind::Point;
+        light.diffuse = {0.5f, 0.5f, 0.5f, 1};
+        light.position = {16, 16, -10};
+        light.range = range;
+        light.attenuation0 = 1;
+        light.attenuation2 = 0.01f;  // 1 / (1 + 0.01 x 10^2) = 0.5 ten units away
+        EXPECT_EQ(m_device->SetLight(0, &light), GfxResult::Ok);
+        m_device->EnableLight(0, true);
+        return light;
+    }
+
     cRgb Pixel(int x, int y)
     {
         const int width = m_device->GetBackBufferWidth();

@@ -169,20 +169,7 @@ TEST_F(GlDeviceTest, LightingUsesUnclampedMaterialsAndTheVertexColourSwitch)
 
 TEST_F(GlDeviceTest, PointLightsStayInTheWorldFadeWithDistanceAndStopAtTheirRange)
 {
-    m_device->SetState(RenderState::Lighting, 1);
-    cGfxMaterial material;
-    material.diffuse = {1, 1, 1, 1};
-    m_device->SetMaterial(&material);
-    m_device->SetState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
-    cGfxLight light;
-    light.kind = LightKind::Point;
-    light.diffuse = {0.5f, 0.5f, 0.5f, 1};
-    light.position = {16, 16, -10};
-    light.range = 300;
-    light.attenuation0 = 1;
-    light.attenuation2 = 0.01f;  // 1 / (1 + 0.01 x 10^2) = 0.5 at the quad
-    ASSERT_EQ(m_device->SetLight(0, &light), GfxResult::Ok);
-    m_device->EnableLight(0, true);
+    cGfxLight light = UseHalfPointLight(300);
     // Lit per vertex: the corners, 10.1 from the light, receive 0.5 x 0.495 x 0.99.
     LitQuad(15, 15, 17, 17, 0.5f, 0xFFFFFFFF);
     EXPECT_TRUE(ColorNear(Pixel(16, 16), 62, 62, 62, 3));
@@ -213,20 +200,7 @@ TEST_F(GlDeviceTest, APointLightIsCutOnlyWhenEveryDrawnVertexIsOutOfItsRange)
         {5, 4, true},  {6, 4, true},  {6, 5, true},  {9, 7, true},
         {5, -1, false}, {6, -1, false}, {4, -1, false},
     };
-    m_device->SetState(RenderState::Lighting, 1);
-    cGfxMaterial material;
-    material.diffuse = {1, 1, 1, 1};
-    m_device->SetMaterial(&material);
-    m_device->SetState(RenderState::DiffuseMaterialSource, MaterialSource::Material);
-    cGfxLight light;
-    light.kind = LightKind::Point;
-    light.diffuse = {0.5f, 0.5f, 0.5f, 1};
-    light.position = {16, 16, -10};
-    light.range = 5;  // the quad lies 10 from the light
-    light.attenuation0 = 1;
-    light.attenuation2 = 0.01f;
-    ASSERT_EQ(m_device->SetLight(0, &light), GfxResult::Ok);
-    m_device->EnableLight(0, true);
+    UseHalfPointLight(5);  // the quad lies 10 from the light
     m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Normal | VertexFormat::Diffuse | VertexFormat::Tex1);
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     for (const cCase& c : cases) {
