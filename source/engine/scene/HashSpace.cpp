@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace
@@ -107,6 +108,19 @@ cHashRangeBounds BoundsOf(const cHashRange& range, float size)
     return bounds;
 }
 
+// The first place to try for the cell of that level and coordinates in a table of mask + 1 places.
+int HomePlace(int level, int x, int y, int z, unsigned mask)
+{
+    std::uint64_t h = static_cast<std::uint32_t>(x);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(y);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(z);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(level);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<int>(h & mask);
+}
+
 long long Span(int first, int last)
 {
     return last >= first ? static_cast<long long>(last) - first + 1 : 0;
@@ -116,7 +130,7 @@ long long Span(int first, int last)
 
 cHashSpace::cHashSpace()
 {
-    sections.Resize(TableBuckets);
+    ResizeCellTable(TablePlaces);
 }
 
 cHashSpace::~cHashSpace()
@@ -143,10 +157,8 @@ cHashRange cHashSpace::GetCellRange(int level, float size, const cBox& box)
 
 cHashSection* cHashSpace::GetSection(int level, int x, int y, int z, bool create)
 {
-    char name[FormatBufferSize];
-    cHashSection::FormatName(name, level, x, y, z);
-    if (cHashObject* found = sections.Find(name))
-        return static_cast<cHashSection*>(found);
+    if (cHashSection* found = FindCell(level, x, y, z))
+        return found;
     if (!create)
         return nullptr;
     cHashSection* section = new cHashSection(level, x, y, z);
@@ -155,13 +167,38 @@ cHashSection* cHashSpace::GetSection(int level, int x, int y, int z, bool create
         section->parent = GetSection(level - 1, ParentCoordinate(x), ParentCoordinate(y), ParentCoordinate(z), true);
         section->parent->children.Add(section);
     }
-    sections.Add(section);
+    if (2 * (sectionsMade.GetCount() + 1) > cellTable.GetCount())
+        ResizeCellTable(2 * cellTable.GetCount());
+    cellTable[PlaceOf(level, x, y, z)] = {level, x, y, z, section};
     sectionsMade.Add(section);
-    // A large field makes far more cells than the table has buckets: the buckets double with the
-    // cells, so that a look-up searches a list of one or two cells instead of dozens.
-    if (sectionsMade.GetCount() > sections.GetBucketCount())
-        sections.Resize(2 * sections.GetBucketCount());
     return section;
+}
+
+cHashSection* cHashSpace::FindCell(int level, int x, int y, int z) const
+{
+    return cellTable[PlaceOf(level, x, y, z)].cell;
+}
+
+int cHashSpace::PlaceOf(int level, int x, int y, int z) const
+{
+    const unsigned mask = static_cast<unsigned>(cellTable.GetCount() - 1);
+    int place = HomePlace(level, x, y, z, mask);
+    for (;;)
+    {
+        const cCellPlace& p = cellTable[place];
+        if (p.cell == nullptr || (p.x == x && p.y == y && p.z == z && p.level == level))
+            return place;
+        place = static_cast<int>((place + 1u) & mask);
+    }
+}
+
+void cHashSpace::ResizeCellTable(int places)
+{
+    cellTable.SetSize(places);
+    for (cCellPlace& place : cellTable)
+        place.cell = nullptr;
+    for (cHashSection* cell : sectionsMade)
+        cellTable[PlaceOf(cell->level, cell->x, cell->y, cell->z)] = {cell->level, cell->x, cell->y, cell->z, cell};
 }
 
 int cHashSpace::CountObjects(const cHashRange& range) const
@@ -169,14 +206,12 @@ int cHashSpace::CountObjects(const cHashRange& range) const
     if (range.count > MaxCellsPerObject)
         return 0;
     int total = 0;
-    char name[FormatBufferSize];
     for (int x = range.x0; x <= range.x1; ++x)
         for (int y = range.y0; y <= range.y1; ++y)
             for (int z = range.z0; z <= range.z1; ++z)
             {
-                cHashSection::FormatName(name, range.level, x, y, z);
-                if (const cHashObject* found = sections.Find(name))
-                    total += static_cast<const cHashSection*>(found)->objects.GetCount();
+                if (const cHashSection* found = FindCell(range.level, x, y, z))
+                    total += found->objects.GetCount();
             }
     return total;
 }
@@ -475,7 +510,9 @@ void cHashSpace::Clear()
     moved.SetSize(0);
     filedBounds.SetSize(0);
     freeFiledSlots.SetSize(0);
+    for (cHashSection* cell : sectionsMade)
+        delete cell;
     sectionsMade.SetSize(0);
-    sections.Clear();
-    sections.Resize(TableBuckets);
+    cellTable.Clear();
+    ResizeCellTable(TablePlaces);
 }

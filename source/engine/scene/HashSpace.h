@@ -1,5 +1,5 @@
 // The broad phase of the physics world: a hierarchical grid of cubic cells kept sparse in a
-// name-keyed hash table. Level 0 has cells of cellSize; each further level halves the edge. An object
+// table keyed by level and cell coordinates. Level 0 has cells of cellSize; each further level halves the edge. An object
 // is filed in every cell of one level that its world box touches, at the coarsest level whose cells
 // are not crowded; objects whose cells share a chain of parent and child cells are each other's
 // neighbours, and the lists of neighbours follow every addition, move and removal.
@@ -11,7 +11,6 @@
 
 #include "base/Array.h"
 #include "base/Box.h"
-#include "base/HashTable.h"
 #include "engine/scene/BoundedObjectList.h"
 #include "engine/scene/HashRange.h"
 
@@ -21,8 +20,9 @@ class cHashSection;
 class cHashSpace
 {
 public:
-    // The table's buckets when made and after Clear; they double whenever the cells outnumber them.
-    static constexpr int TableBuckets = 1024;
+    // The places of the table of cells when made and after Clear; they double whenever the cells
+    // would fill more than half of them.
+    static constexpr int TablePlaces = 2048;
     // Levels below this are never made: the edge would be too small to tell cells apart.
     static constexpr int MaxLevel = 24;
     // An object that would touch more level-0 cells than this is not filed at all (logged): it
@@ -103,10 +103,26 @@ private:
     // Files a filed object again for its new box.
     void Refile(cBoundedObject* object);
 
+    // One place of the table of cells; a free place holds no cell.
+    struct cCellPlace
+    {
+        int level, x, y, z;
+        cHashSection* cell;
+    };
+    // The cell of that level and coordinates, or null.
+    cHashSection* FindCell(int level, int x, int y, int z) const;
+    // The place that holds the cell of that level and coordinates, or the free place where it belongs.
+    int PlaceOf(int level, int x, int y, int z) const;
+    // Makes the table that many free places (a power of two) and files every cell made in it again.
+    void ResizeCellTable(int places);
+
     float cellSize = 100.0f;
-    cHashTable sections;
-    // Every cell of the table, in the order made: the table itself cannot be walked, and Clear must
-    // reach the objects still filed.
+    // The cells by level and coordinates, open addressed with linear probing over a power-of-two
+    // table at most half full. A look-up compares the keys in the table itself, mostly within one
+    // cache line: a large field is re-filed a hundred times a step, and each re-filing counts the
+    // objects of several cells, which a look-up by name made a chain of scattered reads.
+    cArray<cCellPlace> cellTable;
+    // Every cell of the table, in the order made: Clear must reach the objects still filed.
     cArray<cHashSection*> sectionsMade;
     int threshold = 128;
     // Objects added but too large to be filed; they are tried again whenever their range changes.

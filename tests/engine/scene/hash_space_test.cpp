@@ -155,6 +155,46 @@ TEST_F(HashSpaceTest, CellsAreNamedByLevelAndCoordinatesAndKnowTheirParents)
     EXPECT_EQ(NamesOf(b->GetParent()->GetChildren()), std::vector<std::string>{"1:3,2,1"});
 }
 
+TEST_F(HashSpaceTest, CellsStayFindableAsTheTableGrowsAndAfterClear)
+{
+    // Cells whose coordinates differ only in sign, in axis or in level, and enough of them to make
+    // the table grow several times; every one is found again as the cell that was made.
+    cHashSpace space;
+    std::vector<cHashSection*> made;
+    std::vector<std::vector<int>> keys;
+    for (int level = 0; level <= 2; ++level)
+        for (int a = -12; a <= 12; ++a)
+            for (int b = -12; b <= 12; ++b)
+            {
+                for (const std::vector<int>& key : {std::vector<int>{level, a, b, 0}, std::vector<int>{level, 0, a, b},
+                         std::vector<int>{level, b, 0, a}})
+                {
+                    if (space.GetSection(key[0], key[1], key[2], key[3], false) != nullptr)
+                        continue;
+                    made.push_back(space.GetSection(key[0], key[1], key[2], key[3], true));
+                    keys.push_back(key);
+                }
+            }
+    ASSERT_GT(made.size(), 2u * cHashSpace::TablePlaces);
+    for (std::size_t i = 0; i < made.size(); ++i)
+    {
+        const std::vector<int>& key = keys[i];
+        ASSERT_EQ(space.GetSection(key[0], key[1], key[2], key[3], false), made[i]) << made[i]->GetName();
+        ASSERT_EQ(made[i]->GetLevel(), key[0]);
+        ASSERT_EQ(made[i]->GetX(), key[1]);
+        ASSERT_EQ(made[i]->GetY(), key[2]);
+        ASSERT_EQ(made[i]->GetZ(), key[3]);
+    }
+    EXPECT_EQ(space.GetSection(3, 0, 0, 0, false), nullptr);
+    EXPECT_EQ(space.GetSection(0, 13, 0, 0, false), nullptr);
+
+    space.Clear();
+    EXPECT_EQ(space.GetSection(0, 1, 1, 0, false), nullptr);
+    cHashSection* again = space.GetSection(2, -3, 5, 0, true);
+    EXPECT_EQ(space.GetSection(2, -3, 5, 0, false), again);
+    EXPECT_EQ(std::string(again->GetParent()->GetName()), "1:-2,2,0");
+}
+
 TEST_F(HashSpaceTest, CellNamesWriteEverySignAndWidthOfCoordinate)
 {
     struct
