@@ -25,6 +25,7 @@
 #include <link.h>
 #include <pthread.h>
 #include <sys/auxv.h>
+#include <sys/mman.h>
 
 namespace
 {
@@ -172,6 +173,27 @@ void* SystemAllocate(std::size_t bytes)
     return memory;
 }
 
+// A piece of a pool that holds many small blocks (the entities of a large world, their lists) is
+// laid out in huge pages where the system offers them: such a pool is walked every step, and with
+// small pages nearly every block read would also cost a walk of the page tables. The headers of
+// blocks up to 2 KiB, written when the piece is made, touch every small page of it, so huge pages
+// hold no memory that small ones would not; pieces of larger blocks keep small pages.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr int kLargestHugePageBlock = 2 * 1024;
+
+// Memory for a pool's new blocks; never given back.
+void* AllocatePiece(std::size_t bytes, int blockSize)
+{
+    if (bytes < kHugePage || blockSize > kLargestHugePageBlock)
+        return SystemAllocate(bytes);
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kHugePage, bytes) != 0)
+        Fatal("the system heap cannot supply %zu bytes for a pool", bytes);
+    // Only advice, for the whole huge pages of the piece: without them the piece works the same.
+    madvise(memory, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+    return memory;
+}
+
 // One size class. Blocks are created free when the pool grows and stay in it for the program's life:
 // the live ones are held by their callers, the free ones by the pool's stack of free blocks or by the
 // threads' caches. Guarded by g_memLock.
@@ -239,7 +261,7 @@ private:
         std::free(freeBlocks);
         freeBlocks = static_cast<cMemoryBlock**>(SystemAllocate(n * sizeof(cMemoryBlock*)));
         const std::size_t stride = sizeof(cMemoryBlock) + static_cast<std::size_t>(blockSize);
-        unsigned char* memory = static_cast<unsigned char*>(SystemAllocate(stride * (n - blockCount)));
+        unsigned char* memory = static_cast<unsigned char*>(AllocatePiece(stride * (n - blockCount), blockSize));
         for (int i = 0; i < n - blockCount; ++i)
             freeBlocks[n - blockCount - 1 - i] = new (memory + stride * i) cMemoryBlock{this, -1, -1, -1};
         freeCount = n - blockCount;
