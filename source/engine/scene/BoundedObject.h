@@ -71,24 +71,26 @@ private:
     std::uint64_t creationNumber;
 
 protected:
+    const bool* pairRanksValid = nullptr;
+    // Read when the box has left the bounds its cells give it, which few boxes do in a step.
+    cHashRange hashRange;
+    // From here on every step reads the members, with the state of the physics entities behind them.
     cBox localBox;
     cBox worldBox;
     // The place of the object in its physics world's pair order, kept beside the box so that the
     // contact search reads both at once; set by the world, and worth comparing only while the flag
-    // that the world points to here is set (null outside a world).
+    // that the world points to above is set (null outside a world).
     int pairRank = 0;
-    // Read only when the object is filed; here it fills the gap before the pointer.
+    // Read only when the object is filed; here it fills a gap of alignment.
     int cellLimit = 8;
-    const bool* pairRanksValid = nullptr;
+    // Where the hash space keeps the bounds that worldBox may move in without leaving the object's
+    // cells; -1 while it keeps none.
+    int filedSlot = -1;
     bool global = false;
     // The box has left the range the object is filed under and it waits in the hash space's list of
     // moved objects.
     bool refileDue = false;
-    // Where the hash space keeps the bounds that worldBox may move in without leaving the object's
-    // cells; -1 while it keeps none.
-    int filedSlot = -1;
     cBoundedObjectList neighbours;
-    cHashRange hashRange;
 
 private:
     // The hash space the object is filed in, or null.

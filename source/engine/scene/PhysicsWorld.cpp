@@ -87,11 +87,12 @@ constexpr int NeighbourBoxesAhead = 4;
 // The neighbours asked for ahead: a walk mostly stops within the first few.
 constexpr int NeighboursFetched = 4;
 
+// The box, the rank and the neighbour list, then the flags, which lie beside the physics position.
 void PrefetchState(const cPhysicsEntity* entity)
 {
     __builtin_prefetch(&entity->GetWorldBox());
     __builtin_prefetch(&entity->GetNeighbours());
-    __builtin_prefetch(&entity->GetHashRange());
+    __builtin_prefetch(&entity->GetPhysicsPosition());
 }
 
 void PrefetchNeighbourList(const cPhysicsEntity* entity)
