@@ -32,6 +32,9 @@ void SetRow(cMatrix4& matrix, int row, const cVector3& v)
     matrix.m[4 * row + 3] = 0.0f;
 }
 
+// How many children ahead of the one updating are fetched.
+constexpr int ChildrenAhead = 4;
+
 } // namespace
 
 cBody::cBody()
@@ -207,8 +210,19 @@ void cBody::Update(float step, float frameTime)
         for (cModel* model : models)
             model->Update(frameTime);
     }
+    // A world's children are thousands of bodies spread over the heap: the ones a few places ahead
+    // are asked for while this one updates, so that their flags and virtual tables are at hand.
+    // The count is read again every time, as an update may add or take out children.
     for (int i = 0; i < children.GetCount(); ++i)
+    {
+        if (i + ChildrenAhead < children.GetCount())
+        {
+            const cBody* ahead = static_cast<const cBody*>(children.GetAt(i + ChildrenAhead));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->models);
+        }
         static_cast<cBody*>(children.GetAt(i))->Update(step, frameTime);
+    }
 }
 
 void cBody::WriteOwedLocalMatrix() const

@@ -3,6 +3,8 @@
 
 #include "engine/scene/BoundedObject.h"
 
+#include <algorithm>
+
 int cBoundedObjectList::Search(const cBoundedObject* object, bool* found) const
 {
     int lo = 0;
@@ -10,14 +12,15 @@ int cBoundedObjectList::Search(const cBoundedObject* object, bool* found) const
     while (lo <= hi)
     {
         const int mid = (lo + hi) / 2;
-        const int order = cBoundedObject::ComparePairOrder(items[mid], object);
+        const cBoundedObject* entry = Unmarked(items[mid]);
+        const int order = cBoundedObject::ComparePairOrder(entry, object);
         if (order < 0)
             lo = mid + 1;
         else if (order > 0)
             hi = mid - 1;
         else
         {
-            *found = items[mid] == object;
+            *found = entry == object;
             return mid;
         }
     }
@@ -30,7 +33,14 @@ bool cBoundedObjectList::Add(cBoundedObject* object)
     bool found;
     const int position = Search(object, &found);
     if (found)
-        return false;
+    {
+        // An object marked as taken out comes back to its entry.
+        if (!IsMarked(items[position]))
+            return false;
+        items[position] = object;
+        --marked;
+        return true;
+    }
     items.Insert(position, object);
     return true;
 }
@@ -55,6 +65,7 @@ bool cBoundedObjectList::Remove(cBoundedObject* object)
     // neighbour's list, so this is what a crowded field pays for most. A long list (the neighbours
     // of a body filed over a crowd) is searched in pair order instead: a few probes cost less than
     // every pointer.
+    // A marked entry is no address of an object, so the walk never takes it for one.
     int position;
     if (items.GetCount() <= LongList)
         position = items.FindLast(object);
@@ -62,7 +73,7 @@ bool cBoundedObjectList::Remove(cBoundedObject* object)
     {
         bool found;
         position = Search(object, &found);
-        if (!found)
+        if (!found || IsMarked(items[position]))
             return false;
     }
     if (position < 0)
@@ -71,9 +82,31 @@ bool cBoundedObjectList::Remove(cBoundedObject* object)
     return true;
 }
 
+bool cBoundedObjectList::MarkRemoved(cBoundedObject* object)
+{
+    if (items.GetCount() <= LongList)
+        return Remove(object);
+    bool found;
+    const int position = Search(object, &found);
+    if (!found || IsMarked(items[position]))
+        return false;
+    items[position] = Marked(object);
+    ++marked;
+    return true;
+}
+
+void cBoundedObjectList::DropMarked()
+{
+    if (marked == 0)
+        return;
+    cBoundedObject** kept = std::remove_if(items.begin(), items.end(), IsMarked);
+    items.SetSize(static_cast<int>(kept - items.begin()));
+    marked = 0;
+}
+
 bool cBoundedObjectList::Contains(const cBoundedObject* object) const
 {
     bool found;
-    Search(object, &found);
-    return found;
+    const int position = Search(object, &found);
+    return found && !IsMarked(items[position]);
 }

@@ -7,6 +7,8 @@
 
 #include "base/Array.h"
 
+#include <cstdint>
+
 class cBoundedObject;
 
 class cBoundedObjectList
@@ -28,16 +30,42 @@ public:
     void AddSorted(const cArray<cBoundedObject*>& sorted);
     // Takes the object out, found by identity; false when it was not held.
     bool Remove(cBoundedObject* object);
+    // Takes the object out of a long list without moving the others: its entry stays, marked, and
+    // keeps its place in pair order for the searches of Add, Remove and Contains until DropMarked.
+    // Many objects leaving one long list (a crowd re-filed at once) would otherwise shift it once
+    // each. A short list takes the object out at once. False when it was not held.
+    // While a list holds marked entries, GetAt, begin and end must not be used.
+    bool MarkRemoved(cBoundedObject* object);
+    bool HasMarked() const { return marked > 0; }
+    // Takes the marked entries out in one pass; the others keep their order.
+    void DropMarked();
     bool Contains(const cBoundedObject* object) const;
     // Count 0, buffer kept.
-    void Empty() { items.SetSize(0); }
+    void Empty()
+    {
+        items.SetSize(0);
+        marked = 0;
+    }
 
 private:
     // Lists longer than this are searched in pair order rather than walked.
     static constexpr int LongList = 64;
 
-    // The position of the object, or the position where it belongs; *found tells which.
+    // The position of the object, or the position where it belongs; *found tells which, also for a
+    // marked entry of the object.
     int Search(const cBoundedObject* object, bool* found) const;
+    // A marked entry is the object's address with its lowest bit set: objects are aligned, so no
+    // held address has it.
+    static bool IsMarked(const cBoundedObject* entry) { return (reinterpret_cast<std::uintptr_t>(entry) & 1u) != 0; }
+    static cBoundedObject* Marked(cBoundedObject* object)
+    {
+        return reinterpret_cast<cBoundedObject*>(reinterpret_cast<std::uintptr_t>(object) | 1u);
+    }
+    static cBoundedObject* Unmarked(cBoundedObject* entry)
+    {
+        return reinterpret_cast<cBoundedObject*>(reinterpret_cast<std::uintptr_t>(entry) & ~std::uintptr_t(1));
+    }
 
     cArray<cBoundedObject*> items;
+    int marked = 0;
 };

@@ -337,6 +337,7 @@ void cHashSpace::RelinkGathered(cBoundedObject* object)
 {
     // The old and the new neighbours compared by address, so that no object is read: those left
     // behind drop the object, those met take it, and those it keeps are not touched.
+    object->neighbours.DropMarked();
     kept.SetSize(0);
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
         kept.Add(object->neighbours.GetAt(i));
@@ -349,13 +350,28 @@ void cHashSpace::RelinkGathered(cBoundedObject* object)
         if (now != gathered.end() && *now == before)
             ++now;
         else
-            before->neighbours.Remove(object);
+            LeaveNeighbour(before, object);
     }
     for (; now != gathered.end(); ++now)
         (*now)->neighbours.Add(object);
     SortGatheredInPairOrder();
     object->neighbours.Empty();
     object->neighbours.AddSorted(gathered);
+}
+
+void cHashSpace::LeaveNeighbour(cBoundedObject* neighbour, cBoundedObject* object)
+{
+    const bool hadMarked = neighbour->neighbours.HasMarked();
+    neighbour->neighbours.MarkRemoved(object);
+    if (!hadMarked && neighbour->neighbours.HasMarked())
+        markedLists.Add(neighbour);
+}
+
+void cHashSpace::DropMarkedNeighbours()
+{
+    for (cBoundedObject* neighbour : markedLists)
+        neighbour->neighbours.DropMarked();
+    markedLists.SetSize(0);
 }
 
 void cHashSpace::RemoveObject(cBoundedObject* object)
@@ -374,6 +390,7 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
         object->filedSlot = -1;
     }
     LeaveCells(object);
+    object->neighbours.DropMarked();
     for (int i = 0; i < object->neighbours.GetCount(); ++i)
         object->neighbours.GetAt(i)->neighbours.Remove(object);
     object->neighbours.Empty();
@@ -382,6 +399,12 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
 }
 
 void cHashSpace::UpdateObject(cBoundedObject* object)
+{
+    RefileIfLeft(object);
+    DropMarkedNeighbours();
+}
+
+void cHashSpace::RefileIfLeft(cBoundedObject* object)
 {
     if (object->hashSpace != this)
         return;
@@ -418,9 +441,10 @@ void cHashSpace::RefileMoved()
             continue;
         }
         object->refileDue = false;
-        UpdateObject(object);
+        RefileIfLeft(object);
     }
     refiling.SetSize(0);
+    DropMarkedNeighbours();
 }
 
 void cHashSpace::SetCellSize(float size)

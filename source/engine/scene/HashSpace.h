@@ -95,6 +95,12 @@ private:
     void LinkGathered(cBoundedObject* object);
     // Makes the gathered objects the object's neighbours in place of its present ones.
     void RelinkGathered(cBoundedObject* object);
+    // The object leaves the neighbour's list. A long list only marks it until DropMarkedNeighbours,
+    // which every re-filing runs when it is done: a crowd that leaves a stack of objects at once
+    // would otherwise shift each of their long lists once for every object leaving it. Whatever
+    // reads an object's own list first drops its marked entries.
+    void LeaveNeighbour(cBoundedObject* neighbour, cBoundedObject* object);
+    void DropMarkedNeighbours();
     void LeaveCells(cBoundedObject* object);
     // Records the range the object is filed under, and the bounds its box may move in.
     void SetFiledRange(cBoundedObject* object, const cHashRange& range);
@@ -102,6 +108,8 @@ private:
     void MarkMoved(cBoundedObject* object);
     // Files a filed object again for its new box.
     void Refile(cBoundedObject* object);
+    // UpdateObject without dropping the marked neighbour entries.
+    void RefileIfLeft(cBoundedObject* object);
 
     // One place of the table of cells; a free place holds no cell.
     struct cCellPlace
@@ -136,6 +144,8 @@ private:
     // those that RefileMoved is working through.
     cArray<cBoundedObject*> moved;
     cArray<cBoundedObject*> refiling;
+    // The objects whose neighbour lists hold marked entries, each once.
+    cArray<cBoundedObject*> markedLists;
     // The bounds of filed objects by their filedSlot; the slots of objects taken out are reused.
     cArray<cHashRangeBounds> filedBounds;
     cArray<int> freeFiledSlots;

@@ -583,6 +583,108 @@ TEST_F(HashSpaceTest, FilingTheNotedMovesMatchesLookingAtEveryObject)
     }
 }
 
+// A stack of objects at one point (filed at the finest level, each a neighbour of all the others)
+// breaks up and gathers again, each time in one pass of RefileMoved, while a third of it stays: many
+// objects leave and join the same long lists in one pass. Every step ends with the cells and
+// neighbours of filing the objects one at a time in pair order.
+TEST_F(HashSpaceTest, AStackBreakingUpInOnePassEndsAsFilingOneAtATime)
+{
+    cHashSpace noted;
+    cHashSpace oneByOne;
+    noted.SetThreshold(6);
+    oneByOne.SetThreshold(6);
+    tCrowd walkers;
+    tCrowd twins;
+    for (int i = 0; i < 150; ++i)
+    {
+        const std::string name = "S" + std::to_string(i % 40);
+        for (tCrowd* crowd : {&walkers, &twins})
+        {
+            crowd->push_back(Object(name.c_str(), Box({0, 0, 0}, {0, 0, 0})));
+            crowd->back()->SetPosition(cVector3(5, 5, 0));
+            crowd->back()->UpdateBounds();
+        }
+        noted.AddObject(walkers.back().get());
+        oneByOne.AddObject(twins.back().get());
+    }
+    ASSERT_EQ(walkers[0]->GetNeighbours().GetCount(), 149);
+    cCrowdRandom random(4242u);
+    for (int step = 0; step < 6; ++step)
+    {
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            if (i % 3 == 0)
+                continue;
+            const bool backToTheStack = step % 2 == 1 && i % 2 == 0;
+            const cVector3 to = backToTheStack ? cVector3(5, 5, 0) : cVector3(random.Next(200), random.Next(200), 0);
+            const float size = random.Next(4);
+            for (cBoundedObject* object : {walkers[i].get(), twins[i].get()})
+            {
+                object->SetLocalBox(Box({0, 0, 0}, {size, size, size}));
+                object->SetPosition(to);
+                object->UpdateBounds();
+            }
+        }
+        noted.RefileMoved();
+        std::vector<cBoundedObject*> inPairOrder;
+        for (auto& twin : twins)
+            inPairOrder.push_back(twin.get());
+        std::sort(inPairOrder.begin(), inPairOrder.end(), [](const cBoundedObject* a, const cBoundedObject* b) {
+            return cBoundedObject::ComparePairOrder(a, b) < 0;
+        });
+        for (cBoundedObject* twin : inPairOrder)
+            oneByOne.UpdateObject(twin);
+
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+        {
+            ASSERT_EQ(walkers[i]->GetHashRange(), twins[i]->GetHashRange()) << "step " << step << ", walker " << i;
+            ASSERT_EQ(CellNames(*walkers[i]), CellNames(*twins[i])) << "step " << step << ", walker " << i;
+            ASSERT_EQ(NeighbourPlaces(*walkers[i], walkers), NeighbourPlaces(*twins[i], twins))
+                << "step " << step << ", walker " << i;
+            // Nothing else is left in the list, such as an entry of an object that has left it.
+            ASSERT_EQ(walkers[i]->GetNeighbours().GetCount(), twins[i]->GetNeighbours().GetCount())
+                << "step " << step << ", walker " << i;
+        }
+    }
+    // What stayed of the stack kept a long list through the passes.
+    EXPECT_GT(walkers[0]->GetNeighbours().GetCount(), 64);
+}
+
+// A long list keeps marked entries in place until they are dropped: they are no longer held, an
+// object marked comes back to its place, and dropping leaves what removing would have, in order.
+TEST_F(HashSpaceTest, MarkedEntriesOfALongListAreGoneButKeepTheOrder)
+{
+    tCrowd crowd;
+    cBoundedObjectList list;
+    cBoundedObjectList removed;
+    for (int i = 0; i < 100; ++i)
+    {
+        crowd.push_back(Object(("M" + std::to_string(i % 30)).c_str(), Box({0, 0, 0}, {1, 1, 1})));
+        list.Add(crowd.back().get());
+        removed.Add(crowd.back().get());
+    }
+    for (int i = 0; i < 100; i += 3)
+    {
+        EXPECT_TRUE(list.MarkRemoved(crowd[i].get()));
+        EXPECT_FALSE(list.MarkRemoved(crowd[i].get()));
+        EXPECT_FALSE(list.Contains(crowd[i].get()));
+        EXPECT_FALSE(list.Remove(crowd[i].get()));
+    }
+    EXPECT_TRUE(list.HasMarked());
+    EXPECT_TRUE(list.Add(crowd[9].get()));
+    EXPECT_FALSE(list.Add(crowd[10].get()));
+    EXPECT_TRUE(list.Remove(crowd[10].get()));
+    list.DropMarked();
+    EXPECT_FALSE(list.HasMarked());
+    for (int i = 0; i < 100; i += 3)
+        if (i != 9)
+            removed.Remove(crowd[i].get());
+    removed.Remove(crowd[10].get());
+    ASSERT_EQ(list.GetCount(), removed.GetCount());
+    for (int i = 0; i < list.GetCount(); ++i)
+        EXPECT_EQ(list.GetAt(i), removed.GetAt(i)) << i;
+}
+
 TEST_F(HashSpaceTest, ObjectsTooLargeToFileAreLeftOutWithoutHanging)
 {
     cHashSpace space;
