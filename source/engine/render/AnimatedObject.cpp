@@ -167,9 +167,24 @@ bool cAnimatedObject::AddTransformSteps(cBone* parent)
 
 void cAnimatedObject::WalkTransformSteps(bool queue)
 {
+    // Each bone lies apart in memory, its fields over several cache lines: those of the bones a few
+    // steps on are asked for while this one is worked, then (once the bone's own have come) those of
+    // the track that it is posed from.
+    constexpr int BoneAhead = 4;
+    constexpr int TrackAhead = 2;
     const int count = transformSteps.GetCount();
+    for (int i = 0; i < count && i < BoneAhead; ++i)
+        transformSteps[i].bone->PrefetchTransformFields();
     for (int i = 0; i < count; ++i)
     {
+        if (i + BoneAhead < count)
+            transformSteps[i + BoneAhead].bone->PrefetchTransformFields();
+        if (i + TrackAhead < count)
+        {
+            const cBone* ahead = transformSteps[i + TrackAhead].bone;
+            if (ahead->localMatrixDue && ahead->posedTrack != nullptr)
+                ahead->posedTrack->PrefetchPoseFields();
+        }
         const cTransformStep& step = transformSteps[i];
         cBone* bone = step.bone;
         if (step.parentBone == nullptr)

@@ -170,6 +170,14 @@ private:
     bool TransformOwnMatrices(const cMatrix4& parent, const cBone* parentBone);
     // The models' transforms under the world matrix, when active.
     void TransformModels(bool queue);
+    // Asks for the cache lines of what TransformOwnMatrices and TransformModels read and write, from
+    // the model list to the bind pose flag, ahead of the transform.
+    void PrefetchTransformFields() const
+    {
+        const char* end = reinterpret_cast<const char*>(&bindPoseTaken);
+        for (const char* line = reinterpret_cast<const char*>(&models); line <= end; line += 64)
+            __builtin_prefetch(line);
+    }
     // SettleLocalMatrix without the body's look-up of the writer: the bone's is final.
     void SettlePose()
     {
