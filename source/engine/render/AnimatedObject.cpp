@@ -120,8 +120,86 @@ void cAnimatedObject::UpdateTransform(const cMatrix4& parent, bool queue)
     worldMatrix.MultiplyAffine(localMatrix, parent);
     // The object's skeleton matrix stays the identity, so a top bone's skeleton matrix is its local
     // matrix.
-    TransformChildrenAndModels(queue);
+    if (HasTransformSteps())
+        WalkTransformSteps(queue);
+    else
+        TransformChildrenAndModels(queue);
     TakeBindPose();
+}
+
+bool cAnimatedObject::HasTransformSteps()
+{
+    const unsigned changes = GetTreeChanges();
+    if (!transformStepsKept || transformStepsChanges != changes)
+    {
+        transformSteps.SetSize(0);
+        if (!AddTransformSteps(this))
+            transformSteps.SetSize(0);
+        transformStepsKept = true;
+        transformStepsChanges = changes;
+    }
+    return transformSteps.GetCount() > 0;
+}
+
+bool cAnimatedObject::AddTransformSteps(cBone* parent)
+{
+    // The two passes of TransformChildrenAndModels: the children without models, then those with.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int i = 0; i < parent->children.GetCount(); ++i)
+        {
+            cBody* child = static_cast<cBody*>(static_cast<cModule*>(parent->children.GetIndexed(i)));
+            if ((child->GetModelCount() > 0) != (pass == 1))
+                continue;
+            if (typeid(*child) != typeid(cBone))
+                return false;
+            cBone* bone = static_cast<cBone*>(child);
+            const int enter = transformSteps.GetCount();
+            transformSteps.Add({bone, parent, 0});
+            if (!AddTransformSteps(bone))
+                return false;
+            transformSteps[enter].leave = transformSteps.GetCount();
+            transformSteps.Add({bone, nullptr, 0});
+        }
+    }
+    return true;
+}
+
+void cAnimatedObject::WalkTransformSteps(bool queue)
+{
+    // Each bone lies apart in memory, its fields over several cache lines: those of the bones a few
+    // steps on are asked for while this one is worked, then (once the bone's own have come) those of
+    // the track that it is posed from.
+    constexpr int BoneAhead = 4;
+    constexpr int TrackAhead = 2;
+    const int count = transformSteps.GetCount();
+    for (int i = 0; i < count && i < BoneAhead; ++i)
+        transformSteps[i].bone->PrefetchTransformFields();
+    for (int i = 0; i < count; ++i)
+    {
+        if (i + BoneAhead < count)
+            transformSteps[i + BoneAhead].bone->PrefetchTransformFields();
+        if (i + TrackAhead < count)
+        {
+            const cBone* ahead = transformSteps[i + TrackAhead].bone;
+            if (ahead->localMatrixDue && ahead->posedTrack != nullptr)
+                ahead->posedTrack->PrefetchPoseFields();
+        }
+        const cTransformStep& step = transformSteps[i];
+        cBone* bone = step.bone;
+        if (step.parentBone == nullptr)
+        {
+            bone->TransformModels(queue);
+            bone->TakeBindPose();
+        }
+        else if (!bone->TransformOwnMatrices(step.parentBone->worldMatrix, step.parentBone))
+        {
+            // A dying or disabled bone's children and models stay as they were.
+            bone->TakeBindPose();
+            i = step.leave;
+        }
+    }
+    TransformModels(queue);
 }
 
 void cAnimatedObject::MakeWalk() const
@@ -144,6 +222,13 @@ void cAnimatedObject::AddWalkedBody(cBody* body) const
 
 bool cAnimatedObject::CanHoldSteps()
 {
+    // An unchanged tree answers as before, and its walk is still the one made then.
+    const unsigned changes = GetTreeChanges();
+    if (holdCheckKept && holdCheckChanges == changes && walkedBodies.GetCount() > 0)
+        return holdCheckResult;
+    holdCheckKept = true;
+    holdCheckChanges = changes;
+    holdCheckResult = false;
     for (int i = 0; const cWalkedBody* walked = WalkedBody(i); ++i)
     {
         const cBone* bone = walked->Bone();
@@ -155,6 +240,7 @@ bool cAnimatedObject::CanHoldSteps()
                 return false;
         }
     }
+    holdCheckResult = true;
     return true;
 }
 

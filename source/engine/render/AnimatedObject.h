@@ -32,7 +32,8 @@ public:
 
     // World matrix, then each child bone (whose skeleton matrix is its local one, since the object's
     // own stays the identity), then the object's own models and bind pose. Nothing when dying or
-    // disabled.
+    // disabled. A tree of plain bones is walked from a kept list of the steps of the bones' own
+    // walk, in their order (see transformSteps).
     void UpdateTransform(const cMatrix4& parent, bool queue) override;
     // The bone's Update, SetAnimationSpeed and search for the shown track (which GetLoopCount and
     // GetAnimationTime read) with the same results, walking the tree from the kept list of its bodies
@@ -146,6 +147,25 @@ private:
     // Starts holding the steps of the bones that only pose, when the tree allows it.
     void HoldSteps();
 
+    // A step of the transform walk of a tree of plain bones: entering a bone (its pose, skeleton
+    // and world matrices under its parent bone, then on to its children) or leaving it (its models'
+    // transforms and its bind pose).
+    struct cTransformStep
+    {
+        cBone* bone;
+        // Entering: the parent bone and the position of the bone's leaving step. Leaving: null, 0.
+        const cBone* parentBone;
+        int leave;
+    };
+    // Whether the kept transform steps can walk the tree now, made again after a change to the
+    // tree of bones.
+    bool HasTransformSteps();
+    // Appends the steps of the children of parent, in the order of its TransformChildrenAndModels;
+    // false when one is not a plain bone, whose transform is its own.
+    bool AddTransformSteps(cBone* parent);
+    // TransformChildrenAndModels of the object, from the kept steps.
+    void WalkTransformSteps(bool queue);
+
     float scale = 1.0f;
     cArray<cBone*> bones;
     // The object and every body below it that a walk from bone to child bone reaches, depth first in
@@ -166,4 +186,16 @@ private:
     cArray<cBone*> heldBones;
     cArray<cHeldStep> heldSteps;
     const cBoneTrack* heldShownTrack = nullptr;
+    // What CanHoldSteps found, kept while the tree changes count (cBone::GetTreeChanges) is
+    // holdCheckChanges.
+    bool holdCheckKept = false;
+    bool holdCheckResult = false;
+    unsigned holdCheckChanges = 0;
+    // The object's transform walk in the order of the bones' own (their TransformUnder), every
+    // bone below the object entered and left: a frame's walk of the bugs' trees then reads one list
+    // instead of each bone's child list and key index. Kept while the tree changes count is
+    // transformStepsChanges; empty when the tree holds a body that is not a plain bone.
+    bool transformStepsKept = false;
+    unsigned transformStepsChanges = 0;
+    cArray<cTransformStep> transformSteps;
 };

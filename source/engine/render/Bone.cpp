@@ -9,6 +9,8 @@
 
 #include <typeinfo>
 
+std::atomic<unsigned> cBone::treeChanges{0};
+
 cBone::cBone()
 {
     type = "BONE";
@@ -268,17 +270,22 @@ void cBone::UpdateTransform(const cMatrix4& parent, bool queue)
 
 void cBone::TransformUnder(const cMatrix4& parent, const cBone* parentBone, bool queue)
 {
+    if (TransformOwnMatrices(parent, parentBone))
+        TransformChildrenAndModels(queue);
+    TakeBindPose();
+}
+
+bool cBone::TransformOwnMatrices(const cMatrix4& parent, const cBone* parentBone)
+{
     SettlePose();
     if (parentBone != nullptr)
         skeletonMatrix.MultiplyAffine(localMatrix, parentBone->skeletonMatrix);
     else
         skeletonMatrix = localMatrix;
-    if (!dying && !disabled)
-    {
-        worldMatrix.MultiplyAffine(localMatrix, parent);
-        TransformChildrenAndModels(queue);
-    }
-    TakeBindPose();
+    if (dying || disabled)
+        return false;
+    worldMatrix.MultiplyAffine(localMatrix, parent);
+    return true;
 }
 
 void cBone::TransformChildrenAndModels(bool queue)
@@ -302,6 +309,11 @@ void cBone::TransformChildrenAndModels(bool queue)
         if (child->GetModelCount() > 0)
             TransformChild(child, queue);
     }
+    TransformModels(queue);
+}
+
+void cBone::TransformModels(bool queue)
+{
     if (!active)
         return;
     for (cModel* model : models)

@@ -14,6 +14,8 @@
 #include "base/Matrix4.h"
 #include "engine/scene/Body.h"
 
+#include <atomic>
+
 class cAnimatedObject;
 class cBoneTrack;
 
@@ -85,6 +87,9 @@ public:
 
     // Counts the changes to the child list, so that a walk of the tree can be kept until it moves.
     unsigned GetChildListChanges() const { return childListChanges; }
+    // Counts the changes to the child and model lists of every bone there is: what was found out
+    // about a tree of bones (its transform order, whether it can hold steps) holds while it stays.
+    static unsigned GetTreeChanges() { return treeChanges.load(std::memory_order_relaxed); }
 
 protected:
     // The bind pose from the skeleton matrix as it is now, once.
@@ -102,10 +107,16 @@ protected:
     void OnChildListChanged() override
     {
         ++childListChanges;
+        treeChanges.fetch_add(1, std::memory_order_relaxed);
         TakeTreeHeldSteps();
     }
     // A held tree counts on its bones' models being plain skins: a new model sees every step again.
-    void OnModelListChanged() override { TakeTreeHeldSteps(); }
+    // Whether a child has models also decides its place in the transform order.
+    void OnModelListChanged() override
+    {
+        treeChanges.fetch_add(1, std::memory_order_relaxed);
+        TakeTreeHeldSteps();
+    }
 
     // The fields that every frame's animation step reads come first, together; those that every walk
     // of the tree reads (the played tracks, the animation numbers, the child-list count) first of all.
@@ -150,8 +161,23 @@ private:
     }
     void TakeHeldStepsOfTree() const;
 
+    static std::atomic<unsigned> treeChanges;
+
     // UpdateTransform with the parent bone given (null: none).
     void TransformUnder(const cMatrix4& parent, const cBone* parentBone, bool queue);
+    // The first part of TransformUnder: the pose, the skeleton matrix and, unless dying or disabled,
+    // the world matrix. Whether the children and the models are to be transformed next.
+    bool TransformOwnMatrices(const cMatrix4& parent, const cBone* parentBone);
+    // The models' transforms under the world matrix, when active.
+    void TransformModels(bool queue);
+    // Asks for the cache lines of what TransformOwnMatrices and TransformModels read and write, from
+    // the model list to the bind pose flag, ahead of the transform.
+    void PrefetchTransformFields() const
+    {
+        const char* end = reinterpret_cast<const char*>(&bindPoseTaken);
+        for (const char* line = reinterpret_cast<const char*>(&models); line <= end; line += 64)
+            __builtin_prefetch(line);
+    }
     // SettleLocalMatrix without the body's look-up of the writer: the bone's is final.
     void SettlePose()
     {

@@ -60,6 +60,14 @@ public:
     // matrix is kept and given again while the pose stays the same to the bit.
     void GetMatrix(cMatrix4& out);
 
+    // Asks for the cache lines of what the pose and GetMatrix read.
+    void PrefetchPoseFields() const
+    {
+        const char* end = reinterpret_cast<const char*>(&poseMatrix + 1);
+        for (const char* line = reinterpret_cast<const char*>(this); line < end; line += 64)
+            __builtin_prefetch(line);
+    }
+
     int GetKeyCount() const { return keys.GetCount(); }
     const cBoneKey& GetKey(int i) const { return keys[i]; }
 

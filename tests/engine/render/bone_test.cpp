@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -451,6 +452,138 @@ TEST(BoneTest, ThePoseOfAnUpdateHoldsThroughWhatComesBeforeTheMatrixIsRead)
         EXPECT_NEAR(c.x, X(bone), 1e-5f) << c.name;
         EXPECT_NEAR(c.x, bone.GetPosition().x, 1e-5f) << c.name;
     }
+}
+
+// A model that writes its number and the matrix it is placed under into a log that the models of a
+// tree share, at each transform.
+class cLoggedModel : public cModel
+{
+public:
+    cLoggedModel(std::vector<float>& log, float number) : log(log), number(number) {}
+    void SetTransform(const float parent[16], bool queue) override
+    {
+        cModel::SetTransform(parent, queue);
+        log.push_back(number);
+        log.insert(log.end(), parent, parent + 16);
+    }
+
+private:
+    std::vector<float>& log;
+    float number;
+};
+
+// A tree of bones with meshes at several depths (a model on a bone makes it a mesh, transformed
+// after its sibling bones), every bone placed and turned apart.
+struct cTransformTree
+{
+    cBone* root;
+    std::vector<cBody*> bodies;
+    std::vector<float> log;
+
+    cBody* Add(cBody* body, int parent, bool mesh)
+    {
+        cBody* under = parent < 0 ? root : bodies[static_cast<std::size_t>(parent)];
+        const float n = static_cast<float>(bodies.size() + 1);
+        body->SetName(("b" + std::to_string(bodies.size())).c_str());
+        under->AttachChild(body);
+        body->SetPositionXYZ(0.5f * n, 1.0f - 0.25f * n, 0.1f * n * n);
+        body->SetDirection(cVector3(0.3f * n, 1.0f, -0.2f * n));
+        if (mesh)
+            body->AddModel(new cLoggedModel(log, n));
+        bodies.push_back(body);
+        return body;
+    }
+};
+
+template <class Root>
+cTransformTree* MakeTransformTree()
+{
+    cTransformTree* tree = new cTransformTree{new Root(), {}, {}};
+    tree->Add(new cBone(), -1, true); // 0: a mesh below the root, before the bones in the list
+    tree->Add(new cBone(), -1, false); // 1: hip
+    tree->Add(new cBone(), 1, false); // 2: thigh
+    tree->Add(new cBone(), 2, false); // 3: shin
+    tree->Add(new cBone(), 1, true); // 4: a mesh below the hip
+    tree->Add(new cBone(), -1, false); // 5: tail
+    return tree;
+}
+
+TEST(BoneTest, AnAnimatedObjectsTransformIsThePlainBonesWalkThroughEveryChangeToItsTree)
+{
+    // The same trees under a plain bone and under an animated object (whose own matrices stay the
+    // identity, as the plain root's do here), each change made to both after a transform of the
+    // tree as it was: every matrix and the order and matrices of the models' transforms agree to
+    // the bit.
+    struct Change
+    {
+        const char* what;
+        void (*make)(cTransformTree&);
+    };
+    const Change changes[] = {
+        {"the tree as made", [](cTransformTree&) {}},
+        {"a mesh attached deep in the tree", [](cTransformTree& t) { t.Add(new cBone(), 3, true); }},
+        {"a model given to a bone among bones",
+         [](cTransformTree& t) { t.bodies[2]->AddModel(new cLoggedModel(t.log, 20.0f)); }},
+        {"a bone with children disabled", [](cTransformTree& t) { t.bodies[1]->SetDisabled(true); }},
+        {"enabled again, its mesh not active",
+         [](cTransformTree& t) {
+             t.bodies[1]->SetDisabled(false);
+             t.bodies[4]->SetActive(false);
+         }},
+        {"a dying bone", [](cTransformTree& t) { t.bodies[2]->Kill(); }},
+        {"a plain body with a model in the tree", [](cTransformTree& t) { t.Add(new cBody(), 5, true); }},
+        {"the plain body taken out again, a bone renamed",
+         [](cTransformTree& t) {
+             cBody* plain = t.bodies.back();
+             t.bodies.pop_back();
+             t.bodies[5]->RemoveChild(plain);
+             delete plain;
+             t.bodies[0]->SetName("z0");
+         }},
+        {"a model taken from a bone, the mesh active again",
+         [](cTransformTree& t) {
+             cModel* model = t.bodies[0]->GetModel(0);
+             t.bodies[0]->RemoveModel(model);
+             delete model;
+             t.bodies[4]->SetActive(true);
+         }},
+    };
+    cTransformTree* plain = MakeTransformTree<cBone>();
+    cTransformTree* object = MakeTransformTree<cAnimatedObject>();
+    cMatrix4 parent;
+    for (const Change& change : changes)
+    {
+        change.make(*plain);
+        change.make(*object);
+        // The tree moves between its transforms, so that a part left alone keeps older matrices.
+        parent.m[12] += 1.5f;
+        parent.m[13] -= 0.5f;
+        plain->log.clear();
+        object->log.clear();
+        plain->root->UpdateTransform(parent, false);
+        object->root->UpdateTransform(parent, false);
+        ASSERT_EQ(plain->log.size(), object->log.size()) << change.what;
+        EXPECT_FALSE(plain->log.empty()) << change.what;
+        EXPECT_EQ(0, std::memcmp(plain->log.data(), object->log.data(), plain->log.size() * sizeof(float)))
+            << change.what;
+        for (std::size_t b = 0; b < plain->bodies.size(); ++b)
+        {
+            EXPECT_EQ(0, std::memcmp(plain->bodies[b]->GetWorldMatrix().m, object->bodies[b]->GetWorldMatrix().m,
+                                     sizeof(float) * 16))
+                << change.what << ", body " << b;
+            const cBone* p = plain->bodies[b]->AsBone();
+            const cBone* o = object->bodies[b]->AsBone();
+            if (p != nullptr && o != nullptr)
+            {
+                EXPECT_EQ(0, std::memcmp(p->GetSkeletonMatrix().m, o->GetSkeletonMatrix().m, sizeof(float) * 16))
+                    << change.what << ", body " << b;
+            }
+        }
+    }
+    delete plain->root;
+    delete object->root;
+    delete plain;
+    delete object;
 }
 
 TEST(BoneTest, SkeletonMatrixIsRelativeToTheRootAndTheBindPoseIsTakenOnce)
