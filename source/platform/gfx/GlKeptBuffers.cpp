@@ -31,12 +31,21 @@ cGlKeptBuffers::cPlace cGlKeptBuffers::Bind(unsigned target, const cGfxKeptArray
     if (covers && copy.version == array.version)
         return place;
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    const bool same = covers && std::memcmp(copy.bytes.data() + (first - copy.first), bytes + first, end - first) == 0;
+    const bool same = covers && copy.keepsBytes &&
+                      std::memcmp(copy.bytes.data() + (first - copy.first), bytes + first, end - first) == 0;
+    if (covers)
+        copy.changedVersions = same ? 0 : copy.changedVersions + 1;
     // A copy that covers more than the draw keeps the rest only while the owner's version holds.
     if (!same || first != copy.first || end != copy.end)
-        Fill(&copy, bytes, first, end);
+        Fill(&copy, bytes, first, end, KeepsAfter(copy.changedVersions));
     copy.version = array.version;
     return place;
+}
+
+// Whether a copy keeps its bytes for a compare, after that many new versions in a row that differed.
+bool cGlKeptBuffers::KeepsAfter(uint32_t changedVersions)
+{
+    return changedVersions < kChangesBeforeSending || changedVersions % kProbeVersions == 0;
 }
 
 cGlKeptBuffers::cCopy& cGlKeptBuffers::CopyOf(uint64_t key)
@@ -176,10 +185,15 @@ void cGlKeptBuffers::GiveBack(cCopy* copy)
     copy->set = nullptr;
 }
 
-// The bytes from first on into the copy's room, its buffer bound to the target.
-void cGlKeptBuffers::Fill(cCopy* copy, const unsigned char* bytes, size_t first, size_t end)
+// The bytes from first on into the copy's room, its buffer bound to the target; kept beside it for the next
+// compare when asked.
+void cGlKeptBuffers::Fill(cCopy* copy, const unsigned char* bytes, size_t first, size_t end, bool keep)
 {
-    copy->bytes.assign(bytes + first, bytes + end);
+    if (keep)
+        copy->bytes.assign(bytes + first, bytes + end);
+    else
+        copy->bytes.clear();
+    copy->keepsBytes = keep;
     glBufferSubData(copy->set->target, GLintptr(copy->origin + first), GLsizeiptr(end - first), bytes + first);
     copy->first = first;
     copy->end = end;

@@ -5,7 +5,10 @@
 // draw of its array and made again only when the contents changed, when a draw needs bytes the copy lacks,
 // or after the device is reset. A new version of the owner's is only a sign that the contents may have
 // changed: many owners write the same bytes again, so the copy keeps the bytes it was made from, and bytes
-// that compare equal to them cost GL nothing. Owners free their arrays on any thread: the keys wait behind
+// that compare equal to them cost GL nothing. An array whose bytes differ at version after version (a skin
+// bent every frame) stops being kept that way: its bytes go to GL at each new version without a copy of
+// our own, and only every few versions are they kept and compared again, so that an array that settles
+// goes back to costing nothing. Owners free their arrays on any thread: the keys wait behind
 // a lock until the device's thread gives their room back.
 #pragma once
 
@@ -49,6 +52,10 @@ public:
 
     // The room each shared buffer is made with; an array larger than that gets a buffer of its size.
     static constexpr size_t kBufferBytes = size_t(4) << 20;
+    // After this many new versions in a row with other bytes, an array's bytes are no longer kept; while
+    // they are not, every kProbeVersions-th version keeps them again for a compare.
+    static constexpr uint32_t kChangesBeforeSending = 4;
+    static constexpr uint32_t kProbeVersions = 32;
 
 private:
     // One shared buffer object and the free room in it (offset to length, neighbours merged).
@@ -70,7 +77,10 @@ private:
         uint64_t version = 0;
         size_t first = 0;
         size_t end = 0;
-        std::vector<unsigned char> bytes;  // of first .. end - 1, as the buffer holds them
+        std::vector<unsigned char> bytes;  // of first .. end - 1, as the buffer holds them, when kept
+        bool keepsBytes = false;
+        // New versions in a row whose bytes differed from the copy's or were not compared.
+        uint32_t changedVersions = 0;
     };
 
     // A place of the table of copies: key 0 marks a free one.
@@ -92,7 +102,8 @@ private:
     void Place(cBufferSet& set, cCopy* copy, size_t bytes, size_t alignment);
     static bool TakeRoom(cBuffer& buffer, size_t bytes, size_t alignment, size_t* origin);
     static void GiveBack(cCopy* copy);
-    void Fill(cCopy* copy, const unsigned char* bytes, size_t first, size_t end);
+    void Fill(cCopy* copy, const unsigned char* bytes, size_t first, size_t end, bool keep);
+    static bool KeepsAfter(uint32_t changedVersions);
 
     // The copies by key, open addressed with linear probing over a power-of-two table at most half full:
     // a draw mostly finds its copy in the place its key hashes to, one cache line, where a map of nodes

@@ -431,6 +431,40 @@ TEST_F(GlDeviceTest, DrawsAKeptArrayFromOneCopyUntilItsVersionChanges)
     }
 }
 
+// An array whose bytes change at version after version, as a skin bent every frame, stops being compared
+// with a copy of its bytes and is sent at each version; now and then it is compared again. Whatever the
+// device holds of it, each draw shows the bytes of its version: while changing, when the bytes come back
+// to ones seen before (those of the last copy kept among them), when they settle and when they change again.
+TEST_F(GlDeviceTest, DrawsEachVersionOfAnArrayThatChangesEveryTime)
+{
+    const uint32_t colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    std::vector<uint32_t> versions;
+    for (int v = 0; v < 70; ++v)
+        versions.push_back(colors[v % 3]);
+    // Settling on one picture past the next compare, then changing once more.
+    for (int v = 0; v < 40; ++v)
+        versions.push_back(colors[0]);
+    versions.push_back(colors[1]);
+    cColorVertex vertices[4] = {};
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    cGfxKeptArrays kept;
+    kept.vertices = {1, 0};
+    kept.indices = {2, 1};
+    for (size_t v = 0; v < versions.size(); ++v) {
+        const float corners[4][2] = {{0, 0}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
+        for (int k = 0; k < 4; ++k)
+            vertices[k] = {corners[k][0], corners[k][1], 0.5f, versions[v]};
+        ++kept.vertices.version;
+        m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+        ASSERT_EQ(m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, 4, 2, quad, PixelFormat::Index16, vertices,
+                                        sizeof(cColorVertex), &kept),
+                  GfxResult::Ok);
+        const cRgb pixel = Pixel(32, 32);
+        ASSERT_TRUE(ColorNear(pixel, (versions[v] >> 16) & 0xFF, (versions[v] >> 8) & 0xFF, versions[v] & 0xFF, 1))
+            << "version " << v << ": " << pixel.r << " " << pixel.g << " " << pixel.b;
+    }
+}
+
 // Many arrays kept at once, then some of them forgotten: each array still draws from its own copy (the
 // first colour), and only the forgotten ones are copied again (the second colour). Each array is a small
 // square of its own on the screen.
