@@ -41,7 +41,7 @@ cSoundManager::~cSoundManager()
             channel = nullptr;
         }
         soundCache.DeleteAll();
-        unavailableSounds.DeleteAll();
+        failedSounds.DeleteAll();
         delete device;
     }
     if (g_soundManager == this)
@@ -123,23 +123,18 @@ cSoundData* cSoundManager::GetSoundData(const cString& name)
 {
     if (cSearchable* cached = soundCache.Find(name))
         return static_cast<cSoundData*>(cached);
-    if (unavailableSounds.Find(name))
+    if (failedSounds.Find(name))
         return nullptr;
     OggVorbis_File decoder;
     const SoundFileOpen opened = OpenSoundFile("Data/Audio/" + name + ".ogg", &decoder);
-    // A missing file is not an error of the data and is not logged. The data folder does not change
-    // while the game runs, so the name is not looked for again: a bug kind whose sound is missing
-    // would otherwise search the folder at every blow. The next reset's manager looks again.
+    // A missing file is looked for again next time: it is not an error of the data.
     if (opened == SoundFileOpen::Missing)
-    {
-        unavailableSounds.AddNamed(ZNEW cSearchable, name);
         return nullptr;
-    }
     cSoundData* sound = opened == SoundFileOpen::Opened ? DecodeSound(&decoder) : nullptr;
     if (!sound)
     {
         cConsole::Log("Cannot load sound '" + name + "'.", 2, "", "");
-        unavailableSounds.AddNamed(ZNEW cSearchable, name);
+        failedSounds.AddNamed(ZNEW cSearchable, name);
         return nullptr;
     }
     soundCache.AddNamed(sound, name);

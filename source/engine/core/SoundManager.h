@@ -59,8 +59,8 @@ public:
     void Update(float dt);
 
     // The decoded effect of that name, decoded on first use and kept. Null when its file is missing
-    // (nothing logged) or cannot be decoded ("Cannot load sound '<name>'.", once); either way the
-    // name is not tried again by this manager.
+    // (a later call looks again) or cannot be decoded ("Cannot load sound '<name>'.", once: the name
+    // is not tried again).
     cSoundData* GetSoundData(const cString& name);
 
     // Told of every PlaySound and of every PlayStream of the music channel from now on (null: no
@@ -73,7 +73,7 @@ private:
     cSoundData* DecodeSound(OggVorbis_File* decoder);
 
     cSearchList soundCache;     // cSoundData, owned
-    cSearchList unavailableSounds;  // names whose file is missing or could not be decoded, owned
+    cSearchList failedSounds;   // names that could not be decoded, owned
     cSoundChannel* channels[ChannelCount] = {};
     platform::SoundDevice* device = nullptr;
     cSoundListener* listener = nullptr;

@@ -477,7 +477,7 @@ TEST_F(SoundManagerTest, DamagedFilesAreRefusedOnceAndNeverHang)
     struct Case
     {
         const char* name;
-        bool logged;  // a missing file is no fault of the data: nothing is said
+        bool logged;  // a missing file is no fault of the data: nothing is said, it is looked for again
     };
     const Case cases[] = {{"truncated_header", true}, {"not_vorbis", true},         {"empty_file", true},
                           {"no_samples", true},       {"no_decodable_audio", true}, {"absent", false}};
@@ -507,22 +507,6 @@ TEST_F(SoundManagerTest, DamagedFilesAreRefusedOnceAndNeverHang)
         const std::vector<int16_t> output = Pull(2 * cSoundManager::MusicBufferBytes / 4);
         EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](int16_t s) { return s == 0; }));
     }
-}
-
-TEST_F(SoundManagerTest, MissingEffectIsNotLookedForAgainUntilTheNextManager)
-{
-    const fs::path late = AudioFile("sfx/late");
-    EXPECT_EQ(nullptr, manager->PlaySound("sfx/late", 1.0f, 0.0f, 1.0f, false));
-    fs::copy_file(AudioFile("sfx/tone"), late);
-    EXPECT_EQ(nullptr, manager->PlaySound("sfx/late", 1.0f, 0.0f, 1.0f, false));
-    EXPECT_TRUE(console.Lines().empty());
-
-    // A reset makes a new manager, which finds the file.
-    delete manager;
-    device = platform::SoundDevice::CreateUnattached();
-    manager = new cSoundManager(device);
-    EXPECT_NE(nullptr, manager->PlaySound("sfx/late", 1.0f, 0.0f, 1.0f, false));
-    fs::remove(late);
 }
 
 TEST_F(SoundManagerTest, GapInTheDataIsSkippedWithoutShiftingTheSamples)
