@@ -162,8 +162,16 @@ void cGlTexture::ApplyFilters(const uint32_t filters[3])
     const uint32_t mag = filters[FilterKind::Mag - FilterKind::Mag];
     const uint32_t min = filters[FilterKind::Min - FilterKind::Mag];
     const uint32_t mip = filters[FilterKind::Mip - FilterKind::Mag];
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(min, mip, HasMipmaps()));
+    // A texture of one texel repeats that texel everywhere, so every filter reads the same colour: it is
+    // sampled nearest, which a software GL does with one fetch instead of four (untextured models are
+    // drawn with such a texture, over most of the screen).
+    if (IsSingleTexel()) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(min, mip, HasMipmaps()));
+    }
     for (int i = 0; i < 3; ++i)
         m_filters[i] = filters[i];
 }

@@ -49,6 +49,7 @@ private:
     void ApplyFilters(const uint32_t filters[3]);
     void DeleteGlObjects();
     bool HasMipmaps() const { return (GetDesc().usage & TextureUsage::AutoGenMipmap) != 0; }
+    bool IsSingleTexel() const { return GetDesc().width == 1 && GetDesc().height == 1; }
 
     std::shared_ptr<cGlDeletionList> m_deletions;
     cGlSurface m_surface;

@@ -170,6 +170,37 @@ TEST_F(GlTextureTest, OneLevelTexturesStayCompleteAndMipmapsFollowChanges)
     EXPECT_TRUE(ColorNear(Pixel(33, 1), 0, 255, 0, 2));
 }
 
+// A single texel is its colour wherever it is sampled, however filtered: across repeats, at the edges of
+// the repeats and minified, the quad shows it exactly.
+TEST_F(GlTextureTest, ASingleTexelShowsItsColourUnderEveryFilter)
+{
+    m_device->SetState(RenderState::ZEnable, 0);
+    const uint32_t filters[][3] = {
+        {TextureFilter::Linear, TextureFilter::Linear, TextureFilter::Linear},
+        {TextureFilter::Point, TextureFilter::Linear, TextureFilter::Point},
+        {TextureFilter::Linear, TextureFilter::Point, TextureFilter::None},
+    };
+    const float repeats[4] = {-1.3f, -1.3f, 2.7f, 2.7f};
+    const float minified[4] = {0.0f, 0.0f, 40.0f, 40.0f};
+    for (uint32_t usage : {0u, uint32_t(TextureUsage::AutoGenMipmap)}) {
+        cGfxTexture* texel = Make(1, 1, PixelFormat::A8R8G8B8, MemoryPool::Managed, usage,
+                                  [](int, int) { return 0xFF3C82D2u; });
+        m_device->BindTexture(0, texel);
+        for (const auto& filter : filters) {
+            m_device->SetFilter(0, FilterKind::Mag, filter[0]);
+            m_device->SetFilter(0, FilterKind::Min, filter[1]);
+            m_device->SetFilter(0, FilterKind::Mip, filter[2]);
+            m_device->Clear(ClearFlag::Target, 0xFF000000, 1.0f, 0);
+            TexturedQuad(0, 0, 32, 32, 0xFFFFFFFF, repeats);
+            TexturedQuad(32, 32, 40, 40, 0xFFFFFFFF, minified);
+            for (const auto& at : {std::pair<int, int>{0, 0}, {9, 23}, {16, 16}, {31, 31}, {33, 34}, {39, 39}})
+                EXPECT_TRUE(ColorNear(Pixel(at.first, at.second), 0x3C, 0x82, 0xD2, 0))
+                    << "usage " << usage << ", filters " << filter[0] << filter[1] << filter[2] << " at "
+                    << at.first << ", " << at.second;
+        }
+    }
+}
+
 TEST_F(GlTextureTest, StageCombinersMixAsTheirOperationsSay)
 {
     const uint32_t white = 0xFFFFFFFF;
