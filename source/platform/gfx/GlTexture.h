@@ -58,6 +58,7 @@ private:
     uint64_t m_object = 0;  // this texture's GL object among all made on the device's thread, from 1
     unsigned m_frameBuffer = 0;
     uint32_t m_filters[3];  // what the GL object was last given
+    bool m_texelsAlike = false;  // as the bytes last uploaded were
 };
 
 }  // namespace platform
