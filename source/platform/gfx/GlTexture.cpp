@@ -4,6 +4,7 @@
 #include "platform/gfx/GlDeletionList.h"
 #include "platform/gfx/GlHeaders.h"
 
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -60,6 +61,20 @@ GLsizei NextLevelSize(GLsizei size)
     return size > 1 ? size / 2 : 1;
 }
 
+// Whether every texel of a picture of pitch-byte rows holds the same bytes.
+bool TexelsAlike(const unsigned char* bytes, uint32_t width, uint32_t height, uint32_t pitch, uint32_t format)
+{
+    const size_t texelBytes = format == PixelFormat::A8 ? 1 : 4;
+    for (uint32_t y = 0; y < height; ++y) {
+        const unsigned char* row = bytes + size_t(y) * pitch;
+        for (uint32_t x = 0; x < width; ++x) {
+            if (std::memcmp(row + x * texelBytes, bytes, texelBytes) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 cGlTexture::cGlTexture(const cGfxTextureDesc& desc, std::shared_ptr<cGfxTextureRegistry> registry,
@@ -114,6 +129,7 @@ void cGlTexture::MakeGlObject()
         }
     }
     m_filters[0] = m_filters[1] = m_filters[2] = kNoFilter;
+    m_texelsAlike = false;
 }
 
 void cGlTexture::Upload(const unsigned char* bytes)
@@ -121,6 +137,11 @@ void cGlTexture::Upload(const unsigned char* bytes)
     const cGfxTextureDesc& desc = GetDesc();
     const cGlFormat gl = GlFormatOf(desc.format);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(desc.width), GLsizei(desc.height), gl.format, gl.type, bytes);
+    const bool alike = TexelsAlike(bytes, desc.width, desc.height, GetPitch(), desc.format);
+    if (alike != m_texelsAlike) {
+        m_texelsAlike = alike;
+        m_filters[0] = m_filters[1] = m_filters[2] = kNoFilter;  // the filters are given again
+    }
     if (HasMipmaps())
         MakeMipmaps(bytes);
 }
@@ -162,8 +183,17 @@ void cGlTexture::ApplyFilters(const uint32_t filters[3])
     const uint32_t mag = filters[FilterKind::Mag - FilterKind::Mag];
     const uint32_t min = filters[FilterKind::Min - FilterKind::Mag];
     const uint32_t mip = filters[FilterKind::Mip - FilterKind::Mag];
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(min, mip, HasMipmaps()));
+    // A texture whose texels are all alike (one texel, or a plain colour) shows that colour wherever and
+    // however it is sampled, its mipmaps too: it is sampled nearest, which a software GL does with one
+    // fetch instead of four or eight (untextured models are drawn with a single texel, over most of the
+    // screen).
+    if (m_texelsAlike || IsSingleTexel()) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilterOf(min, mip, HasMipmaps()));
+    }
     for (int i = 0; i < 3; ++i)
         m_filters[i] = filters[i];
 }

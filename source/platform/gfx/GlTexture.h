@@ -49,6 +49,7 @@ private:
     void ApplyFilters(const uint32_t filters[3]);
     void DeleteGlObjects();
     bool HasMipmaps() const { return (GetDesc().usage & TextureUsage::AutoGenMipmap) != 0; }
+    bool IsSingleTexel() const { return GetDesc().width == 1 && GetDesc().height == 1; }
 
     std::shared_ptr<cGlDeletionList> m_deletions;
     cGlSurface m_surface;
@@ -57,6 +58,7 @@ private:
     uint64_t m_object = 0;  // this texture's GL object among all made on the device's thread, from 1
     unsigned m_frameBuffer = 0;
     uint32_t m_filters[3];  // what the GL object was last given
+    bool m_texelsAlike = false;  // as the bytes last uploaded were
 };
 
 }  // namespace platform

@@ -170,6 +170,58 @@ TEST_F(GlTextureTest, OneLevelTexturesStayCompleteAndMipmapsFollowChanges)
     EXPECT_TRUE(ColorNear(Pixel(33, 1), 0, 255, 0, 2));
 }
 
+// A texture of one colour (a single texel, or a plain picture) shows exactly that colour wherever it is
+// sampled, however filtered: across repeats, at their edges and minified. Once its bytes are no longer
+// alike, linear filtering mixes neighbouring texels again.
+TEST_F(GlTextureTest, TexturesOfOneColourShowItUnderEveryFilter)
+{
+    m_device->SetState(RenderState::ZEnable, 0);
+    const uint32_t filters[][3] = {
+        {TextureFilter::Linear, TextureFilter::Linear, TextureFilter::Linear},
+        {TextureFilter::Point, TextureFilter::Linear, TextureFilter::Point},
+        {TextureFilter::Linear, TextureFilter::Point, TextureFilter::None},
+    };
+    const auto setFilters = [this](const uint32_t filter[3]) {
+        m_device->SetFilter(0, FilterKind::Mag, filter[0]);
+        m_device->SetFilter(0, FilterKind::Min, filter[1]);
+        m_device->SetFilter(0, FilterKind::Mip, filter[2]);
+    };
+    const float repeats[4] = {-1.3f, -1.3f, 2.7f, 2.7f};
+    const float minified[4] = {0.0f, 0.0f, 40.0f, 40.0f};
+    struct cCase {
+        int size;
+        uint32_t usage;
+    };
+    const cCase cases[] = {{1, 0}, {1, TextureUsage::AutoGenMipmap}, {8, TextureUsage::AutoGenMipmap}};
+    const auto plain = [](int, int) { return 0xFF3C82D2u; };
+    cGfxTexture* last = nullptr;
+    for (const cCase& c : cases) {
+        last = Make(c.size, c.size, PixelFormat::A8R8G8B8, MemoryPool::Managed, c.usage, plain);
+        m_device->BindTexture(0, last);
+        for (const auto& filter : filters) {
+            setFilters(filter);
+            m_device->Clear(ClearFlag::Target, 0xFF000000, 1.0f, 0);
+            TexturedQuad(0, 0, 32, 32, 0xFFFFFFFF, repeats);
+            TexturedQuad(32, 32, 40, 40, 0xFFFFFFFF, minified);
+            for (const auto& at : {std::pair<int, int>{0, 0}, {9, 23}, {16, 16}, {31, 31}, {33, 34}, {39, 39}})
+                EXPECT_TRUE(ColorNear(Pixel(at.first, at.second), 0x3C, 0x82, 0xD2, 0))
+                    << c.size << " x " << c.size << ", usage " << c.usage << ", filters " << filter[0] << filter[1]
+                    << filter[2] << " at " << at.first << ", " << at.second;
+        }
+    }
+
+    // The 8 x 8 texture, drawn plain with linear filters, becomes red on the left and blue on the right
+    // under the same filters, magnified 8 times: halfway between the two middle texels the linear filter
+    // gives half of each.
+    setFilters(filters[0]);
+    WholeTextureQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
+    Fill(last, 8, 8, [](int x, int) { return x < 4 ? 0xFFFF0000u : 0xFF0000FFu; });
+    m_device->Clear(ClearFlag::Target, 0xFF000000, 1.0f, 0);
+    WholeTextureQuad(0, 0, kSize, kSize, 0xFFFFFFFF);
+    EXPECT_TRUE(ColorNear(Pixel(32, 32), 128, 0, 128, 24));
+    EXPECT_TRUE(ColorNear(Pixel(4, 32), 255, 0, 0, 2));
+}
+
 TEST_F(GlTextureTest, StageCombinersMixAsTheirOperationsSay)
 {
     const uint32_t white = 0xFFFFFFFF;
