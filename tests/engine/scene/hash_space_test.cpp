@@ -90,6 +90,21 @@ void MakeTwinCrowds(cCrowdRandom& random, float corner, cHashSpace& walkerSpace,
     }
 }
 
+// Updates the crowd's objects still there one at a time, in pair order, as a pass of RefileMoved
+// goes: the filing a pass of moves must end with.
+void UpdateOneAtATimeInPairOrder(cHashSpace& space, const tCrowd& crowd)
+{
+    std::vector<cBoundedObject*> inPairOrder;
+    for (const auto& object : crowd)
+        if (object)
+            inPairOrder.push_back(object.get());
+    std::sort(inPairOrder.begin(), inPairOrder.end(), [](const cBoundedObject* a, const cBoundedObject* b) {
+        return cBoundedObject::ComparePairOrder(a, b) < 0;
+    });
+    for (cBoundedObject* object : inPairOrder)
+        space.UpdateObject(object);
+}
+
 std::vector<std::string> NeighbourNames(const cBoundedObject& object)
 {
     std::vector<std::string> names;
@@ -561,15 +576,7 @@ TEST_F(HashSpaceTest, FilingTheNotedMovesMatchesLookingAtEveryObject)
             }
         }
         noted.RefileMoved();
-        std::vector<cBoundedObject*> inPairOrder;
-        for (auto& twin : twins)
-            if (twin)
-                inPairOrder.push_back(twin.get());
-        std::sort(inPairOrder.begin(), inPairOrder.end(), [](const cBoundedObject* a, const cBoundedObject* b) {
-            return cBoundedObject::ComparePairOrder(a, b) < 0;
-        });
-        for (cBoundedObject* twin : inPairOrder)
-            everyone.UpdateObject(twin);
+        UpdateOneAtATimeInPairOrder(everyone, twins);
 
         for (std::size_t i = 0; i < walkers.size(); ++i)
         {
@@ -626,14 +633,7 @@ TEST_F(HashSpaceTest, AStackBreakingUpInOnePassEndsAsFilingOneAtATime)
             }
         }
         noted.RefileMoved();
-        std::vector<cBoundedObject*> inPairOrder;
-        for (auto& twin : twins)
-            inPairOrder.push_back(twin.get());
-        std::sort(inPairOrder.begin(), inPairOrder.end(), [](const cBoundedObject* a, const cBoundedObject* b) {
-            return cBoundedObject::ComparePairOrder(a, b) < 0;
-        });
-        for (cBoundedObject* twin : inPairOrder)
-            oneByOne.UpdateObject(twin);
+        UpdateOneAtATimeInPairOrder(oneByOne, twins);
 
         for (std::size_t i = 0; i < walkers.size(); ++i)
         {
