@@ -461,6 +461,9 @@ TEST_F(EditorUnderX, TheGameAnswersTheEditorAndTakesItsMouseAndKeys)
     ASSERT_TRUE(Sync());
     PointAt(-150.0f, 100.0f);
     RunXdotool({"mousedown", "1"});
+    // The press is taken where the pointer stands before it moves: a loaded machine's slow frame would
+    // otherwise take the press and the move together, a drag that starts where it ends.
+    ASSERT_TRUE(Frames(2));
     PointAt(-70.0f, 100.0f);
     float slid = 0.0f;
     // The slide moves with the game's frames, which come slowly to a sanitizer build on a loaded machine.
