@@ -12,6 +12,7 @@
 
 #include "base/Array.h"
 #include "base/Matrix4.h"
+#include "base/Prefetch.h"
 #include "engine/scene/Body.h"
 
 #include <atomic>
@@ -172,12 +173,7 @@ private:
     void TransformModels(bool queue);
     // Asks for the cache lines of what TransformOwnMatrices and TransformModels read and write, from
     // the model list to the bind pose flag, ahead of the transform.
-    void PrefetchTransformFields() const
-    {
-        const char* end = reinterpret_cast<const char*>(&bindPoseTaken);
-        for (const char* line = reinterpret_cast<const char*>(&models); line <= end; line += 64)
-            __builtin_prefetch(line);
-    }
+    void PrefetchTransformFields() const { PrefetchBytes(&models, &bindPoseTaken + 1); }
     // SettleLocalMatrix without the body's look-up of the writer: the bone's is final.
     void SettlePose()
     {

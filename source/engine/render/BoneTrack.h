@@ -8,6 +8,7 @@
 
 #include "base/Array.h"
 #include "base/Matrix4.h"
+#include "base/Prefetch.h"
 
 struct cBoneKey
 {
@@ -61,12 +62,7 @@ public:
     void GetMatrix(cMatrix4& out);
 
     // Asks for the cache lines of what the pose and GetMatrix read.
-    void PrefetchPoseFields() const
-    {
-        const char* end = reinterpret_cast<const char*>(&poseMatrix + 1);
-        for (const char* line = reinterpret_cast<const char*>(this); line < end; line += 64)
-            __builtin_prefetch(line);
-    }
+    void PrefetchPoseFields() const { PrefetchBytes(this, &poseMatrix + 1); }
 
     int GetKeyCount() const { return keys.GetCount(); }
     const cBoneKey& GetKey(int i) const { return keys[i]; }
