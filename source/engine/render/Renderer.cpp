@@ -101,7 +101,10 @@ void cRenderer::Init()
     Log("Creating DirectX 9 renderer...", 0);
     direct3D = CreateGfxSystem();
     if (direct3D == nullptr)
+    {
+        Log(cString("The video system cannot start: ") + platform::GfxSystemFailure(), 4);
         FatalError("DirectX 9 cannot be initialized.");
+    }
 
     const std::uint32_t formats[TextureFormatCount] = {PixelFormat::Unknown, PixelFormat::A8, PixelFormat::X8R8G8B8,
                                                        PixelFormat::A8R8G8B8};

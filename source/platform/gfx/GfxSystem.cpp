@@ -23,6 +23,11 @@ cGfxSystem* CreateGfxSystem()
     return cGlSystem::Create();
 }
 
+const char* GfxSystemFailure()
+{
+    return cGlSystem::Failure();
+}
+
 void InstallGfxSystem(cGfxSystem* system)
 {
     if (system)

@@ -28,6 +28,10 @@ protected:
 // over SDL and OpenGL. Null when no display can be used.
 cGfxSystem* CreateGfxSystem();
 
+// Why the last CreateGfxSystem call over SDL and OpenGL gave null, in SDL's own words; empty when it
+// has not failed.
+const char* GfxSystemFailure();
+
 // Makes later CreateGfxSystem calls hand out `system` (tests install a recording system this way); null
 // goes back to SDL and OpenGL. The installed system is held by a reference of its own.
 void InstallGfxSystem(cGfxSystem* system);

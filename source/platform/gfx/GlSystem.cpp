@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -29,14 +30,25 @@ void KeepHeapAcrossFrames()
 #endif
 }
 
+// SDL's words for the last failed start; the renderer is started on the main thread only.
+char g_failure[512] = "";
+
 }  // namespace
 
 cGlSystem* cGlSystem::Create()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::snprintf(g_failure, sizeof(g_failure), "%s", SDL_GetError());
         return nullptr;
+    }
+    g_failure[0] = '\0';
     KeepHeapAcrossFrames();
     return new cGlSystem();
+}
+
+const char* cGlSystem::Failure()
+{
+    return g_failure;
 }
 
 cGlSystem::~cGlSystem()

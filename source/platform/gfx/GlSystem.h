@@ -7,8 +7,9 @@ namespace platform {
 
 class cGlSystem : public cGfxSystem {
 public:
-    // Starts SDL's video subsystem; null when it cannot start.
+    // Starts SDL's video subsystem; null when it cannot start, with SDL's reason kept for Failure.
     static cGlSystem* Create();
+    static const char* Failure();
 
     int32_t GetLimits(cGfxLimits* caps) override;
     int32_t GetDesktopMode(cGfxDisplayMode* mode) override;

@@ -7,9 +7,12 @@
 
 #include "RecordingDeviceFixture.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace platform;
 using namespace platform::recordingtest;
@@ -282,6 +285,29 @@ TEST(GfxSystemTest, AnInstalledSystemIsTheOneHandedOut)
     system->Release();
     InstallGfxSystem(nullptr);
     EXPECT_EQ(recording->Release(), 0u);  // the install's reference is gone too
+}
+
+// A game that cannot open its window must say why in its log, not only that it could not start.
+TEST(GfxSystemTest, AVideoSystemThatCannotStartKeepsSdlsReason)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "SDL's video already runs in this process";
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string kept = previous ? previous : "";
+    ::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    cGfxSystem* system = CreateGfxSystem();
+    const std::string failure = GfxSystemFailure();
+    if (previous)
+        ::setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(system, nullptr);
+    EXPECT_NE(failure.find("no-such-video-driver"), std::string::npos) << failure;
+
+    system = CreateGfxSystem();
+    ASSERT_NE(system, nullptr) << GfxSystemFailure();
+    EXPECT_STREQ(GfxSystemFailure(), "");
+    system->Release();
 }
 
 }  // namespace
