@@ -301,6 +301,30 @@ void cAnimatedObject::TakeHeldSteps()
     heldShownTrack = nullptr;
 }
 
+void cAnimatedObject::PrefetchUpdateData(int pass) const
+{
+    cBone::PrefetchUpdateData(pass);
+    if (pass == 0)
+        PrefetchBytes(this, this + 1);
+    else if (pass == 1)
+        PrefetchBytes(liveBones.begin(), liveBones.end());
+    else if (pass == 2)
+    {
+        for (const cBone* bone : liveBones)
+            PrefetchBytes(&bone->currentTrack, &bone->blendElapsed + 1);
+    }
+    else if (pass == 3)
+    {
+        for (const cBone* bone : liveBones)
+        {
+            if (bone->currentTrack != nullptr)
+                bone->currentTrack->PrefetchAdvanceFields();
+            if (bone->pendingTrack != nullptr)
+                bone->pendingTrack->PrefetchAdvanceFields();
+        }
+    }
+}
+
 void cAnimatedObject::Update(float step, float frameTime)
 {
     if (step == 0.0f && frameTime == 0.0f)

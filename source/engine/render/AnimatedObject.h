@@ -49,6 +49,9 @@ public:
     // is looked at when the holding starts; a model given to or taken from a bone takes the held
     // steps, and the next step looks again.
     void Update(float step, float frameTime) override;
+    // What Update reads: pass 0 the object's own fields, pass 1 the list of the bones it steps, pass 2
+    // those bones' animation fields, pass 3 their tracks.
+    void PrefetchUpdateData(int pass) const override;
     void SetAnimationSpeed(int i, float speed);
     // Replays the held steps into the bones that wait for them and lets go of the tree; nothing when
     // none are held.

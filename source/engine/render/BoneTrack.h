@@ -61,6 +61,8 @@ public:
     // matrix is kept and given again while the pose stays the same to the bit.
     void GetMatrix(cMatrix4& out);
 
+    // Asks for the cache lines of what Advance reads: the time, the cursor and its key's copy.
+    void PrefetchAdvanceFields() const { PrefetchBytes(this, &nextKey); }
     // Asks for the cache lines of what the pose and GetMatrix read.
     void PrefetchPoseFields() const { PrefetchBytes(this, &poseMatrix + 1); }
 

@@ -1,6 +1,7 @@
 // The scene-graph node: transforms, models, child bodies and connections (see Body.h).
 #include "engine/scene/Body.h"
 
+#include "base/Prefetch.h"
 #include "engine/core/Command.h"
 #include "engine/core/Interpreter.h"
 #include "engine/core/Property.h"
@@ -32,8 +33,10 @@ void SetRow(cMatrix4& matrix, int row, const cVector3& v)
     matrix.m[4 * row + 3] = 0.0f;
 }
 
-// How many children ahead of the one updating are fetched.
-constexpr int ChildrenAhead = 4;
+// The passes of PrefetchUpdateData that a child is given before its update, one turn apart, the last
+// in the turn before its own; its header is asked for in the turn before the first pass.
+constexpr int PrefetchPasses = 5;
+constexpr int ChildrenAhead = PrefetchPasses + 1;
 
 } // namespace
 
@@ -211,18 +214,32 @@ void cBody::Update(float step, float frameTime)
             model->Update(frameTime);
     }
     // A world's children are thousands of bodies spread over the heap: the ones a few places ahead
-    // are asked for while this one updates, so that their flags and virtual tables are at hand.
+    // are asked for while this one updates, so that their flags and virtual tables are at hand, and
+    // then, one pass a turn, what their updates will read.
     // The count is read again every time, as an update may add or take out children.
     for (int i = 0; i < children.GetCount(); ++i)
     {
-        if (i + ChildrenAhead < children.GetCount())
+        const int count = children.GetCount();
+        if (i + ChildrenAhead < count)
         {
             const cBody* ahead = static_cast<const cBody*>(children.GetAt(i + ChildrenAhead));
             __builtin_prefetch(ahead);
             __builtin_prefetch(&ahead->models);
         }
+        for (int pass = 0; pass < PrefetchPasses; ++pass)
+        {
+            const int ahead = i + PrefetchPasses - pass;
+            if (ahead < count)
+                static_cast<const cBody*>(children.GetAt(ahead))->PrefetchUpdateData(pass);
+        }
         static_cast<cBody*>(children.GetAt(i))->Update(step, frameTime);
     }
+}
+
+void cBody::PrefetchUpdateData(int pass) const
+{
+    if (pass == 1)
+        PrefetchBytes(models.begin(), models.end());
 }
 
 void cBody::WriteOwedLocalMatrix() const

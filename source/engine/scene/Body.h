@@ -71,6 +71,12 @@ public:
     // A dying body only turns dead (with a positive frameTime); a disabled one does nothing; an active
     // one advances its models when frameTime is not 0; children are updated in every other case.
     virtual void Update(float step, float frameTime);
+    // Asks the processor for the memory that the body's next Update will read, in passes given while
+    // earlier siblings update, pass 0 first and one sibling's turn apart: pass 0 may ask for the
+    // body's own fields but read none of them, and each later pass may follow the pointers that the
+    // passes before brought in. Only a hint, which changes nothing; here pass 1 asks for the model
+    // list. A body whose update reads much of itself or of what it points to overrides it.
+    virtual void PrefetchUpdateData(int pass) const;
     // world = local x parent, then the children, then (when active) the models' transforms, which
     // queue their parts when queue is set. Nothing for a dying or disabled body.
     virtual void UpdateTransform(const cMatrix4& parent, bool queue);

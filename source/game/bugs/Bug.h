@@ -150,6 +150,9 @@ public:
     // Nothing at all until the kind is ready; then, on the first call, the kind's result is taken
     // over by the frame; then the steering and physics step.
     void Update(float step, float frameTime) override;
+    // Pass 0 the bug's own fields; pass 1 the sprites and texts its frame shows, and from then on its
+    // model's passes, one behind. Nothing beyond its own fields while its kind may be loading.
+    void PrefetchUpdateData(int pass) const override;
     cBody* Spawn(const cString& newName) override;
     // The physics entity's, then the bug is filed again in the grid of bugs (BugGrid.h).
     void SetPosition(const cVector3& position) override;

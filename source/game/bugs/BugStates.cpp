@@ -3,6 +3,7 @@
 // BugMovement.cpp.
 #include "game/bugs/Bug.h"
 
+#include "base/Prefetch.h"
 #include "engine/core/SoundManager.h"
 #include "engine/render/AnimatedObject.h"
 #include "game/Game.h"
@@ -78,6 +79,31 @@ void ceBug::Update(float step, float frameTime)
     RunPhysics(step, frameTime);
     // The step moved the bug without its position operations.
     FileInGrid();
+}
+
+void ceBug::PrefetchUpdateData(int pass) const
+{
+    if (pass == 0)
+    {
+        PrefetchBytes(this, this + 1);
+        return;
+    }
+    // The kind job writes the model's tree; Update reads nothing of it before the take-over either.
+    if (kindQueued || !IsClassReady())
+        return;
+    if (model != nullptr)
+        model->PrefetchUpdateData(pass - 1);
+    if (pass != 1)
+        return;
+    cBody::PrefetchUpdateData(pass);
+    for (const void* part : {static_cast<const void*>(shadow), static_cast<const void*>(markerCircle),
+                             static_cast<const void*>(markerGlow), static_cast<const void*>(flashStar),
+                             static_cast<const void*>(warningSprite), static_cast<const void*>(floatingText),
+                             static_cast<const void*>(warningText)})
+    {
+        if (part != nullptr)
+            __builtin_prefetch(part);
+    }
 }
 
 bool ceBug::TakesOverKindNow(float frameTime)
