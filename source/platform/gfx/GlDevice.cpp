@@ -328,6 +328,7 @@ void cGlDevice::ResetState()
     glEnableClientState(GL_VERTEX_ARRAY);
 
     m_stages.Reset();
+    m_fragmentTestsKnown = false;
     ApplyRenderState(RenderState::ZEnable, m_depthBuffer ? 1 : 0);
     for (const cStateValue& initial : kInitialRenderStates)
         ApplyRenderState(initial.state, initial.value);
@@ -509,10 +510,9 @@ void cGlDevice::ApplyRenderState(uint32_t state, uint32_t value)
             glDepthFunc(func);
         break;
     }
-    case RenderState::AlphaBlendEnable: SetCapability(GL_BLEND, value != 0); break;
+    // Blending and the alpha test are switched at the next draw (ApplyBlendAndAlphaTest).
     case RenderState::SrcBlend:
     case RenderState::DestBlend: ApplyBlend(); break;
-    case RenderState::AlphaTestEnable: SetCapability(GL_ALPHA_TEST, value != 0); break;
     case RenderState::AlphaFunc:
     case RenderState::AlphaRef: ApplyAlphaTest(); break;
     case RenderState::FillMode:
@@ -885,14 +885,85 @@ void cGlDevice::ApplyStages()
     const uint32_t active = m_stages.GetActiveCount();
     // Units past those in use that are known to be off need nothing.
     const uint32_t units = std::max(active, m_stages.GetUnitsNotKnownOff());
+    m_opaqueTextureStages = 0;
     for (uint32_t stage = 0; stage < units; ++stage) {
         unsigned name = 0;
         if (stage < active && m_textures[stage]) {
             m_stages.SelectUnit(stage);
             name = m_textures[stage]->BindForDrawing(m_filters[stage], &m_unitObjects[stage]);
+            if (name != 0 && m_textures[stage]->HasOpaqueAlpha())
+                m_opaqueTextureStages |= 1u << stage;
         }
         m_stages.ApplyStage(stage, name != 0);
     }
+}
+
+// A draw whose fragments all have an alpha of 1 is drawn the same whether GL blends it or not when the
+// blend keeps the source (a source factor of one or the source alpha, a destination factor of zero or
+// one minus the source alpha), and whether GL tests its alpha or not when an alpha of 1 passes the
+// test. GL then does neither, which spares a software GL reading and mixing every pixel it covers. The
+// render states stay as set. Interpolation may leave an alpha of 1 a rounding error below 1, so only
+// tests that compare with half a step of margin (or not at all) are left out, never an exact one.
+void cGlDevice::ApplyBlendAndAlphaTest(const void* vertices, uint32_t firstVertex, uint32_t vertexCount,
+                                       uint32_t stride)
+{
+    const uint32_t* states = m_renderStates;
+    bool blend = states[RenderState::AlphaBlendEnable] != 0;
+    bool alphaTest = states[RenderState::AlphaTestEnable] != 0;
+    const uint32_t source = states[RenderState::SrcBlend];
+    const uint32_t destination = states[RenderState::DestBlend];
+    // Blend factors GL took (an unknown one leaves GL's as they were).
+    GLenum glSource, glDestination;
+    const bool blendKnown = GlBlendFactor(source, &glSource) && GlBlendFactor(destination, &glDestination);
+    if (blend && blendKnown && source == BlendFactor::One && destination == BlendFactor::Zero)
+        blend = false;
+    const bool blendKeepsOpaqueSource =
+        blend && blendKnown && (source == BlendFactor::One || source == BlendFactor::SrcAlpha) &&
+        (destination == BlendFactor::Zero || destination == BlendFactor::InvSrcAlpha);
+    const uint32_t func = states[RenderState::AlphaFunc];
+    const uint32_t reference = states[RenderState::AlphaRef] & 0xFF;
+    const bool opaquePasses = func == CompareFunc::Always || func == CompareFunc::GreaterEqual ||
+                              ((func == CompareFunc::Greater || func == CompareFunc::NotEqual) && reference < 0xFF) ||
+                              (func == CompareFunc::LessEqual && reference == 0xFF);
+    const bool testPassesOpaque = alphaTest && opaquePasses;
+    if ((blendKeepsOpaqueSource || testPassesOpaque) &&
+        IsFragmentAlphaOpaque(vertices, firstVertex, vertexCount, stride)) {
+        if (blendKeepsOpaqueSource)
+            blend = false;
+        if (testPassesOpaque)
+            alphaTest = false;
+    }
+    if (!m_fragmentTestsKnown || blend != m_glBlend)
+        SetCapability(GL_BLEND, blend);
+    if (!m_fragmentTestsKnown || alphaTest != m_glAlphaTest)
+        SetCapability(GL_ALPHA_TEST, alphaTest);
+    m_glBlend = blend;
+    m_glAlphaTest = alphaTest;
+    m_fragmentTestsKnown = true;
+}
+
+// The diffuse colour's alpha is the vertices' (lit or not) where they give the diffuse colour, else the
+// material's when lit, else 1; the stages then say what becomes of it.
+bool cGlDevice::IsFragmentAlphaOpaque(const void* vertices, uint32_t firstVertex, uint32_t vertexCount,
+                                      uint32_t stride) const
+{
+    if (!m_stages.GivesOpaqueAlpha(true, m_opaqueTextureStages))
+        return false;
+    if (m_stages.GivesOpaqueAlpha(false, m_opaqueTextureStages))
+        return true;
+    const bool lit = m_renderStates[RenderState::Lighting] != 0;
+    const bool tracksDiffuse = m_colorMaterialMode == GL_DIFFUSE || m_colorMaterialMode == GL_AMBIENT_AND_DIFFUSE;
+    const bool fromVertices = lit ? tracksDiffuse : m_layout.diffuse >= 0;
+    if (!fromVertices)
+        return !lit || m_material.diffuse.a >= 1.0f;
+    // Colours are B, G, R, A in memory.
+    const unsigned char* alpha =
+        static_cast<const unsigned char*>(vertices) + size_t(firstVertex) * stride + size_t(m_layout.diffuse) + 3;
+    for (uint32_t i = 0; i < vertexCount; ++i, alpha += stride) {
+        if (*alpha != 0xFF)
+            return false;
+    }
+    return true;
 }
 
 // Projection x depth fix-up x flip x half-pixel shift, with the eye-space mirror in front:
@@ -941,6 +1012,7 @@ void cGlDevice::FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint
         LoadModelView();
     UpdateColorMaterial();
     ApplyStages();
+    ApplyBlendAndAlphaTest(vertices, firstVertex, vertexCount, stride);
     if (m_renderStates[RenderState::Lighting] && m_lights.HasEnabledPointLight())
         m_lights.CutOutOfRange(m_world, vertices, firstVertex, vertexCount, stride);
 }

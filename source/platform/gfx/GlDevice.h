@@ -110,6 +110,8 @@ private:
     void ForgetArrayPointers();
     void FlushBeforeDraw(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
     void ApplyStages();
+    void ApplyBlendAndAlphaTest(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride);
+    bool IsFragmentAlphaOpaque(const void* vertices, uint32_t firstVertex, uint32_t vertexCount, uint32_t stride) const;
     void HandOverDraws(uint32_t primitiveCount);
     void ReleaseBindings();
     cGlSurface* OwnSurface(cGfxSurface* surface) const;
@@ -136,6 +138,8 @@ private:
     uint32_t m_filters[kStageCount][3] = {};  // by filter kind - FilterKind::Mag
     cGlStageCombiner m_stages;
     cGlTexture* m_textures[kStageCount] = {};
+    // The stages whose textures, as bound at the last ApplyStages, have only texels of alpha 1 (a bit each).
+    uint32_t m_opaqueTextureStages = 0;
     // The texture object each unit was last bound to for drawing (cGlTexture's numbering; 0: none known).
     uint64_t m_unitObjects[kStageCount] = {};
     std::shared_ptr<cGfxTextureRegistry> m_registry;
@@ -170,6 +174,12 @@ private:
     uint32_t m_pointedStride = 0;
     int m_pointedNormal = -1;
     int m_pointedDiffuse = -1;
+
+    // What GL's blending and alpha test were last switched to (unknown after a reset). They follow the
+    // render states, except for draws that they could not change (see ApplyBlendAndAlphaTest).
+    bool m_fragmentTestsKnown = false;
+    bool m_glBlend = false;
+    bool m_glAlphaTest = false;
 
     // Primitives drawn since GL last got the draws to rasterise (see HandOverDraws).
     uint32_t m_primitivesSinceFlush = 0;

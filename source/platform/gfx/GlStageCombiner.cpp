@@ -270,6 +270,46 @@ void cGlStageCombiner::SetCoordinates(uintptr_t vertexOffset, uint32_t stride, i
     }
 }
 
+// Only the operations that keep an alpha of 1 exactly count: a blend by the factor's alpha is one only
+// when it picks one argument whole.
+bool cGlStageCombiner::GivesOpaqueAlpha(bool diffuseOpaque, uint32_t opaqueTextures) const
+{
+    const bool factorOpaque = (m_factor >> 24) == 0xFF;
+    bool current = diffuseOpaque;
+    const uint32_t active = GetActiveCount();
+    for (uint32_t index = 0; index < active; ++index) {
+        // A unit without a texture passes the current colour on.
+        if (!m_units[index].enabled)
+            continue;
+        const cStage& stage = m_stages[index];
+        const auto opaque = [&](uint32_t argument) {
+            switch (argument) {
+            case StageArg::Diffuse: return diffuseOpaque;
+            case StageArg::Texture: return (opaqueTextures >> index & 1u) != 0;
+            case StageArg::TFactor: return factorOpaque;
+            default: return current;
+            }
+        };
+        switch (stage.alphaOp) {
+        case StageOp::Disable: break;
+        case StageOp::SelectArg1: current = opaque(stage.alphaArg1); break;
+        case StageOp::SelectArg2: current = opaque(stage.alphaArg2); break;
+        case StageOp::Modulate:
+        case StageOp::Modulate2x: current = opaque(stage.alphaArg1) && opaque(stage.alphaArg2); break;
+        case StageOp::BlendFactorAlpha:
+            if ((m_factor >> 24) == 0xFF)
+                current = opaque(stage.alphaArg1);
+            else if ((m_factor >> 24) == 0)
+                current = opaque(stage.alphaArg2);
+            else
+                current = false;
+            break;
+        default: current = false; break;
+        }
+    }
+    return current;
+}
+
 void cGlStageCombiner::ForgetCoordinatePointers()
 {
     for (cCoordinateArray& array : m_arrays)

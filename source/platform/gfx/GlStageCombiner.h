@@ -40,6 +40,11 @@ public:
     // coordinates is pointed again at the next SetCoordinates.
     void ForgetCoordinatePointers();
 
+    // Whether the units as last applied give every fragment an alpha of 1, given whether the diffuse
+    // colour's alpha is known to be 1 (diffuseOpaque) and that the textures of the stages whose bits are
+    // set in opaqueTextures have only texels of alpha 1.
+    bool GivesOpaqueAlpha(bool diffuseOpaque, uint32_t opaqueTextures) const;
+
 private:
     struct cStage {
         uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, texCoordIndex, transformFlags;

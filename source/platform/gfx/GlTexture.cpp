@@ -75,6 +75,21 @@ bool TexelsAlike(const unsigned char* bytes, uint32_t width, uint32_t height, ui
     return true;
 }
 
+// Whether every texel of a picture of pitch-byte rows has an alpha of 255 (A8R8G8B8: the fourth byte).
+bool AlphaOpaque(const unsigned char* bytes, uint32_t width, uint32_t height, uint32_t pitch, uint32_t format)
+{
+    const size_t texelBytes = format == PixelFormat::A8 ? 1 : 4;
+    const size_t alphaByte = texelBytes - 1;
+    for (uint32_t y = 0; y < height; ++y) {
+        const unsigned char* row = bytes + size_t(y) * pitch;
+        for (uint32_t x = 0; x < width; ++x) {
+            if (row[x * texelBytes + alphaByte] != 0xFF)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 cGlTexture::cGlTexture(const cGfxTextureDesc& desc, std::shared_ptr<cGfxTextureRegistry> registry,
@@ -130,6 +145,8 @@ void cGlTexture::MakeGlObject()
     }
     m_filters[0] = m_filters[1] = m_filters[2] = kNoFilter;
     m_texelsAlike = false;
+    // GL gives a texture without alpha an alpha of 1; a render target's texels are drawn, not known.
+    m_opaqueAlpha = desc.format == PixelFormat::X8R8G8B8;
 }
 
 void cGlTexture::Upload(const unsigned char* bytes)
@@ -137,6 +154,8 @@ void cGlTexture::Upload(const unsigned char* bytes)
     const cGfxTextureDesc& desc = GetDesc();
     const cGlFormat gl = GlFormatOf(desc.format);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(desc.width), GLsizei(desc.height), gl.format, gl.type, bytes);
+    if (desc.format != PixelFormat::X8R8G8B8)
+        m_opaqueAlpha = AlphaOpaque(bytes, desc.width, desc.height, GetPitch(), desc.format);
     const bool alike = TexelsAlike(bytes, desc.width, desc.height, GetPitch(), desc.format);
     if (alike != m_texelsAlike) {
         m_texelsAlike = alike;

@@ -34,6 +34,9 @@ public:
     unsigned PrepareFrameBuffer();
     // The GL texture name, 0 until one is made.
     unsigned GetName() const { return m_name; }
+    // Whether every texel the GL object holds, in every level, samples with an alpha of 1: a format
+    // without alpha, or bytes last uploaded whose alpha is 255 throughout.
+    bool HasOpaqueAlpha() const { return m_opaqueAlpha; }
 
     // A reset: besides the bytes, the GL objects go (contents and all).
     void LoseContents() override;
@@ -59,6 +62,7 @@ private:
     unsigned m_frameBuffer = 0;
     uint32_t m_filters[3];  // what the GL object was last given
     bool m_texelsAlike = false;  // as the bytes last uploaded were
+    bool m_opaqueAlpha = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Textures of the GL device drawn for real: formats, filters and mipmaps, the stage combiners, specular
-// light over textures, coordinate sets and matrices, sphere maps, render targets with their copies and read-backs, resets, and textures
-// made and released on other threads.
+// light over textures, coordinate sets and matrices, sphere maps, render targets with their copies and
+// read-backs, resets, textures made and released on other threads, and opaque draws left unblended.
 #include "GlDeviceFixture.h"
 
 #include "platform/gfx/FrameImage.h"
@@ -661,5 +661,180 @@ TEST_F(GlTextureTest, MipmapLevelsHoldWhatGlMakesOfLevelZero)
         glDeleteTextures(1, &reference);
         // The device's binding of the active unit is left as it was.
         glBindTexture(GL_TEXTURE_2D, GLuint(held));
+    }
+}
+
+// Fragments whose alpha is 1 are drawn by GL unblended and untested when the blend would keep them and
+// the test pass them. Each case draws a quad over a background of four colours twice: with textures
+// whose texels are all opaque, and with a twin whose one texel that the quad never samples is not. The
+// twin makes GL blend and test as asked, and both pictures must be the same to the bit.
+TEST_F(GlTextureTest, DrawsWhoseAlphaIsOneLookTheSameWhenGlNeitherBlendsNorTestsThem)
+{
+    // 4 x 4 texels of many colours; the quad samples the left half only.
+    const auto texel = [](uint32_t spareAlpha) {
+        return [=](int x, int y) {
+            const uint32_t alpha = x == 3 && y == 3 ? spareAlpha : 0xFFu;
+            return alpha << 24 | uint32_t(40 + 60 * x) << 16 | uint32_t(30 + 55 * y) << 8 | uint32_t(20 + 13 * x * y);
+        };
+    };
+    const uint32_t mipmaps = TextureUsage::AutoGenMipmap;
+    cGfxTexture* opaque = Make(4, 4, PixelFormat::A8R8G8B8, MemoryPool::Managed, mipmaps, texel(0xFF));
+    cGfxTexture* noAlpha = Make(4, 4, PixelFormat::X8R8G8B8, MemoryPool::Managed, 0, [&](int x, int y) {
+        return texel(0xFF)(x, y) & 0x00FFFFFFu;  // alpha bytes of 0, which GL does not see
+    });
+    cGfxTexture* twin = Make(4, 4, PixelFormat::A8R8G8B8, MemoryPool::Managed, mipmaps, texel(0xFE));
+
+    const auto light = [&](uint32_t diffuseSource, float materialAlpha) {
+        m_device->SetState(RenderState::Lighting, 1);
+        m_device->SetState(RenderState::Ambient, 0xFF303030);
+        m_device->SetState(RenderState::DiffuseMaterialSource, diffuseSource);
+        cGfxMaterial material;
+        material.diffuse = {0.9f, 0.8f, 0.7f, materialAlpha};
+        material.ambient = {1, 1, 1, 1};
+        m_device->SetMaterial(&material);
+        cGfxLight sun;
+        sun.kind = LightKind::Directional;
+        sun.direction = {0.3f, -0.5f, 0.8f};
+        sun.diffuse = {0.9f, 0.85f, 0.8f, 1};
+        m_device->SetLight(0, &sun);
+        m_device->EnableLight(0, true);
+    };
+    const auto alphaOp = [&](uint32_t stage, uint32_t op, uint32_t arg1, uint32_t arg2) {
+        m_device->SetStageState(stage, StageState::AlphaOp, op);
+        m_device->SetStageState(stage, StageState::AlphaArg1, arg1);
+        m_device->SetStageState(stage, StageState::AlphaArg2, arg2);
+    };
+    struct cCase {
+        const char* what;
+        std::function<void()> setUp;  // after the default stages, blending by the source alpha and a test for 200
+        cGfxTexture* texture;         // of stages 0 to 2, whose twin is `twin`
+        uint32_t vertexAlpha;
+        bool leaning;  // the quad leans away from the eye in perspective, fogged
+        bool blendInGl, alphaTestInGl;
+    };
+    const cCase cases[] = {
+        {"unlit vertex colours modulated by the texture",
+         [&] { alphaOp(0, StageOp::Modulate, StageArg::Texture, StageArg::Diffuse); }, opaque, 0xFF, false, false,
+         false},
+        {"vertex colours lit, doubled, fogged and in perspective",
+         [&] {
+             light(MaterialSource::Color1, 0.25f);
+             m_device->SetStageState(0, StageState::ColorOp, StageOp::Modulate2x);
+             alphaOp(0, StageOp::Modulate, StageArg::Diffuse, StageArg::Texture);
+         },
+         opaque, 0xFF, true, false, false},
+        {"a lit material of alpha 1 over a texture without alpha",
+         [&] {
+             light(MaterialSource::Material, 1.0f);
+             alphaOp(0, StageOp::Modulate, StageArg::Texture, StageArg::Diffuse);
+         },
+         noAlpha, 0x20, true, false, false},
+        {"a second stage that keeps the alpha and a factor that picks it whole",
+         [&] {
+             m_device->SetState(RenderState::TextureFactor, 0xFF80C040);
+             alphaOp(0, StageOp::Modulate, StageArg::Texture, StageArg::Diffuse);
+             m_device->SetStageState(1, StageState::ColorOp, StageOp::BlendFactorAlpha);
+             m_device->SetStageState(1, StageState::ColorArg1, StageArg::Current);
+             m_device->SetStageState(1, StageState::ColorArg2, StageArg::TFactor);
+             alphaOp(1, StageOp::BlendFactorAlpha, StageArg::Current, StageArg::TFactor);
+             m_device->SetStageState(2, StageState::ColorOp, StageOp::Modulate);
+             alphaOp(2, StageOp::Disable, StageArg::Texture, StageArg::Current);
+         },
+         opaque, 0xFF, false, false, false},
+        {"a translucent vertex colour",
+         [&] { alphaOp(0, StageOp::Modulate, StageArg::Texture, StageArg::Diffuse); }, opaque, 0xE0, false, true, true},
+        {"a lit material of alpha below 1",
+         [&] {
+             light(MaterialSource::Material, 0.9f);
+             alphaOp(0, StageOp::Modulate, StageArg::Texture, StageArg::Diffuse);
+         },
+         opaque, 0xFF, false, true, true},
+        {"a factor that mixes its arguments",
+         [&] {
+             m_device->SetState(RenderState::TextureFactor, 0xE0FFFFFF);
+             alphaOp(0, StageOp::BlendFactorAlpha, StageArg::Texture, StageArg::TFactor);
+         },
+         opaque, 0xFF, false, true, true},
+        {"a test for exactly 255",
+         [&] {
+             m_device->SetState(RenderState::AlphaFunc, CompareFunc::Equal);
+             m_device->SetState(RenderState::AlphaRef, 0xFF);
+         },
+         opaque, 0xFF, false, false, true},
+        {"a blend by the destination colour",
+         [&] { m_device->SetState(RenderState::SrcBlend, BlendFactor::DestColor); }, opaque, 0xFF, false, true, false},
+    };
+    const auto draw = [&](const cCase& c, cGfxTexture* texture, bool* blended, bool* tested) {
+        m_device->Clear(ClearFlag::Target | ClearFlag::ZBuffer, 0xFF000000, 1.0f, 0);
+        float ortho[16];
+        Ortho(kSize, kSize, ortho);
+        m_device->SetMatrix(MatrixKind::Projection, ortho);
+        DefaultStages();
+        m_device->SetState(RenderState::TextureFactor, 0xFFFFFFFF);
+        m_device->SetState(RenderState::Lighting, 0);
+        m_device->SetState(RenderState::FogEnable, 0);
+        m_device->SetState(RenderState::AlphaBlendEnable, 0);
+        m_device->SetState(RenderState::AlphaTestEnable, 0);
+        const cColorVertex background[4] = {{0, 0, 0.9f, 0xFF2040E0},
+                                            {kSize, 0, 0.9f, 0xFFE08020},
+                                            {kSize, kSize, 0.9f, 0xFF20E080},
+                                            {0, kSize, 0.9f, 0xFF808080}};
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Diffuse);
+        m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, 4, 2, indices, PixelFormat::Index16, background,
+                              sizeof(cColorVertex));
+
+        m_device->SetState(RenderState::AlphaBlendEnable, 1);
+        m_device->SetState(RenderState::SrcBlend, BlendFactor::SrcAlpha);
+        m_device->SetState(RenderState::DestBlend, BlendFactor::InvSrcAlpha);
+        m_device->SetState(RenderState::AlphaTestEnable, 1);
+        m_device->SetState(RenderState::AlphaFunc, CompareFunc::GreaterEqual);
+        m_device->SetState(RenderState::AlphaRef, 200);
+        m_device->SetStageState(0, StageState::ColorArg2, StageArg::Diffuse);
+        for (uint32_t stage = 0; stage < 3; ++stage)
+            m_device->BindTexture(stage, texture);
+        c.setUp();
+        cLitVertex quad[4] = {{4, 6, 0.5f, 0, 0, -1, 0xFFFF4020, 0, 0},
+                              {60, 2, 0.5f, 0, 0, -1, 0xFF40FF20, 0.5f, 0},
+                              {56, 62, 0.5f, 0, 0, -1, 0xFF2040FF, 0.5f, 1},
+                              {2, 58, 0.5f, 0, 0, -1, 0xFFC0C0C0, 0, 1}};
+        if (c.leaning) {
+            float perspective[16];
+            Perspective(1.0f, 1.0f, 1.0f, 100.0f, perspective);
+            m_device->SetMatrix(MatrixKind::Projection, perspective);
+            const float corners[4][3] = {{-3, 2.5f, 9}, {3, 2.5f, 9}, {1, -1, 2}, {-1, -1, 2}};
+            for (int i = 0; i < 4; ++i) {
+                quad[i].x = corners[i][0];
+                quad[i].y = corners[i][1];
+                quad[i].z = corners[i][2];
+            }
+            m_device->SetState(RenderState::FogEnable, 1);
+            m_device->SetState(RenderState::FogTableMode, FogMode::Linear);
+            m_device->SetState(RenderState::FogColor, 0xFF6080A0);
+            m_device->SetState(RenderState::FogStart, FloatBits(2.0f));
+            m_device->SetState(RenderState::FogEnd, FloatBits(12.0f));
+        }
+        for (cLitVertex& vertex : quad)
+            vertex.color = (vertex.color & 0x00FFFFFFu) | c.vertexAlpha << 24;
+        const uint32_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+        m_device->SetVertexFormat(VertexFormat::Xyz | VertexFormat::Normal | VertexFormat::Diffuse |
+                                  VertexFormat::Tex1);
+        m_device->DrawIndexed(PrimitiveKind::TriangleList, 0, 4, 2, quadIndices, PixelFormat::Index32, quad,
+                              sizeof(cLitVertex));
+        *blended = glIsEnabled(GL_BLEND) == GL_TRUE;
+        *tested = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
+        std::vector<unsigned char> picture(size_t(kSize) * kSize * 4);
+        m_device->ReadBackBuffer(picture.data());
+        m_device->EnableLight(0, false);
+        return picture;
+    };
+    for (const cCase& c : cases) {
+        bool blended = false, tested = false, twinBlended = false, twinTested = false;
+        const std::vector<unsigned char> drawn = draw(c, c.texture, &blended, &tested);
+        const std::vector<unsigned char> asTwin = draw(c, twin, &twinBlended, &twinTested);
+        EXPECT_EQ(blended, c.blendInGl) << c.what;
+        EXPECT_EQ(tested, c.alphaTestInGl) << c.what;
+        EXPECT_TRUE(twinBlended && twinTested) << c.what;
+        EXPECT_TRUE(drawn == asTwin) << c.what;
     }
 }
