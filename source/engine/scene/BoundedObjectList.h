@@ -45,7 +45,11 @@ public:
     {
         items.SetSize(0);
         marked = 0;
+        ++version;
     }
+    // Counts every change of the list: a reader that kept what it found in the list knows by an equal
+    // version that the list still holds the same entries.
+    unsigned GetVersion() const { return version; }
 
 private:
     // Lists longer than this are searched in pair order rather than walked.
@@ -68,4 +72,5 @@ private:
 
     cArray<cBoundedObject*> items;
     int marked = 0;
+    unsigned version = 0;
 };

@@ -1,6 +1,7 @@
 // Rigid-body state and integration of physics entities, their collision filter and properties.
 #include "engine/scene/PhysicsEntity.h"
 
+#include "base/Prefetch.h"
 #include "engine/core/Console.h"
 #include "engine/core/Group.h"
 #include "engine/core/Property.h"
@@ -120,6 +121,8 @@ void cPhysicsEntity::SetPositionXYZ(float x, float y, float z)
 
 void cPhysicsEntity::Update(float dt, float frameTime)
 {
+    if (world != nullptr)
+        world->PrefetchUpdateAfter(this);
     if (boundsDirty || inertiaDirty)
     {
         ComputeInertia();
@@ -178,6 +181,15 @@ void cPhysicsEntity::Update(float dt, float frameTime)
     velocity = mass != 0.0f ? linearMomentum / mass : cVector3();
 
     cBoundedObject::Update(dt, frameTime);
+}
+
+void cPhysicsEntity::PrefetchUpdateState() const
+{
+    // The virtual table and the child list, the body's flags and translation, then the run from the
+    // boxes to the forces.
+    __builtin_prefetch(this);
+    PrefetchBytes(&models, &localMatrix.m[15]);
+    PrefetchBytes(&localBox, &torque + 1);
 }
 
 void cPhysicsEntity::SetBodyTranslation(const cVector3& p)

@@ -119,6 +119,8 @@ public:
     // The inverse inertia the contact solver uses for a rotating entity: the identity for every entity.
     const cMatrix4& GetContactInverseInertia() const;
     cPhysicsWorld* GetWorld() const { return world; }
+    // Asks for the cache lines that Update reads and writes, for a walk that will update the entity soon.
+    void PrefetchUpdateState() const;
 
 protected:
     // The record of a test from this entity against other that found no contact (yet).
@@ -142,6 +144,12 @@ protected:
     // (or one that is not finite, which the update also makes +0), so a body at rest needs no read
     // of the matrix. Kept with the matrix.
     bool stillAtRest = false;
+
+private:
+    // The physics world that holds the entity, or null; kept by the world. Every update reads it.
+    cPhysicsWorld* world = nullptr;
+
+protected:
     eShape shapeKind = shape_none;
     cVector3 position;
     cVector3 velocity;
@@ -169,8 +177,6 @@ private:
     void SetBodyTranslation(const cVector3& p);
     void IntegrateOrientation(float dt);
 
-    // The physics world that holds the entity, or null; kept by the world.
-    cPhysicsWorld* world = nullptr;
     bool untestedShapeReported = false;
 
     friend class cPhysicsWorld;

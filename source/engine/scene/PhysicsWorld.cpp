@@ -86,6 +86,8 @@ constexpr int NeighbourListAhead = 8;
 constexpr int NeighbourBoxesAhead = 4;
 // The neighbours asked for ahead: a walk mostly stops within the first few.
 constexpr int NeighboursFetched = 4;
+// How many places in pair order after the entity updating the one asked for lies.
+constexpr int UpdateAhead = 6;
 
 // The box, the rank and the neighbour list, then the flags, which lie beside the physics position.
 void PrefetchState(const cPhysicsEntity* entity)
@@ -125,6 +127,16 @@ cPhysicsWorld::~cPhysicsWorld()
 cPhysicsEntity* cPhysicsWorld::GetEntity(int i) const
 {
     return static_cast<cPhysicsEntity*>(entities.GetAt(i));
+}
+
+void cPhysicsWorld::PrefetchUpdateAfter(const cPhysicsEntity* entity) const
+{
+    // A removal leaves a gap in the ranks, so the place found may lie a little further on.
+    if (!pairRanksValid)
+        return;
+    const int ahead = entity->pairRank + UpdateAhead;
+    if (ahead < entities.GetCount())
+        GetEntity(ahead)->PrefetchUpdateState();
 }
 
 void cPhysicsWorld::AddEntity(cPhysicsEntity* entity)
@@ -174,6 +186,8 @@ void cPhysicsWorld::Clear()
     recorders.SetSize(0);
     entities.Empty();
     contacts.SetSize(0);
+    searchBoxes.SetSize(0);
+    earlierNeighbours.SetSize(0);
     hashSpace.Clear();
 }
 
@@ -192,9 +206,16 @@ void cPhysicsWorld::RefreshPairRanks()
 {
     if (pairRanksValid)
         return;
-    for (int i = 0; i < entities.GetCount(); ++i)
+    const int count = entities.GetCount();
+    for (int i = 0; i < count; ++i)
         entities.GetAt(i)->pairRank = i;
     pairRanksValid = true;
+    // The kept ranks are of the old numbering. A removal leaves the ranks as they are, so the records
+    // follow the ranks only at a renumbering.
+    searchBoxes.SetSize(count);
+    earlierNeighbours.SetSize(count);
+    for (cEarlierNeighbours& kept : earlierNeighbours)
+        kept.count = cEarlierNeighbours::Untaken;
 }
 
 void cPhysicsWorld::FindContacts()
@@ -211,10 +232,14 @@ void cPhysicsWorld::FindContacts()
         if (i + StateAhead < count)
             PrefetchState(GetEntity(i + StateAhead));
         if (i + NeighbourListAhead < count)
-            PrefetchNeighbourList(GetEntity(i + NeighbourListAhead));
+            PrefetchEarlierNeighbours(i + NeighbourListAhead);
         if (i + NeighbourBoxesAhead < count)
-            PrefetchNeighbourBoxes(GetEntity(i + NeighbourBoxesAhead));
+            PrefetchEarlierBoxes(i + NeighbourBoxesAhead);
         cPhysicsEntity* e1 = GetEntity(i);
+        // Every entity's box, as a later neighbour of it will test against it.
+        cSearchBox& record = searchBoxes[e1->pairRank];
+        record.box = e1->GetWorldBox();
+        record.entity = e1;
         if (!e1->IsCollidable())
             continue;
         if (e1->IsGlobal())
@@ -222,6 +247,28 @@ void cPhysicsWorld::FindContacts()
         else
             FindContactsOfFiled(e1);
     }
+}
+
+void cPhysicsWorld::PrefetchEarlierNeighbours(int i) const
+{
+    // The ranks lie in order in their array, which the processor reads ahead by itself: only an
+    // entity whose ranks are not kept needs its list asked for.
+    const cPhysicsEntity* entity = GetEntity(i);
+    if (earlierNeighbours[entity->pairRank].count < 0)
+        PrefetchNeighbourList(entity);
+}
+
+void cPhysicsWorld::PrefetchEarlierBoxes(int i) const
+{
+    const cPhysicsEntity* entity = GetEntity(i);
+    const cEarlierNeighbours& kept = earlierNeighbours[entity->pairRank];
+    if (kept.count < 0)
+    {
+        PrefetchNeighbourBoxes(entity);
+        return;
+    }
+    for (int k = 0; k < kept.count; ++k)
+        __builtin_prefetch(&searchBoxes[kept.ranks[k]]);
 }
 
 void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
@@ -243,24 +290,77 @@ void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
 void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
 {
     // Each pair of neighbours is tested once, from the one that comes later in pair order. The
-    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones:
-    // the walk stops at the first that does not. A neighbour's rank lies beside its box, so the walk
-    // reads each earlier neighbour once, where a search for the end would read scattered ones more.
-    // The box test comes first because it rejects nearly every neighbour at the least cost.
+    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones,
+    // which it keeps by rank as long as its list does not change. Their boxes are the records this
+    // search wrote when it passed them, so that the box test, which rejects nearly every neighbour at
+    // the least cost, reads no neighbour itself.
+    cEarlierNeighbours& kept = earlierNeighbours[e1->pairRank];
+    const unsigned version = e1->GetNeighbours().GetVersion();
+    if (kept.count == cEarlierNeighbours::Untaken || kept.listVersion != version)
+        KeepEarlierNeighbours(e1, kept);
+    if (kept.count == cEarlierNeighbours::Unkept)
+    {
+        FindContactsOfNeighbours(e1);
+        return;
+    }
+    const cBox& box = e1->GetWorldBox();
+    for (int k = 0; k < kept.count; ++k)
+    {
+        const cSearchBox& other = searchBoxes[kept.ranks[k]];
+        if (BoxesOverlap(box, other.box))
+            TestPair(e1, other.entity);
+    }
+}
+
+void cPhysicsWorld::KeepEarlierNeighbours(const cPhysicsEntity* e1, cEarlierNeighbours& kept) const
+{
+    const cBoundedObjectList& neighbours = e1->GetNeighbours();
+    kept.listVersion = neighbours.GetVersion();
+    kept.count = 0;
+    for (int i = 0; i < neighbours.GetCount(); ++i)
+    {
+        const cBoundedObject* e2 = neighbours.GetAt(i);
+        // An object of another world (a hash space shared by hand) has a rank of another numbering.
+        if (e2->pairRanksValid != &pairRanksValid)
+        {
+            kept.count = cEarlierNeighbours::Unkept;
+            return;
+        }
+        if (e2->pairRank >= e1->pairRank)
+            return;
+        if (kept.count == cEarlierNeighbours::Capacity)
+        {
+            kept.count = cEarlierNeighbours::Unkept;
+            return;
+        }
+        kept.ranks[kept.count++] = e2->pairRank;
+    }
+}
+
+void cPhysicsWorld::FindContactsOfNeighbours(cPhysicsEntity* e1)
+{
+    // The walk stops at the first neighbour that does not come before e1. A neighbour's rank lies
+    // beside its box, so the walk reads each earlier neighbour once, where a search for the end would
+    // read scattered ones more.
     const cBoundedObjectList& neighbours = e1->GetNeighbours();
     for (int i = 0; i < neighbours.GetCount(); ++i)
     {
         cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(neighbours.GetAt(i));
         if (e2->pairRank >= e1->pairRank)
             break;
-        if (!BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()) || !e2->IsCollidable())
-            continue;
-        if (!cPhysicsEntity::CanCollide(e1, e2))
-            continue;
-        const cContact c = e1->TestContact(e2, true);
-        if (c.hit)
-            FileContact(c, false);
+        if (BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()))
+            TestPair(e1, e2);
     }
+}
+
+void cPhysicsWorld::TestPair(cPhysicsEntity* e1, cPhysicsEntity* e2)
+{
+    // The boxes overlap.
+    if (!e2->IsCollidable() || !cPhysicsEntity::CanCollide(e1, e2))
+        return;
+    const cContact c = e1->TestContact(e2, true);
+    if (c.hit)
+        FileContact(c, false);
 }
 
 void cPhysicsWorld::FileContact(const cContact& c, bool alwaysResolve)

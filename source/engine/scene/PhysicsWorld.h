@@ -17,6 +17,20 @@
 
 class cPhysicsEntity;
 
+// The ranks of an entity's neighbours that come before it in pair order, as its neighbour list held
+// them at a version of the list; a count of Untaken until they are taken, Unkept when there are more
+// than fit or a neighbour is of another world.
+struct cEarlierNeighbours
+{
+    static constexpr int Capacity = 6;
+    static constexpr int Untaken = -2;
+    static constexpr int Unkept = -1;
+
+    unsigned listVersion = 0;
+    int count = Untaken;
+    int ranks[Capacity];
+};
+
 class cPhysicsWorld
 {
 public:
@@ -51,6 +65,11 @@ public:
     cHashSpace& GetHashSpace() { return hashSpace; }
     // The contacts waiting to be resolved; empty between steps.
     const cArray<cContact>& GetContacts() const { return contacts; }
+    // The walks that update a world's entities mostly go in pair order (the game world's children by
+    // name, the entities as they were made): while one entity updates, the one a few places after it
+    // in pair order is asked for, so that a large world's entities, scattered on the heap, are at hand.
+    // Only a hint: nothing changes.
+    void PrefetchUpdateAfter(const cPhysicsEntity* entity) const;
 
     static constexpr int CrowdedCell = 8;
 
@@ -59,11 +78,34 @@ private:
     void RefreshPairRanks();
     void FindContactsOfGlobal(cPhysicsEntity* e1);
     void FindContactsOfFiled(cPhysicsEntity* e1);
+    // The walk over the entity's neighbour list, for an entity whose earlier neighbours are not kept.
+    void FindContactsOfNeighbours(cPhysicsEntity* e1);
+    // Takes the earlier neighbours of the entity from its neighbour list into kept.
+    void KeepEarlierNeighbours(const cPhysicsEntity* e1, cEarlierNeighbours& kept) const;
+    // The boxes overlap: the contact test when the filters let the two meet.
+    void TestPair(cPhysicsEntity* e1, cPhysicsEntity* e2);
+    // For the entity at index i of the list: what the search will read of its earlier neighbours.
+    void PrefetchEarlierNeighbours(int i) const;
+    void PrefetchEarlierBoxes(int i) const;
     // Appends c to the lists of the parties that record contacts, and to the world's list when
     // alwaysResolve is set or neither party records.
     void FileContact(const cContact& c, bool alwaysResolve);
     void Record(cPhysicsEntity* entity, const cContact& c);
     void ResolveContact(const cContact& c);
+
+    // What the contact search reads of each entity, dense by pair rank, so that the search reads
+    // the records of a few hundred kilobytes in place of the entities' scattered memory: the box and
+    // the entity, written by the search as it passes the entity; and the ranks of the neighbours
+    // before it in pair order, taken from its neighbour list and kept while the list and the ranks
+    // stay as they are. Each pair is tested from the later entity, whose earlier neighbours' boxes the
+    // same search has written already.
+    struct cSearchBox
+    {
+        cBox box;
+        cPhysicsEntity* entity;
+    };
+    cArray<cSearchBox> searchBoxes;
+    cArray<cEarlierNeighbours> earlierNeighbours;
 
     // Every entity of the world in pair order (elements are cPhysicsEntity).
     cBoundedObjectList entities;
