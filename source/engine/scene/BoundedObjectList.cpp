@@ -39,11 +39,11 @@ bool cBoundedObjectList::Add(cBoundedObject* object)
             return false;
         items[position] = object;
         --marked;
-        ++version;
+        NoteChange();
         return true;
     }
     items.Insert(position, object);
-    ++version;
+    NoteChange();
     return true;
 }
 
@@ -58,7 +58,7 @@ void cBoundedObjectList::AddSorted(const cArray<cBoundedObject*>& sorted)
     items.SetSize(sorted.GetCount());
     for (int i = 0; i < sorted.GetCount(); ++i)
         items[i] = sorted[i];
-    ++version;
+    NoteChange();
 }
 
 bool cBoundedObjectList::Remove(cBoundedObject* object)
@@ -82,7 +82,7 @@ bool cBoundedObjectList::Remove(cBoundedObject* object)
     if (position < 0)
         return false;
     items.RemoveAt(position);
-    ++version;
+    NoteChange();
     return true;
 }
 
@@ -96,7 +96,7 @@ bool cBoundedObjectList::MarkRemoved(cBoundedObject* object)
         return false;
     items[position] = Marked(object);
     ++marked;
-    ++version;
+    NoteChange();
     return true;
 }
 
@@ -107,7 +107,7 @@ void cBoundedObjectList::DropMarked()
     cBoundedObject** kept = std::remove_if(items.begin(), items.end(), IsMarked);
     items.SetSize(static_cast<int>(kept - items.begin()));
     marked = 0;
-    ++version;
+    NoteChange();
 }
 
 bool cBoundedObjectList::Contains(const cBoundedObject* object) const

@@ -218,8 +218,15 @@ void cPhysicsEntity::IntegrateOrientation(float dt)
 
 void cPhysicsEntity::Kill()
 {
-    collidable = false;
+    SetCollidable(false);
     cBoundedObject::Kill();
+}
+
+void cPhysicsEntity::SetCollidable(bool on)
+{
+    collidable = on;
+    if (searchRecord != nullptr)
+        searchRecord->collidable = on;
 }
 
 void cPhysicsEntity::ComputeInertia()

@@ -104,7 +104,7 @@ public:
     float GetRestitution() const { return restitution; }
     void SetRestitution(float e) { restitution = e; }
     bool IsCollidable() const { return collidable; }
-    void SetCollidable(bool on) { collidable = on; }
+    void SetCollidable(bool on);
     bool RecordsContacts() const { return recordsContacts; }
     void SetRecordsContacts(bool on) { recordsContacts = on; }
     bool IsObstacle() const { return isObstacle; }

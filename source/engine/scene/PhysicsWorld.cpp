@@ -157,6 +157,7 @@ void cPhysicsWorld::RemoveEntity(cPhysicsEntity* entity)
     if (entity->world != this)
         return;
     entities.Remove(entity);
+    LeaveRecord(entity);
     entity->pairRanksValid = nullptr;
     entity->world = nullptr;
     hashSpace.RemoveObject(entity);
@@ -178,6 +179,7 @@ void cPhysicsWorld::Clear()
     for (int i = 0; i < entities.GetCount(); ++i)
     {
         cPhysicsEntity* entity = GetEntity(i);
+        LeaveRecord(entity);
         hashSpace.RemoveObject(entity);
         entity->pairRanksValid = nullptr;
         entity->world = nullptr;
@@ -186,7 +188,7 @@ void cPhysicsWorld::Clear()
     recorders.SetSize(0);
     entities.Empty();
     contacts.SetSize(0);
-    searchBoxes.SetSize(0);
+    searchRecords.SetSize(0);
     earlierNeighbours.SetSize(0);
     hashSpace.Clear();
 }
@@ -210,12 +212,32 @@ void cPhysicsWorld::RefreshPairRanks()
     for (int i = 0; i < count; ++i)
         entities.GetAt(i)->pairRank = i;
     pairRanksValid = true;
-    // The kept ranks are of the old numbering. A removal leaves the ranks as they are, so the records
-    // follow the ranks only at a renumbering.
-    searchBoxes.SetSize(count);
+    // A removal leaves the ranks as they are, so the records follow the ranks only here. Growing the
+    // array may move it: every entity is pointed at its record again.
+    searchRecords.SetSize(count);
     earlierNeighbours.SetSize(count);
-    for (cEarlierNeighbours& kept : earlierNeighbours)
-        kept.count = cEarlierNeighbours::Untaken;
+    for (int i = 0; i < count; ++i)
+    {
+        cPhysicsEntity* entity = GetEntity(i);
+        cSearchRecord& record = searchRecords[i];
+        record.box = entity->worldBox;
+        record.object = entity;
+        record.collidable = entity->collidable;
+        record.global = entity->global;
+        record.neighboursChanged = true;
+        entity->searchRecord = &record;
+        entity->neighbours.WatchChanges(&record.neighboursChanged);
+        earlierNeighbours[i].count = cEarlierNeighbours::Untaken;
+    }
+}
+
+void cPhysicsWorld::LeaveRecord(cPhysicsEntity* entity)
+{
+    if (entity->searchRecord == nullptr)
+        return;
+    entity->searchRecord->object = nullptr;
+    entity->searchRecord = nullptr;
+    entity->neighbours.WatchChanges(nullptr);
 }
 
 void cPhysicsWorld::FindContacts()
@@ -226,49 +248,43 @@ void cPhysicsWorld::FindContacts()
     for (cPhysicsEntity* entity : recorders)
         entity->contacts.SetSize(0);
     recorders.SetSize(0);
-    const int count = entities.GetCount();
-    for (int i = 0; i < count; ++i)
+    // The records in rank order are the entities in pair order, with the gaps that removals left.
+    // An entity itself is read only when its box meets another or its neighbour list has changed.
+    const int count = searchRecords.GetCount();
+    for (int rank = 0; rank < count; ++rank)
     {
-        if (i + StateAhead < count)
-            PrefetchState(GetEntity(i + StateAhead));
-        if (i + NeighbourListAhead < count)
-            PrefetchEarlierNeighbours(i + NeighbourListAhead);
-        if (i + NeighbourBoxesAhead < count)
-            PrefetchEarlierBoxes(i + NeighbourBoxesAhead);
-        cPhysicsEntity* e1 = GetEntity(i);
-        // Every entity's box, as a later neighbour of it will test against it.
-        cSearchBox& record = searchBoxes[e1->pairRank];
-        record.box = e1->GetWorldBox();
-        record.entity = e1;
-        if (!e1->IsCollidable())
+        if (rank + StateAhead < count && ReadsListOf(rank + StateAhead))
+            PrefetchState(static_cast<const cPhysicsEntity*>(searchRecords[rank + StateAhead].object));
+        if (rank + NeighbourListAhead < count && ReadsListOf(rank + NeighbourListAhead))
+            PrefetchNeighbourList(static_cast<const cPhysicsEntity*>(searchRecords[rank + NeighbourListAhead].object));
+        if (rank + NeighbourBoxesAhead < count)
+            PrefetchEarlierBoxes(rank + NeighbourBoxesAhead);
+        const cSearchRecord& record = searchRecords[rank];
+        if (record.object == nullptr || !record.collidable)
             continue;
-        if (e1->IsGlobal())
-            FindContactsOfGlobal(e1);
+        if (record.global)
+            FindContactsOfGlobal(static_cast<cPhysicsEntity*>(record.object));
         else
-            FindContactsOfFiled(e1);
+            FindContactsOfFiled(rank);
     }
 }
 
-void cPhysicsWorld::PrefetchEarlierNeighbours(int i) const
+bool cPhysicsWorld::ReadsListOf(int rank) const
 {
-    // The ranks lie in order in their array, which the processor reads ahead by itself: only an
-    // entity whose ranks are not kept needs its list asked for.
-    const cPhysicsEntity* entity = GetEntity(i);
-    if (earlierNeighbours[entity->pairRank].count < 0)
-        PrefetchNeighbourList(entity);
+    const cSearchRecord& record = searchRecords[rank];
+    return record.object != nullptr && (record.neighboursChanged || earlierNeighbours[rank].count < 0);
 }
 
-void cPhysicsWorld::PrefetchEarlierBoxes(int i) const
+void cPhysicsWorld::PrefetchEarlierBoxes(int rank) const
 {
-    const cPhysicsEntity* entity = GetEntity(i);
-    const cEarlierNeighbours& kept = earlierNeighbours[entity->pairRank];
-    if (kept.count < 0)
+    if (ReadsListOf(rank))
     {
-        PrefetchNeighbourBoxes(entity);
+        PrefetchNeighbourBoxes(static_cast<const cPhysicsEntity*>(searchRecords[rank].object));
         return;
     }
+    const cEarlierNeighbours& kept = earlierNeighbours[rank];
     for (int k = 0; k < kept.count; ++k)
-        __builtin_prefetch(&searchBoxes[kept.ranks[k]]);
+        __builtin_prefetch(&searchRecords[kept.ranks[k]]);
 }
 
 void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
@@ -287,35 +303,36 @@ void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
     }
 }
 
-void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
+void cPhysicsWorld::FindContactsOfFiled(int rank)
 {
     // Each pair of neighbours is tested once, from the one that comes later in pair order. The
     // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones,
-    // which it keeps by rank as long as its list does not change. Their boxes are the records this
-    // search wrote when it passed them, so that the box test, which rejects nearly every neighbour at
-    // the least cost, reads no neighbour itself.
-    cEarlierNeighbours& kept = earlierNeighbours[e1->pairRank];
-    const unsigned version = e1->GetNeighbours().GetVersion();
-    if (kept.count == cEarlierNeighbours::Untaken || kept.listVersion != version)
+    // which it keeps by rank until its list changes. Their boxes are in their records, so that the
+    // box test, which rejects nearly every neighbour at the least cost, reads no neighbour itself.
+    cSearchRecord& record = searchRecords[rank];
+    cEarlierNeighbours& kept = earlierNeighbours[rank];
+    cPhysicsEntity* e1 = static_cast<cPhysicsEntity*>(record.object);
+    if (record.neighboursChanged || kept.count == cEarlierNeighbours::Untaken)
+    {
+        record.neighboursChanged = false;
         KeepEarlierNeighbours(e1, kept);
+    }
     if (kept.count == cEarlierNeighbours::Unkept)
     {
         FindContactsOfNeighbours(e1);
         return;
     }
-    const cBox& box = e1->GetWorldBox();
     for (int k = 0; k < kept.count; ++k)
     {
-        const cSearchBox& other = searchBoxes[kept.ranks[k]];
-        if (BoxesOverlap(box, other.box))
-            TestPair(e1, other.entity);
+        const cSearchRecord& other = searchRecords[kept.ranks[k]];
+        if (BoxesOverlap(record.box, other.box))
+            TestPair(e1, static_cast<cPhysicsEntity*>(other.object));
     }
 }
 
 void cPhysicsWorld::KeepEarlierNeighbours(const cPhysicsEntity* e1, cEarlierNeighbours& kept) const
 {
     const cBoundedObjectList& neighbours = e1->GetNeighbours();
-    kept.listVersion = neighbours.GetVersion();
     kept.count = 0;
     for (int i = 0; i < neighbours.GetCount(); ++i)
     {
