@@ -1,7 +1,6 @@
 // Rigid-body state and integration of physics entities, their collision filter and properties.
 #include "engine/scene/PhysicsEntity.h"
 
-#include "base/Prefetch.h"
 #include "engine/core/Console.h"
 #include "engine/core/Group.h"
 #include "engine/core/Property.h"
@@ -181,15 +180,6 @@ void cPhysicsEntity::Update(float dt, float frameTime)
     velocity = mass != 0.0f ? linearMomentum / mass : cVector3();
 
     cBoundedObject::Update(dt, frameTime);
-}
-
-void cPhysicsEntity::PrefetchUpdateState() const
-{
-    // The virtual table and the child list, the body's flags and translation, then the run from the
-    // boxes to the forces.
-    __builtin_prefetch(this);
-    PrefetchBytes(&models, &localMatrix.m[15]);
-    PrefetchBytes(&localBox, &torque + 1);
 }
 
 void cPhysicsEntity::SetBodyTranslation(const cVector3& p)

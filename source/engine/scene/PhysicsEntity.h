@@ -119,8 +119,6 @@ public:
     // The inverse inertia the contact solver uses for a rotating entity: the identity for every entity.
     const cMatrix4& GetContactInverseInertia() const;
     cPhysicsWorld* GetWorld() const { return world; }
-    // Asks for the cache lines that Update reads and writes, for a walk that will update the entity soon.
-    void PrefetchUpdateState() const;
 
 protected:
     // The record of a test from this entity against other that found no contact (yet).

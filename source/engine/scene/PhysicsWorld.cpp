@@ -1,6 +1,7 @@
 // Contact finding and resolution of the physics world.
 #include "engine/scene/PhysicsWorld.h"
 
+#include "base/Prefetch.h"
 #include "engine/scene/PhysicsEntity.h"
 
 #include <cmath>
@@ -135,8 +136,14 @@ void cPhysicsWorld::PrefetchUpdateAfter(const cPhysicsEntity* entity) const
     if (!pairRanksValid)
         return;
     const int ahead = entity->pairRank + UpdateAhead;
-    if (ahead < entities.GetCount())
-        GetEntity(ahead)->PrefetchUpdateState();
+    if (ahead >= entities.GetCount())
+        return;
+    // What an update reads and writes: the virtual table and the child list, the body's flags and
+    // translation, then the run from the boxes to the forces.
+    const cPhysicsEntity* next = GetEntity(ahead);
+    __builtin_prefetch(next);
+    PrefetchBytes(&next->models, &next->localMatrix.m[15]);
+    PrefetchBytes(&next->localBox, &next->torque + 1);
 }
 
 void cPhysicsWorld::AddEntity(cPhysicsEntity* entity)
