@@ -89,6 +89,9 @@ constexpr int NeighbourBoxesAhead = 4;
 constexpr int NeighboursFetched = 4;
 // How many places in pair order after the entity updating the one asked for lies.
 constexpr int UpdateAhead = 6;
+// The lines an update reads of a world of fewer entities stay in the processor's own cache from one
+// step to the next: asking for them would only cost the asking.
+constexpr int UpdateLookAheadFrom = 2048;
 
 // The box, the rank and the neighbour list, then the flags, which lie beside the physics position.
 void PrefetchState(const cPhysicsEntity* entity)
@@ -133,7 +136,7 @@ cPhysicsEntity* cPhysicsWorld::GetEntity(int i) const
 void cPhysicsWorld::PrefetchUpdateAfter(const cPhysicsEntity* entity) const
 {
     // A removal leaves a gap in the ranks, so the place found may lie a little further on.
-    if (!pairRanksValid)
+    if (!pairRanksValid || entities.GetCount() < UpdateLookAheadFrom)
         return;
     const int ahead = entity->pairRank + UpdateAhead;
     if (ahead >= entities.GetCount())
