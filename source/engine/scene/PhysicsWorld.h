@@ -66,7 +66,7 @@ private:
     // is of another world.
     struct cEarlierNeighbours
     {
-        static constexpr int Capacity = 7;
+        static constexpr int Capacity = 15;
         static constexpr int Untaken = -2;
         static constexpr int Unkept = -1;
 
