@@ -89,9 +89,9 @@ constexpr int NeighbourBoxesAhead = 4;
 constexpr int NeighboursFetched = 4;
 // How many places in pair order after the entity updating the one asked for lies.
 constexpr int UpdateAhead = 6;
-// The lines an update reads of a world of fewer entities stay in the processor's own cache from one
-// step to the next: asking for them would only cost the asking.
-constexpr int UpdateLookAheadFrom = 2048;
+// What the walks read of a world of fewer entities stays in the processor's own cache from one step
+// to the next: asking for it ahead would only cost the asking.
+constexpr int LookAheadFrom = 2048;
 
 // The box, the rank and the neighbour list, then the flags, which lie beside the physics position.
 void PrefetchState(const cPhysicsEntity* entity)
@@ -136,7 +136,7 @@ cPhysicsEntity* cPhysicsWorld::GetEntity(int i) const
 void cPhysicsWorld::PrefetchUpdateAfter(const cPhysicsEntity* entity) const
 {
     // A removal leaves a gap in the ranks, so the place found may lie a little further on.
-    if (!pairRanksValid || entities.GetCount() < UpdateLookAheadFrom)
+    if (!pairRanksValid || entities.GetCount() < LookAheadFrom)
         return;
     const int ahead = entity->pairRank + UpdateAhead;
     if (ahead >= entities.GetCount())
@@ -261,13 +261,14 @@ void cPhysicsWorld::FindContacts()
     // The records in rank order are the entities in pair order, with the gaps that removals left.
     // An entity itself is read only when its box meets another or its neighbour list has changed.
     const int count = searchRecords.GetCount();
+    const int lookAheadEnd = count >= LookAheadFrom ? count : 0;
     for (int rank = 0; rank < count; ++rank)
     {
-        if (rank + StateAhead < count && ReadsListOf(rank + StateAhead))
+        if (rank + StateAhead < lookAheadEnd && ReadsListOf(rank + StateAhead))
             PrefetchState(static_cast<const cPhysicsEntity*>(searchRecords[rank + StateAhead].object));
-        if (rank + NeighbourListAhead < count && ReadsListOf(rank + NeighbourListAhead))
+        if (rank + NeighbourListAhead < lookAheadEnd && ReadsListOf(rank + NeighbourListAhead))
             PrefetchNeighbourList(static_cast<const cPhysicsEntity*>(searchRecords[rank + NeighbourListAhead].object));
-        if (rank + NeighbourBoxesAhead < count)
+        if (rank + NeighbourBoxesAhead < lookAheadEnd)
             PrefetchEarlierBoxes(rank + NeighbourBoxesAhead);
         const cSearchRecord& record = searchRecords[rank];
         if (record.object == nullptr || !record.collidable)
