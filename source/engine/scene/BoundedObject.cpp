@@ -42,6 +42,8 @@ void cBoundedObject::UpdateBounds()
 
 void cBoundedObject::BoundsChanged()
 {
+    if (searchRecord != nullptr)
+        searchRecord->box = worldBox;
     if (hashSpace != nullptr && !refileDue && !hashSpace->StaysInCells(filedSlot, worldBox))
         hashSpace->NoteBoundsChanged(this);
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Body.h"
 #include "engine/scene/BoundedObjectList.h"
 #include "engine/scene/HashRange.h"
+#include "engine/scene/SearchRecord.h"
 
 #include <cstdint>
 
@@ -39,7 +40,12 @@ public:
     const cBox& GetWorldBox() const { return worldBox; }
     // Global objects are never filed in a hash space; the physics world tests them against everyone.
     bool IsGlobal() const { return global; }
-    void SetGlobal(bool on) { global = on; }
+    void SetGlobal(bool on)
+    {
+        global = on;
+        if (searchRecord != nullptr)
+            searchRecord->global = on;
+    }
     int GetCellLimit() const { return cellLimit; }
     void SetCellLimit(int limit) { cellLimit = limit; }
 
@@ -91,6 +97,8 @@ protected:
     // moved objects.
     bool refileDue = false;
     cBoundedObjectList neighbours;
+    // The record of the object in its physics world's contact search, or null; set by the world.
+    cSearchRecord* searchRecord = nullptr;
 
 private:
     // The hash space the object is filed in, or null.

@@ -39,9 +39,11 @@ bool cBoundedObjectList::Add(cBoundedObject* object)
             return false;
         items[position] = object;
         --marked;
+        NoteChange();
         return true;
     }
     items.Insert(position, object);
+    NoteChange();
     return true;
 }
 
@@ -56,6 +58,7 @@ void cBoundedObjectList::AddSorted(const cArray<cBoundedObject*>& sorted)
     items.SetSize(sorted.GetCount());
     for (int i = 0; i < sorted.GetCount(); ++i)
         items[i] = sorted[i];
+    NoteChange();
 }
 
 bool cBoundedObjectList::Remove(cBoundedObject* object)
@@ -79,6 +82,7 @@ bool cBoundedObjectList::Remove(cBoundedObject* object)
     if (position < 0)
         return false;
     items.RemoveAt(position);
+    NoteChange();
     return true;
 }
 
@@ -92,6 +96,7 @@ bool cBoundedObjectList::MarkRemoved(cBoundedObject* object)
         return false;
     items[position] = Marked(object);
     ++marked;
+    NoteChange();
     return true;
 }
 
@@ -102,6 +107,7 @@ void cBoundedObjectList::DropMarked()
     cBoundedObject** kept = std::remove_if(items.begin(), items.end(), IsMarked);
     items.SetSize(static_cast<int>(kept - items.begin()));
     marked = 0;
+    NoteChange();
 }
 
 bool cBoundedObjectList::Contains(const cBoundedObject* object) const

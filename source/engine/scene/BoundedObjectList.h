@@ -45,7 +45,11 @@ public:
     {
         items.SetSize(0);
         marked = 0;
+        NoteChange();
     }
+    // From now on every change of the list sets *flag (null: none does), so that a reader that kept
+    // what it found in the list knows when to look again. The flag must outlive the watch.
+    void WatchChanges(bool* flag) { changed = flag; }
 
 private:
     // Lists longer than this are searched in pair order rather than walked.
@@ -66,6 +70,13 @@ private:
         return reinterpret_cast<cBoundedObject*>(reinterpret_cast<std::uintptr_t>(entry) & ~std::uintptr_t(1));
     }
 
+    void NoteChange()
+    {
+        if (changed != nullptr)
+            *changed = true;
+    }
+
     cArray<cBoundedObject*> items;
     int marked = 0;
+    bool* changed = nullptr;
 };

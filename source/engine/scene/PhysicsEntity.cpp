@@ -120,6 +120,8 @@ void cPhysicsEntity::SetPositionXYZ(float x, float y, float z)
 
 void cPhysicsEntity::Update(float dt, float frameTime)
 {
+    if (world != nullptr)
+        world->PrefetchUpdateAfter(this);
     if (boundsDirty || inertiaDirty)
     {
         ComputeInertia();
@@ -206,8 +208,15 @@ void cPhysicsEntity::IntegrateOrientation(float dt)
 
 void cPhysicsEntity::Kill()
 {
-    collidable = false;
+    SetCollidable(false);
     cBoundedObject::Kill();
+}
+
+void cPhysicsEntity::SetCollidable(bool on)
+{
+    collidable = on;
+    if (searchRecord != nullptr)
+        searchRecord->collidable = on;
 }
 
 void cPhysicsEntity::ComputeInertia()

@@ -104,7 +104,7 @@ public:
     float GetRestitution() const { return restitution; }
     void SetRestitution(float e) { restitution = e; }
     bool IsCollidable() const { return collidable; }
-    void SetCollidable(bool on) { collidable = on; }
+    void SetCollidable(bool on);
     bool RecordsContacts() const { return recordsContacts; }
     void SetRecordsContacts(bool on) { recordsContacts = on; }
     bool IsObstacle() const { return isObstacle; }
@@ -142,6 +142,12 @@ protected:
     // (or one that is not finite, which the update also makes +0), so a body at rest needs no read
     // of the matrix. Kept with the matrix.
     bool stillAtRest = false;
+
+private:
+    // The physics world that holds the entity, or null; kept by the world. Every update reads it.
+    cPhysicsWorld* world = nullptr;
+
+protected:
     eShape shapeKind = shape_none;
     cVector3 position;
     cVector3 velocity;
@@ -169,8 +175,6 @@ private:
     void SetBodyTranslation(const cVector3& p);
     void IntegrateOrientation(float dt);
 
-    // The physics world that holds the entity, or null; kept by the world.
-    cPhysicsWorld* world = nullptr;
     bool untestedShapeReported = false;
 
     friend class cPhysicsWorld;

@@ -1,6 +1,7 @@
 // Contact finding and resolution of the physics world.
 #include "engine/scene/PhysicsWorld.h"
 
+#include "base/Prefetch.h"
 #include "engine/scene/PhysicsEntity.h"
 
 #include <cmath>
@@ -86,6 +87,11 @@ constexpr int NeighbourListAhead = 8;
 constexpr int NeighbourBoxesAhead = 4;
 // The neighbours asked for ahead: a walk mostly stops within the first few.
 constexpr int NeighboursFetched = 4;
+// How many places in pair order after the entity updating the one asked for lies.
+constexpr int UpdateAhead = 6;
+// What the walks read of a world of fewer entities stays in the processor's own cache from one step
+// to the next: asking for it ahead would only cost the asking.
+constexpr int LookAheadFrom = 2048;
 
 // The box, the rank and the neighbour list, then the flags, which lie beside the physics position.
 void PrefetchState(const cPhysicsEntity* entity)
@@ -127,6 +133,22 @@ cPhysicsEntity* cPhysicsWorld::GetEntity(int i) const
     return static_cast<cPhysicsEntity*>(entities.GetAt(i));
 }
 
+void cPhysicsWorld::PrefetchUpdateAfter(const cPhysicsEntity* entity) const
+{
+    // A removal leaves a gap in the ranks, so the place found may lie a little further on.
+    if (!pairRanksValid || entities.GetCount() < LookAheadFrom)
+        return;
+    const int ahead = entity->pairRank + UpdateAhead;
+    if (ahead >= entities.GetCount())
+        return;
+    // What an update reads and writes: the virtual table and the child list, the body's flags and
+    // translation, then the run from the boxes to the forces.
+    const cPhysicsEntity* next = GetEntity(ahead);
+    __builtin_prefetch(next);
+    PrefetchBytes(&next->models, &next->localMatrix.m[15]);
+    PrefetchBytes(&next->localBox, &next->torque + 1);
+}
+
 void cPhysicsWorld::AddEntity(cPhysicsEntity* entity)
 {
     if (entity->world != nullptr)
@@ -145,6 +167,7 @@ void cPhysicsWorld::RemoveEntity(cPhysicsEntity* entity)
     if (entity->world != this)
         return;
     entities.Remove(entity);
+    LeaveRecord(entity);
     entity->pairRanksValid = nullptr;
     entity->world = nullptr;
     hashSpace.RemoveObject(entity);
@@ -166,6 +189,7 @@ void cPhysicsWorld::Clear()
     for (int i = 0; i < entities.GetCount(); ++i)
     {
         cPhysicsEntity* entity = GetEntity(i);
+        LeaveRecord(entity);
         hashSpace.RemoveObject(entity);
         entity->pairRanksValid = nullptr;
         entity->world = nullptr;
@@ -174,6 +198,8 @@ void cPhysicsWorld::Clear()
     recorders.SetSize(0);
     entities.Empty();
     contacts.SetSize(0);
+    searchRecords.SetSize(0);
+    earlierNeighbours.SetSize(0);
     hashSpace.Clear();
 }
 
@@ -192,9 +218,36 @@ void cPhysicsWorld::RefreshPairRanks()
 {
     if (pairRanksValid)
         return;
-    for (int i = 0; i < entities.GetCount(); ++i)
+    const int count = entities.GetCount();
+    for (int i = 0; i < count; ++i)
         entities.GetAt(i)->pairRank = i;
     pairRanksValid = true;
+    // A removal leaves the ranks as they are, so the records follow the ranks only here. Growing the
+    // array may move it: every entity is pointed at its record again.
+    searchRecords.SetSize(count);
+    earlierNeighbours.SetSize(count);
+    for (int i = 0; i < count; ++i)
+    {
+        cPhysicsEntity* entity = GetEntity(i);
+        cSearchRecord& record = searchRecords[i];
+        record.box = entity->worldBox;
+        record.object = entity;
+        record.collidable = entity->collidable;
+        record.global = entity->global;
+        record.neighboursChanged = true;
+        entity->searchRecord = &record;
+        entity->neighbours.WatchChanges(&record.neighboursChanged);
+        earlierNeighbours[i].count = cEarlierNeighbours::Untaken;
+    }
+}
+
+void cPhysicsWorld::LeaveRecord(cPhysicsEntity* entity)
+{
+    if (entity->searchRecord == nullptr)
+        return;
+    entity->searchRecord->object = nullptr;
+    entity->searchRecord = nullptr;
+    entity->neighbours.WatchChanges(nullptr);
 }
 
 void cPhysicsWorld::FindContacts()
@@ -205,23 +258,44 @@ void cPhysicsWorld::FindContacts()
     for (cPhysicsEntity* entity : recorders)
         entity->contacts.SetSize(0);
     recorders.SetSize(0);
-    const int count = entities.GetCount();
-    for (int i = 0; i < count; ++i)
+    // The records in rank order are the entities in pair order, with the gaps that removals left.
+    // An entity itself is read only when its box meets another or its neighbour list has changed.
+    const int count = searchRecords.GetCount();
+    const int lookAheadEnd = count >= LookAheadFrom ? count : 0;
+    for (int rank = 0; rank < count; ++rank)
     {
-        if (i + StateAhead < count)
-            PrefetchState(GetEntity(i + StateAhead));
-        if (i + NeighbourListAhead < count)
-            PrefetchNeighbourList(GetEntity(i + NeighbourListAhead));
-        if (i + NeighbourBoxesAhead < count)
-            PrefetchNeighbourBoxes(GetEntity(i + NeighbourBoxesAhead));
-        cPhysicsEntity* e1 = GetEntity(i);
-        if (!e1->IsCollidable())
+        if (rank + StateAhead < lookAheadEnd && ReadsListOf(rank + StateAhead))
+            PrefetchState(static_cast<const cPhysicsEntity*>(searchRecords[rank + StateAhead].object));
+        if (rank + NeighbourListAhead < lookAheadEnd && ReadsListOf(rank + NeighbourListAhead))
+            PrefetchNeighbourList(static_cast<const cPhysicsEntity*>(searchRecords[rank + NeighbourListAhead].object));
+        if (rank + NeighbourBoxesAhead < lookAheadEnd)
+            PrefetchEarlierBoxes(rank + NeighbourBoxesAhead);
+        const cSearchRecord& record = searchRecords[rank];
+        if (record.object == nullptr || !record.collidable)
             continue;
-        if (e1->IsGlobal())
-            FindContactsOfGlobal(e1);
+        if (record.global)
+            FindContactsOfGlobal(static_cast<cPhysicsEntity*>(record.object));
         else
-            FindContactsOfFiled(e1);
+            FindContactsOfFiled(rank);
     }
+}
+
+bool cPhysicsWorld::ReadsListOf(int rank) const
+{
+    const cSearchRecord& record = searchRecords[rank];
+    return record.object != nullptr && (record.neighboursChanged || earlierNeighbours[rank].count < 0);
+}
+
+void cPhysicsWorld::PrefetchEarlierBoxes(int rank) const
+{
+    if (ReadsListOf(rank))
+    {
+        PrefetchNeighbourBoxes(static_cast<const cPhysicsEntity*>(searchRecords[rank].object));
+        return;
+    }
+    const cEarlierNeighbours& kept = earlierNeighbours[rank];
+    for (int k = 0; k < kept.count; ++k)
+        __builtin_prefetch(&searchRecords[kept.ranks[k]]);
 }
 
 void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
@@ -240,27 +314,81 @@ void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
     }
 }
 
-void cPhysicsWorld::FindContactsOfFiled(cPhysicsEntity* e1)
+void cPhysicsWorld::FindContactsOfFiled(int rank)
 {
     // Each pair of neighbours is tested once, from the one that comes later in pair order. The
-    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones:
-    // the walk stops at the first that does not. A neighbour's rank lies beside its box, so the walk
-    // reads each earlier neighbour once, where a search for the end would read scattered ones more.
-    // The box test comes first because it rejects nearly every neighbour at the least cost.
+    // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones,
+    // which it keeps by rank until its list changes. Their boxes are in their records, so that the
+    // box test, which rejects nearly every neighbour at the least cost, reads no neighbour itself.
+    cSearchRecord& record = searchRecords[rank];
+    cEarlierNeighbours& kept = earlierNeighbours[rank];
+    cPhysicsEntity* e1 = static_cast<cPhysicsEntity*>(record.object);
+    if (record.neighboursChanged || kept.count == cEarlierNeighbours::Untaken)
+    {
+        record.neighboursChanged = false;
+        KeepEarlierNeighbours(e1, kept);
+    }
+    if (kept.count == cEarlierNeighbours::Unkept)
+    {
+        FindContactsOfNeighbours(e1);
+        return;
+    }
+    for (int k = 0; k < kept.count; ++k)
+    {
+        const cSearchRecord& other = searchRecords[kept.ranks[k]];
+        if (BoxesOverlap(record.box, other.box))
+            TestPair(e1, static_cast<cPhysicsEntity*>(other.object));
+    }
+}
+
+void cPhysicsWorld::KeepEarlierNeighbours(const cPhysicsEntity* e1, cEarlierNeighbours& kept) const
+{
+    const cBoundedObjectList& neighbours = e1->GetNeighbours();
+    kept.count = 0;
+    for (int i = 0; i < neighbours.GetCount(); ++i)
+    {
+        const cBoundedObject* e2 = neighbours.GetAt(i);
+        // An object of another world (a hash space shared by hand) has a rank of another numbering.
+        if (e2->pairRanksValid != &pairRanksValid)
+        {
+            kept.count = cEarlierNeighbours::Unkept;
+            return;
+        }
+        if (e2->pairRank >= e1->pairRank)
+            return;
+        if (kept.count == cEarlierNeighbours::Capacity)
+        {
+            kept.count = cEarlierNeighbours::Unkept;
+            return;
+        }
+        kept.ranks[kept.count++] = e2->pairRank;
+    }
+}
+
+void cPhysicsWorld::FindContactsOfNeighbours(cPhysicsEntity* e1)
+{
+    // The walk stops at the first neighbour that does not come before e1. A neighbour's rank lies
+    // beside its box, so the walk reads each earlier neighbour once, where a search for the end would
+    // read scattered ones more.
     const cBoundedObjectList& neighbours = e1->GetNeighbours();
     for (int i = 0; i < neighbours.GetCount(); ++i)
     {
         cPhysicsEntity* e2 = static_cast<cPhysicsEntity*>(neighbours.GetAt(i));
         if (e2->pairRank >= e1->pairRank)
             break;
-        if (!BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()) || !e2->IsCollidable())
-            continue;
-        if (!cPhysicsEntity::CanCollide(e1, e2))
-            continue;
-        const cContact c = e1->TestContact(e2, true);
-        if (c.hit)
-            FileContact(c, false);
+        if (BoxesOverlap(e1->GetWorldBox(), e2->GetWorldBox()))
+            TestPair(e1, e2);
     }
+}
+
+void cPhysicsWorld::TestPair(cPhysicsEntity* e1, cPhysicsEntity* e2)
+{
+    // The boxes overlap.
+    if (!e2->IsCollidable() || !cPhysicsEntity::CanCollide(e1, e2))
+        return;
+    const cContact c = e1->TestContact(e2, true);
+    if (c.hit)
+        FileContact(c, false);
 }
 
 void cPhysicsWorld::FileContact(const cContact& c, bool alwaysResolve)

@@ -14,6 +14,7 @@
 #include "engine/scene/BoundedObjectList.h"
 #include "engine/scene/Contact.h"
 #include "engine/scene/HashSpace.h"
+#include "engine/scene/SearchRecord.h"
 
 class cPhysicsEntity;
 
@@ -51,19 +52,56 @@ public:
     cHashSpace& GetHashSpace() { return hashSpace; }
     // The contacts waiting to be resolved; empty between steps.
     const cArray<cContact>& GetContacts() const { return contacts; }
+    // The walks that update a world's entities mostly go in pair order (the game world's children by
+    // name, the entities as they were made): while one entity updates, the one a few places after it
+    // in pair order is asked for, so that a large world's entities, scattered on the heap, are at hand.
+    // Only a hint: nothing changes.
+    void PrefetchUpdateAfter(const cPhysicsEntity* entity) const;
 
     static constexpr int CrowdedCell = 8;
 
 private:
+    // The ranks of an entity's neighbours that come before it in pair order, as its neighbour list held
+    // them; a count of Untaken until they are taken, Unkept when there are more than fit or a neighbour
+    // is of another world.
+    struct cEarlierNeighbours
+    {
+        static constexpr int Capacity = 15;
+        static constexpr int Untaken = -2;
+        static constexpr int Unkept = -1;
+
+        int count = Untaken;
+        int ranks[Capacity];
+    };
+
     // Numbers the entities in list order (their pair order) when an entity has joined since.
     void RefreshPairRanks();
     void FindContactsOfGlobal(cPhysicsEntity* e1);
-    void FindContactsOfFiled(cPhysicsEntity* e1);
+    // For the entity of that rank.
+    void FindContactsOfFiled(int rank);
+    // The walk over the entity's neighbour list, for an entity whose earlier neighbours are not kept.
+    void FindContactsOfNeighbours(cPhysicsEntity* e1);
+    // Takes the earlier neighbours of the entity from its neighbour list into kept.
+    void KeepEarlierNeighbours(const cPhysicsEntity* e1, cEarlierNeighbours& kept) const;
+    // The boxes overlap: the contact test when the filters let the two meet.
+    void TestPair(cPhysicsEntity* e1, cPhysicsEntity* e2);
+    // Whether the search will read the entity of that rank and its neighbour list, as its earlier
+    // neighbours are not kept; and the memory it will read for it, asked for ahead.
+    bool ReadsListOf(int rank) const;
+    void PrefetchEarlierBoxes(int rank) const;
+    // The entity leaves its record, which stays in place with no entity until the ranks are renumbered.
+    void LeaveRecord(cPhysicsEntity* entity);
     // Appends c to the lists of the parties that record contacts, and to the world's list when
     // alwaysResolve is set or neither party records.
     void FileContact(const cContact& c, bool alwaysResolve);
     void Record(cPhysicsEntity* entity, const cContact& c);
     void ResolveContact(const cContact& c);
+
+    // The search records of the entities by pair rank, and the ranks of each entity's neighbours
+    // that come before it in pair order, taken from its neighbour list and kept while the list and
+    // the ranks stay as they are. Both are renumbered with the ranks.
+    cArray<cSearchRecord> searchRecords;
+    cArray<cEarlierNeighbours> earlierNeighbours;
 
     // Every entity of the world in pair order (elements are cPhysicsEntity).
     cBoundedObjectList entities;

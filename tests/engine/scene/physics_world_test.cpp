@@ -426,8 +426,9 @@ std::vector<std::pair<const cPhysicsEntity*, const cPhysicsEntity*>> BruteForceC
     return found;
 }
 
-// Entities leave, join in the places they freed, are renamed and made not to collide while the crowd
-// moves: the search keeps finding exactly the contacts of every overlapping pair, in the same order.
+// Entities leave, join in the places they freed, are renamed, made not to collide, put elsewhere by
+// hand and killed while the crowd moves: the search keeps finding exactly the contacts of every
+// overlapping pair, in the same order.
 TEST_F(PhysicsWorldTest, AChangingCrowdKeepsFindingTheContactsOfEveryOverlappingPair)
 {
     cPhysicsWorld world;
@@ -437,7 +438,7 @@ TEST_F(PhysicsWorldTest, AChangingCrowdKeepsFindingTheContactsOfEveryOverlapping
     for (int step = 0; step < 60; ++step)
     {
         cpSphere* changed = spheres[(step * 37) % spheres.size()];
-        switch (step % 4)
+        switch (step % 6)
         {
         case 0:
             world.RemoveEntity(changed);
@@ -455,8 +456,19 @@ TEST_F(PhysicsWorldTest, AChangingCrowdKeepsFindingTheContactsOfEveryOverlapping
         case 2:
             changed->SetName(step % 8 == 2 ? "A" : "Z");
             break;
-        default:
+        case 3:
             changed->SetCollidable(!changed->IsCollidable());
+            break;
+        case 4:
+        {
+            // Put by hand onto another sphere, between two updates.
+            const cVector3& onto = spheres[(step * 53) % spheres.size()]->GetPhysicsPosition();
+            changed->SetPosition(onto + cVector3(0.5f, 0.0f, 0.0f));
+            changed->UpdateBounds();
+            break;
+        }
+        default:
+            changed->Kill();
             break;
         }
         world.GetHashSpace().RefileMoved();
