@@ -976,6 +976,9 @@ bool cGlDevice::IsFragmentAlphaOpaque(const void* vertices, uint32_t firstVertex
     const bool fromVertices = lit ? tracksDiffuse : m_layout.diffuse >= 0;
     if (!fromVertices)
         return !lit || m_material.diffuse.a >= 1.0f;
+    // A colour tracked from vertices that hold none would be GL's current colour, not known here.
+    if (m_layout.diffuse < 0)
+        return false;
     // Colours are B, G, R, A in memory.
     const unsigned char* alpha =
         static_cast<const unsigned char*>(vertices) + size_t(firstVertex) * stride + size_t(m_layout.diffuse) + 3;
