@@ -130,6 +130,15 @@ bool HasExtension(const char* name)
     return false;
 }
 
+GLenum ColorBufferFormat(uint32_t format)
+{
+    switch (format) {
+    case PixelFormat::A8R8G8B8: return GL_RGBA8;
+    case PixelFormat::X8R8G8B8: return GL_RGB8;
+    default: return 0;
+    }
+}
+
 GLenum DepthBufferFormat(uint32_t format)
 {
     switch (format) {
@@ -268,17 +277,10 @@ int32_t cGlDevice::BuildBackBuffer(const cGfxPresentParams& params)
     const int height = int(params.backBufferHeight);
     glGenFramebuffers(1, &m_frameBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-    // The colours are kept as B, G, R, A bytes, the order a window's pixels have: a software GL then
-    // presents the back buffer by copying its rows, where it would otherwise draw it over the window to
-    // reorder the channels. A format without alpha keeps alpha at 1 in that storage (cleared so here and
-    // never written, see MaskAlphaOf and Clear), which is what blending and reads find in it.
-    glGenTextures(1, &m_colorTexture);
-    glBindTexture(GL_TEXTURE_2D, m_colorTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colorTexture, 0);
+    glGenRenderbuffers(1, &m_colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, ColorBufferFormat(params.backBufferFormat), width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
     if (params.hasDepthBuffer) {
         glGenRenderbuffers(1, &m_depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
@@ -290,11 +292,6 @@ int32_t cGlDevice::BuildBackBuffer(const cGfxPresentParams& params)
         DeleteBackBuffer();
         return GfxResult::NotAvailable;
     }
-    m_alphaHeldAtOne = params.backBufferFormat == PixelFormat::X8R8G8B8;
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     m_width = width;
     m_height = height;
     if (m_backBuffer)
@@ -309,11 +306,11 @@ void cGlDevice::DeleteBackBuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_frameBuffer)
         glDeleteFramebuffers(1, &m_frameBuffer);
-    if (m_colorTexture)
-        glDeleteTextures(1, &m_colorTexture);
+    if (m_colorBuffer)
+        glDeleteRenderbuffers(1, &m_colorBuffer);
     if (m_depthBuffer)
         glDeleteRenderbuffers(1, &m_depthBuffer);
-    m_frameBuffer = m_colorTexture = m_depthBuffer = 0;
+    m_frameBuffer = m_colorBuffer = m_depthBuffer = 0;
 }
 
 // Every state, light, transform and binding back to what a new device holds.
@@ -370,19 +367,10 @@ void cGlDevice::ResetState()
 void cGlDevice::BindRenderTarget(cGlSurface* target)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target->GetFrameBuffer());
-    MaskAlphaOf(target);
     glViewport(0, 0, target->GetWidth(), target->GetHeight());
     // A new target opens the scissor rectangle to the whole target.
     glScissor(0, 0, target->GetWidth(), target->GetHeight());
     m_projectionDirty = true;
-}
-
-// Draws leave the alpha of a back buffer without alpha alone; a texture's format without alpha has none
-// in GL.
-void cGlDevice::MaskAlphaOf(const cGlSurface* target)
-{
-    const bool heldAtOne = target == m_backBuffer && m_alphaHeldAtOne;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, heldAtOne ? GL_FALSE : GL_TRUE);
 }
 
 int32_t cGlDevice::TestDevice()
@@ -438,8 +426,7 @@ int32_t cGlDevice::Present()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool sameSize = windowWidth == m_width && windowHeight == m_height;
-    // The back buffer's row 0 is the top row: the destination rectangle runs from the top down. A window's
-    // row 0 is its bottom row in GL, its top row in memory: in memory this copies rows in order.
+    // The back buffer's row 0 is the top row: the destination rectangle runs from the top down.
     glBlitFramebuffer(0, 0, m_width, m_height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_window);
@@ -477,13 +464,10 @@ int32_t cGlDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*ste
     if (m_loss.IsLost())
         return GfxResult::Ok;
     GLbitfield mask = 0;
-    // A back buffer without alpha is cleared in all four channels, alpha to the 1 it holds: a whole clear
-    // is cheaper than one of three channels, which a GL may do by drawing.
-    const bool alphaHeldAtOne = m_renderTarget == m_backBuffer && m_alphaHeldAtOne;
     if (flags & ClearFlag::Target) {
         float rgba[4];
         ColorFromArgb(color, rgba);
-        glClearColor(rgba[0], rgba[1], rgba[2], alphaHeldAtOne ? 1.0f : rgba[3]);
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & ClearFlag::ZBuffer) {
@@ -497,11 +481,7 @@ int32_t cGlDevice::Clear(uint32_t flags, uint32_t color, float z, uint32_t /*ste
     const bool scissor = m_renderStates[RenderState::ScissorTestEnable] != 0;
     if (scissor)
         glDisable(GL_SCISSOR_TEST);
-    if (alphaHeldAtOne && (mask & GL_COLOR_BUFFER_BIT))
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(mask);
-    if (alphaHeldAtOne && (mask & GL_COLOR_BUFFER_BIT))
-        MaskAlphaOf(m_renderTarget);
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
     glDepthMask(m_renderStates[RenderState::ZWriteEnable] ? GL_TRUE : GL_FALSE);

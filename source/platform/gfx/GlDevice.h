@@ -118,7 +118,6 @@ private:
     void LoadProjection();
     void LoadModelView();
     void BindRenderTarget(cGlSurface* target);
-    void MaskAlphaOf(const cGlSurface* target);
 
     SDL_Window* m_window;
     SDL_GLContext m_context;
@@ -127,10 +126,8 @@ private:
     bool m_fullScreen = false;
 
     unsigned m_frameBuffer = 0;
-    unsigned m_colorTexture = 0;
+    unsigned m_colorBuffer = 0;
     unsigned m_depthBuffer = 0;
-    // The back buffer's format has no alpha, which its storage holds at 1 (see BuildBackBuffer).
-    bool m_alphaHeldAtOne = false;
     int m_width = 0;
     int m_height = 0;
     cGlSurface* m_backBuffer = nullptr;

@@ -526,57 +526,6 @@ TEST_F(GlTextureTest, RenderTargetsTakeCopiesAndReadBackTopRowFirst)
         surface->Release();
 }
 
-// A back buffer without alpha reads alpha 1 however it was cleared or drawn: in blending with the
-// destination's alpha, in its reads and in its copies. One with alpha keeps what was written.
-TEST_F(GlTextureTest, ABackBufferWithoutAlphaHoldsAlphaAtOne)
-{
-    struct cCase {
-        uint32_t format;
-        int alpha;
-    };
-    const cCase cases[] = {{PixelFormat::X8R8G8B8, 255}, {PixelFormat::A8R8G8B8, 0x40}};
-    for (const cCase& c : cases) {
-        ASSERT_EQ(Open(0, 0, c.format), GfxResult::Ok);
-        m_device->Clear(ClearFlag::Target, 0x40204080, 1.0f, 0);
-        Quad(0, 0, 32, kSize, 0.5f, 0x40FF0000);
-        // White scaled by the destination's alpha: the cleared one on the right.
-        m_device->SetState(RenderState::ZEnable, 0);
-        m_device->SetState(RenderState::AlphaBlendEnable, 1);
-        m_device->SetState(RenderState::SrcBlend, BlendFactor::DestAlpha);
-        m_device->SetState(RenderState::DestBlend, BlendFactor::Zero);
-        Quad(32, 0, kSize, kSize, 0.5f, 0xFFFFFFFF);
-        m_device->SetState(RenderState::AlphaBlendEnable, 0);
-
-        std::vector<unsigned char> rgba(kSize * kSize * 4);
-        m_device->ReadBackBuffer(rgba.data());
-        const auto at = [&](int x, int y) { return &rgba[(size_t(y) * kSize + x) * 4]; };
-        EXPECT_EQ(at(10, 10)[3], c.alpha) << "format " << c.format;
-        EXPECT_EQ(at(48, 10)[3], c.alpha) << "format " << c.format;
-        EXPECT_NEAR(at(48, 10)[0], c.alpha, 1) << "format " << c.format;
-
-        cGfxTexture* target = Make(kSize, kSize, PixelFormat::A8R8G8B8, MemoryPool::Default, TextureUsage::RenderTarget, {});
-        cGfxTexture* copy = Make(kSize, kSize, PixelFormat::A8R8G8B8, MemoryPool::SystemMem, 0, {});
-        cGfxTexture* read = Make(kSize, kSize, c.format, MemoryPool::SystemMem, 0, {});
-        cGfxSurface *backBuffer = nullptr, *targetLevel = nullptr, *copyLevel = nullptr, *readLevel = nullptr;
-        m_device->GetBackBuffer(&backBuffer);
-        target->GetLevelSurface(0, &targetLevel);
-        copy->GetLevelSurface(0, &copyLevel);
-        read->GetLevelSurface(0, &readLevel);
-        ASSERT_EQ(m_device->CopySurface(backBuffer, targetLevel, TextureFilter::Point), GfxResult::Ok);
-        ASSERT_EQ(m_device->ReadTarget(targetLevel, copyLevel), GfxResult::Ok);
-        ASSERT_EQ(m_device->ReadTarget(backBuffer, readLevel), GfxResult::Ok);
-        cGfxLockedLevel level;
-        for (cGfxTexture* texture : {copy, read}) {
-            ASSERT_EQ(texture->Lock(0, &level, LockFlag::ReadOnly), GfxResult::Ok);
-            EXPECT_EQ(TexelAt(level, 10, 10)[3], c.alpha) << "format " << c.format;
-            EXPECT_EQ(TexelAt(level, 48, 10)[3], c.alpha) << "format " << c.format;
-            texture->Unlock(0);
-        }
-        for (cGfxSurface* surface : {backBuffer, targetLevel, copyLevel, readLevel})
-            surface->Release();
-    }
-}
-
 TEST_F(GlTextureTest, AResetDropsWhatTheDefaultPoolHolds)
 {
     cGfxTexture* managed = Solid(0xFFFF0000);
