@@ -61,33 +61,33 @@ GLsizei NextLevelSize(GLsizei size)
     return size > 1 ? size / 2 : 1;
 }
 
-// Whether every texel of a picture of pitch-byte rows holds the same bytes.
-bool TexelsAlike(const unsigned char* bytes, uint32_t width, uint32_t height, uint32_t pitch, uint32_t format)
-{
-    const size_t texelBytes = format == PixelFormat::A8 ? 1 : 4;
-    for (uint32_t y = 0; y < height; ++y) {
-        const unsigned char* row = bytes + size_t(y) * pitch;
-        for (uint32_t x = 0; x < width; ++x) {
-            if (std::memcmp(row + x * texelBytes, bytes, texelBytes) != 0)
-                return false;
-        }
-    }
-    return true;
-}
+// What one walk over every texel of a picture of pitch-byte rows finds: whether all hold the same bytes,
+// and whether all have an alpha of 255 (A8: the byte; A8R8G8B8: the fourth byte). A format without
+// alpha (X8R8G8B8) has its alpha taken as 1, as GL gives it, without a look at the unused byte.
+struct cTexelFacts {
+    bool alike = true;
+    bool opaqueAlpha = true;
+};
 
-// Whether every texel of a picture of pitch-byte rows has an alpha of 255 (A8R8G8B8: the fourth byte).
-bool AlphaOpaque(const unsigned char* bytes, uint32_t width, uint32_t height, uint32_t pitch, uint32_t format)
+cTexelFacts ScanTexels(const unsigned char* bytes, uint32_t width, uint32_t height, uint32_t pitch, uint32_t format)
 {
     const size_t texelBytes = format == PixelFormat::A8 ? 1 : 4;
     const size_t alphaByte = texelBytes - 1;
+    const bool hasAlpha = format != PixelFormat::X8R8G8B8;
+    cTexelFacts facts;
     for (uint32_t y = 0; y < height; ++y) {
         const unsigned char* row = bytes + size_t(y) * pitch;
         for (uint32_t x = 0; x < width; ++x) {
-            if (row[x * texelBytes + alphaByte] != 0xFF)
-                return false;
+            const unsigned char* texel = row + x * texelBytes;
+            if (facts.alike && std::memcmp(texel, bytes, texelBytes) != 0)
+                facts.alike = false;
+            if (hasAlpha && facts.opaqueAlpha && texel[alphaByte] != 0xFF)
+                facts.opaqueAlpha = false;
+            if (!facts.alike && (!hasAlpha || !facts.opaqueAlpha))
+                return facts;
         }
     }
-    return true;
+    return facts;
 }
 
 }  // namespace
@@ -154,11 +154,10 @@ void cGlTexture::Upload(const unsigned char* bytes)
     const cGfxTextureDesc& desc = GetDesc();
     const cGlFormat gl = GlFormatOf(desc.format);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(desc.width), GLsizei(desc.height), gl.format, gl.type, bytes);
-    if (desc.format != PixelFormat::X8R8G8B8)
-        m_opaqueAlpha = AlphaOpaque(bytes, desc.width, desc.height, GetPitch(), desc.format);
-    const bool alike = TexelsAlike(bytes, desc.width, desc.height, GetPitch(), desc.format);
-    if (alike != m_texelsAlike) {
-        m_texelsAlike = alike;
+    const cTexelFacts facts = ScanTexels(bytes, desc.width, desc.height, GetPitch(), desc.format);
+    m_opaqueAlpha = facts.opaqueAlpha;
+    if (facts.alike != m_texelsAlike) {
+        m_texelsAlike = facts.alike;
         m_filters[0] = m_filters[1] = m_filters[2] = kNoFilter;  // the filters are given again
     }
     if (HasMipmaps())
