@@ -274,7 +274,7 @@ void cGlStageCombiner::SetCoordinates(uintptr_t vertexOffset, uint32_t stride, i
 // when it picks one argument whole.
 bool cGlStageCombiner::GivesOpaqueAlpha(bool diffuseOpaque, uint32_t opaqueTextures) const
 {
-    const bool factorOpaque = (m_factor >> 24) == 0xFF;
+    const uint32_t factorAlpha = m_factor >> 24;
     bool current = diffuseOpaque;
     const uint32_t active = GetActiveCount();
     for (uint32_t index = 0; index < active; ++index) {
@@ -286,7 +286,7 @@ bool cGlStageCombiner::GivesOpaqueAlpha(bool diffuseOpaque, uint32_t opaqueTextu
             switch (argument) {
             case StageArg::Diffuse: return diffuseOpaque;
             case StageArg::Texture: return (opaqueTextures >> index & 1u) != 0;
-            case StageArg::TFactor: return factorOpaque;
+            case StageArg::TFactor: return factorAlpha == 0xFF;
             default: return current;
             }
         };
@@ -297,9 +297,9 @@ bool cGlStageCombiner::GivesOpaqueAlpha(bool diffuseOpaque, uint32_t opaqueTextu
         case StageOp::Modulate:
         case StageOp::Modulate2x: current = opaque(stage.alphaArg1) && opaque(stage.alphaArg2); break;
         case StageOp::BlendFactorAlpha:
-            if ((m_factor >> 24) == 0xFF)
+            if (factorAlpha == 0xFF)
                 current = opaque(stage.alphaArg1);
-            else if ((m_factor >> 24) == 0)
+            else if (factorAlpha == 0)
                 current = opaque(stage.alphaArg2);
             else
                 current = false;
