@@ -16,6 +16,13 @@ bool BoxesOverlap(const cBox& a, const cBox& b)
            a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
+// BoxesOverlap without a branch: 1 when the boxes overlap, else 0.
+int MeetingBoxes(const cBox& a, const cBox& b)
+{
+    return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
+           (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
+}
+
 // One party of a contact as the solver sees it.
 struct cParty
 {
@@ -274,10 +281,22 @@ void cPhysicsWorld::FindContacts()
         if (record.object == nullptr || !record.collidable)
             continue;
         if (record.global)
+        {
+            TestCandidates();
             FindContactsOfGlobal(static_cast<cPhysicsEntity*>(record.object));
+        }
         else
-            FindContactsOfFiled(rank);
+            FindContactsOfFiled(rank, lookAheadEnd > 0);
     }
+    TestCandidates();
+}
+
+void cPhysicsWorld::TestCandidates()
+{
+    for (const cCandidate& candidate : candidates)
+        TestPair(static_cast<cPhysicsEntity*>(searchRecords[candidate.rank].object),
+            static_cast<cPhysicsEntity*>(searchRecords[candidate.other].object));
+    candidates.SetSize(0);
 }
 
 bool cPhysicsWorld::ReadsListOf(int rank) const
@@ -314,7 +333,7 @@ void cPhysicsWorld::FindContactsOfGlobal(cPhysicsEntity* e1)
     }
 }
 
-void cPhysicsWorld::FindContactsOfFiled(int rank)
+void cPhysicsWorld::FindContactsOfFiled(int rank, bool notePairs)
 {
     // Each pair of neighbours is tested once, from the one that comes later in pair order. The
     // neighbour list is kept in that order, so the neighbours that come before e1 are its first ones,
@@ -330,15 +349,35 @@ void cPhysicsWorld::FindContactsOfFiled(int rank)
     }
     if (kept.count == cEarlierNeighbours::Unkept)
     {
+        TestCandidates();
         FindContactsOfNeighbours(e1);
         return;
     }
+    if (!notePairs)
+    {
+        for (int k = 0; k < kept.count; ++k)
+        {
+            const cSearchRecord& other = searchRecords[kept.ranks[k]];
+            if (BoxesOverlap(record.box, other.box))
+                TestPair(e1, static_cast<cPhysicsEntity*>(other.object));
+        }
+        return;
+    }
+    // A large world's pairs whose boxes meet are noted and tested later, in the same order: the box
+    // test then has no branch on its outcome, which the processor mostly guesses wrong and which
+    // would throw away the reads of the records ahead that it has already begun. A smaller world's
+    // records are in the processor's cache, where the notes cost more than they spare.
+    const cBox box = record.box;
+    int found = candidates.GetCount();
+    candidates.SetSize(found + kept.count);
+    cCandidate* out = candidates.GetData();
     for (int k = 0; k < kept.count; ++k)
     {
-        const cSearchRecord& other = searchRecords[kept.ranks[k]];
-        if (BoxesOverlap(record.box, other.box))
-            TestPair(e1, static_cast<cPhysicsEntity*>(other.object));
+        const int other = kept.ranks[k];
+        out[found] = {rank, other};
+        found += MeetingBoxes(box, searchRecords[other].box);
     }
+    candidates.SetSize(found);
 }
 
 void cPhysicsWorld::KeepEarlierNeighbours(const cPhysicsEntity* e1, cEarlierNeighbours& kept) const

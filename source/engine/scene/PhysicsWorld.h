@@ -77,8 +77,12 @@ private:
     // Numbers the entities in list order (their pair order) when an entity has joined since.
     void RefreshPairRanks();
     void FindContactsOfGlobal(cPhysicsEntity* e1);
-    // For the entity of that rank.
-    void FindContactsOfFiled(int rank);
+    // For the entity of that rank; with notePairs, the pairs whose boxes meet are noted as candidates
+    // rather than tested at once.
+    void FindContactsOfFiled(int rank, bool notePairs);
+    // The contact tests of the noted pairs whose boxes meet, in the order noted; every walk that tests
+    // pairs itself runs it first, so that the tests keep pair order.
+    void TestCandidates();
     // The walk over the entity's neighbour list, for an entity whose earlier neighbours are not kept.
     void FindContactsOfNeighbours(cPhysicsEntity* e1);
     // Takes the earlier neighbours of the entity from its neighbour list into kept.
@@ -102,6 +106,13 @@ private:
     // the ranks stay as they are. Both are renumbered with the ranks.
     cArray<cSearchRecord> searchRecords;
     cArray<cEarlierNeighbours> earlierNeighbours;
+    // The pairs of filed entities, by rank, whose boxes meet and whose contact test is still to come.
+    struct cCandidate
+    {
+        int rank;
+        int other;
+    };
+    cArray<cCandidate> candidates;
 
     // Every entity of the world in pair order (elements are cPhysicsEntity).
     cBoundedObjectList entities;

@@ -406,17 +406,20 @@ TEST_F(PhysicsWorldTest, ABodyOverALargeCrowdKeepsItsNeighboursInOrderAsTheCrowd
 }
 
 // The contacts a brute-force pass over every pair would find, in the world's order: each pair from
-// the later of the two, the earlier ones in pair order, and only pairs whose boxes overlap.
+// the later of the two, the earlier ones in pair order, and only pairs whose boxes overlap; a global
+// entity, in its place in pair order, meets every entity that is not global, whatever the boxes.
 std::vector<std::pair<const cPhysicsEntity*, const cPhysicsEntity*>> BruteForceContacts(cPhysicsWorld& world)
 {
     std::vector<std::pair<const cPhysicsEntity*, const cPhysicsEntity*>> found;
     for (int i = 0; i < world.GetEntityCount(); ++i)
     {
         cPhysicsEntity* a = world.GetEntity(i);
-        for (int j = 0; j < i; ++j)
+        for (int j = 0; j < world.GetEntityCount(); ++j)
         {
             cPhysicsEntity* b = world.GetEntity(j);
-            if (!a->IsCollidable() || !b->IsCollidable() || !a->BoundsOverlap(b) || !cPhysicsEntity::CanCollide(a, b))
+            // Two global entities meet from the later one, as two filed ones do.
+            const bool met = a->IsGlobal() ? j < i || !b->IsGlobal() : j < i && !b->IsGlobal() && a->BoundsOverlap(b);
+            if (j == i || !met || !a->IsCollidable() || !b->IsCollidable() || !cPhysicsEntity::CanCollide(a, b))
                 continue;
             const cContact c = a->TestContact(b, true);
             if (c.hit)
@@ -487,6 +490,63 @@ TEST_F(PhysicsWorldTest, AChangingCrowdKeepsFindingTheContactsOfEveryOverlapping
     world.Clear();
     for (cpSphere* sphere : spheres)
         delete sphere;
+}
+
+// A row of touching spheres, a large sphere over all of them and a plane with lines through it: the
+// plane, global, and the large sphere, whose earlier neighbours are more than the search keeps, are
+// walked in the midst of the row's pairs, and every contact still comes in pair order. Alone, and
+// among thousands of spheres apart from each other, as large worlds search otherwise.
+TEST_F(PhysicsWorldTest, PlanesAndCrowdedBodiesKeepTheContactsInPairOrder)
+{
+    for (int apart : {0, 2500})
+    {
+        SCOPED_TRACE(apart);
+        cPhysicsWorld world;
+        std::vector<std::unique_ptr<cPhysicsEntity>> entities;
+        for (int i = 0; i < 40; ++i)
+        {
+            // Names that interleave with the plane's and the large sphere's: A.., then S.., then U...
+            char name[8];
+            std::snprintf(name, sizeof name, "%c%02d", i < 10 ? 'A' : i < 30 ? 'S' : 'U', i);
+            entities.emplace_back(MakeSphere(name, {1.9f * static_cast<float>(i), 0.0f, 0.0f}, 1.0f, 1.0f));
+        }
+        cPhysicsEntity* plane = MakePlane("R", {0.0f, 0.0f, 0.0f});
+        cPhysicsEntity* large = MakeSphere("T", {38.0f, 0.0f, 0.0f}, 40.0f, 1.0f);
+        entities.emplace_back(plane);
+        entities.emplace_back(large);
+        // The plane meets lines through it, on either side of it in pair order.
+        entities.emplace_back(MakeLine("B", {5.0f, 3.0f, 1.0f}, {5.0f, 3.0f, -1.0f}));
+        entities.emplace_back(MakeLine("V", {60.0f, 3.0f, 1.0f}, {60.0f, 3.0f, -1.0f}));
+        for (int i = 0; i < apart; ++i)
+        {
+            char name[16];
+            std::snprintf(name, sizeof name, "%c%04d", "CSW"[i % 3], i);
+            const cVector3 at(1000.0f + 4.0f * static_cast<float>(i % 50), 4.0f * static_cast<float>(i / 50), 0.5f);
+            entities.emplace_back(MakeSphere(name, at, 1.0f, 1.0f));
+        }
+        for (const std::unique_ptr<cPhysicsEntity>& entity : entities)
+            world.AddEntity(entity.get());
+        for (int step = 0; step < 2; ++step)
+        {
+            world.GetHashSpace().RefileMoved();
+            world.FindContacts();
+            std::vector<std::pair<const cPhysicsEntity*, const cPhysicsEntity*>> contacts;
+            int withPlane = 0;
+            int withLarge = 0;
+            for (const cContact& c : world.GetContacts())
+            {
+                contacts.emplace_back(c.a, c.b);
+                withPlane += c.a == plane || c.b == plane ? 1 : 0;
+                withLarge += c.a == large || c.b == large ? 1 : 0;
+            }
+            EXPECT_EQ(contacts, BruteForceContacts(world)) << "step " << step;
+            // Every kind of walk found contacts: the row's pairs, the plane's and the large sphere's.
+            EXPECT_EQ(withPlane, 2);
+            EXPECT_GT(withLarge, 20);
+            EXPECT_GT(static_cast<int>(contacts.size()) - withPlane - withLarge, 30);
+        }
+        world.Clear();
+    }
 }
 
 TEST_F(PhysicsWorldTest, TheSameEntitiesGiveTheSameMotionWhereverTheyLieInMemory)
