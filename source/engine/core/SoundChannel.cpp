@@ -43,6 +43,7 @@ void cSoundChannel::Create(int bytes, int channels)
 {
     buffer = device.CreateBuffer(channels, SamplesPerSecond, bytes);
     bufferFrames = bytes / (2 * channels);
+    silentFrom = 0;
 }
 
 bool cSoundChannel::UseFormat(int channels, int samplesPerSecond)
@@ -54,6 +55,7 @@ bool cSoundChannel::UseFormat(int channels, int samplesPerSecond)
         return false;
     device.ReleaseBuffer(buffer);
     buffer = replacement;
+    silentFrom = 0;
     SetPan(pan);
     SetSpeed(speed);
     return true;
@@ -269,26 +271,44 @@ void cSoundChannel::WriteBuffer(int offset, int bytes, Source source)
         return;
     // Whole halves and the whole ring never wrap, so the region comes in one part.
     uint8_t* target = static_cast<uint8_t*>(region.first);
+    int written;
     if (source == Source::Stream)
-        WriteStream(target, region.firstBytes);
+        written = WriteStream(target, region.firstBytes);
     else if (loop)
-        WriteSoundLooped(target, region.firstBytes);
+        written = WriteSoundLooped(target, region.firstBytes);
     else
-        WriteSoundOnce(target, region.firstBytes);
+        written = WriteSoundOnce(target, region.firstBytes);
+    SilenceAfterSamples(target - offset, offset, offset + written, offset + region.firstBytes);
     buffer->Unlock(region);
 }
 
-void cSoundChannel::WriteSoundOnce(uint8_t* target, int bytes)
+void cSoundChannel::SilenceAfterSamples(uint8_t* ring, int offset, int samplesEnd, int end)
+{
+    // Bytes from silentFrom on are silent already, unless the samples just written took them.
+    const int silenceEnd = silentFrom < end ? silentFrom : end;
+    if (silenceEnd > samplesEnd)
+        std::memset(ring + samplesEnd, 0, silenceEnd - samplesEnd);
+    // A part that ends before the silent end leaves it where it is; one that reaches it moves it to
+    // the end of its samples, or, holding none, to its start when that lies before.
+    if (end < silentFrom)
+        return;
+    if (samplesEnd > offset)
+        silentFrom = samplesEnd;
+    else if (offset < silentFrom)
+        silentFrom = offset;
+}
+
+int cSoundChannel::WriteSoundOnce(uint8_t* target, int bytes)
 {
     const int rest = sound->sizeBytes - writePos;
     const int copied = rest < bytes ? rest : bytes;
-    std::memcpy(target, reinterpret_cast<const uint8_t*>(sound->pcm) + writePos, copied);
     // After the last byte of the effect the ring holds silence, also in a half written later.
-    std::memset(target + copied, 0, bytes - copied);
+    std::memcpy(target, reinterpret_cast<const uint8_t*>(sound->pcm) + writePos, copied);
     writePos += copied;
+    return copied;
 }
 
-void cSoundChannel::WriteSoundLooped(uint8_t* target, int bytes)
+int cSoundChannel::WriteSoundLooped(uint8_t* target, int bytes)
 {
     const uint8_t* samples = reinterpret_cast<const uint8_t*>(sound->pcm);
     int done = 0;
@@ -302,9 +322,10 @@ void cSoundChannel::WriteSoundLooped(uint8_t* target, int bytes)
         done += copied;
         writePos += copied;
     }
+    return done;
 }
 
-void cSoundChannel::WriteStream(uint8_t* target, int bytes)
+int cSoundChannel::WriteStream(uint8_t* target, int bytes)
 {
     int done = 0;
     while (done < bytes && !streamExhausted)
@@ -324,7 +345,7 @@ void cSoundChannel::WriteStream(uint8_t* target, int bytes)
             rewoundWithoutSamples = true;
         }
     }
-    std::memset(target + done, 0, bytes - done);
+    return done;
 }
 
 void cSoundChannel::Start(bool looping)

@@ -84,13 +84,20 @@ private:
     void ApplyVolume();
     int GetPlayCursor() const;
 
+    // Writes the part of the ring from offset: the samples the source gives, then silence.
     void WriteBuffer(int offset, int bytes, Source source);
-    // The sound from writePos, then silence.
-    void WriteSoundOnce(uint8_t* target, int bytes);
+    // Each writer copies its samples to the front of the part and returns how many bytes they took;
+    // WriteBuffer silences the rest.
+    // The sound from writePos, up to its end.
+    int WriteSoundOnce(uint8_t* target, int bytes);
     // The sound from writePos, starting again at its end as often as needed.
-    void WriteSoundLooped(uint8_t* target, int bytes);
-    // The stream, starting again at its end; silence for what a failed or empty stream cannot give.
-    void WriteStream(uint8_t* target, int bytes);
+    int WriteSoundLooped(uint8_t* target, int bytes);
+    // The stream, starting again at its end, as far as a failed or empty stream lets it.
+    int WriteStream(uint8_t* target, int bytes);
+    // After the part [offset, end) of the ring got samples up to samplesEnd: silences the rest of the
+    // part, leaving out the bytes known to be silent already, and notes where the silence at the
+    // ring's end now begins.
+    void SilenceAfterSamples(uint8_t* ring, int offset, int samplesEnd, int end);
     // Refills the half the play cursor has just left, when it has crossed into the other one.
     void RefillOnHalfCrossing(int playCursor, Source source);
 
@@ -104,6 +111,10 @@ private:
     platform::SoundDevice& device;
     platform::SoundBuffer* buffer = nullptr;
     int bufferFrames = 0;
+    // Every byte of the ring from here to its end is silence (a new buffer is silent throughout):
+    // an effect that starts writes its samples and silences only the bytes up to here, not the
+    // whole ring again.
+    int silentFrom = 0;
 
     float volume = 1.0f;
     float fadeTarget = 1.0f;

@@ -37,6 +37,10 @@ void SetRow(cMatrix4& matrix, int row, const cVector3& v)
 // in the turn before its own; its header is asked for in the turn before the first pass.
 constexpr int PrefetchPasses = 5;
 constexpr int ChildrenAhead = PrefetchPasses + 1;
+// A body with fewer children than this updates them without asking ahead: a few hundred bugs and
+// what they point to stay in the processor's caches from one step to the next, and the passes would
+// only cost their own work (a bug's own sprites and texts are fewer still).
+constexpr int PrefetchMinChildren = 512;
 
 } // namespace
 
@@ -213,26 +217,32 @@ void cBody::Update(float step, float frameTime)
         for (cModel* model : models)
             model->Update(frameTime);
     }
-    // A world's children are thousands of bodies spread over the heap: the ones a few places ahead
-    // are asked for while this one updates, so that their flags and virtual tables are at hand, and
-    // then, one pass a turn, what their updates will read.
     // The count is read again every time, as an update may add or take out children.
     for (int i = 0; i < children.GetCount(); ++i)
     {
         const int count = children.GetCount();
-        if (i + ChildrenAhead < count)
-        {
-            const cBody* ahead = static_cast<const cBody*>(children.GetAt(i + ChildrenAhead));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->models);
-        }
-        for (int pass = 0; pass < PrefetchPasses; ++pass)
-        {
-            const int ahead = i + PrefetchPasses - pass;
-            if (ahead < count)
-                static_cast<const cBody*>(children.GetAt(ahead))->PrefetchUpdateData(pass);
-        }
+        if (count >= PrefetchMinChildren)
+            PrefetchChildrenAhead(i, count);
         static_cast<cBody*>(children.GetAt(i))->Update(step, frameTime);
+    }
+}
+
+void cBody::PrefetchChildrenAhead(int i, int count) const
+{
+    // A world's children are thousands of bodies spread over the heap: the ones a few places ahead
+    // are asked for while child i updates, so that their flags and virtual tables are at hand, and
+    // then, one pass a turn, what their updates will read.
+    if (i + ChildrenAhead < count)
+    {
+        const cBody* ahead = static_cast<const cBody*>(children.GetAt(i + ChildrenAhead));
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(&ahead->models);
+    }
+    for (int pass = 0; pass < PrefetchPasses; ++pass)
+    {
+        const int ahead = i + PrefetchPasses - pass;
+        if (ahead < count)
+            static_cast<const cBody*>(children.GetAt(ahead))->PrefetchUpdateData(pass);
     }
 }
 

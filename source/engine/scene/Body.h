@@ -72,10 +72,11 @@ public:
     // one advances its models when frameTime is not 0; children are updated in every other case.
     virtual void Update(float step, float frameTime);
     // Asks the processor for the memory that the body's next Update will read, in passes given while
-    // earlier siblings update, pass 0 first and one sibling's turn apart: pass 0 may ask for the
-    // body's own fields but read none of them, and each later pass may follow the pointers that the
-    // passes before brought in. Only a hint, which changes nothing; here pass 1 asks for the model
-    // list. A body whose update reads much of itself or of what it points to overrides it.
+    // earlier siblings update (under a parent of many children only), pass 0 first and one sibling's
+    // turn apart: pass 0 may ask for the body's own fields but read none of them, and each later pass
+    // may follow the pointers that the passes before brought in. Only a hint, which changes nothing;
+    // here pass 1 asks for the model list. A body whose update reads much of itself or of what it
+    // points to overrides it.
     virtual void PrefetchUpdateData(int pass) const;
     // world = local x parent, then the children, then (when active) the models' transforms, which
     // queue their parts when queue is set. Nothing for a dying or disabled body.
@@ -194,6 +195,9 @@ protected:
 
 private:
     void WriteOwedLocalMatrix() const;
+    // While child i of count updates: asks for the header of the child a few places ahead and gives
+    // the children between one PrefetchUpdateData pass each.
+    void PrefetchChildrenAhead(int i, int count) const;
     // The connected body looked up by its name among the siblings; null without a parent.
     cBody* FindSibling(const cString& siblingName) const;
     // Whether list holds that very body, searched from the end.

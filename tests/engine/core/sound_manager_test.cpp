@@ -271,6 +271,36 @@ TEST_F(SoundManagerTest, EffectPlaysWholeOnceThenFreesItsChannel)
     }
 }
 
+TEST_F(SoundManagerTest, AShortEffectAfterALongerOneInItsChannelEndsInSilence)
+{
+    // What the channel played before filled its ring further than the short effect reaches: played
+    // through once, or looping and stopped after the ring was refilled.
+    for (const bool looped : {false, true})
+    {
+        SCOPED_TRACE(looped ? "looped" : "once");
+        cSoundChannel* before = manager->PlaySound("sfx/long", 1.0f, 0.0f, 1.0f, looped);
+        ASSERT_NE(nullptr, before);
+        const cSoundData* longSound = manager->GetSoundData("sfx/long");
+        Pull(looped ? kEffectBufferFrames * 3 / 2 : longSound->sizeBytes / 2 + 4 * 1024);
+        before->Stop();
+        ASSERT_TRUE(before->IsFree());
+
+        cSoundChannel* channel = manager->PlaySound("sfx/medal_hitonly", 1.0f, 0.0f, 1.0f, false);
+        ASSERT_EQ(before, channel);
+        const cSoundData* sound = manager->GetSoundData("sfx/medal_hitonly");
+        const int frames = sound->sizeBytes / 2;
+        // Large chunks let the mixer run well past the effect's end before the update stops it.
+        const std::vector<int16_t> output = Pull(frames + 4 * 8192, 8192);
+        int wrong = 0, afterEnd = 0;
+        for (int i = 0; i < frames; ++i)
+            wrong += output[2 * i] != sound->pcm[i];
+        for (size_t i = size_t(frames) * 2; i < output.size(); ++i)
+            afterEnd += output[i] != 0;
+        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(0, afterEnd);
+    }
+}
+
 TEST_F(SoundManagerTest, LoopingEffectRepeatsSeamlessly)
 {
     for (const char* name : {"sfx/medal_hitonly", "sfx/long"})
